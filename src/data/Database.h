@@ -1,0 +1,82 @@
+#pragma once
+
+// The program's one connection to Tour.mdb, and the files around it.
+// Opening and closing the "workspace" is cheap: handlers share this
+// connection and close only their cursors.
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace dalvoria::data {
+
+inline constexpr char mainFileName[] = "Tour.mdb";
+inline constexpr char archiveFileName[] = "Tour_arc.mdb";
+
+// Finds the data directory: the one given with --data-dir, else the
+// program's own directory when it holds Tour.mdb, else the per-user
+// application data location.
+QString resolveDataDirectory(const QString& given, const QString& programDir, const QString& perUserDir);
+
+class Database {
+public:
+    // Opens an existing Tour.mdb. Refuses, writing nothing, a file that is
+    // missing (3024), not a database of this program (3343), or that cannot
+    // be written (3051).
+    static void open(const QString& path);
+    // Creates a fresh Tour.mdb in dir with the whole schema and the Company
+    // record, plus an empty Tour_arc.mdb beside it when none exists. Refuses
+    // (3204) where Tour.mdb already exists, changing nothing.
+    static void createFresh(const QString& dir);
+    // Creates one empty database file with the whole schema at path.
+    static void createFile(const QString& path, bool withCompany);
+    // Checks that path is a database of this program without opening it
+    // for the program; throws as open() does.
+    static void checkFile(const QString& path);
+
+    static bool isOpen();
+    static void close();
+    static QString path();
+    static QSqlDatabase connection(); // throws 3051 when not open
+
+    // Runs one statement written by us with bound values.
+    static QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // Returns the first column of the first row, or an invalid QVariant.
+    static QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Appends the rows of table that meet condition (SQL written by us over
+    // the table's fields, with bound values; empty means every row) to the
+    // same table of Tour_arc.mdb beside Tour.mdb. Rows whose key is already
+    // there are skipped, not failed. Returns the number of rows appended.
+    // The archive file must exist (3024) and be a database of this program.
+    static int appendToArchive(const QString& table, const QString& condition = {},
+                               const QVariantList& params = {});
+    static QString archivePath();
+
+    // Reserves the next counter of table and returns it; the number is never
+    // handed out again, whether or not a record is saved with it.
+    static qint64 reserveCounter(const QString& table);
+
+    // Runs fn inside one transaction; rolls back and rethrows on failure.
+    template <typename Fn> static void transaction(Fn&& fn) {
+        begin();
+        try {
+            fn();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+    static void begin();
+    static void commit();
+    static void rollback();
+
+    // Maps a failed query to a numbered error.
+    static DbError errorFrom(const QSqlQuery& q, const QString& context = {});
+};
+
+} // namespace dalvoria::data

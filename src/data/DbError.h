@@ -1,0 +1,44 @@
+#pragma once
+
+// A failure of the data layer: a number that callers test and a readable
+// description. Handlers show it as "There has been an error " + number +
+// " " + description.
+
+#include <QString>
+#include <stdexcept>
+
+namespace dalvoria::data {
+
+namespace err {
+constexpr int GeneralFailure = 3000;    // anything the engine reports that has no number of its own
+constexpr int CannotOpenFile = 3051;    // missing permission, read-only file or folder
+constexpr int FileNotFound = 3024;      // a database file that must exist does not
+constexpr int NoSuchTable = 3011;       // the named table or query does not exist
+constexpr int UpdateWithoutEdit = 3020; // update or cancel without an edit in progress
+constexpr int NoCurrentRecord = 3021;   // edit or delete with no current record
+constexpr int SyntaxError = 3075;       // a syntax error in a query expression
+constexpr int NoSuchField = 3265;       // a field name that the source does not have
+constexpr int RequiredFieldEmpty = 3314;
+constexpr int UnrecognizedDatabase = 3343; // not a database of this program
+constexpr int ValueCannotBeStored = 3426;  // too long, or not of the field's type
+constexpr int FileExists = 3204;           // creating a database where one exists
+constexpr int NoIndex = 3015;              // seek without a current index, or an unknown index
+constexpr int ReadOnly = 3027;             // the database or object is read-only
+} // namespace err
+
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+    // "3314 The field 'Res.rAgency' cannot contain a Null value."
+    QString numbered() const { return QString::number(number_) + " " + description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+} // namespace dalvoria::data

@@ -1,0 +1,258 @@
+#include "Schema.h"
+
+namespace dalvoria::data {
+
+namespace {
+
+using T = FieldType;
+
+FieldDef counter(const char* n) { return {n, T::Counter, 0, false}; }
+FieldDef lng(const char* n, bool req = false) { return {n, T::Long, 0, req}; }
+FieldDef whole(const char* n) { return {n, T::Whole, 0, false}; }
+FieldDef money(const char* n) { return {n, T::Currency, 0, false}; }
+FieldDef number(const char* n) { return {n, T::Number, 0, false}; }
+FieldDef date(const char* n, bool req = false) { return {n, T::Date, 0, req}; }
+FieldDef time(const char* n) { return {n, T::Time, 0, false}; }
+FieldDef yesno(const char* n) { return {n, T::YesNo, 0, false}; }
+FieldDef text(const char* n, int width = 0) { return {n, T::Text, width, false}; }
+
+IndexDef pk(const char* field) { return {"ID", field, true}; }
+IndexDef idx(const char* name, const char* field) { return {name, field, false}; }
+
+std::vector<TableDef> declareTables() {
+    return {
+        {"Res",
+         {counter("rID"), date("rDate", true), date("rTourDate", true), text("rDay", 3),
+          lng("rAgency", true), lng("rAgencyEmployee"), lng("rEmployee"), text("rName", 100),
+          lng("rHotel"), text("rRoom", 10), text("rPhone", 50), text("rNumber", 50),
+          text("rNotes"), lng("rPickup"), whole("rPickupPax"), text("rPickupLocation", 50),
+          lng("rPayment"), lng("rSource"), text("rAdditional", 15), money("rAcharge"),
+          text("rChDescrip", 50), money("rTotal"), yesno("rDeleted")},
+         {pk("rID"), idx("TourDate", "rTourDate"), idx("Agency", "rAgency"),
+          idx("AgencyEmployee", "rAgencyEmployee"), idx("Employee", "rEmployee"),
+          idx("Name", "rName"), idx("Hotel", "rHotel"), idx("Number", "rNumber"),
+          idx("pickup", "rPickup"), idx("payment", "rPayment"), idx("source", "rSource")}},
+        {"Res2",
+         {counter("r2ID"), lng("r2Link"), lng("r2Tour"), lng("r2Special"), text("r2Descrip"),
+          text("r2Descrip2"), whole("r2Pax"), money("r2Price"), money("r2Total"),
+          time("r2Time"), lng("r2Group"), money("r2AmtCollect"), money("r2Comm"),
+          text("r2Notes", 100), yesno("r2CommPaid"), date("r2DatePaid"), text("r2Checknum", 15)},
+         // "Link" is ours: the lines of one reservation, and archiving by reservation number.
+         {pk("r2ID"), idx("Link", "r2Link"), idx("Tour", "r2Tour"), idx("Special", "r2Special"),
+          idx("group", "r2Group")}},
+        {"Agency",
+         {counter("AID"), text("AName", 50), text("aShortname", 5), text("aAddress", 50),
+          text("aAddress2", 50), text("aPhone", 20), text("aPhone2", 20), text("aFax", 20),
+          text("aContact", 50), text("aNotes", 50), lng("aCategory"), text("aComm"),
+          number("aPct"), money("aRate"), yesno("aBilltax")},
+         {pk("AID"), idx("category", "aCategory")}},
+        {"AgencyEmployee",
+         {counter("AeID"), lng("AeAgency"), text("AeName", 40), text("AeNotes", 50)},
+         {pk("AeID"), idx("Agency", "AeAgency")}},
+        {"Category",
+         {counter("CID"), text("CName", 30), text("cShortName", 5), text("CDescription", 50)},
+         {pk("CID")}},
+        {"Company",
+         {text("cName", 50), text("cA1", 40), text("cA2", 40), text("cA3", 40),
+          text("cPhone", 20), text("cFax", 20), text("cEmail", 50), text("cWebsite", 50),
+          text("cAdditional", 50), number("cTaxrate"), text("cSetting", 14),
+          text("cResDescrip", 15)},
+         {}},
+        {"Employee",
+         {counter("eID"), text("eName", 40), text("eAddress", 50), text("eAddress2", 50),
+          text("ePhone", 20), text("ePhone2", 20), text("eNotes", 50), text("eLogin", 20),
+          text("eWord", 255), yesno("eLevel")},
+         {pk("eID"), idx("Name", "eName"), idx("Login", "eLogin")}},
+        {"Groups",
+         {counter("gID"), text("gName", 20), text("gDescription", 50), whole("gMaxPax")},
+         {pk("gID")}},
+        {"Hotel",
+         {counter("hID"), text("hName", 40), text("hShortName", 5), text("hAddress1", 50),
+          text("hAddress2", 50), text("hPhone", 20), text("hContact", 40)},
+         {pk("hID"), idx("Name", "hName")}},
+        {"Payment", {counter("pID"), text("pName"), text("pDescrip")}, {pk("pID")}},
+        {"Pickup", {counter("pID"), text("pName", 20), text("pDescrip", 50)}, {pk("pID")}},
+        {"Source", {counter("sID"), text("sName", 30), text("sDescrip", 50)}, {pk("sID")}},
+        {"Special",
+         {counter("sID"), lng("sTour"), text("sName", 30), text("sDescrip", 100),
+          money("sPrice"), money("sNetPrice"), yesno("sExtinct")},
+         {pk("sID"), idx("Tour", "sTour")}},
+        {"Tour",
+         {counter("tID"), text("tName", 50), text("tShortName", 6), text("tDescrip", 50),
+          money("tPrice"), money("tCost"), whole("tPersonLimit"), whole("tTourLenght"),
+          text("tNotes", 100)},
+         {pk("tID"), idx("Name", "tName")}},
+    };
+}
+
+std::vector<ViewColumn> commissionColumns() {
+    return {{"Res", "rNumber"},   {"Res", "rName"},         {"Res2", "r2ID"},
+            {"Agency", "AName"},  {"AgencyEmployee", "AeName"}, {"Res", "rTourDate"},
+            {"Res2", "r2Pax"},    {"Res2", "r2Price"},      {"Res2", "r2Total"},
+            {"Res2", "r2CommPaid"}, {"Res2", "r2Comm"},     {"Res2", "r2DatePaid"},
+            {"Res2", "r2Checknum"}, {"Res", "rID"},         {"Res", "rAgency"},
+            {"Res2", "r2Descrip"}};
+}
+
+std::vector<ViewDef> declareViews() {
+    const QString commissionFrom =
+        "Res2 JOIN Res ON Res2.r2Link = Res.rID "
+        "LEFT JOIN Agency ON Res.rAgency = Agency.AID "
+        "LEFT JOIN AgencyEmployee ON Res.rAgencyEmployee = AgencyEmployee.AeID";
+    // Cancelled reservations owe no commission and carry no passengers, so
+    // every saved query leaves them out.
+    return {
+        {"Sched1",
+         {{"Res2", "r2ID"}, {"Res", "rID"}, {"Tour", "tName"}, {"Special", "sName"},
+          {"Tour", "tID"}, {"Tour", "tPersonLimit"}, {"Res", "rTourDate"}, {"Res2", "r2Pax"},
+          {"Special", "sID"}, {"Res2", "r2Group"}, {"Res2", "r2Time"}},
+         "Res2 JOIN Res ON Res2.r2Link = Res.rID JOIN Tour ON Res2.r2Tour = Tour.tID "
+         "JOIN Special ON Res2.r2Special = Special.sID",
+         "Res.rDeleted = 0",
+         "r2ID"},
+        {"Commission", commissionColumns(), commissionFrom,
+         "Res.rDeleted = 0 AND ifnull(Res2.r2CommPaid, 0) = 0", "r2ID"},
+        {"CommissionAll", commissionColumns(), commissionFrom, "Res.rDeleted = 0", "r2ID"},
+    };
+}
+
+} // namespace
+
+QString sqlType(FieldType t) {
+    switch (t) {
+    case T::Counter:
+    case T::Long:
+    case T::Whole:
+    case T::Currency:
+    case T::YesNo:
+        return "INTEGER";
+    case T::Number:
+        return "REAL";
+    case T::Date:
+    case T::Time:
+    case T::Text:
+        return "TEXT";
+    }
+    return "TEXT";
+}
+
+const FieldDef* TableDef::field(const QString& n) const {
+    int i = fieldIndex(n);
+    return i < 0 ? nullptr : &fields[size_t(i)];
+}
+
+int TableDef::fieldIndex(const QString& n) const {
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+const IndexDef* TableDef::index(const QString& n) const {
+    for (const auto& i : indexes)
+        if (i.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+const FieldDef* TableDef::counter() const {
+    for (const auto& f : fields)
+        if (f.type == FieldType::Counter)
+            return &f;
+    return nullptr;
+}
+
+QString TableDef::keyColumn() const {
+    const FieldDef* c = counter();
+    return c ? c->name : QStringLiteral("rowid");
+}
+
+const ViewColumn* ViewDef::column(const QString& n) const {
+    for (const auto& c : columns)
+        if (c.field.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const Schema& Schema::instance() {
+    static const Schema s;
+    return s;
+}
+
+Schema::Schema() : tables_(declareTables()), views_(declareViews()) {}
+
+const TableDef* Schema::table(const QString& n) const {
+    for (const auto& t : tables_)
+        if (t.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const ViewDef* Schema::view(const QString& n) const {
+    for (const auto& v : views_)
+        if (v.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+std::optional<FieldDef> Schema::fieldOf(const QString& tableOrView, const QString& f) const {
+    if (const TableDef* t = table(tableOrView)) {
+        if (const FieldDef* fd = t->field(f))
+            return *fd;
+        return std::nullopt;
+    }
+    if (const ViewDef* v = view(tableOrView)) {
+        if (const ViewColumn* c = v->column(f))
+            return fieldOf(c->table, c->field);
+    }
+    return std::nullopt;
+}
+
+const FieldDef* Schema::anyField(const QString& f) const {
+    for (const auto& t : tables_)
+        if (const FieldDef* fd = t.field(f))
+            return fd;
+    return nullptr;
+}
+
+QString Schema::physicalIndexName(const TableDef& t, const IndexDef& i) {
+    return t.name + "_" + i.name;
+}
+
+QStringList Schema::createStatements() const {
+    QStringList out;
+    for (const auto& t : tables_) {
+        QStringList cols;
+        for (const auto& f : t.fields) {
+            QString c = f.name + " " + sqlType(f.type);
+            if (f.type == FieldType::Counter)
+                c += " PRIMARY KEY AUTOINCREMENT";
+            if (f.required)
+                c += " NOT NULL";
+            if (f.type == FieldType::Text && f.width > 0)
+                c += QString(" CHECK(length(%1) <= %2)").arg(f.name).arg(f.width);
+            if (f.type == FieldType::YesNo)
+                c += QString(" NOT NULL DEFAULT 0 CHECK(%1 IN (0, 1))").arg(f.name);
+            cols << c;
+        }
+        out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
+        for (const auto& i : t.indexes) {
+            if (i.primary)
+                continue;
+            out << QString("CREATE INDEX %1 ON %2 (%3)")
+                       .arg(physicalIndexName(t, i), t.name, i.field);
+        }
+    }
+    for (const auto& v : views_) {
+        QStringList cols;
+        for (const auto& c : v.columns)
+            cols << c.table + "." + c.field + " AS " + c.field;
+        QString sql = QString("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(v.name, cols.join(", "), v.from);
+        if (!v.where.isEmpty())
+            sql += " WHERE " + v.where;
+        out << sql;
+    }
+    return out;
+}
+
+} // namespace dalvoria::data

@@ -1,0 +1,100 @@
+#pragma once
+
+// The database schema, declared once as data. DDL, the width and required
+// checks, the named-index registry used by seek, and the report engine's
+// field list are all derived from this declaration.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace dalvoria::data {
+
+enum class FieldType {
+    Counter,  // INTEGER PRIMARY KEY AUTOINCREMENT, assigned when a record is begun
+    Long,     // INTEGER reference to another table's counter
+    Whole,    // INTEGER count
+    Currency, // INTEGER, ten-thousandths of the currency unit
+    Number,   // REAL
+    Date,     // TEXT 'YYYY-MM-DD'
+    Time,     // TEXT 'HH:MM:SS'
+    YesNo,    // INTEGER 0/1
+    Text,     // TEXT, width-checked when width > 0
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type;
+    int width = 0; // text width; 0 = unbounded
+    bool required = false;
+};
+
+struct IndexDef {
+    QString name;  // the name windows use ("ID", "TourDate", ...)
+    QString field; // the indexed field
+    bool primary = false;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<FieldDef> fields;
+    std::vector<IndexDef> indexes;
+
+    const FieldDef* field(const QString& name) const; // case-insensitive
+    int fieldIndex(const QString& name) const;        // -1 when unknown
+    const IndexDef* index(const QString& name) const; // case-insensitive
+    // The counter field, or nullptr for a table without one (Company).
+    const FieldDef* counter() const;
+    // The column that identifies a row: the counter, or SQLite's rowid.
+    QString keyColumn() const;
+};
+
+// A saved query: a view over the tables, with a unique key column so that
+// cursors can navigate it by key.
+struct ViewColumn {
+    QString table;
+    QString field;
+};
+
+struct ViewDef {
+    QString name;
+    std::vector<ViewColumn> columns;
+    QString from;  // FROM ... joins (SQL written by us)
+    QString where; // condition, may be empty
+    QString keyField;
+
+    const ViewColumn* column(const QString& name) const; // case-insensitive
+};
+
+class Schema {
+public:
+    static const Schema& instance();
+
+    static constexpr int version = 1;
+
+    const std::vector<TableDef>& tables() const { return tables_; }
+    const std::vector<ViewDef>& views() const { return views_; }
+
+    const TableDef* table(const QString& name) const; // case-insensitive
+    const ViewDef* view(const QString& name) const;   // case-insensitive
+
+    // The declared type of a field of a table or view; nullopt when unknown.
+    std::optional<FieldDef> fieldOf(const QString& tableOrView, const QString& field) const;
+    // A field by name in any table (same-named fields share their type).
+    const FieldDef* anyField(const QString& field) const;
+
+    // DDL for a fresh database, in execution order.
+    QStringList createStatements() const;
+    // SQLite's physical name of a named index.
+    static QString physicalIndexName(const TableDef& t, const IndexDef& i);
+
+private:
+    Schema();
+    std::vector<TableDef> tables_;
+    std::vector<ViewDef> views_;
+};
+
+QString sqlType(FieldType t);
+
+} // namespace dalvoria::data
