@@ -137,6 +137,9 @@ public:
     void setValue(const QString& name, const QVariant& value);
     bool isDirty() const; // a field was set since the edit began
     void update();        // 3020 without an edit in progress
+    // Saves as a bound window does: Validate(Update), then update; false when
+    // Validate cancelled or the save failed (the Error notification told why).
+    bool updateRecord();
     void cancelUpdate();  // 3020 without an edit in progress
     void remove();        // deletes the current record, then stands on the next (or last)
     // Writes a pending change as a move would (Validate, then update); false
@@ -149,7 +152,11 @@ public:
 
     // Notifications.
     std::function<void()> onReposition;
-    std::function<void(Action& action, bool save)> onValidate;
+    // Before moving off a record, updating through updateRecord() or closing
+    // with an edit in progress. Set action to Cancel to stop; set save to
+    // false to discard the pending change instead of writing it.
+    std::function<void(Action& action, bool& save)> onValidate;
+    // When the cursor's own save (on a move, updateRecord() or close()) fails.
     std::function<void(const DbError& error)> onError;
 
 private:

@@ -7,6 +7,9 @@ namespace dalvoria::data {
 
 namespace {
 
+// Percent products of large amounts overflow 64 bits.
+__extension__ typedef __int128 Int128;
+
 // Divides rounding half away from zero.
 std::int64_t divRound(std::int64_t num, std::int64_t den) {
     std::int64_t q = num / den;
@@ -115,10 +118,10 @@ Money Money::percentOf(double percent) const {
     // Work in millionths of a percent so that ordinary rates (15, 12.5,
     // 7.25) multiply exactly.
     const std::int64_t ppm = std::llround(percent * 1'000'000.0);
-    const __int128 product = __int128(raw_) * ppm;
-    const __int128 den = __int128(100) * 1'000'000;
-    __int128 q = product / den;
-    __int128 r = product % den;
+    const Int128 product = Int128(raw_) * ppm;
+    const Int128 den = Int128(100) * 1'000'000;
+    Int128 q = product / den;
+    Int128 r = product % den;
     if (2 * (r < 0 ? -r : r) >= den)
         q += (product < 0) ? -1 : 1;
     return Money(std::int64_t(q));

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <cstdint>
+#include <functional>
 
 namespace dalvoria::data {
 
@@ -16,10 +17,13 @@ struct SampleOptions {
     QDate around = QDate::currentDate(); // reservations' tour dates lie around this day
     int spreadDays = 60;                 // ... within this many days either side
     std::uint32_t seed = 1;
+    // Told after each committed batch: reservations written so far, of all.
+    std::function<void(qint64 written, qint64 total)> progress;
 };
 
 // Writes the sample into the open database (which should hold no data but
-// the Company record), in a few large transactions.
+// the Company record), in a few large transactions. Refuses (3000) a
+// database that already holds records, since the sample's keys would clash.
 void writeSampleData(const SampleOptions& options);
 
 } // namespace dalvoria::data

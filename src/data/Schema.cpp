@@ -239,8 +239,12 @@ QStringList Schema::createStatements() const {
         for (const auto& i : t.indexes) {
             if (i.primary)
                 continue;
-            out << QString("CREATE INDEX %1 ON %2 (%3)")
-                       .arg(physicalIndexName(t, i), t.name, i.field);
+            // Text keys sort and match without regard to case, as the office
+            // expects of a name list or a seek on a name.
+            const FieldDef* f = t.field(i.field);
+            const QString collate = (f && f->type == FieldType::Text) ? " COLLATE NOCASE" : "";
+            out << QString("CREATE INDEX %1 ON %2 (%3%4)")
+                       .arg(physicalIndexName(t, i), t.name, i.field, collate);
         }
     }
     for (const auto& v : views_) {

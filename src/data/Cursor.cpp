@@ -1,0 +1,1090 @@
+#include "Cursor.h"
+
+#include "Database.h"
+#include "DateText.h"
+#include "FieldValue.h"
+#include "Schema.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <map>
+
+namespace dalvoria::data {
+
+Source Source::table(const QString& name, const QString& index) {
+    Source s;
+    s.kind = Kind::Table;
+    s.name = name;
+    s.index = index;
+    return s;
+}
+
+Source Source::filtered(const QString& name, const QString& condition, const QVariantList& params,
+                        const QString& index) {
+    Source s = table(name, index);
+    s.condition = condition;
+    s.params = params;
+    return s;
+}
+
+Source Source::sql(const QString& text, const QVariantList& params) {
+    Source s;
+    s.kind = Kind::Sql;
+    s.name = text;
+    s.params = params;
+    return s;
+}
+
+namespace {
+
+struct Column {
+    QString name;
+    std::optional<FieldDef> def; // nullopt for computed columns
+};
+
+// A condition with its bound values.
+struct Cond {
+    QString sql;
+    QVariantList params;
+};
+
+Cond operator&&(const Cond& a, const Cond& b) {
+    if (a.sql.isEmpty())
+        return b;
+    if (b.sql.isEmpty())
+        return a;
+    return {"(" + a.sql + ") AND (" + b.sql + ")", a.params + b.params};
+}
+
+enum class Place { Bof, Row, Eof };
+enum class FindFrom { First, Last, Next, Previous };
+
+} // namespace
+
+struct Cursor::Impl {
+    Cursor* self;
+    Source src;
+
+    // Resolved source.
+    bool keyset = true;
+    const TableDef* table = nullptr;
+    const ViewDef* view = nullptr;
+    QString relation; // canonical name
+    QString keyCol;
+    const FieldDef* orderField = nullptr; // the chosen index's field
+    std::vector<Column> cols;
+    std::vector<const TableDef*> writeTables; // tables a row may be written to
+
+    // Current record.
+    Place place = Place::Bof;
+    QVariantList row; // stored values, in column order
+    qint64 key = 0;
+    QVariant orderVal;
+
+    // Sql sources: the rows read into memory.
+    std::vector<QVariantList> data;
+    qint64 at = -1;
+
+    mutable std::optional<qint64> count;
+    mutable std::optional<qint64> position;
+    bool noMatch = false;
+
+    // Edit buffer.
+    EditMode mode = EditMode::None;
+    std::map<int, QVariant> pending; // column -> value as the caller gave it
+    bool dirty = false;
+    // What was current before addNew, restored when the new record is dropped.
+    struct Saved {
+        Place place;
+        QVariantList row;
+        qint64 key;
+        QVariant orderVal;
+        qint64 at;
+        std::optional<qint64> position;
+    };
+    std::optional<Saved> beforeAdd;
+
+    explicit Impl(Cursor* c) : self(c) {}
+
+    bool find(FindFrom from, const Cond& cond);
+
+    // --- resolution -------------------------------------------------------
+
+    void resolve() {
+        const Schema& schema = Schema::instance();
+        table = nullptr;
+        view = nullptr;
+        orderField = nullptr;
+        cols.clear();
+        writeTables.clear();
+        data.clear();
+        keyset = src.kind == Source::Kind::Table;
+        if (keyset) {
+            table = schema.table(src.name);
+            view = table ? nullptr : schema.view(src.name);
+            if (!table && !view)
+                throw DbError(err::NoSuchTable,
+                              QString("The Microsoft Jet database engine cannot find the input table or "
+                                      "query '%1'. Make sure it exists and that its name is spelled correctly.")
+                                  .arg(src.name));
+            if (table) {
+                relation = table->name;
+                keyCol = table->keyColumn();
+                for (const auto& f : table->fields)
+                    cols.push_back({f.name, f});
+                writeTables.push_back(table);
+            } else {
+                relation = view->name;
+                keyCol = view->keyField;
+                for (const auto& c : view->columns) {
+                    cols.push_back({c.field, schema.fieldOf(c.table, c.field)});
+                    const TableDef* t = schema.table(c.table);
+                    if (std::find(writeTables.begin(), writeTables.end(), t) == writeTables.end())
+                        writeTables.push_back(t);
+                }
+            }
+            applyIndex(src.index);
+        } else {
+            relation.clear();
+            keyCol.clear();
+            QStringList names = src.updateTables;
+            if (names.isEmpty()) {
+                static const QRegularExpression re(R"(\b(?:FROM|JOIN)\s+\[?([A-Za-z_][A-Za-z0-9_]*))",
+                                                   QRegularExpression::CaseInsensitiveOption);
+                auto it = re.globalMatch(src.name);
+                while (it.hasNext())
+                    names << it.next().captured(1);
+            }
+            for (const QString& n : names)
+                if (const TableDef* t = schema.table(n))
+                    writeTables.push_back(t);
+        }
+    }
+
+    void applyIndex(const QString& name) {
+        orderField = nullptr;
+        if (name.isEmpty())
+            return;
+        if (!table)
+            throw DbError(err::NoIndex, QString("'%1' is not an index of '%2'.").arg(name, relation));
+        const IndexDef* idx = table->index(name);
+        if (!idx)
+            throw DbError(err::NoIndex, QString("'%1' is not an index in this table.").arg(name));
+        if (!idx->primary)
+            orderField = table->field(idx->field);
+    }
+
+    // --- keyset SQL ---------------------------------------------------------
+
+    bool textOrder() const { return orderField && orderField->type == FieldType::Text; }
+    QString orderExpr() const {
+        return textOrder() ? orderField->name + " COLLATE NOCASE" : orderField->name;
+    }
+    QString orderBy(bool desc) const {
+        const QString dir = desc ? " DESC" : "";
+        if (!orderField)
+            return keyCol + dir;
+        return orderExpr() + dir + ", " + keyCol + dir;
+    }
+    QString selectList() const {
+        QStringList names;
+        names << keyCol;
+        for (const auto& c : cols)
+            names << c.name;
+        return names.join(", ");
+    }
+    Cond base() const { return {src.condition, src.params}; }
+
+    QSqlQuery run(const QString& sql, const QVariantList& params) const {
+        return Database::exec(sql, params);
+    }
+
+    // Loads the first row meeting cond in the given direction; false when none.
+    bool fetch(const Cond& cond, bool desc, qint64 offset = 0) {
+        const Cond c = base() && cond;
+        QString sql = "SELECT " + selectList() + " FROM " + relation;
+        if (!c.sql.isEmpty())
+            sql += " WHERE " + c.sql;
+        sql += " ORDER BY " + orderBy(desc) + " LIMIT 1";
+        if (offset > 0)
+            sql += " OFFSET " + QString::number(offset);
+        QSqlQuery q = run(sql, c.params);
+        if (!q.next())
+            return false;
+        takeRow(q);
+        return true;
+    }
+
+    void takeRow(const QSqlQuery& q) {
+        key = q.value(0).toLongLong();
+        row.clear();
+        for (int i = 0; i < int(cols.size()); ++i)
+            row << q.value(i + 1);
+        orderVal = orderField ? row[columnIndex(orderField->name)] : QVariant();
+        place = Place::Row;
+    }
+
+    // Rows strictly after (or before) the current one in the cursor's order.
+    Cond beyond(bool forward) const {
+        const QString lt = forward ? ">" : "<";
+        if (!orderField)
+            return {keyCol + " " + lt + " ?", {key}};
+        const QString o = orderExpr();
+        if (orderVal.isNull()) {
+            // NULLs sort first.
+            if (forward)
+                return {"(" + orderField->name + " IS NULL AND " + keyCol + " > ?) OR " + orderField->name +
+                            " IS NOT NULL",
+                        {key}};
+            return {orderField->name + " IS NULL AND " + keyCol + " < ?", {key}};
+        }
+        QString sql = "(" + o + " = ? AND " + keyCol + " " + lt + " ?) OR " + o + " " + lt + " ?";
+        if (!forward)
+            sql += " OR " + orderField->name + " IS NULL";
+        return {sql, {orderVal, key, orderVal}};
+    }
+
+    // Moves one step by key; uses the index for each step.
+    bool step(bool forward) {
+        if (!orderField)
+            return fetch({keyCol + (forward ? " > ?" : " < ?"), {key}}, !forward);
+        const QString o = orderExpr();
+        const QString lt = forward ? ">" : "<";
+        if (orderVal.isNull()) {
+            if (fetch({orderField->name + " IS NULL AND " + keyCol + " " + lt + " ?", {key}}, !forward))
+                return true;
+            return forward && fetch({orderField->name + " IS NOT NULL", {}}, false);
+        }
+        if (fetch({o + " = ? AND " + keyCol + " " + lt + " ?", {orderVal, key}}, !forward))
+            return true;
+        if (fetch({o + " " + lt + " ?", {orderVal}}, !forward))
+            return true;
+        return !forward && fetch({orderField->name + " IS NULL", {}}, true);
+    }
+
+    qint64 countWhere(const Cond& cond) const {
+        const Cond c = base() && cond;
+        QString sql = "SELECT count(*) FROM " + relation;
+        if (!c.sql.isEmpty())
+            sql += " WHERE " + c.sql;
+        return Database::scalar(sql, c.params).toLongLong();
+    }
+
+    // --- in-memory sources ---------------------------------------------------
+
+    void readAll() {
+        QSqlQuery q(Database::connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(src.name))
+            throw Database::errorFrom(q);
+        for (int i = 0; i < src.params.size(); ++i)
+            q.bindValue(i, src.params[i]);
+        if (!q.exec())
+            throw Database::errorFrom(q);
+        const QSqlRecord rec = q.record();
+        const Schema& schema = Schema::instance();
+        cols.clear();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString name = rec.fieldName(i);
+            std::optional<FieldDef> def;
+            for (const TableDef* t : writeTables)
+                if (const FieldDef* f = t->field(name)) {
+                    def = *f;
+                    break;
+                }
+            if (!def)
+                if (const FieldDef* f = schema.anyField(name))
+                    def = *f;
+            if (def)
+                def->name = name;
+            cols.push_back({name, def});
+        }
+        data.clear();
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(rec.count());
+            for (int i = 0; i < rec.count(); ++i)
+                r << q.value(i);
+            data.push_back(std::move(r));
+        }
+    }
+
+    void standAt(qint64 i) {
+        if (i < 0) {
+            at = -1;
+            place = Place::Bof;
+            row.clear();
+        } else if (i >= qint64(data.size())) {
+            at = qint64(data.size());
+            place = Place::Eof;
+            row.clear();
+        } else {
+            at = i;
+            place = Place::Row;
+            row = data[size_t(i)];
+        }
+    }
+
+    // Rows are matched in memory for finds: the condition is run against a
+    // one-row VALUES table so that our SQL conditions work the same way.
+    bool rowMeets(const QVariantList& r, const Cond& cond) const {
+        QStringList names;
+        QVariantList params;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            names << "? AS \"" + QString(cols[i].name).replace('"', "\"\"") + "\"";
+            params << r[int(i)];
+        }
+        const QString sql = "SELECT 1 FROM (SELECT " + names.join(", ") + ") WHERE " + cond.sql;
+        return Database::exec(sql, params + cond.params).next();
+    }
+
+    // --- fields ---------------------------------------------------------------
+
+    int columnIndex(const QString& name) const {
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+
+    int requireColumn(const QString& name) const {
+        const int i = columnIndex(name);
+        if (i < 0)
+            throw DbError(err::NoSuchField, QString("Item not found in this collection: '%1'.").arg(name));
+        return i;
+    }
+
+    QVariant logical(int i, const QVariant& stored) const {
+        return cols[size_t(i)].def ? fromStorage(cols[size_t(i)].def->type, stored) : stored;
+    }
+
+    // The table a column of this source is written to, with the key column
+    // of that table in this source; nullptr when the column is not writable.
+    const TableDef* ownerOf(int i, int* keyIndex) const {
+        for (const TableDef* t : writeTables) {
+            if (!t->field(cols[size_t(i)].name))
+                continue;
+            const int k = t->counter() ? columnIndex(t->counter()->name) : -1;
+            if (k >= 0 || (keyset && t == table)) {
+                if (keyIndex)
+                    *keyIndex = k;
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // --- position bookkeeping -------------------------------------------------
+
+    void invalidate() {
+        count.reset();
+        position.reset();
+    }
+
+    void reposition() {
+        if (self->onReposition)
+            self->onReposition();
+    }
+
+    // Runs Validate and the implicit save; false when the move must not happen.
+    bool leave(Action action) {
+        if (mode == EditMode::None)
+            return true;
+        Action act = action;
+        bool save = dirty;
+        if (self->onValidate)
+            self->onValidate(act, save);
+        if (act == Action::Cancel)
+            return false;
+        if (save) {
+            try {
+                self->update();
+            } catch (const DbError& e) {
+                if (self->onError)
+                    self->onError(e);
+                return false;
+            }
+        } else {
+            dropEdit();
+        }
+        return true;
+    }
+
+    void dropEdit() {
+        const bool wasAdding = mode == EditMode::Adding;
+        mode = EditMode::None;
+        pending.clear();
+        dirty = false;
+        if (wasAdding && beforeAdd) {
+            place = beforeAdd->place;
+            row = beforeAdd->row;
+            key = beforeAdd->key;
+            orderVal = beforeAdd->orderVal;
+            at = beforeAdd->at;
+            position = beforeAdd->position;
+            beforeAdd.reset();
+        }
+    }
+
+    void toFirst() {
+        noMatch = false;
+        if (keyset) {
+            if (fetch({}, false))
+                position = 0;
+            else
+                setEmpty();
+        } else {
+            standAt(data.empty() ? 0 : 0);
+            if (data.empty())
+                setEmpty();
+        }
+    }
+
+    void setEmpty() {
+        place = Place::Eof;
+        row.clear();
+        count = 0;
+        position.reset();
+        at = 0;
+    }
+
+    void requireCurrent() const {
+        if (place != Place::Row)
+            throw DbError(err::NoCurrentRecord, "No current record.");
+    }
+
+    QVariant storedKeyOf(const TableDef* t, int keyIndex) const {
+        if (keyIndex >= 0)
+            return row[keyIndex];
+        if (keyset && t == table)
+            return key;
+        return QVariant();
+    }
+
+    void refreshRowByKey() {
+        if (!keyset)
+            return;
+        QSqlQuery q = run("SELECT " + selectList() + " FROM " + relation + " WHERE " + keyCol + " = ?", {key});
+        if (q.next())
+            takeRow(q);
+    }
+};
+
+// --- construction -------------------------------------------------------------
+
+Cursor::Cursor(const Source& source) : d(std::make_unique<Impl>(this)) { setSource(source); }
+
+Cursor::~Cursor() = default;
+
+const Source& Cursor::source() const { return d->src; }
+
+void Cursor::setSource(const Source& source) {
+    d->dropEdit();
+    d->src = source;
+    d->resolve();
+    d->invalidate();
+    if (!d->keyset)
+        d->readAll();
+    d->toFirst();
+    d->reposition();
+}
+
+// --- navigation ---------------------------------------------------------------
+
+bool Cursor::moveFirst() {
+    if (!d->leave(Action::MoveFirst))
+        return false;
+    d->toFirst();
+    d->reposition();
+    return true;
+}
+
+bool Cursor::moveLast() {
+    if (!d->leave(Action::MoveLast))
+        return false;
+    d->noMatch = false;
+    if (d->keyset) {
+        if (d->fetch({}, true)) {
+            d->position = recordCount() - 1;
+        } else {
+            d->setEmpty();
+        }
+    } else {
+        d->standAt(qint64(d->data.size()) - 1);
+        if (d->data.empty())
+            d->setEmpty();
+    }
+    d->reposition();
+    return true;
+}
+
+bool Cursor::moveNext() {
+    if (d->place == Place::Eof && d->mode == EditMode::None)
+        return true;
+    if (!d->leave(Action::MoveNext))
+        return false;
+    if (d->place == Place::Bof) {
+        d->toFirst();
+    } else if (d->keyset) {
+        const std::optional<qint64> pos = d->position;
+        if (d->step(true)) {
+            d->position = pos ? std::optional<qint64>(*pos + 1) : std::nullopt;
+        } else {
+            d->place = Place::Eof;
+            d->row.clear();
+            d->position.reset();
+        }
+    } else {
+        d->standAt(d->at + 1);
+    }
+    d->reposition();
+    return true;
+}
+
+bool Cursor::movePrevious() {
+    if (d->place == Place::Bof && d->mode == EditMode::None)
+        return true;
+    if (!d->leave(Action::MovePrevious))
+        return false;
+    if (d->place == Place::Eof) {
+        if (d->keyset) {
+            if (d->fetch({}, true))
+                d->position = recordCount() - 1;
+            else
+                d->setEmpty();
+        } else {
+            d->standAt(qint64(d->data.size()) - 1);
+        }
+    } else if (d->keyset) {
+        const std::optional<qint64> pos = d->position;
+        if (d->step(false)) {
+            d->position = pos ? std::optional<qint64>(*pos - 1) : std::nullopt;
+        } else {
+            d->place = Place::Bof;
+            d->row.clear();
+            d->position.reset();
+        }
+    } else {
+        d->standAt(d->at - 1);
+    }
+    d->reposition();
+    return true;
+}
+
+bool Cursor::requery() {
+    if (!d->leave(Action::Requery))
+        return false;
+    d->invalidate();
+    if (!d->keyset)
+        d->readAll();
+    d->toFirst();
+    d->reposition();
+    return true;
+}
+
+bool Cursor::isBof() const { return d->mode != EditMode::Adding && d->place == Place::Bof; }
+bool Cursor::isEof() const { return d->mode != EditMode::Adding && d->place == Place::Eof; }
+bool Cursor::hasCurrent() const { return d->mode == EditMode::Adding || d->place == Place::Row; }
+
+qint64 Cursor::recordCount() const {
+    if (!d->keyset)
+        return qint64(d->data.size());
+    if (!d->count)
+        d->count = d->countWhere({});
+    return *d->count;
+}
+
+qint64 Cursor::absolutePosition() const {
+    if (d->mode == EditMode::Adding || d->place != Place::Row)
+        return -1;
+    if (!d->keyset)
+        return d->at;
+    if (!d->position)
+        d->position = d->countWhere(d->beyond(false));
+    return *d->position;
+}
+
+bool Cursor::setAbsolutePosition(qint64 position) {
+    if (position < 0 || position >= recordCount())
+        return false;
+    if (!d->leave(Action::Bookmark))
+        return false;
+    d->noMatch = false;
+    if (d->keyset) {
+        if (!d->fetch({}, false, position))
+            return false;
+        d->position = position;
+    } else {
+        d->standAt(position);
+    }
+    d->reposition();
+    return true;
+}
+
+std::optional<Bookmark> Cursor::bookmark() const {
+    if (d->place != Place::Row || d->mode == EditMode::Adding)
+        return std::nullopt;
+    return d->keyset ? d->key : d->at;
+}
+
+bool Cursor::gotoBookmark(Bookmark b) {
+    if (!d->leave(Action::Bookmark))
+        return false;
+    if (d->keyset) {
+        QSqlQuery q = d->run("SELECT " + d->selectList() + " FROM " + d->relation + " WHERE " + d->keyCol + " = ?",
+                             {b});
+        if (!q.next())
+            throw DbError(err::NoCurrentRecord, "Not a valid bookmark.");
+        d->takeRow(q);
+        d->position.reset();
+    } else {
+        if (b < 0 || b >= qint64(d->data.size()))
+            throw DbError(err::NoCurrentRecord, "Not a valid bookmark.");
+        d->standAt(b);
+    }
+    d->reposition();
+    return true;
+}
+
+// --- finding --------------------------------------------------------------------
+
+bool Cursor::Impl::find(FindFrom from, const Cond& cond) {
+    Impl& d = *this;
+    if (!d.leave(Action::Find))
+        return false;
+    const bool forward = from == FindFrom::First || from == FindFrom::Next;
+    bool found = false;
+    if (d.keyset) {
+        Cond c = cond;
+        if ((from == FindFrom::Next || from == FindFrom::Previous) && d.place == Place::Row)
+            c = d.beyond(forward) && cond;
+        else if (from == FindFrom::Next && d.place == Place::Eof)
+            c = {"0", {}};
+        else if (from == FindFrom::Previous && d.place == Place::Bof)
+            c = {"0", {}};
+        // Keep the current record when nothing matches.
+        Place place = d.place;
+        QVariantList row = d.row;
+        qint64 key = d.key;
+        QVariant orderVal = d.orderVal;
+        found = d.fetch(c, !forward);
+        if (found) {
+            d.position.reset();
+        } else {
+            d.place = place;
+            d.row = row;
+            d.key = key;
+            d.orderVal = orderVal;
+        }
+    } else {
+        const qint64 n = qint64(d.data.size());
+        qint64 i = 0;
+        qint64 stepBy = forward ? 1 : -1;
+        switch (from) {
+        case FindFrom::First:
+            i = 0;
+            break;
+        case FindFrom::Last:
+            i = n - 1;
+            break;
+        case FindFrom::Next:
+            i = d.at + 1;
+            break;
+        case FindFrom::Previous:
+            i = d.at - 1;
+            break;
+        }
+        for (; i >= 0 && i < n; i += stepBy) {
+            if (d.rowMeets(d.data[size_t(i)], cond)) {
+                d.standAt(i);
+                found = true;
+                break;
+            }
+        }
+    }
+    d.noMatch = !found;
+    if (found)
+        d.reposition();
+    return found;
+}
+
+bool Cursor::findFirst(const QString& c, const QVariantList& p) { return d->find(FindFrom::First, {c, p}); }
+bool Cursor::findLast(const QString& c, const QVariantList& p) { return d->find(FindFrom::Last, {c, p}); }
+bool Cursor::findNext(const QString& c, const QVariantList& p) { return d->find(FindFrom::Next, {c, p}); }
+bool Cursor::findPrevious(const QString& c, const QVariantList& p) {
+    return d->find(FindFrom::Previous, {c, p});
+}
+bool Cursor::noMatch() const { return d->noMatch; }
+
+// --- index and seek ---------------------------------------------------------------
+
+void Cursor::setIndex(const QString& indexName) {
+    if (!d->leave(Action::Requery))
+        return;
+    d->applyIndex(indexName);
+    d->src.index = indexName;
+    d->invalidate();
+    d->toFirst();
+    d->reposition();
+}
+
+QString Cursor::index() const { return d->src.index; }
+
+bool Cursor::seek(const QVariant& keyValue) {
+    if (!d->keyset || d->src.index.isEmpty())
+        throw DbError(err::NoIndex, "Operation is not supported for this type of object: no current index.");
+    const IndexDef* idx = d->table->index(d->src.index);
+    const FieldDef* f = d->table->field(idx->field);
+    if (!d->leave(Action::Find))
+        return false;
+    const std::optional<QVariant> stored = toStorage(*f, keyValue);
+    bool found = false;
+    if (stored && !stored->isNull()) {
+        const QString col = f->type == FieldType::Text ? f->name + " COLLATE NOCASE" : f->name;
+        Cond c{col + " = ?", {*stored}};
+        Place place = d->place;
+        QVariantList row = d->row;
+        qint64 key = d->key;
+        QVariant orderVal = d->orderVal;
+        found = d->fetch(c, false);
+        if (found) {
+            d->position.reset();
+        } else {
+            d->place = place;
+            d->row = row;
+            d->key = key;
+            d->orderVal = orderVal;
+        }
+    }
+    d->noMatch = !found;
+    if (found)
+        d->reposition();
+    return found;
+}
+
+// --- fields -----------------------------------------------------------------------
+
+int Cursor::fieldCount() const { return int(d->cols.size()); }
+QString Cursor::fieldName(int i) const { return d->cols.at(size_t(i)).name; }
+bool Cursor::hasField(const QString& name) const { return d->columnIndex(name) >= 0; }
+
+QVariant Cursor::value(const QString& name) const {
+    const int i = d->requireColumn(name);
+    if (d->mode != EditMode::None) {
+        auto it = d->pending.find(i);
+        if (it != d->pending.end())
+            return it->second;
+    }
+    if (d->place != Place::Row)
+        throw DbError(err::NoCurrentRecord, "No current record.");
+    return d->logical(i, d->row[i]);
+}
+
+bool Cursor::isNull(const QString& name) const {
+    const QVariant v = value(name);
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+QString Cursor::text(const QString& name) const {
+    const QVariant v = value(name);
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.userType() == qMetaTypeId<Money>())
+        return v.value<Money>().toString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return toShortDate(v.toDate());
+    case QMetaType::QTime:
+        return toTimeText(v.toTime());
+    case QMetaType::Bool:
+        return v.toBool() ? "True" : "False";
+    default:
+        return v.toString();
+    }
+}
+
+Money Cursor::money(const QString& name) const {
+    const QVariant v = value(name);
+    if (v.userType() == qMetaTypeId<Money>())
+        return v.value<Money>();
+    if (!v.isValid() || v.isNull())
+        return {};
+    return Money::parse(v.toString()).value_or(Money());
+}
+
+qint64 Cursor::integer(const QString& name) const {
+    const QVariant v = value(name);
+    if (v.userType() == qMetaTypeId<Money>())
+        return v.value<Money>().raw() / Money::scale;
+    return v.toLongLong();
+}
+
+QDate Cursor::date(const QString& name) const {
+    const QVariant v = value(name);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return parseUsDate(v.toString()).value_or(QDate());
+}
+
+// --- editing -----------------------------------------------------------------------
+
+EditMode Cursor::editMode() const { return d->mode; }
+bool Cursor::isDirty() const { return d->dirty; }
+
+void Cursor::edit() {
+    if (d->mode != EditMode::None)
+        return;
+    d->requireCurrent();
+    d->mode = EditMode::Editing;
+    d->pending.clear();
+    d->dirty = false;
+}
+
+void Cursor::addNew() {
+    if (!d->leave(Action::AddNew))
+        return;
+    const TableDef* t = d->writeTables.empty() ? nullptr : d->writeTables.front();
+    if (!t)
+        throw DbError(err::ReadOnly, "This record source cannot take new records.");
+    d->beforeAdd = Impl::Saved{d->place, d->row, d->key, d->orderVal, d->at, d->position};
+    QVariantList blank;
+    for (const auto& c : d->cols)
+        blank << ((c.def && c.def->type == FieldType::YesNo) ? QVariant(qint64(0)) : QVariant());
+    d->row = blank;
+    d->pending.clear();
+    d->dirty = false;
+    if (const FieldDef* counter = t->counter()) {
+        const qint64 k = Database::reserveCounter(t->name);
+        const int ki = d->columnIndex(counter->name);
+        if (ki >= 0)
+            d->row[ki] = k;
+        if (d->keyset)
+            d->key = k;
+    }
+    d->mode = EditMode::Adding;
+    d->reposition();
+}
+
+void Cursor::setValue(const QString& name, const QVariant& v) {
+    const int i = d->requireColumn(name);
+    if (d->mode == EditMode::None)
+        edit();
+    QVariant given = v;
+    // Keep the logical form where the value converts, so a reader gets what
+    // the field will hold; a value that does not convert stays as given and
+    // fails at update.
+    if (d->cols[size_t(i)].def) {
+        const FieldDef& f = *d->cols[size_t(i)].def;
+        if (auto stored = toStorage(f, v); stored && f.type != FieldType::Text)
+            given = fromStorage(f.type, *stored);
+    }
+    d->pending[i] = given;
+    d->dirty = true;
+}
+
+void Cursor::update() {
+    if (d->mode == EditMode::None)
+        throw DbError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+    // Convert and check every changed value before writing anything.
+    std::map<int, QVariant> stored;
+    for (const auto& [i, v] : d->pending) {
+        const Column& c = d->cols[size_t(i)];
+        if (!c.def)
+            throw DbError(err::ReadOnly, QString("The field '%1' cannot be updated.").arg(c.name));
+        const std::optional<QVariant> s = toStorage(*c.def, v);
+        if (!s) {
+            QString why = c.def->type == FieldType::Text
+                              ? QString("it is longer than the %1 characters the field holds").arg(c.def->width)
+                              : QString("it is not a %1").arg(typeName(c.def->type));
+            throw DbError(err::ValueCannotBeStored,
+                          QString("The value '%1' cannot be stored in the field '%2': %3.")
+                              .arg(v.toString().left(60), c.name, why));
+        }
+        stored[i] = *s;
+    }
+    // Group the changes by the table that holds them.
+    std::map<const TableDef*, std::vector<int>> byTable;
+    std::map<const TableDef*, int> keyIndexOf;
+    for (const auto& [i, s] : stored) {
+        int k = -1;
+        const TableDef* t = d->ownerOf(i, &k);
+        if (!t)
+            throw DbError(err::ReadOnly, QString("The field '%1' cannot be updated.").arg(d->cols[size_t(i)].name));
+        byTable[t].push_back(i);
+        keyIndexOf[t] = k;
+    }
+    auto valueAfter = [&](int i) { return stored.count(i) ? stored[i] : d->row[i]; };
+    auto required = [&](const TableDef* t, bool adding) {
+        for (const auto& f : t->fields) {
+            if (!f.required)
+                continue;
+            const int i = d->columnIndex(f.name);
+            const bool empty = i < 0 ? adding : (valueAfter(i).isNull() || !valueAfter(i).isValid());
+            if (empty && (adding || (i >= 0 && stored.count(i))))
+                throw DbError(err::RequiredFieldEmpty,
+                              QString("The field '%1.%2' cannot contain a Null value because the Required "
+                                      "property for this field is set to True. Enter a value in this field.")
+                                  .arg(t->name, f.name));
+        }
+    };
+
+    Database::transaction([&] {
+        if (d->mode == EditMode::Adding) {
+            const TableDef* t = d->writeTables.front();
+            required(t, true);
+            QStringList names, marks;
+            QVariantList params;
+            if (const FieldDef* counter = t->counter()) {
+                names << counter->name;
+                marks << "?";
+                params << (d->keyset ? QVariant(d->key) : d->row[d->columnIndex(counter->name)]);
+            }
+            for (const auto& f : t->fields) {
+                if (f.type == FieldType::Counter)
+                    continue;
+                const int i = d->columnIndex(f.name);
+                if (i < 0)
+                    continue;
+                const QVariant v = valueAfter(i);
+                if (v.isNull() || !v.isValid())
+                    continue;
+                names << f.name;
+                marks << "?";
+                params << v;
+            }
+            QSqlQuery q = Database::exec(
+                QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t->name, names.join(", "), marks.join(", ")), params);
+            if (!t->counter() && d->keyset)
+                d->key = q.lastInsertId().toLongLong();
+        } else {
+            for (const auto& [t, idxs] : byTable) {
+                required(t, false);
+                const QVariant k = d->storedKeyOf(t, keyIndexOf[t]);
+                if (!k.isValid() || k.isNull())
+                    throw DbError(err::ReadOnly, QString("The record of '%1' cannot be updated here.").arg(t->name));
+                QStringList sets;
+                QVariantList params;
+                for (int i : idxs) {
+                    sets << t->field(d->cols[size_t(i)].name)->name + " = ?";
+                    params << stored[i];
+                }
+                params << k;
+                Database::exec(QString("UPDATE %1 SET %2 WHERE %3 = ?").arg(t->name, sets.join(", "), t->keyColumn()),
+                               params);
+            }
+        }
+    });
+
+    const bool wasAdding = d->mode == EditMode::Adding;
+    for (const auto& [i, s] : stored)
+        d->row[i] = s;
+    d->mode = EditMode::None;
+    d->pending.clear();
+    d->dirty = false;
+    d->beforeAdd.reset();
+    if (d->keyset) {
+        d->refreshRowByKey();
+        d->place = Place::Row;
+        if (d->orderField)
+            d->orderVal = d->row[d->columnIndex(d->orderField->name)];
+        d->position.reset();
+        if (wasAdding && d->count)
+            ++*d->count;
+    } else if (wasAdding) {
+        d->data.push_back(d->row);
+        d->standAt(qint64(d->data.size()) - 1);
+    } else {
+        d->data[size_t(d->at)] = d->row;
+    }
+}
+
+bool Cursor::updateRecord() {
+    if (d->mode == EditMode::None)
+        return true;
+    return d->leave(Action::Update);
+}
+
+void Cursor::cancelUpdate() {
+    if (d->mode == EditMode::None)
+        throw DbError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+    const bool wasAdding = d->mode == EditMode::Adding;
+    d->dropEdit();
+    if (wasAdding)
+        d->reposition();
+}
+
+void Cursor::remove() {
+    if (d->mode == EditMode::Adding) {
+        cancelUpdate();
+        return;
+    }
+    d->requireCurrent();
+    if (d->mode == EditMode::Editing)
+        d->dropEdit();
+    const TableDef* t = d->keyset ? d->table : nullptr;
+    int k = -1;
+    if (!t) {
+        for (const TableDef* w : d->writeTables)
+            if (w->counter() && (k = d->columnIndex(w->counter()->name)) >= 0) {
+                t = w;
+                break;
+            }
+    }
+    if (!t)
+        throw DbError(err::ReadOnly, "Records of this source cannot be deleted.");
+    const QVariant key = d->keyset ? QVariant(d->key) : d->row[k];
+    Database::exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t->name, t->keyColumn()), {key});
+    if (d->keyset) {
+        if (d->count)
+            --*d->count;
+        const std::optional<qint64> pos = d->position;
+        if (d->step(true)) {
+            d->position = pos;
+        } else if (d->fetch({}, true)) {
+            d->position = recordCount() - 1;
+        } else {
+            d->setEmpty();
+        }
+    } else {
+        d->data.erase(d->data.begin() + d->at);
+        d->standAt(std::min<qint64>(d->at, qint64(d->data.size()) - 1));
+        if (d->data.empty())
+            d->setEmpty();
+    }
+    d->reposition();
+}
+
+bool Cursor::close() { return d->leave(Action::Close); }
+
+std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
+    std::vector<QVariantList> out;
+    if (offset < 0 || n <= 0)
+        return out;
+    auto convert = [&](const QVariantList& stored) {
+        QVariantList r;
+        for (int i = 0; i < int(d->cols.size()); ++i)
+            r << d->logical(i, stored[i]);
+        return r;
+    };
+    if (!d->keyset) {
+        for (qint64 i = offset; i < offset + n && i < qint64(d->data.size()); ++i)
+            out.push_back(convert(d->data[size_t(i)]));
+        return out;
+    }
+    const Cond c = d->base();
+    QString sql = "SELECT " + d->selectList() + " FROM " + d->relation;
+    if (!c.sql.isEmpty())
+        sql += " WHERE " + c.sql;
+    sql += " ORDER BY " + d->orderBy(false) + QString(" LIMIT %1 OFFSET %2").arg(n).arg(offset);
+    QSqlQuery q = Database::exec(sql, c.params);
+    while (q.next()) {
+        QVariantList stored;
+        for (int i = 0; i < int(d->cols.size()); ++i)
+            stored << q.value(i + 1);
+        out.push_back(convert(stored));
+    }
+    return out;
+}
+
+} // namespace dalvoria::data
