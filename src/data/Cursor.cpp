@@ -776,7 +776,7 @@ QVariant Cursor::value(const QString& name) const {
         if (it != d->pending.end())
             return it->second;
     }
-    if (d->place != Place::Row)
+    if (d->place != Place::Row && d->mode != EditMode::Adding)
         throw DbError(err::NoCurrentRecord, "No current record.");
     return d->logical(i, d->row[i]);
 }

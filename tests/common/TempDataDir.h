@@ -3,6 +3,8 @@
 // A temporary data directory with a fresh Tour.mdb (and Tour_arc.mdb), opened
 // as the program's database for the life of the object.
 
+#include "QtPrinters.h"
+
 #include <QString>
 #include <QTemporaryDir>
 

@@ -1,0 +1,343 @@
+#include "TempDataDir.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <gtest/gtest.h>
+
+using namespace dalvoria::data;
+using dalvoria::test::TempDataDir;
+
+namespace {
+
+class CursorTest : public ::testing::Test {
+protected:
+    TempDataDir dir;
+
+    qint64 givenAgency(const QString& name) {
+        Database::exec("INSERT INTO Agency (AName) VALUES (?)", {name});
+        return Database::scalar("SELECT max(AID) FROM Agency").toLongLong();
+    }
+    qint64 givenReservation(const QString& name, const QString& tourDate = "2026-12-15", qint64 agency = 1) {
+        Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', ?, ?, ?)",
+                       {tourDate, agency, name});
+        return Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+    }
+    void givenLine(qint64 res, int pax) {
+        Database::exec("INSERT INTO Res2 (r2Link, r2Pax) VALUES (?, ?)", {res, pax});
+    }
+    static int errorOf(const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const DbError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+};
+
+TEST_F(CursorTest, everyTextWidthIsEnforcedWith3426) {
+    for (const auto& t : Schema::instance().tables()) {
+        for (const auto& f : t.fields) {
+            if (f.type != FieldType::Text || f.width == 0)
+                continue;
+            Cursor c(Source::table(t.name));
+            c.addNew();
+            if (t.name == "Res") {
+                c.setValue("rDate", QDate(2026, 1, 1));
+                c.setValue("rTourDate", QDate(2026, 1, 2));
+                c.setValue("rAgency", 1);
+            }
+            c.setValue(f.name, QString(f.width, 'x'));
+            EXPECT_NO_THROW(c.update()) << qPrintable(t.name + "." + f.name);
+            c.setValue(f.name, QString(f.width + 1, 'y'));
+            EXPECT_EQ(errorOf([&] { c.update(); }), err::ValueCannotBeStored) << qPrintable(t.name + "." + f.name);
+            EXPECT_EQ(c.value(f.name).toString(), QString(f.width + 1, 'y')) << "typed value stays pending";
+            c.cancelUpdate();
+            EXPECT_EQ(c.value(f.name).toString(), QString(f.width, 'x')) << "stored value unchanged";
+        }
+    }
+}
+
+TEST_F(CursorTest, valuesOfTheWrongTypeAreRefusedWith3426) {
+    givenAgency("A");
+    const qint64 id = givenReservation("Guest");
+    struct Case {
+        const char* field;
+        QVariant value;
+    } cases[] = {{"rTotal", "12 dollars"}, {"rPickupPax", "three"}, {"rTourDate", "02/30/26"},
+                 {"rAgency", "x"},         {"rDeleted", "maybe"},  {"rPickupPax", 1.5}};
+    for (const auto& c : cases) {
+        Cursor res(Source::table("Res"));
+        ASSERT_TRUE(res.findFirst("rID = ?", {id}));
+        res.setValue(c.field, c.value);
+        EXPECT_EQ(errorOf([&] { res.update(); }), err::ValueCannotBeStored) << c.field;
+        EXPECT_EQ(res.editMode(), EditMode::Editing) << "the change stays pending";
+    }
+    EXPECT_EQ(Database::scalar("SELECT rTotal IS NULL FROM Res").toInt(), 1) << "nothing written";
+}
+
+TEST_F(CursorTest, requiredReservationFieldsAreRefusedWith3314) {
+    for (const char* missing : {"rDate", "rTourDate", "rAgency"}) {
+        Cursor res(Source::table("Res"));
+        res.addNew();
+        res.setValue("rDate", QDate(2026, 1, 1));
+        res.setValue("rTourDate", QDate(2026, 1, 2));
+        res.setValue("rAgency", 7);
+        res.setValue(missing, QVariant());
+        EXPECT_EQ(errorOf([&] { res.update(); }), err::RequiredFieldEmpty) << missing;
+    }
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 0);
+}
+
+TEST_F(CursorTest, namesInOtherLetterCasesReachTheSameColumn) {
+    Cursor agency(Source::table("agency"));
+    agency.addNew();
+    agency.setValue("aname", "First");
+    const qint64 id = agency.integer("aID");
+    agency.update();
+    EXPECT_EQ(agency.integer("AiD"), id);
+    EXPECT_EQ(agency.text("AName"), "First");
+    Cursor employee(Source::table("employee"));
+    employee.addNew();
+    employee.setValue("ENAME", "Pat");
+    employee.update();
+    EXPECT_EQ(Database::scalar("SELECT eName FROM Employee").toString(), "Pat");
+    givenReservation("X", "2026-03-04");
+    Cursor res(Source::table("Res"));
+    EXPECT_EQ(res.date("rTourdate"), QDate(2026, 3, 4));
+    EXPECT_EQ(errorOf([&] { res.value("nosuch"); }), err::NoSuchField);
+}
+
+TEST_F(CursorTest, newCounterIsReadableBeforeSaveKeptOnSaveAndNeverReused) {
+    givenAgency("A");
+    givenReservation("One");
+    const qint64 highest = givenReservation("Two");
+    Cursor res(Source::table("Res"));
+    res.addNew();
+    const qint64 reserved = res.integer("rID");
+    EXPECT_EQ(reserved, highest + 1);
+    EXPECT_EQ(res.absolutePosition(), -1);
+    res.setValue("rDate", QDate(2026, 1, 1));
+    res.setValue("rTourDate", "01/02/26");
+    res.setValue("rAgency", 1);
+    res.update();
+    EXPECT_EQ(res.integer("rID"), reserved);
+    EXPECT_EQ(Database::scalar("SELECT max(rID) FROM Res").toLongLong(), reserved);
+    // Deleting the highest record does not hand its number out again, and a
+    // cancelled new record burns its number.
+    res.remove();
+    res.addNew();
+    EXPECT_EQ(res.integer("rID"), reserved + 1);
+    res.cancelUpdate();
+    Cursor again(Source::table("Res"));
+    again.addNew();
+    EXPECT_EQ(again.integer("rID"), reserved + 2);
+    EXPECT_EQ(givenReservation("Raw insert"), reserved + 3) << "plain inserts respect reserved numbers";
+}
+
+TEST_F(CursorTest, deletingReservationsLeavesTheirLines) {
+    const qint64 r = givenReservation("Guest");
+    givenLine(r, 2);
+    givenLine(r, 3);
+    Cursor res(Source::table("Res"));
+    EXPECT_NO_THROW(res.remove());
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 0);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res2 WHERE r2Link = ?", {r}).toInt(), 2);
+    EXPECT_TRUE(res.isEof());
+}
+
+TEST_F(CursorTest, seekOnNameReachesTheFirstOfEqualNamesWithoutRegardToCase) {
+    for (const char* n : {"Beach Inn", "Hilton", "hilton", "Zed"})
+        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {n, QString(n) + " phone"});
+    Cursor hotel(Source::table("Hotel"));
+    hotel.setIndex("name");
+    EXPECT_TRUE(hotel.seek("HILTON"));
+    EXPECT_FALSE(hotel.noMatch());
+    EXPECT_EQ(hotel.text("hPhone"), "Hilton phone");
+    EXPECT_FALSE(hotel.seek("Nowhere"));
+    EXPECT_TRUE(hotel.noMatch());
+    EXPECT_EQ(hotel.text("hPhone"), "Hilton phone") << "a failed seek keeps the record";
+    Cursor res(Source::table("Res"));
+    res.setIndex("ID");
+    givenReservation("G");
+    EXPECT_TRUE(res.seek("1")) << "a key given as text is converted";
+    EXPECT_EQ(errorOf([&] { res.setIndex("nosuch"); }), err::NoIndex);
+}
+
+TEST_F(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
+    givenReservation("Cara", "2026-01-03");
+    givenReservation("anna", "2026-01-01");
+    givenReservation("Bob", "2026-01-02");
+    Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency) VALUES ('2026-01-01', '2026-01-05', 1)");
+    givenReservation("Anna", "2026-01-04");
+    Cursor res(Source::table("Res", "Name"));
+    QStringList forward, backward;
+    for (res.moveFirst(); !res.isEof(); res.moveNext())
+        forward << res.text("rName") + "@" + QString::number(res.absolutePosition());
+    for (res.moveLast(); !res.isBof(); res.movePrevious())
+        backward.prepend(res.text("rName") + "@" + QString::number(res.absolutePosition()));
+    EXPECT_EQ(forward, QStringList({"@0", "anna@1", "Anna@2", "Bob@3", "Cara@4"}));
+    EXPECT_EQ(backward, forward);
+    EXPECT_EQ(res.recordCount(), 5);
+    ASSERT_TRUE(res.setAbsolutePosition(3));
+    EXPECT_EQ(res.text("rName"), "Bob");
+    res.setIndex("TourDate");
+    res.moveLast();
+    EXPECT_EQ(res.text("rTourDate"), "1/5/2026");
+    const auto rows = res.rows(1, 2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2].toDate(), QDate(2026, 1, 2));
+}
+
+TEST_F(CursorTest, positionsBookmarksAndFinds) {
+    for (const char* n : {"A-1770", "B-22", "A-1771", "C-9"}) {
+        const qint64 id = givenReservation("Guest " + QString(n));
+        Database::exec("UPDATE Res SET rNumber = ? WHERE rID = ?", {n, id});
+    }
+    Cursor res(Source::table("Res"));
+    ASSERT_TRUE(res.moveLast());
+    EXPECT_EQ(res.absolutePosition(), 3);
+    EXPECT_EQ(res.recordCount(), 4);
+    const Bookmark mark = *res.bookmark();
+    EXPECT_TRUE(res.findLast("rNumber LIKE ? ESCAPE '\\'", {"%77%"}));
+    EXPECT_EQ(res.text("rNumber"), "A-1771");
+    EXPECT_TRUE(res.findPrevious("rNumber LIKE ? ESCAPE '\\'", {"%77%"}));
+    EXPECT_EQ(res.text("rNumber"), "A-1770");
+    EXPECT_EQ(res.absolutePosition(), 0);
+    EXPECT_FALSE(res.findPrevious("rNumber LIKE ? ESCAPE '\\'", {"%77%"}));
+    EXPECT_TRUE(res.noMatch());
+    EXPECT_EQ(res.text("rNumber"), "A-1770") << "a failed find keeps the record";
+    EXPECT_TRUE(res.findNext("rID = ?", {2}));
+    res.gotoBookmark(mark);
+    EXPECT_EQ(res.text("rNumber"), "C-9");
+    EXPECT_EQ(res.absolutePosition(), 3);
+    EXPECT_EQ(errorOf([&] { res.findFirst("rID = ) oops"); }), err::SyntaxError);
+}
+
+TEST_F(CursorTest, validateCancellingAMoveKeepsTheTypedValuesPending) {
+    givenReservation("First");
+    givenReservation("Second");
+    Cursor res(Source::table("Res"));
+    std::vector<Action> seen;
+    res.onValidate = [&](Action& a, bool& save) {
+        seen.push_back(a);
+        EXPECT_TRUE(save);
+        a = Action::Cancel;
+    };
+    res.setValue("rName", "Typed");
+    EXPECT_FALSE(res.moveNext());
+    EXPECT_EQ(seen, std::vector<Action>{Action::MoveNext});
+    EXPECT_EQ(res.text("rName"), "Typed");
+    EXPECT_EQ(res.editMode(), EditMode::Editing);
+    EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = 1").toString(), "First");
+}
+
+TEST_F(CursorTest, pendingChangeIsWrittenOnMoveAndCloseButNotAfterCancel) {
+    givenReservation("First");
+    givenReservation("Second");
+    {
+        Cursor res(Source::table("Res"));
+        int repositions = 0;
+        res.onReposition = [&] { ++repositions; };
+        res.setValue("rName", "Moved");
+        EXPECT_TRUE(res.moveNext());
+        EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = 1").toString(), "Moved");
+        EXPECT_EQ(repositions, 1);
+        res.setValue("rName", "Closed");
+        EXPECT_TRUE(res.close());
+        EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = 2").toString(), "Closed");
+        res.moveFirst();
+        res.setValue("rName", "Cancelled");
+        res.cancelUpdate();
+        EXPECT_TRUE(res.moveNext());
+        EXPECT_TRUE(res.close());
+    }
+    EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = 1").toString(), "Moved");
+    EXPECT_EQ(errorOf([] {
+                  Cursor c(Source::table("Res"));
+                  c.update();
+              }),
+              err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([] {
+                  Cursor c(Source::table("Res"));
+                  c.cancelUpdate();
+              }),
+              err::UpdateWithoutEdit);
+}
+
+TEST_F(CursorTest, failedImplicitSaveReportsErrorAndStays) {
+    givenReservation("First");
+    givenReservation("Second");
+    Cursor res(Source::table("Res"));
+    int errorNumber = 0;
+    res.onError = [&](const DbError& e) { errorNumber = e.number(); };
+    res.setValue("rAgency", QVariant());
+    EXPECT_FALSE(res.moveNext());
+    EXPECT_EQ(errorNumber, err::RequiredFieldEmpty);
+    EXPECT_EQ(res.integer("rID"), 1);
+    EXPECT_TRUE(res.isNull("rAgency"));
+}
+
+TEST_F(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
+    const qint64 a = givenReservation("A");
+    const qint64 b = givenReservation("B");
+    givenLine(a, 1);
+    givenLine(b, 2);
+    givenLine(a, 3);
+    Cursor lines(Source::filtered("Res2", "r2Link = ?", {a}));
+    EXPECT_EQ(lines.recordCount(), 2);
+    int pax = 0;
+    for (; !lines.isEof(); lines.moveNext())
+        pax += int(lines.integer("r2Pax"));
+    EXPECT_EQ(pax, 4);
+    EXPECT_EQ(errorOf([] { Cursor c(Source::table("NoSuchTable")); }), err::NoSuchTable);
+    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Nowhere")); }), err::NoSuchTable);
+    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }), err::SyntaxError);
+}
+
+TEST_F(CursorTest, sqlCursorReadsTypesAndWritesBackToItsTable) {
+    Database::exec("INSERT INTO Special (sTour, sName, sPrice) VALUES (1, 'Adult', 455000)");
+    Database::exec("INSERT INTO Special (sTour, sName, sPrice, sExtinct) VALUES (1, 'Old', 10000, 1)");
+    Cursor specials(Source::sql("SELECT * FROM special WHERE (sExtinct = 0) AND  sTour = ?", {1}));
+    ASSERT_EQ(specials.recordCount(), 1);
+    EXPECT_EQ(specials.money("sPrice"), Money::fromRaw(455000));
+    EXPECT_EQ(specials.text("sPrice"), "$45.50");
+    specials.setValue("sPrice", "$50.25");
+    specials.update();
+    EXPECT_EQ(Database::scalar("SELECT sPrice FROM Special WHERE sName = 'Adult'").toLongLong(), 502500);
+    specials.addNew();
+    specials.setValue("sName", "Child");
+    specials.setValue("sTour", 1);
+    specials.update();
+    EXPECT_EQ(specials.recordCount(), 2);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Special").toInt(), 3);
+    EXPECT_TRUE(specials.findFirst("sName = ?", {"Child"}));
+    specials.remove();
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Special").toInt(), 2);
+}
+
+TEST_F(CursorTest, savedQueriesJoinAndLeaveOutCancelledReservations) {
+    givenAgency("Sun Travel");
+    Database::exec("INSERT INTO Tour (tName, tPersonLimit) VALUES ('Island', 20)");
+    Database::exec("INSERT INTO Special (sTour, sName) VALUES (1, 'Adult')");
+    const qint64 kept = givenReservation("Kept");
+    const qint64 cancelled = givenReservation("Cancelled");
+    Database::exec("UPDATE Res SET rDeleted = 1 WHERE rID = ?", {cancelled});
+    for (qint64 r : {kept, cancelled})
+        Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax, r2Comm) VALUES (?, 1, 1, 2, 50000)", {r});
+    Database::exec("UPDATE Res2 SET r2CommPaid = 1 WHERE r2ID = 1");
+    Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax) VALUES (?, 1, 1, 4)", {kept});
+    Cursor sched(Source::filtered("Sched1", "rTourDate = ?", {"2026-12-15"}));
+    EXPECT_EQ(sched.recordCount(), 2);
+    EXPECT_EQ(sched.text("tName"), "Island");
+    Cursor open(Source::table("Commission"));
+    EXPECT_EQ(open.recordCount(), 1);
+    EXPECT_EQ(open.integer("r2Pax"), 4);
+    Cursor all(Source::table("CommissionAll"));
+    EXPECT_EQ(all.recordCount(), 2);
+    EXPECT_EQ(all.text("AName"), "Sun Travel");
+    EXPECT_EQ(all.money("r2Comm"), Money::fromUnits(5));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "TempDataDir.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace dalvoria::data;
+using dalvoria::test::TempDataDir;
+
+namespace {
+
+QByteArray digestOf(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int errorNumberOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(DatabaseFiles, freshDatabaseHasSchemaCompanyArchiveAndVersion) {
+    TempDataDir dir;
+    EXPECT_TRUE(QFile::exists(dir.file("Tour_arc.mdb")));
+    Cursor company(Source::table("Company"));
+    ASSERT_EQ(company.recordCount(), 1);
+    EXPECT_EQ(company.text("cSetting"), "eeeeeeeeeeeeee");
+    EXPECT_EQ(company.text("cResDescrip"), "Additional:");
+    EXPECT_EQ(Database::scalar("PRAGMA user_version").toInt(), Schema::version);
+    EXPECT_EQ(Database::scalar("PRAGMA journal_mode").toString(), "delete");
+    for (const char* q : {"Sched1", "Commission", "CommissionAll"})
+        EXPECT_NO_THROW(Cursor(Source::table(q))) << q;
+    Database::close();
+    // The archive holds the same tables, and no company record of its own.
+    Database::open(dir.file("Tour_arc.mdb"));
+    EXPECT_EQ(Cursor(Source::table("Company")).recordCount(), 0);
+}
+
+TEST(DatabaseFiles, createRefusesWhereTourMdbExistsAndChangesNothing) {
+    TempDataDir dir(false);
+    const QByteArray before = digestOf(dir.file("Tour.mdb"));
+    EXPECT_EQ(errorNumberOf([&] { Database::createFresh(dir.path()); }), err::FileExists);
+    EXPECT_EQ(digestOf(dir.file("Tour.mdb")), before);
+}
+
+TEST(DatabaseFiles, createLeavesAnExistingArchiveAlone) {
+    QTemporaryDir dir;
+    QFile arc(dir.filePath("Tour_arc.mdb"));
+    ASSERT_TRUE(arc.open(QIODevice::WriteOnly));
+    arc.write("earlier archive");
+    arc.close();
+    Database::createFresh(dir.path());
+    EXPECT_EQ(digestOf(dir.filePath("Tour_arc.mdb")),
+              QCryptographicHash::hash("earlier archive", QCryptographicHash::Sha256));
+}
+
+TEST(DatabaseFiles, refusesFilesThatAreNotOursWithoutWritingThem) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        int number;
+    } cases[] = {
+        {"text file", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("hello, not a database"); }, err::UnrecognizedDatabase},
+        {"empty file", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); }, err::UnrecognizedDatabase},
+        {"other sqlite database",
+         [](const QString& p) {
+             Database::createFile(p, false);
+             Database::open(p);
+             Database::exec("DROP TABLE Hotel");
+             Database::close();
+         },
+         err::UnrecognizedDatabase},
+        {"newer schema",
+         [](const QString& p) {
+             Database::createFile(p, false);
+             Database::open(p);
+             Database::exec(QString("PRAGMA user_version = %1").arg(Schema::version + 1));
+             Database::close();
+         },
+         err::UnrecognizedDatabase},
+        {"missing file", [](const QString&) {}, err::FileNotFound},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString("case%1.mdb").arg(n++));
+        c.make(path);
+        const QByteArray before = QFile::exists(path) ? digestOf(path) : QByteArray();
+        try {
+            Database::open(path);
+            ADD_FAILURE() << c.what << " was opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.what;
+            if (c.number != err::FileNotFound) {
+                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << qPrintable(e.description());
+            }
+        }
+        EXPECT_FALSE(Database::isOpen());
+        if (!before.isEmpty()) {
+            EXPECT_EQ(digestOf(path), before) << c.what;
+        }
+    }
+}
+
+TEST(DatabaseFiles, readOnlyDataDirectoryIsRefusedClearly) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes to read-only folders";
+    TempDataDir dir(false);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(errorNumberOf([&] { Database::open(dir.file("Tour.mdb")); }), err::CannotOpenFile);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(DatabaseFiles, readOnlyFileIsRefusedClearly) {
+    TempDataDir dir(false);
+    QFile::setPermissions(dir.file("Tour.mdb"), QFileDevice::ReadOwner);
+    const int n = errorNumberOf([&] { Database::open(dir.file("Tour.mdb")); });
+    QFile::setPermissions(dir.file("Tour.mdb"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (geteuid() != 0) {
+        EXPECT_EQ(n, err::CannotOpenFile);
+    }
+}
+
+TEST(DataDirectory, givenThenProgramDirWithDatabaseThenPerUser) {
+    QTemporaryDir program, user;
+    EXPECT_EQ(resolveDataDirectory("/x/given", program.path(), user.path()), "/x/given");
+    EXPECT_EQ(resolveDataDirectory("", program.path(), user.path()), user.path());
+    QFile f(QDir(program.path()).filePath("Tour.mdb"));
+    f.open(QIODevice::WriteOnly);
+    f.close();
+    EXPECT_EQ(resolveDataDirectory("", program.path(), user.path()), program.path());
+}
+
+TEST(Archive, appendSkipsRowsAlreadyThereAndNeedsTheFile) {
+    TempDataDir dir;
+    for (int i = 0; i < 3; ++i)
+        Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("H%1").arg(i)});
+    EXPECT_EQ(Database::appendToArchive("Hotel", "hID <= ?", {2}), 2);
+    EXPECT_EQ(Database::appendToArchive("hotel"), 1);
+    EXPECT_EQ(Database::appendToArchive("Hotel"), 0);
+    EXPECT_EQ(Database::appendToArchive("Company"), 1);
+    EXPECT_EQ(Database::appendToArchive("Company"), 0);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM arc.Hotel").toInt(), 3);
+    EXPECT_EQ(errorNumberOf([] { Database::appendToArchive("NoSuch"); }), err::NoSuchTable);
+    Database::close();
+    QFile::remove(dir.file("Tour_arc.mdb"));
+    Database::open(dir.file("Tour.mdb"));
+    EXPECT_EQ(errorNumberOf([] { Database::appendToArchive("Hotel"); }), err::FileNotFound);
+    EXPECT_FALSE(QFile::exists(dir.file("Tour_arc.mdb")));
+}
+
+TEST(Transactions, failureRollsBackEveryStatement) {
+    TempDataDir dir;
+    EXPECT_THROW(Database::transaction([] {
+        Database::exec("INSERT INTO Hotel (hName) VALUES ('kept?')");
+        Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString(41, 'x')});
+    }),
+                 DbError);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Hotel").toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "QtPrinters.h"
+#include "data/Schema.h"
+
+#include <gtest/gtest.h>
+
+using namespace dalvoria::data;
+
+namespace {
+
+TEST(Schema, declaresTheFourteenTablesAndThreeQueries) {
+    const Schema& s = Schema::instance();
+    EXPECT_EQ(s.tables().size(), 14u);
+    for (const char* name : {"Sched1", "Commission", "CommissionAll"})
+        EXPECT_NE(s.view(name), nullptr) << name;
+}
+
+TEST(Schema, namesMatchWithoutRegardToCase) {
+    const Schema& s = Schema::instance();
+    struct Case {
+        const char* table;
+        const char* field;
+        const char* canonical;
+    } cases[] = {{"agency", "aID", "AID"},       {"Agency", "AiD", "AID"},   {"category", "cID", "CID"},
+                 {"RES", "rTourdate", "rTourDate"}, {"employee", "EID", "eID"}, {"groups", "gname", "gName"},
+                 {"special", "SPRICE", "sPrice"}};
+    for (const auto& c : cases) {
+        const auto f = s.fieldOf(c.table, c.field);
+        ASSERT_TRUE(f.has_value()) << c.table << "." << c.field;
+        EXPECT_EQ(f->name, c.canonical);
+    }
+    EXPECT_FALSE(s.fieldOf("Res", "nosuch").has_value());
+    EXPECT_FALSE(s.fieldOf("NoTable", "rID").has_value());
+}
+
+TEST(Schema, everyNamedIndexNamesAFieldOfItsTable) {
+    for (const auto& t : Schema::instance().tables())
+        for (const auto& i : t.indexes)
+            EXPECT_NE(t.field(i.field), nullptr) << t.name << "." << i.name;
+    const TableDef* res = Schema::instance().table("res");
+    ASSERT_NE(res->index("tourdate"), nullptr);
+    EXPECT_EQ(res->index("PICKUP")->field, "rPickup");
+}
+
+TEST(Schema, onlyTheThreeReservationDatesAndAgencyAreRequired) {
+    QStringList required;
+    for (const auto& t : Schema::instance().tables())
+        for (const auto& f : t.fields)
+            if (f.required)
+                required << t.name + "." + f.name;
+    EXPECT_EQ(required, QStringList({"Res.rDate", "Res.rTourDate", "Res.rAgency"}));
+}
+
+} // namespace
