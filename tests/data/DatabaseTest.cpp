@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -113,23 +114,57 @@ TEST(DatabaseFiles, refusesFilesThatAreNotOursWithoutWritingThem) {
     }
 }
 
+// Makes a folder read-only even for root (whose permission bits do not
+// bind), through the immutable flag; false where the file system cannot.
+bool makeReadOnly(const QString& path, bool readOnly) {
+    if (geteuid() != 0) {
+        const auto rw = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        return QFile::setPermissions(path, readOnly ? rw : rw | QFileDevice::WriteOwner);
+    }
+    return QProcess::execute("chattr", {readOnly ? "+i" : "-i", path}) == 0;
+}
+
 TEST(DatabaseFiles, readOnlyDataDirectoryIsRefusedClearly) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes to read-only folders";
     TempDataDir dir(false);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(errorNumberOf([&] { Database::open(dir.file("Tour.mdb")); }), err::CannotOpenFile);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!makeReadOnly(dir.path(), true))
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    const QByteArray before = digestOf(dir.file("Tour.mdb"));
+    int number = 0;
+    QString text;
+    try {
+        Database::open(dir.file("Tour.mdb"));
+    } catch (const DbError& e) {
+        number = e.number();
+        text = e.description();
+    }
+    const int createNumber = [&] {
+        try {
+            Database::createFresh(dir.path() + "/sub");
+        } catch (const DbError& e) {
+            return e.number();
+        }
+        return 0;
+    }();
+    makeReadOnly(dir.path(), false);
+    EXPECT_EQ(number, err::CannotOpenFile);
+    EXPECT_TRUE(text.contains("read-only")) << text;
+    EXPECT_EQ(createNumber, err::CannotOpenFile);
+    EXPECT_EQ(digestOf(dir.file("Tour.mdb")), before);
+    EXPECT_FALSE(Database::isOpen());
 }
 
 TEST(DatabaseFiles, readOnlyFileIsRefusedClearly) {
     TempDataDir dir(false);
-    QFile::setPermissions(dir.file("Tour.mdb"), QFileDevice::ReadOwner);
-    const int n = errorNumberOf([&] { Database::open(dir.file("Tour.mdb")); });
-    QFile::setPermissions(dir.file("Tour.mdb"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (geteuid() != 0) {
-        EXPECT_EQ(n, err::CannotOpenFile);
+    if (!makeReadOnly(dir.file("Tour.mdb"), true))
+        GTEST_SKIP() << "cannot make a file read-only here";
+    int number = 0;
+    try {
+        Database::open(dir.file("Tour.mdb"));
+    } catch (const DbError& e) {
+        number = e.number();
     }
+    makeReadOnly(dir.file("Tour.mdb"), false);
+    EXPECT_EQ(number, err::CannotOpenFile);
 }
 
 TEST(DataDirectory, givenThenProgramDirWithDatabaseThenPerUser) {
