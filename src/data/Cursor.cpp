@@ -591,7 +591,8 @@ qint64 Cursor::recordCount() const {
     if (!d->keyset)
         return qint64(d->data.size());
     if (!d->count)
-        d->count = d->countWhere({});
+        d->count = (d->table && d->src.condition.isEmpty()) ? Database::rowCount(d->table->name)
+                                                             : d->countWhere({});
     return *d->count;
 }
 

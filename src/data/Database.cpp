@@ -129,26 +129,49 @@ void Database::open(const QString& path) {
                       QString("Cannot open '%1' for changes: the file or its folder is read-only. "
                               "Dalvoria needs to write the database and its journal beside it.")
                           .arg(nativePath(path)));
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
-    db.setDatabaseName(info.absoluteFilePath());
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-    if (!db.open()) {
-        const QString why = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(err::CannotOpenFile, QString("Cannot open '%1': %2").arg(nativePath(path), why));
-    }
-    try {
-        applyPragmas(db);
-    } catch (...) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+        db.setDatabaseName(info.absoluteFilePath());
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+        QString why;
+        if (!db.open())
+            why = db.lastError().text();
+        else
+            try {
+                applyPragmas(db);
+            } catch (const DbError& e) {
+                why = e.description();
+            }
+        if (!why.isEmpty()) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            throw DbError(err::CannotOpenFile, QString("Cannot open '%1': %2").arg(nativePath(path), why));
+        }
     }
     openPath = info.absoluteFilePath();
     transactionDepth = 0;
     archiveAttached = false;
+    try {
+        ensureRowCounts();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::ensureRowCounts() {
+    if (!scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {Schema::rowCountTable})
+             .isNull())
+        return;
+    transaction([] {
+        for (const QString& sql : Schema::instance().rowCountStatements())
+            exec(sql);
+    });
+}
+
+qint64 Database::rowCount(const QString& table) {
+    return scalar(QString("SELECT n FROM %1 WHERE tableName = ?").arg(Schema::rowCountTable), {table}).toLongLong();
 }
 
 void Database::createFile(const QString& path, bool withCompany) {

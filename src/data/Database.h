@@ -60,6 +60,11 @@ public:
     // handed out again, whether or not a record is saved with it.
     static qint64 reserveCounter(const QString& table);
 
+    // The number of rows of a table (canonical name), kept by triggers.
+    static qint64 rowCount(const QString& table);
+    // Adds the row counts to a database made before they existed.
+    static void ensureRowCounts();
+
     // Runs fn inside one transaction; rolls back and rethrows on failure.
     template <typename Fn> static void transaction(Fn&& fn) {
         begin();

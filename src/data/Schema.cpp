@@ -247,6 +247,7 @@ QStringList Schema::createStatements() const {
                        .arg(physicalIndexName(t, i), t.name, i.field, collate);
         }
     }
+    out << rowCountStatements();
     for (const auto& v : views_) {
         QStringList cols;
         for (const auto& c : v.columns)
@@ -255,6 +256,24 @@ QStringList Schema::createStatements() const {
         if (!v.where.isEmpty())
             sql += " WHERE " + v.where;
         out << sql;
+    }
+    return out;
+}
+
+QStringList Schema::rowCountStatements() const {
+    // Counting a million rows takes longer than a window may wait to show
+    // "N of M"; triggers keep each table's count instead.
+    QStringList out;
+    out << QString("CREATE TABLE IF NOT EXISTS %1 (tableName TEXT PRIMARY KEY, n INTEGER NOT NULL) WITHOUT ROWID")
+               .arg(rowCountTable);
+    for (const auto& t : tables_) {
+        out << QString("INSERT OR REPLACE INTO %1 (tableName, n) SELECT '%2', count(*) FROM %2").arg(rowCountTable, t.name);
+        out << QString("CREATE TRIGGER IF NOT EXISTS %2_counted_insert AFTER INSERT ON %2 BEGIN "
+                       "UPDATE %1 SET n = n + 1 WHERE tableName = '%2'; END")
+                   .arg(rowCountTable, t.name);
+        out << QString("CREATE TRIGGER IF NOT EXISTS %2_counted_delete AFTER DELETE ON %2 BEGIN "
+                       "UPDATE %1 SET n = n - 1 WHERE tableName = '%2'; END")
+                   .arg(rowCountTable, t.name);
     }
     return out;
 }

@@ -86,6 +86,10 @@ public:
 
     // DDL for a fresh database, in execution order.
     QStringList createStatements() const;
+    // The table of row counts and the triggers that keep it, for a database
+    // that lacks them.
+    QStringList rowCountStatements() const;
+    static constexpr char rowCountTable[] = "RowCounts";
     // SQLite's physical name of a named index.
     static QString physicalIndexName(const TableDef& t, const IndexDef& i);
 

@@ -195,6 +195,20 @@ TEST(Archive, appendSkipsRowsAlreadyThereAndNeedsTheFile) {
     EXPECT_FALSE(QFile::exists(dir.file("Tour_arc.mdb")));
 }
 
+TEST(RowCounts, followInsertsAndDeletesAndAreRebuiltWhenMissing) {
+    TempDataDir dir;
+    Database::exec("INSERT INTO Hotel (hName) VALUES ('a'), ('b'), ('c')");
+    Database::exec("DELETE FROM Hotel WHERE hName = 'b'");
+    EXPECT_EQ(Cursor(Source::table("Hotel")).recordCount(), 2);
+    Database::exec("DROP TABLE RowCounts");
+    Database::close();
+    Database::open(dir.file("Tour.mdb"));
+    EXPECT_EQ(Cursor(Source::table("Hotel")).recordCount(), 2);
+    EXPECT_EQ(Cursor(Source::table("Company")).recordCount(), 1);
+    Database::exec("INSERT INTO Hotel (hName) VALUES ('d')");
+    EXPECT_EQ(Database::rowCount("Hotel"), 3);
+}
+
 TEST(Transactions, failureRollsBackEveryStatement) {
     TempDataDir dir;
     EXPECT_THROW(Database::transaction([] {
