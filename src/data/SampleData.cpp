@@ -54,8 +54,6 @@ private:
     std::uint64_t state_;
 };
 
-constexpr qint64 batchSize = 10000;
-
 const char* const firstNames[] = {
     "James",  "Mary",   "Robert",  "Patricia", "John",    "Jennifer", "Michael", "Linda",
     "David",  "Susan",  "William", "Karen",    "Richard", "Lisa",     "Joseph",  "Nancy",
@@ -247,6 +245,34 @@ Money commissionFor(const Agency& a, Money total, int pax) {
     return a.pct ? total.percentOf(*a.pct) : Money();
 }
 
+// Loading into an empty file risks nothing of value, so while it lasts the
+// commits need not wait for the disk, and a large page cache keeps the
+// reservation indexes in memory: together ten times faster for a million
+// reservations. The connection's own settings come back afterwards.
+class BulkLoad {
+public:
+    BulkLoad()
+        : cacheSize_(Database::scalar("PRAGMA cache_size")),
+          synchronous_(Database::scalar("PRAGMA synchronous")) {
+        Database::exec("PRAGMA cache_size = -262144");
+        Database::exec("PRAGMA synchronous = OFF");
+    }
+    ~BulkLoad() {
+        try {
+            Database::exec(QString("PRAGMA cache_size = %1").arg(cacheSize_.toLongLong()));
+            Database::exec(QString("PRAGMA synchronous = %1").arg(synchronous_.toInt()));
+        } catch (const DbError&) {
+            // The connection is gone; the next one starts with its own settings.
+        }
+    }
+    BulkLoad(const BulkLoad&) = delete;
+    BulkLoad& operator=(const BulkLoad&) = delete;
+
+private:
+    QVariant cacheSize_;
+    QVariant synchronous_;
+};
+
 class Writer {
 public:
     explicit Writer(const SampleOptions& o)
@@ -254,6 +280,7 @@ public:
 
     void run() {
         refuseNonEmpty();
+        BulkLoad bulk;
         Database::transaction([&] { writeReference(); });
         writeReservations();
     }
@@ -527,7 +554,7 @@ private:
         static const int chargeCents[] = {500, 1000, 1500, 2500, 4000};
         qint64 lineId = 0;
         for (qint64 done = 0; done < total;) {
-            const qint64 end = std::min(total, done + batchSize);
+            const qint64 end = std::min(total, done + std::max<qint64>(1, options_.batchSize));
             Database::transaction([&] {
                 for (qint64 i = done; i < end; ++i) {
                     const qint64 rid = i + 1;

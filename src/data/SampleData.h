@@ -17,6 +17,7 @@ struct SampleOptions {
     QDate around = QDate::currentDate(); // reservations' tour dates lie around this day
     int spreadDays = 60;                 // ... within this many days either side
     std::uint32_t seed = 1;
+    qint64 batchSize = 50000; // reservations per transaction
     // Told after each committed batch: reservations written so far, of all.
     std::function<void(qint64 written, qint64 total)> progress;
 };
