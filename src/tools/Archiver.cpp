@@ -1,0 +1,201 @@
+#include "Archiver.h"
+
+#include "data/Database.h"
+#include "data/DateText.h"
+#include "data/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace dalvoria::tools {
+
+using data::Database;
+using data::DbError;
+
+namespace {
+
+// Copied after the reservations and lines, in this order.
+const char* const referenceTables[] = {"Hotel",   "Agency", "AgencyEmployee", "Category",
+                                       "Company", "Employee", "Groups",       "Payment",
+                                       "Pickup",  "Source", "Special",        "Tour"};
+constexpr int referenceCount = int(std::size(referenceTables));
+
+// Shares of the progress bar: reservations, lines, reference tables.
+constexpr double reservationsShare = 0.5;
+constexpr double linesShare = 0.4;
+
+qint64 scalarInt(const QString& sql, const QVariantList& params = {}) {
+    const QVariant v = Database::scalar(sql, params);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+std::optional<qint64> scalarOptional(const QString& sql, const QVariantList& params = {}) {
+    const QVariant v = Database::scalar(sql, params);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+// The name under which the archive file is attached to the program's
+// connection. Appending nothing attaches it, after checking that it is an
+// archive of ours that can be written.
+QString attachedArchive() {
+    Database::appendToArchive("Res", "0");
+    const QString wanted = QFileInfo(Database::archivePath()).canonicalFilePath();
+    QSqlQuery q = Database::exec("PRAGMA database_list");
+    while (q.next()) {
+        const QString file = q.value(2).toString();
+        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
+            return q.value(1).toString();
+    }
+    throw DbError(data::err::FileNotFound,
+                  QString("The archive file '%1' could not be opened. Nothing was archived.")
+                      .arg(QDir::toNativeSeparators(Database::archivePath())));
+}
+
+// The rows of table in Tour.mdb that the archive holds with every field the
+// same: the only ones that may be deleted.
+QString heldUnchanged(const data::TableDef& t, const QString& arc) {
+    QStringList same;
+    const QString key = t.keyColumn();
+    for (const auto& f : t.fields)
+        if (f.name != key)
+            same << QString("a.%1 IS main.%2.%1").arg(f.name, t.name);
+    return QString("EXISTS (SELECT 1 FROM \"%1\".%2 a WHERE a.%3 = main.%2.%3 AND %4)")
+        .arg(arc, t.name, key, same.join(" AND "));
+}
+
+qint64 batches(qint64 from, qint64 to, qint64 size) { return to <= from ? 0 : (to - from + size - 1) / size; }
+
+} // namespace
+
+QString toString(ArchiveStep step) {
+    switch (step) {
+    case ArchiveStep::Counted:
+        return "Counted";
+    case ArchiveStep::ReservationsCopied:
+        return "ReservationsCopied";
+    case ArchiveStep::ReservationsDeleted:
+        return "ReservationsDeleted";
+    case ArchiveStep::LowestRemainingRead:
+        return "LowestRemainingRead";
+    case ArchiveStep::LinesCopied:
+        return "LinesCopied";
+    case ArchiveStep::LinesDeleted:
+        return "LinesDeleted";
+    case ArchiveStep::ReferenceCopied:
+        return "ReferenceCopied";
+    }
+    return {};
+}
+
+Archiver::Archiver(QDate cutoff) : cutoff_(cutoff) {}
+
+QDate Archiver::defaultCutoff(QDate today) { return today.addDays(-180); }
+
+std::optional<QDate> Archiver::readCutoff(const QString& text) { return data::parseUsDate(text.trimmed()); }
+
+QDate Archiver::requireCutoff(const QString& text) {
+    if (auto d = readCutoff(text))
+        return *d;
+    throw DbError(cutoffNotADate, QString("The cut-off date '%1' is not a date. Please type it as "
+                                          "month/day/year, for example 12/31/2024. Nothing was archived.")
+                                      .arg(text.left(40)));
+}
+
+void Archiver::progress(double fraction, const QString& what) {
+    if (onProgress)
+        onProgress(std::clamp(int(std::floor(fraction * 100.0)), 0, 100), what);
+}
+
+void Archiver::stepDone(ArchiveStep step) {
+    if (afterStep)
+        afterStep(step);
+}
+
+ArchiveResult Archiver::run() {
+    if (!cutoff_.isValid())
+        throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
+    const data::Schema& schema = data::Schema::instance();
+    const data::TableDef& res = *schema.table("Res");
+    const data::TableDef& lines = *schema.table("Res2");
+    const QVariant cutoff = data::toStorageDate(cutoff_);
+    ArchiveResult r;
+
+    progress(0, "Checking the archive file");
+    if (!QFileInfo::exists(Database::archivePath()))
+        throw DbError(data::err::FileNotFound,
+                      QString("Could not find the archive file '%1'. Nothing was archived.")
+                          .arg(QDir::toNativeSeparators(Database::archivePath())));
+    const QString arc = attachedArchive();
+
+    r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
+    stepDone(ArchiveStep::Counted);
+
+    // Reservations, a range of numbers at a time: into the archive first,
+    // then out of Tour.mdb where the archive holds them.
+    const QString deleteReservations = "DELETE FROM main.Res WHERE rID >= ? AND rID < ? AND rTourDate < ? AND " +
+                                       heldUnchanged(res, arc);
+    QSqlQuery range = Database::exec("SELECT min(rID), max(rID) FROM main.Res WHERE rTourDate < ?", {cutoff});
+    if (range.next() && !range.value(0).isNull()) {
+        const qint64 lo = range.value(0).toLongLong();
+        const qint64 hi = range.value(1).toLongLong() + 1;
+        range.finish();
+        const qint64 total = batches(lo, hi, batchSize_);
+        qint64 done = 0;
+        for (qint64 a = lo; a < hi; a += batchSize_, ++done) {
+            const qint64 b = std::min(hi, a + batchSize_);
+            progress(reservationsShare * double(done) / double(total), "Archiving reservations");
+            Database::appendToArchive("Res", "rID >= ? AND rID < ? AND rTourDate < ?", {a, b, cutoff});
+            stepDone(ArchiveStep::ReservationsCopied);
+            Database::exec(deleteReservations, {a, b, cutoff});
+            stepDone(ArchiveStep::ReservationsDeleted);
+        }
+    }
+    range.finish();
+
+    r.countAfter = scalarInt("SELECT count(*) FROM main.Res");
+    r.reservationsKept = scalarInt("SELECT count(*) FROM main.Res WHERE rTourDate < ?", {cutoff});
+
+    // Lines go by the number of their reservation: every line below the
+    // lowest reservation left belongs to one that is archived (or to none).
+    // With no reservation left, every line goes.
+    std::optional<qint64> lowest = scalarOptional("SELECT min(rID) FROM main.Res");
+    if (!lowest)
+        if (auto highestLink = scalarOptional("SELECT max(r2Link) FROM main.Res2"))
+            lowest = *highestLink + 1;
+    stepDone(ArchiveStep::LowestRemainingRead);
+
+    if (lowest) {
+        const QString deleteLines =
+            "DELETE FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " + heldUnchanged(lines, arc);
+        if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2"); first && *first < *lowest) {
+            const qint64 total = batches(*first, *lowest, batchSize_);
+            qint64 done = 0;
+            for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
+                const qint64 b = std::min(*lowest, a + batchSize_);
+                progress(reservationsShare + linesShare * double(done) / double(total), "Archiving detail lines");
+                Database::appendToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b});
+                stepDone(ArchiveStep::LinesCopied);
+                r.linesMoved += Database::exec(deleteLines, {a, b}).numRowsAffected();
+                stepDone(ArchiveStep::LinesDeleted);
+            }
+        }
+        r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
+    }
+
+    for (int i = 0; i < referenceCount; ++i) {
+        progress(reservationsShare + linesShare + (1.0 - reservationsShare - linesShare) * i / referenceCount,
+                 "Copying reference tables");
+        Database::appendToArchive(referenceTables[i]);
+        stepDone(ArchiveStep::ReferenceCopied);
+    }
+    progress(1.0, "Done");
+    return r;
+}
+
+} // namespace dalvoria::tools

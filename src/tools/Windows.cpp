@@ -1,0 +1,16 @@
+#include "Windows.h"
+
+#include "fArchive.h"
+#include "fCommEdit.h"
+#include "fCommList.h"
+#include "ui/WindowRegistry.h"
+
+namespace dalvoria::tools {
+
+void registerWindows() {
+    ui::WindowRegistry::add("fArchive", [] { return new fArchive; });
+    ui::WindowRegistry::add("fCommList", [] { return new fCommList; });
+    ui::WindowRegistry::add("fCommEdit", [] { return new fCommEdit; });
+}
+
+} // namespace dalvoria::tools
