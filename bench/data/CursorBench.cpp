@@ -1,0 +1,424 @@
+// Record-cursor operations on a million reservations, each beside the bare
+// SQL it rests on (prepared once, run on the same connection), so the
+// cursor's own overhead shows as the difference.
+//
+//   bench_data [--data-dir DIR] [Google Benchmark flags]
+//
+// The 1,000,000 and 10,000 reservation databases are generated into DIR
+// (default: benchdata/ of the build) on the first run and reused after.
+
+#include "BenchData.h"
+
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace dalvoria::data;
+
+namespace {
+
+constexpr qint64 bigSize = 1'000'000;
+constexpr qint64 smallSize = 10'000;
+
+QString dataRoot;
+QString programPath;
+
+QSqlQuery prepared(const QString& sql) {
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Database::errorFrom(q, sql);
+    return q;
+}
+
+// Runs a prepared query and reads every value of every row, as the cursor
+// does with the rows it loads.
+qint64 runAndRead(QSqlQuery& q, const QVariantList& params = {}) {
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec())
+        throw Database::errorFrom(q, q.lastQuery());
+    qint64 rows = 0;
+    while (q.next()) {
+        ++rows;
+        const int n = q.record().count();
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+    }
+    return rows;
+}
+
+// The column list a table cursor selects: the key, then every field.
+QString columnsOf(const QString& table) {
+    const TableDef* t = Schema::instance().table(table);
+    QStringList names{t->keyColumn()};
+    for (const auto& f : t->fields)
+        names << f.name;
+    return names.join(", ");
+}
+
+std::vector<QVariant> column(const QString& sql) {
+    std::vector<QVariant> out;
+    QSqlQuery q = Database::exec(sql);
+    while (q.next())
+        out.push_back(q.value(0));
+    return out;
+}
+
+qint64 lastResId() { return Database::scalar("SELECT max(rID) FROM Res").toLongLong(); }
+
+// --- open the reservation window on its last record, with "N of M" ----------
+
+void BM_OpenResOnLast_Cursor(benchmark::State& state) {
+    for (auto _ : state) {
+        Cursor c(Source::table("Res"));
+        c.moveLast();
+        const qint64 position = c.absolutePosition();
+        const qint64 count = c.recordCount();
+        if (position != count - 1)
+            state.SkipWithError("the cursor is not on the last record");
+        benchmark::DoNotOptimize(c.value("rName"));
+    }
+}
+BENCHMARK(BM_OpenResOnLast_Cursor)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenResOnLast_BareSql(benchmark::State& state) {
+    QSqlQuery last = prepared("SELECT " + columnsOf("Res") + " FROM Res ORDER BY rID DESC LIMIT 1");
+    QSqlQuery count = prepared(QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(Schema::rowCountTable));
+    for (auto _ : state) {
+        runAndRead(last);
+        runAndRead(count);
+    }
+}
+BENCHMARK(BM_OpenResOnLast_BareSql)->Unit(benchmark::kMicrosecond);
+
+// What the kept row counts save: counting the table each time.
+void BM_CountRes_BareSql(benchmark::State& state) {
+    QSqlQuery count = prepared("SELECT count(*) FROM Res");
+    for (auto _ : state)
+        runAndRead(count);
+}
+BENCHMARK(BM_CountRes_BareSql)->Unit(benchmark::kMillisecond);
+
+// --- next / previous -----------------------------------------------------------
+
+// Steps with "N of M" read after each, as the window shows it.
+void stepAndPosition(benchmark::State& state, const QString& index, bool forward) {
+    Cursor c(Source::table("Res", index));
+    forward ? c.moveFirst() : c.moveLast();
+    for (auto _ : state) {
+        if (forward ? !c.moveNext() : !c.movePrevious())
+            state.SkipWithError("the move failed");
+        if (c.isEof() || c.isBof()) {
+            state.PauseTiming();
+            forward ? c.moveFirst() : c.moveLast();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(c.absolutePosition());
+    }
+}
+
+void BM_MoveNext_Cursor(benchmark::State& s) { stepAndPosition(s, {}, true); }
+void BM_MovePrevious_Cursor(benchmark::State& s) { stepAndPosition(s, {}, false); }
+void BM_MoveNextByName_Cursor(benchmark::State& s) { stepAndPosition(s, "Name", true); }
+void BM_MovePreviousByName_Cursor(benchmark::State& s) { stepAndPosition(s, "Name", false); }
+BENCHMARK(BM_MoveNext_Cursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovePrevious_Cursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveNextByName_Cursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovePreviousByName_Cursor)->Unit(benchmark::kMicrosecond);
+
+void stepByKey(benchmark::State& state, bool forward) {
+    const QString cols = columnsOf("Res");
+    QSqlQuery step = prepared(forward ? "SELECT " + cols + " FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
+                                      : "SELECT " + cols + " FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1");
+    const qint64 restart = forward ? 0 : lastResId() + 1;
+    qint64 key = restart;
+    for (auto _ : state) {
+        step.bindValue(0, key);
+        if (!step.exec())
+            state.SkipWithError("the query failed");
+        if (step.next()) {
+            key = step.value(0).toLongLong();
+            for (int i = 1; i < step.record().count(); ++i)
+                benchmark::DoNotOptimize(step.value(i));
+        } else {
+            key = restart;
+        }
+    }
+}
+
+void BM_MoveNext_BareSql(benchmark::State& s) { stepByKey(s, true); }
+void BM_MovePrevious_BareSql(benchmark::State& s) { stepByKey(s, false); }
+BENCHMARK(BM_MoveNext_BareSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovePrevious_BareSql)->Unit(benchmark::kMicrosecond);
+
+// In name order a step is one query while the next row has the same name,
+// and a second one where the name changes.
+void BM_MoveNextByName_BareSql(benchmark::State& state) {
+    const QString cols = columnsOf("Res");
+    QSqlQuery sameName = prepared("SELECT " + cols +
+                                  " FROM Res WHERE rName COLLATE NOCASE = ? AND rID > ? "
+                                  "ORDER BY rName COLLATE NOCASE, rID LIMIT 1");
+    QSqlQuery laterName = prepared("SELECT " + cols +
+                                   " FROM Res WHERE rName COLLATE NOCASE > ? "
+                                   "ORDER BY rName COLLATE NOCASE, rID LIMIT 1");
+    QSqlQuery first = prepared("SELECT " + cols + " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 1");
+    const int nameColumn = 1 + Schema::instance().table("Res")->fieldIndex("rName");
+    auto take = [nameColumn](QSqlQuery& q, QVariant& name, qint64& key) {
+        if (!q.next())
+            return false;
+        key = q.value(0).toLongLong();
+        name = q.value(nameColumn);
+        for (int i = 1; i < q.record().count(); ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        return true;
+    };
+    QVariant name;
+    qint64 key = 0;
+    first.exec();
+    take(first, name, key);
+    for (auto _ : state) {
+        sameName.bindValue(0, name);
+        sameName.bindValue(1, key);
+        sameName.exec();
+        if (take(sameName, name, key))
+            continue;
+        laterName.bindValue(0, name);
+        laterName.exec();
+        if (!take(laterName, name, key)) {
+            first.exec();
+            take(first, name, key);
+        }
+    }
+}
+BENCHMARK(BM_MoveNextByName_BareSql)->Unit(benchmark::kMicrosecond);
+
+// --- seek on a named index --------------------------------------------------------
+
+void seekLoop(benchmark::State& state, const QString& table, const QString& index,
+              const std::vector<QVariant>& keys, bool withPosition) {
+    Cursor c(Source::table(table, index));
+    size_t i = 0;
+    for (auto _ : state) {
+        if (!c.seek(keys[i++ % keys.size()]))
+            state.SkipWithError("a key that is there was not found");
+        benchmark::DoNotOptimize(c.value(c.fieldName(0)));
+        if (withPosition)
+            benchmark::DoNotOptimize(c.absolutePosition());
+    }
+}
+
+void bareSeekLoop(benchmark::State& state, const QString& table, const QString& field,
+                  const std::vector<QVariant>& keys) {
+    const TableDef* t = Schema::instance().table(table);
+    QSqlQuery q = prepared(QString("SELECT %1 FROM %2 WHERE %3 COLLATE NOCASE = ? "
+                                   "ORDER BY %3 COLLATE NOCASE, %4 LIMIT 1")
+                               .arg(columnsOf(table), t->name, field, t->keyColumn()));
+    size_t i = 0;
+    for (auto _ : state)
+        if (runAndRead(q, {keys[i++ % keys.size()]}) != 1)
+            state.SkipWithError("a key that is there was not found");
+}
+
+std::vector<QVariant> hotelNames() { return column("SELECT hName FROM Hotel ORDER BY hID"); }
+std::vector<QVariant> voucherNumbers() {
+    return column("SELECT rNumber FROM Res WHERE rNumber IS NOT NULL AND rID % 997 = 0 LIMIT 1000");
+}
+
+void BM_SeekHotelName_Cursor(benchmark::State& s) { seekLoop(s, "Hotel", "Name", hotelNames(), false); }
+void BM_SeekHotelName_BareSql(benchmark::State& s) { bareSeekLoop(s, "Hotel", "hName", hotelNames()); }
+void BM_SeekResNumber_Cursor(benchmark::State& s) { seekLoop(s, "Res", "Number", voucherNumbers(), false); }
+void BM_SeekResNumber_BareSql(benchmark::State& s) { bareSeekLoop(s, "Res", "rNumber", voucherNumbers()); }
+// After a seek the position is not known until it is counted.
+void BM_SeekResNumberWithPosition_Cursor(benchmark::State& s) {
+    seekLoop(s, "Res", "Number", voucherNumbers(), true);
+}
+BENCHMARK(BM_SeekHotelName_Cursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekHotelName_BareSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekResNumber_Cursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekResNumber_BareSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekResNumberWithPosition_Cursor)->Unit(benchmark::kMillisecond);
+
+// --- save an edited record --------------------------------------------------------
+
+// Saves the last reservation with its notes changed, alternating between two
+// texts, and puts the notes back afterwards.
+void saveLoop(benchmark::State& state, bool withPosition) {
+    Cursor c(Source::table("Res"));
+    c.moveLast();
+    const QVariant original = c.value("rNotes");
+    bool flip = false;
+    for (auto _ : state) {
+        c.edit();
+        c.setValue("rNotes", (flip = !flip) ? "Bench edit A" : "Bench edit B");
+        c.update();
+        if (withPosition)
+            benchmark::DoNotOptimize(c.absolutePosition());
+    }
+    c.edit();
+    c.setValue("rNotes", original);
+    c.update();
+}
+
+void BM_SaveEditedRes_Cursor(benchmark::State& s) { saveLoop(s, false); }
+void BM_SaveEditedResWithPosition_Cursor(benchmark::State& s) { saveLoop(s, true); }
+BENCHMARK(BM_SaveEditedRes_Cursor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEditedResWithPosition_Cursor)->Unit(benchmark::kMillisecond);
+
+void BM_SaveEditedRes_BareSql(benchmark::State& state) {
+    const qint64 key = lastResId();
+    const QVariant original = Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {key});
+    QSqlQuery update = prepared("UPDATE Res SET rNotes = ? WHERE rID = ?");
+    bool flip = false;
+    for (auto _ : state) {
+        update.bindValue(0, (flip = !flip) ? "Bench edit A" : "Bench edit B");
+        update.bindValue(1, key);
+        if (!update.exec())
+            state.SkipWithError("the update failed");
+    }
+    Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {original, key});
+}
+BENCHMARK(BM_SaveEditedRes_BareSql)->Unit(benchmark::kMillisecond);
+
+// --- a narrowed cursor: the lines of one reservation -------------------------------
+
+std::vector<QVariant> spreadResIds() {
+    return column("SELECT rID FROM Res WHERE rID % 1009 = 0 LIMIT 1000");
+}
+
+void BM_OpenResLines_Cursor(benchmark::State& state) {
+    const std::vector<QVariant> ids = spreadResIds();
+    size_t i = 0;
+    for (auto _ : state) {
+        Cursor c(Source::filtered("Res2", "r2Link = ?", {ids[i++ % ids.size()]}));
+        const qint64 count = c.recordCount();
+        qint64 seen = 0;
+        for (; !c.isEof(); c.moveNext()) {
+            benchmark::DoNotOptimize(c.value("r2Descrip"));
+            ++seen;
+        }
+        if (count < 1 || seen != count)
+            state.SkipWithError("the lines did not add up");
+    }
+}
+BENCHMARK(BM_OpenResLines_Cursor)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenResLines_BareSql(benchmark::State& state) {
+    const std::vector<QVariant> ids = spreadResIds();
+    QSqlQuery lines = prepared("SELECT " + columnsOf("Res2") + " FROM Res2 WHERE r2Link = ? ORDER BY r2ID");
+    size_t i = 0;
+    for (auto _ : state)
+        if (runAndRead(lines, {ids[i++ % ids.size()]}) < 1)
+            state.SkipWithError("a reservation without lines");
+}
+BENCHMARK(BM_OpenResLines_BareSql)->Unit(benchmark::kMicrosecond);
+
+// --- peak memory ------------------------------------------------------------------
+
+// In a process of its own: the cursor work a session does on the file, then
+// the peak resident size in kB on stdout.
+int memoryProbe(const QString& dir) {
+    Database::open(QDir(dir).filePath(mainFileName));
+    {
+        Cursor res(Source::table("Res"));
+        res.moveLast();
+        benchmark::DoNotOptimize(res.absolutePosition() + res.recordCount());
+        for (int i = 0; i < 2000 && !res.isBof(); ++i)
+            res.movePrevious();
+        const qint64 last = lastResId();
+        res.gotoBookmark(last);
+        benchmark::DoNotOptimize(res.rows(std::max<qint64>(0, res.recordCount() - 50), 50));
+
+        Cursor byName(Source::table("Res", "Name"));
+        byName.moveLast();
+        for (int i = 0; i < 2000 && !byName.isBof(); ++i)
+            byName.movePrevious();
+
+        Cursor byNumber(Source::table("Res", "Number"));
+        for (const QVariant& k : voucherNumbers())
+            byNumber.seek(k);
+
+        for (const QVariant& id : spreadResIds()) {
+            Cursor lines(Source::filtered("Res2", "r2Link = ?", {id}));
+            for (; !lines.isEof(); lines.moveNext())
+                benchmark::DoNotOptimize(lines.value("r2Total"));
+        }
+        res.edit();
+        res.setValue("rNotes", res.value("rNotes"));
+        res.update();
+    }
+    Database::close();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    return 0;
+}
+
+double probePeakMb(qint64 reservations) {
+    QProcess p;
+    p.start(programPath, {"--memory-probe", dalvoria::bench::ensureSampleDatabase(dataRoot, reservations)});
+    if (!p.waitForFinished(10 * 60 * 1000) || p.exitCode() != 0)
+        return -1;
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble() / 1024.0;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    double small = 0, big = 0;
+    for (auto _ : state) {
+        small = probePeakMb(smallSize);
+        big = probePeakMb(bigSize);
+    }
+    if (small < 0 || big < 0)
+        state.SkipWithError("a memory probe failed");
+    state.counters["peak_MB_10k"] = small;
+    state.counters["peak_MB_1M"] = big;
+    state.counters["growth_MB"] = big - small;
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    programPath = QCoreApplication::applicationFilePath();
+    if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
+        return memoryProbe(QString::fromLocal8Bit(argv[2]));
+
+    // Our own flag first; Google Benchmark refuses flags it does not know.
+    dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
+            dataRoot = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 2;
+    try {
+        QDir().mkpath(dataRoot);
+        dalvoria::bench::ensureSampleDatabase(dataRoot, smallSize);
+        const QString big = dalvoria::bench::ensureSampleDatabase(dataRoot, bigSize);
+        Database::open(QDir(big).filePath(mainFileName));
+        benchmark::RunSpecifiedBenchmarks();
+        Database::close();
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "There has been an error %s\n", qPrintable(e.numbered()));
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
