@@ -21,6 +21,7 @@ constexpr int ExportFile = 20530;          // the output file cannot be created 
 constexpr int DataFile = 20535;            // the data file cannot be opened
 constexpr int Query = 20536;               // the database refused the report's query
 constexpr int NoPreview = 20540;           // a preview asked of a program that has no preview window
+constexpr int NoGraphics = 20541;          // rendering asked of a program without its graphical session
 } // namespace rerr
 
 class ReportError : public std::runtime_error {

@@ -1,0 +1,483 @@
+#include "DefinitionReader.h"
+
+#include "FormulaText.h"
+#include "ReportError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+// The built-in definitions live in this static library's resources; naming
+// the initializer keeps the linker from dropping them.
+static void initBuiltInReports() { Q_INIT_RESOURCE(reports); }
+
+namespace dalvoria::reports {
+
+QStringList ReportDefinition::tables() const {
+    QStringList out;
+    if (!from.isEmpty())
+        out << from;
+    for (const auto& j : joins)
+        out << j.table;
+    return out;
+}
+
+const FormulaDef* ReportDefinition::formula(const QString& name) const {
+    for (const auto& f : formulas)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+bool ReportDefinition::hasTotals() const {
+    for (const auto& c : columns)
+        if (c.total != TotalKind::None)
+            return true;
+    return false;
+}
+
+namespace {
+
+class Reader {
+public:
+    Reader(const QString& fileName) : fileName_(fileName) { def_.fileName = fileName; }
+
+    ReportDefinition read(const QString& text) {
+        const QStringList lines = text.split(u'\n');
+        if (lines.size() > DefinitionReader::maxLines)
+            failAt(0, QString("it has more than %1 lines").arg(DefinitionReader::maxLines));
+        for (int i = 0; i < lines.size(); ++i) {
+            line_ = i + 1;
+            QString l = lines[i];
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+            const QString t = l.trimmed();
+            if (t.isEmpty() || t.startsWith(u'#'))
+                continue;
+            const int colon = int(t.indexOf(u':'));
+            if (colon < 0)
+                fail("a line is written as 'keyword: value', not \"" + t.left(60) + "\"");
+            const QString key = t.left(colon).simplified().toLower();
+            const QString value = t.mid(colon + 1).trimmed();
+            apply(key, value);
+        }
+        line_ = 0;
+        finish();
+        return std::move(def_);
+    }
+
+private:
+    QString fileName_;
+    ReportDefinition def_;
+    int line_ = 0;
+    QStringList seen_;
+    // Templates are checked once the whole file is read, since the formulas
+    // they name may be declared further down.
+    struct PendingCheck {
+        int line;
+        QString formula;
+    };
+    std::vector<PendingCheck> formulaUses_;
+    struct FieldUse {
+        int line;
+        FieldRef field;
+    };
+    std::vector<FieldUse> fieldUses_;
+
+    [[noreturn]] void failAt(int line, const QString& what) const {
+        const QString where = line > 0 ? QString(" on line %1").arg(line) : QString();
+        throw ReportError(rerr::DefinitionMalformed,
+                          QString("The report file '%1' has a fault%2: %3").arg(fileName_, where, what));
+    }
+    [[noreturn]] void fail(const QString& what) const { failAt(line_, what); }
+
+    void once(const QString& key) {
+        if (seen_.contains(key))
+            fail("'" + key + ":' may appear only once");
+        seen_ << key;
+    }
+
+    static bool yesNo(const QString& v, bool& out) {
+        if (v.compare("yes", Qt::CaseInsensitive) == 0)
+            out = true;
+        else if (v.compare("no", Qt::CaseInsensitive) == 0)
+            out = false;
+        else
+            return false;
+        return true;
+    }
+
+    static bool isName(const QString& s) {
+        static const QRegularExpression re("^[A-Za-z][A-Za-z0-9_]*$");
+        return re.match(s).hasMatch();
+    }
+
+    // "Table.field" (braces allowed) to a schema field; the table must be
+    // part of the data source unless anyTable.
+    FieldRef field(QString text, bool anyTable = false) {
+        text = text.trimmed();
+        if (text.startsWith(u'{') && text.endsWith(u'}'))
+            text = text.mid(1, text.size() - 2).trimmed();
+        const int dot = int(text.indexOf(u'.'));
+        if (dot < 0 || !isName(text.left(dot)) || !isName(text.mid(dot + 1)))
+            fail("a field is written as Table.field, not \"" + text.left(60) + "\"");
+        const QString table = text.left(dot);
+        const auto ref = resolveField(table, text.mid(dot + 1));
+        if (!ref) {
+            if (canonicalTable(table).isEmpty())
+                fail("the table '" + table + "' does not exist");
+            fail("the table '" + canonicalTable(table) + "' has no field '" + text.mid(dot + 1) + "'");
+        }
+        if (!anyTable)
+            fieldUses_.push_back({line_, *ref});
+        return *ref;
+    }
+
+    Template templ(const QString& text, bool allowFields) {
+        Template out;
+        QString literal;
+        auto flush = [&] {
+            if (!literal.isEmpty())
+                out.push_back({TemplatePart::Literal, literal, {}});
+            literal.clear();
+        };
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'{' && i + 1 < text.size() && text[i + 1] == u'{') {
+                literal += u'{';
+                ++i;
+                continue;
+            }
+            if (c == u'}' && i + 1 < text.size() && text[i + 1] == u'}') {
+                literal += u'}';
+                ++i;
+                continue;
+            }
+            if (c != u'{') {
+                literal += c;
+                continue;
+            }
+            const int close = int(text.indexOf(u'}', i));
+            if (close < 0)
+                fail("a '{' is not closed with '}' (write '{{' for a brace)");
+            const QString inner = text.mid(i + 1, close - i - 1).trimmed();
+            flush();
+            TemplatePart p;
+            if (inner.startsWith(u'@')) {
+                p.kind = TemplatePart::Formula;
+                p.text = inner.mid(1);
+                if (!isName(p.text))
+                    fail("'" + inner + "' is not a formula name");
+                formulaUses_.push_back({line_, p.text});
+            } else if (inner.compare("PrintDate", Qt::CaseInsensitive) == 0) {
+                p.kind = TemplatePart::PrintDate;
+            } else if (inner.compare("Page", Qt::CaseInsensitive) == 0) {
+                p.kind = TemplatePart::Page;
+            } else if (inner.compare("Pages", Qt::CaseInsensitive) == 0) {
+                p.kind = TemplatePart::Pages;
+            } else if (inner.compare("Title", Qt::CaseInsensitive) == 0) {
+                p.kind = TemplatePart::Title;
+            } else if (inner.section(u'.', 0, 0).compare("Company", Qt::CaseInsensitive) == 0) {
+                p.kind = TemplatePart::Company;
+                p.field = field(inner, true);
+            } else {
+                if (!allowFields)
+                    fail("{" + inner + "} cannot be shown here: only group lines show record fields");
+                p.kind = TemplatePart::Field;
+                p.field = field(inner);
+            }
+            out.push_back(p);
+            i = close;
+        }
+        flush();
+        return out;
+    }
+
+    static bool formatWord(const QString& w, ColumnFormat& f) {
+        static const std::pair<const char*, ColumnFormat> words[] = {
+            {"text", ColumnFormat::Text},     {"currency", ColumnFormat::Currency},
+            {"date", ColumnFormat::Date},     {"time", ColumnFormat::Time},
+            {"number", ColumnFormat::Number}, {"yesno", ColumnFormat::YesNo},
+        };
+        for (const auto& [word, format] : words)
+            if (w.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+                f = format;
+                return true;
+            }
+        return false;
+    }
+
+    static ColumnFormat formatOf(data::FieldType t) {
+        switch (t) {
+        case data::FieldType::Currency:
+            return ColumnFormat::Currency;
+        case data::FieldType::Date:
+            return ColumnFormat::Date;
+        case data::FieldType::Time:
+            return ColumnFormat::Time;
+        case data::FieldType::YesNo:
+            return ColumnFormat::YesNo;
+        case data::FieldType::Text:
+            return ColumnFormat::Text;
+        default:
+            return ColumnFormat::Number;
+        }
+    }
+
+    static int defaultWidth(ColumnFormat f) {
+        switch (f) {
+        case ColumnFormat::Text:
+            return 20;
+        case ColumnFormat::Currency:
+            return 12;
+        case ColumnFormat::Date:
+            return 10;
+        case ColumnFormat::Time:
+            return 8;
+        case ColumnFormat::Number:
+            return 7;
+        case ColumnFormat::YesNo:
+            return 4;
+        }
+        return 10;
+    }
+
+    void column(const QString& value) {
+        const QStringList parts = value.split(u'|');
+        if (parts.size() < 2 || parts.size() > 5)
+            fail("a column is written as 'caption | Table.field | format | width | total'");
+        ColumnDef c;
+        c.caption = parts[0].trimmed();
+        c.field = field(parts[1]);
+        c.format = formatOf(c.field.type);
+        if (parts.size() > 2 && !parts[2].trimmed().isEmpty() && !formatWord(parts[2].trimmed(), c.format))
+            fail("'" + parts[2].trimmed() + "' is not a format: text, currency, date, time, number or yesno");
+        c.width = defaultWidth(c.format);
+        if (parts.size() > 3 && !parts[3].trimmed().isEmpty()) {
+            bool ok = false;
+            c.width = parts[3].trimmed().toInt(&ok);
+            if (!ok || c.width < 1 || c.width > 200)
+                fail("a column's width is a whole number of characters from 1 to 200, not '" + parts[3].trimmed() + "'");
+        }
+        if (parts.size() > 4 && !parts[4].trimmed().isEmpty()) {
+            const QString t = parts[4].trimmed().toLower();
+            if (t == "sum")
+                c.total = TotalKind::Sum;
+            else if (t == "count")
+                c.total = TotalKind::Count;
+            else
+                fail("a column's total is 'sum' or 'count', not '" + parts[4].trimmed() + "'");
+        }
+        if (c.total == TotalKind::Sum && c.format != ColumnFormat::Number && c.format != ColumnFormat::Currency)
+            fail("only number and currency columns can be summed");
+        if (def_.columns.size() >= size_t(DefinitionReader::maxColumns))
+            fail(QString("a report has at most %1 columns").arg(DefinitionReader::maxColumns));
+        def_.columns.push_back(c);
+    }
+
+    void join(const QString& value, bool left) {
+        static const QRegularExpression re(
+            R"(^([A-Za-z]\w*)\s+on\s+([A-Za-z]\w*\s*\.\s*[A-Za-z]\w*)\s*=\s*([A-Za-z]\w*\s*\.\s*[A-Za-z]\w*)$)",
+            QRegularExpression::CaseInsensitiveOption);
+        const auto m = re.match(value);
+        if (!m.hasMatch())
+            fail("a join is written as 'Table on Table.field = Other.field'");
+        if (def_.from.isEmpty())
+            fail("'from:' must come before the joins");
+        JoinDef j;
+        j.left = left;
+        j.table = canonicalTable(m.captured(1));
+        if (j.table.isEmpty())
+            fail("the table '" + m.captured(1) + "' does not exist");
+        if (def_.tables().contains(j.table))
+            fail("the table '" + j.table + "' is already part of the data");
+        FieldRef a = field(QString(m.captured(2)).remove(u' '), true);
+        FieldRef b = field(QString(m.captured(3)).remove(u' '), true);
+        if (a.table == j.table)
+            std::swap(a, b);
+        if (b.table != j.table)
+            fail("a join links a field of '" + j.table + "' to a field of a table joined before it");
+        if (!def_.tables().contains(a.table))
+            fail("the table '" + a.table + "' is not part of the data before this join");
+        j.from = a;
+        j.to = b;
+        def_.joins.push_back(j);
+    }
+
+    void apply(const QString& key, const QString& value) {
+        if (key == "title") {
+            once(key);
+            def_.title = templ(value, false);
+        } else if (key == "orientation") {
+            once(key);
+            if (value.compare("portrait", Qt::CaseInsensitive) == 0)
+                def_.landscape = false;
+            else if (value.compare("landscape", Qt::CaseInsensitive) == 0)
+                def_.landscape = true;
+            else
+                fail("the orientation is 'portrait' or 'landscape'");
+        } else if (key == "company") {
+            once(key);
+            if (!yesNo(value, def_.showCompany))
+                fail("'company:' is 'yes' or 'no'");
+        } else if (key == "detail") {
+            once(key);
+            if (!yesNo(value, def_.showDetail))
+                fail("'detail:' is 'yes' or 'no'");
+        } else if (key == "formula") {
+            FormulaDef f;
+            if (value.contains(u'=')) {
+                try {
+                    const NamedFormula nf = parseNamedFormula(value);
+                    f = {nf.name, nf.value};
+                } catch (const ReportError& e) {
+                    fail(e.description());
+                }
+            } else {
+                f.name = value;
+            }
+            if (!isName(f.name))
+                fail("'" + f.name + "' is not a formula name");
+            if (def_.formula(f.name))
+                fail("the formula '" + f.name + "' is declared twice");
+            def_.formulas.push_back(f);
+        } else if (key == "heading") {
+            def_.headings.push_back(templ(value, false));
+        } else if (key == "from") {
+            once(key);
+            def_.from = canonicalTable(value);
+            if (def_.from.isEmpty())
+                fail("the table '" + value + "' does not exist");
+        } else if (key == "join" || key == "inner join") {
+            join(value, false);
+        } else if (key == "left join") {
+            join(value, true);
+        } else if (key == "where") {
+            once(key);
+            def_.where = value;
+            whereLine_ = line_;
+        } else if (key == "sort") {
+            for (const QString& part : value.split(u',')) {
+                QStringList words = part.simplified().split(u' ');
+                SortKey k;
+                if (words.size() == 2 && (words[1].compare("desc", Qt::CaseInsensitive) == 0 ||
+                                          words[1].compare("asc", Qt::CaseInsensitive) == 0)) {
+                    k.descending = words[1].compare("desc", Qt::CaseInsensitive) == 0;
+                    words.removeLast();
+                }
+                if (words.size() != 1)
+                    fail("a sort is written as 'Table.field [asc|desc], ...'");
+                k.field = field(words[0]);
+                def_.sort.push_back(k);
+            }
+        } else if (key == "group") {
+            GroupDef g;
+            g.field = field(value);
+            def_.groups.push_back(g);
+        } else if (key == "group header" || key == "group footer") {
+            if (def_.groups.empty())
+                fail("'" + key + ":' belongs to a 'group:' line above it");
+            Template& t = key == "group header" ? def_.groups.back().header : def_.groups.back().footer;
+            if (!t.empty())
+                fail("the group already has its " + key.mid(6));
+            t = templ(value, true);
+            if (t.empty())
+                t.push_back({TemplatePart::Literal, QString(), {}});
+        } else if (key == "report footer") {
+            once(key);
+            def_.reportFooter = templ(value, false);
+        } else if (key == "column") {
+            column(value);
+        } else {
+            fail("'" + key + "' is not a keyword of report files");
+        }
+    }
+
+    int whereLine_ = 0;
+
+    void finish() {
+        if (def_.from.isEmpty())
+            failAt(0, "it names no data source ('from: Table')");
+        if (def_.columns.empty())
+            failAt(0, "it has no 'column:' lines");
+        const QStringList tables = def_.tables();
+        for (const auto& u : fieldUses_)
+            if (!tables.contains(u.field.table))
+                failAt(u.line, "the table '" + u.field.table + "' is not part of the data (from and joins: " +
+                                   tables.join(", ") + ")");
+        for (const auto& u : formulaUses_)
+            if (!def_.formula(u.formula))
+                failAt(u.line, "the formula '" + u.formula + "' is not declared with 'formula: " + u.formula + "'");
+        if (def_.title.empty())
+            def_.title.push_back({TemplatePart::Literal, QFileInfo(fileName_).completeBaseName(), {}});
+        if (!def_.where.isEmpty()) {
+            try {
+                def_.whereCompiled = FormulaCompiler(tables).compile(def_.where);
+            } catch (const ReportError& e) {
+                failAt(whereLine_, "its 'where:' formula: " + e.description());
+            }
+        }
+    }
+};
+
+QString findIn(const QString& dir, const QString& name) {
+    if (dir.isEmpty())
+        return {};
+    QDir d(dir);
+    if (QFileInfo(d.filePath(name)).isFile())
+        return d.filePath(name);
+    const QStringList entries = d.entryList(QDir::Files);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return d.filePath(e);
+    return {};
+}
+
+void initResources() {
+    static const bool done = (initBuiltInReports(), true);
+    (void)done;
+}
+
+} // namespace
+
+ReportDefinition DefinitionReader::parse(const QString& text, const QString& fileName) {
+    return Reader(fileName).read(text);
+}
+
+QStringList DefinitionReader::builtInNames() {
+    initResources();
+    return QDir(":/reports").entryList(QDir::Files);
+}
+
+QString DefinitionReader::locate(const QString& name, const QString& dataDirectory) {
+    if (name.trimmed().isEmpty())
+        return {};
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return QFileInfo(name).isFile() ? name : QString();
+    if (QString p = findIn(dataDirectory, name); !p.isEmpty())
+        return p;
+    initResources();
+    return findIn(":/reports", name);
+}
+
+ReportDefinition DefinitionReader::load(const QString& name, const QString& dataDirectory) {
+    if (name.trimmed().isEmpty())
+        throw ReportError(rerr::DefinitionMissing, "No report file has been set for this report.");
+    const QString path = locate(name, dataDirectory);
+    if (path.isEmpty())
+        throw ReportError(rerr::DefinitionMissing,
+                          QString("The report file '%1' was not found in '%2' nor among the built-in reports.")
+                              .arg(name, QDir::toNativeSeparators(dataDirectory)));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReportError(rerr::DefinitionMissing,
+                          QString("The report file '%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    const QByteArray bytes = f.read(4 * 1024 * 1024 + 1);
+    if (bytes.size() > 4 * 1024 * 1024)
+        throw ReportError(rerr::DefinitionMalformed,
+                          QString("The report file '%1' has a fault: it is larger than 4 MB").arg(name));
+    return parse(QString::fromUtf8(bytes), QFileInfo(path).fileName());
+}
+
+} // namespace dalvoria::reports

@@ -1,0 +1,87 @@
+#pragma once
+
+// One report job per report window: the data file, the report file, named
+// formulas, the selection formula, the preview placement and the
+// destination, all kept between runs until set again; run() fills the
+// report and sends it where it was asked.
+//
+// run() returns 0 or an error number (ReportError.h): 20526 only for a
+// direct print on a machine without a printer, 20530 when an output file
+// cannot be created; lastErrorText() describes the last failure.
+
+#include "ReportPresenter.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace dalvoria::reports {
+
+class ReportJob {
+public:
+    enum class Destination { Preview, File, Printer };
+    enum class FileFormat { Excel5, Pdf, Html, Text };
+
+    // "Tour.mdb": relative paths are read from the working directory (the
+    // data directory). The report file is looked for beside it.
+    void setDataFile(const QString& path) { dataFile_ = path; }
+    QString dataFile() const { return dataFile_; }
+    // A bare name such as "psba.rpt" (or a path to a definition file).
+    void setReportFile(const QString& name) { reportFile_ = name; }
+    QString reportFile() const { return reportFile_; }
+
+    // "STRINGFIELD=  'From 1/1/2026 To 1/31/2026'": replaces the formula of
+    // the same name. Read when the job runs.
+    void setFormula(const QString& text);
+    void clearFormulas() { formulas_.clear(); }
+    QStringList formulas() const { return formulas_; }
+
+    void setSelectionFormula(const QString& formula) { selection_ = formula; }
+    QString selectionFormula() const { return selection_; }
+
+    void setWindowLeft(int px) { placement_.left = px; }
+    void setWindowTop(int px) { placement_.top = px; }
+    void setWindowWidth(int px) { placement_.width = px; }
+    void setWindowHeight(int px) { placement_.height = px; }
+    PreviewPlacement placement() const { return placement_; }
+
+    void setDestination(Destination d) { destination_ = d; }
+    Destination destination() const { return destination_; }
+    void setFileFormat(FileFormat f) { fileFormat_ = f; }
+    FileFormat fileFormat() const { return fileFormat_; }
+    void setFilePath(const QString& path) { filePath_ = path; }
+    QString filePath() const { return filePath_; }
+
+    // The date printed in the page header; today unless set.
+    void setPrintDate(const QDate& d) { printDate_ = d; }
+
+    int run();
+    int lastError() const { return lastError_; }
+    QString lastErrorText() const { return lastErrorText_; }
+    // What the last successful run produced.
+    std::shared_ptr<const RenderedReport> lastReport() const { return lastReport_; }
+
+private:
+    QString dataFile_ = "Tour.mdb";
+    QString reportFile_;
+    QStringList formulas_;
+    QString selection_;
+    PreviewPlacement placement_;
+    Destination destination_ = Destination::Preview;
+    FileFormat fileFormat_ = FileFormat::Excel5;
+    QString filePath_;
+    QDate printDate_;
+    int lastError_ = 0;
+    QString lastErrorText_;
+    std::shared_ptr<const RenderedReport> lastReport_;
+
+    void runOrThrow();
+};
+
+// Writes bytes to path, making its folder when missing. Throws ReportError
+// 20530 when the folder or the file cannot be made or written; a file left
+// half-written is removed.
+void writeOutputFile(const QString& path, const QByteArray& bytes);
+
+} // namespace dalvoria::reports

@@ -1,0 +1,136 @@
+#include "ValueFormat.h"
+
+#include "data/DateText.h"
+#include "data/Money.h"
+
+#include <cmath>
+
+namespace dalvoria::reports {
+
+using data::FieldType;
+using data::Money;
+
+namespace {
+
+QString plainNumber(double d) {
+    if (std::floor(d) == d && std::fabs(d) < 9e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'f', 2);
+}
+
+// The value in the unit the user thinks in: money in currency units.
+double numberOf(const QVariant& v, FieldType type) {
+    if (type == FieldType::Currency)
+        return double(v.toLongLong()) / double(Money::scale);
+    return v.toDouble();
+}
+
+Money moneyOf(const QVariant& v, FieldType type) {
+    if (type == FieldType::Currency)
+        return Money::fromRaw(v.toLongLong());
+    return Money::fromDouble(v.toDouble());
+}
+
+} // namespace
+
+ColumnFormat defaultFormat(data::FieldType type) {
+    switch (type) {
+    case FieldType::Currency:
+        return ColumnFormat::Currency;
+    case FieldType::Date:
+        return ColumnFormat::Date;
+    case FieldType::Time:
+        return ColumnFormat::Time;
+    case FieldType::YesNo:
+        return ColumnFormat::YesNo;
+    case FieldType::Text:
+        return ColumnFormat::Text;
+    default:
+        return ColumnFormat::Number;
+    }
+}
+
+QString formatValue(const QVariant& v, FieldType type, ColumnFormat format) {
+    if (v.isNull())
+        return {};
+    switch (format) {
+    case ColumnFormat::Text:
+        if (type == FieldType::Currency)
+            return moneyOf(v, type).toPlainString(2);
+        return v.toString();
+    case ColumnFormat::Currency:
+        return moneyOf(v, type).toString(Money::displayLocale());
+    case ColumnFormat::Date:
+        if (const auto d = data::fromStorageDate(v.toString()))
+            return data::toShortDate(*d);
+        return v.toString();
+    case ColumnFormat::Time:
+        if (const auto t = data::fromStorageTime(v.toString()))
+            return data::toTimeText(*t);
+        return v.toString();
+    case ColumnFormat::Number:
+        return plainNumber(numberOf(v, type));
+    case ColumnFormat::YesNo:
+        return v.toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    return v.toString();
+}
+
+XlsValue xlsValue(const QVariant& v, FieldType type, ColumnFormat format) {
+    if (v.isNull())
+        return {};
+    switch (format) {
+    case ColumnFormat::Text:
+        return XlsValue::ofText(formatValue(v, type, format));
+    case ColumnFormat::Currency:
+        return XlsValue::ofMoney(numberOf(v, type));
+    case ColumnFormat::Date:
+        if (const auto d = data::fromStorageDate(v.toString()))
+            return XlsValue::ofDate(*d);
+        return XlsValue::ofText(v.toString());
+    case ColumnFormat::Time:
+        if (const auto t = data::fromStorageTime(v.toString()))
+            return XlsValue::ofTime(*t);
+        return XlsValue::ofText(v.toString());
+    case ColumnFormat::Number:
+        return XlsValue::ofNumber(numberOf(v, type));
+    case ColumnFormat::YesNo:
+        return XlsValue::ofBoolean(v.toLongLong() != 0);
+    }
+    return {};
+}
+
+void ColumnTotal::add(const QVariant& v, FieldType type) {
+    ++count_;
+    if (v.isNull())
+        return;
+    if (type == FieldType::Currency) {
+        money_ = true;
+        wholeSum_ += v.toLongLong();
+        return;
+    }
+    if (type == FieldType::Number) {
+        const double d = v.toDouble();
+        realSum_ += d;
+        fractional_ = fractional_ || std::floor(d) != d;
+        return;
+    }
+    wholeSum_ += v.toLongLong();
+}
+
+QString ColumnTotal::text(TotalKind kind, ColumnFormat format) const {
+    if (kind == TotalKind::Count)
+        return QString::number(count_);
+    if (kind != TotalKind::Sum)
+        return {};
+    if (money_) {
+        const Money m = Money::fromRaw(wholeSum_);
+        return format == ColumnFormat::Currency ? m.toString(Money::displayLocale()) : plainNumber(m.toDouble());
+    }
+    const double sum = double(wholeSum_) + realSum_;
+    if (format == ColumnFormat::Currency)
+        return Money::fromDouble(sum).toString(Money::displayLocale());
+    return fractional_ ? QString::number(sum, 'f', 2) : plainNumber(sum);
+}
+
+} // namespace dalvoria::reports
