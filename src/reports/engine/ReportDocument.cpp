@@ -158,7 +158,7 @@ private:
         case ReportLine::ReportFooter: {
             QTextBlockFormat f = block(l_.bodyLine);
             f.setTabPositions(footerTabs_);
-            QString text = fit(l.label, footerLabelWidth_, boldMetrics_);
+            QString text = fit(l.label, l.cells.isEmpty() ? l_.bodyWidth() : footerLabelWidth_, boldMetrics_);
             for (size_t c : totalColumns_)
                 text += u'\t' + fit(l.cells.value(int(c)), l_.columnWidth[c], boldMetrics_);
             put(f, text, boldFormat_);

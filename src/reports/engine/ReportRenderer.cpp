@@ -202,11 +202,25 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         }
         return out;
     };
+    // A footer's label goes on the left of its first total; when it is
+    // longer than that room (counted in characters, as the text output
+    // lays it out), it gets a line of its own above the totals.
+    int labelRoom = 0;
+    for (const auto& c : def.columns) {
+        if (c.total != TotalKind::None)
+            break;
+        labelRoom += c.width + 2;
+    }
+    labelRoom = def.hasTotals() ? std::max(0, labelRoom - 1) : 1000;
     auto footerLine = [&](ReportLine::Kind kind, int level, const QString& label, const std::vector<ColumnTotal>& t) {
         ReportLine l;
         l.kind = kind;
         l.level = level;
         l.label = label;
+        if (label.simplified().size() > labelRoom) {
+            r->lines.push_back(l);
+            l.label.clear();
+        }
         for (size_t c = 0; c < nCols; ++c)
             l.cells << t[c].text(def.columns[c].total, def.columns[c].format);
         r->lines.push_back(std::move(l));

@@ -92,7 +92,7 @@ private:
         case ReportLine::GroupFooter:
         case ReportLine::ReportFooter: {
             int labelWidth = width_;
-            for (size_t c = 0; c < cols_.size(); ++c)
+            for (size_t c = 0; c < cols_.size() && !l.cells.isEmpty(); ++c)
                 if (cols_[c].total != TotalKind::None) {
                     labelWidth = std::max(0, left_[c] - 1);
                     break;
