@@ -1,0 +1,99 @@
+#include "Messages.h"
+
+#include "data/DbError.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace dalvoria::ui {
+
+namespace {
+
+std::unique_ptr<MessageService>& current() {
+    static std::unique_ptr<MessageService> s = std::make_unique<BoxMessages>();
+    return s;
+}
+
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? defaultMessageTitle() : title;
+}
+
+int ask(QMessageBox::Icon icon, const QString& text, const QString& title,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton dflt) {
+    QMessageBox box(icon, titleOr(title), text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(dflt);
+    return box.exec();
+}
+
+} // namespace
+
+QString defaultMessageTitle() {
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Dalvoria") : name;
+}
+
+void Messages::information(const QString& text, const QString& title) {
+    service().information(text, title);
+}
+bool Messages::okCancel(const QString& text, const QString& title) {
+    return service().okCancel(text, title);
+}
+bool Messages::yesNo(const QString& text, const QString& title) {
+    return service().yesNo(text, title);
+}
+std::optional<QString> Messages::input(const QString& prompt, const QString& title,
+                                       const QString& proposed) {
+    return service().input(prompt, title, proposed);
+}
+void Messages::beep() {
+    service().beep();
+}
+
+QString Messages::errorText(const data::DbError& e) {
+    return "There has been an error " + e.numbered();
+}
+void Messages::error(const data::DbError& e) {
+    information(errorText(e));
+}
+
+MessageService& Messages::service() {
+    return *current();
+}
+
+std::unique_ptr<MessageService> Messages::install(std::unique_ptr<MessageService> service) {
+    if (!service)
+        service = std::make_unique<BoxMessages>();
+    std::swap(current(), service);
+    return service;
+}
+
+void BoxMessages::information(const QString& text, const QString& title) {
+    ask(QMessageBox::Information, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool BoxMessages::okCancel(const QString& text, const QString& title) {
+    return ask(QMessageBox::Question, text, title, QMessageBox::Ok | QMessageBox::Cancel,
+               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool BoxMessages::yesNo(const QString& text, const QString& title) {
+    return ask(QMessageBox::Question, text, title, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<QString> BoxMessages::input(const QString& prompt, const QString& title,
+                                          const QString& proposed) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), titleOr(title),
+                                                 prompt, QLineEdit::Normal, proposed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+void BoxMessages::beep() {
+    QApplication::beep();
+}
+
+} // namespace dalvoria::ui

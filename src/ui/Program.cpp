@@ -1,0 +1,36 @@
+#include "Program.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace dalvoria::ui {
+
+namespace {
+bool endedFlag = false;
+int code = 0;
+} // namespace
+
+void Program::end(int exitCode) {
+    endedFlag = true;
+    code = exitCode;
+    // Hidden, not closed: a close would run the windows' close handlers,
+    // which save pending records; ending the program asks nothing and saves
+    // nothing.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    QCoreApplication::exit(exitCode);
+}
+
+bool Program::ended() {
+    return endedFlag;
+}
+int Program::exitCode() {
+    return code;
+}
+
+void Program::reset() {
+    endedFlag = false;
+    code = 0;
+}
+
+} // namespace dalvoria::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+// Window positions and sizes are given in twips (1/1440 inch): 15 twips per
+// pixel at 96 dpi, scaled by the screen's logical dpi. Positions count from
+// the top-left corner of the window's screen.
+//
+//   placeWindow(this, {.top = 1500, .left = 90});  // just below the main toolbar
+//   sizeWindow(this, {.width = 9555, .height = 6345});
+//   centreWindow(this);                             // the login's rule
+
+class QWidget;
+class QScreen;
+
+namespace dalvoria::ui {
+
+struct TwipsPosition {
+    int top = 0;
+    int left = 0;
+};
+
+struct TwipsSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Logical dpi of the widget's screen (the primary screen when w is null or
+// not yet on a screen).
+double logicalDpi(const QWidget* w = nullptr);
+int twipsToPixels(int twips, double dpi);
+int pixelsToTwips(int pixels, double dpi);
+int twipsToPixels(int twips, const QWidget* w = nullptr);
+int pixelsToTwips(int pixels, const QWidget* w = nullptr);
+
+void placeWindow(QWidget* w, TwipsPosition at);
+void sizeWindow(QWidget* w, TwipsSize size);
+// left = (screen width - window width) / 2, top = (screen height - window
+// height + 800 twips) / 2: the window sits 400 twips below the exact centre.
+void centreWindow(QWidget* w);
+
+} // namespace dalvoria::ui

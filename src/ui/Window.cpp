@@ -1,0 +1,86 @@
+#include "Window.h"
+
+#include "FieldKeys.h"
+#include "Help.h"
+
+#include <QCloseEvent>
+#include <QShortcut>
+
+namespace dalvoria::ui {
+
+namespace {
+QPointer<Window>& lastActiveWindow() {
+    static QPointer<Window> w;
+    return w;
+}
+} // namespace
+
+Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags | Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (!Help::helpFile().isEmpty())
+            Help::showTopic(f1Topic_ > 0 ? f1Topic_ : Help::contentsTopic);
+    });
+}
+
+Window::~Window() {
+    if (lastActiveWindow() == this)
+        lastActiveWindow() = nullptr;
+}
+
+Window* Window::lastActive() {
+    return lastActiveWindow();
+}
+void Window::forgetLastActive() {
+    lastActiveWindow() = nullptr;
+}
+
+void Window::noteActivation() {
+    if (!countsForActivation_) {
+        // Such a window (the report preview) is never the one the user
+        // "comes back" from; it only initialises itself once.
+        if (!everActivated_) {
+            everActivated_ = true;
+            activated();
+        }
+        return;
+    }
+    if (lastActiveWindow() == this && everActivated_)
+        return;
+    lastActiveWindow() = this;
+    everActivated_ = true;
+    activated();
+}
+
+void Window::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    closedEmitted_ = false;
+    if (!everActivated_) {
+        pressOnEnterAll(this);
+        noteActivation();
+    }
+}
+
+bool Window::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        const bool handled = QWidget::event(e);
+        // A disabled window (an opener whose child is open) cannot be used,
+        // so it does not count as the user coming back to it.
+        if (isEnabled() && isVisible())
+            noteActivation();
+        return handled;
+    }
+    if (e->type() == QEvent::Close) {
+        const bool handled = QWidget::event(e);
+        if (e->isAccepted() && !closedEmitted_) {
+            closedEmitted_ = true;
+            emit closed();
+        }
+        return handled;
+    }
+    return QWidget::event(e);
+}
+
+} // namespace dalvoria::ui

@@ -1,0 +1,33 @@
+#include "WindowProtocol.h"
+
+namespace dalvoria::ui {
+
+Window* openWindow(QWidget* opener, Window* child, Opening how) {
+    if (!child)
+        return nullptr;
+    QPointer<QWidget> back(opener);
+    QObject::connect(child, &Window::closed, opener ? opener : child, [back, how] {
+        if (!back)
+            return;
+        if (how == Opening::DisableOpener)
+            back->setEnabled(true);
+        else if (how == Opening::HideOpener)
+            back->show();
+        back->raise();
+        back->activateWindow();
+        if (auto* w = qobject_cast<Window*>(back.data()))
+            w->noteActivation();
+    });
+    if (opener) {
+        if (how == Opening::DisableOpener)
+            opener->setEnabled(false);
+        else if (how == Opening::HideOpener)
+            opener->hide();
+    }
+    child->show();
+    child->raise();
+    child->activateWindow();
+    return child;
+}
+
+} // namespace dalvoria::ui
