@@ -1,0 +1,123 @@
+#include "ReportCommand.h"
+
+#include "data/Database.h"
+#include "reports/engine/FormulaText.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportJob.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <cstdio>
+#include <memory>
+
+namespace dalvoria::reports {
+
+namespace {
+
+const char* usage =
+    "usage: dalvoria report FILE.rpt [--data-dir DIR] [--formula TEXT] [--set NAME=TEXT ...]\n"
+    "                       (--pdf OUT | --xls OUT | --html OUT | --text OUT)\n";
+
+int run(const QStringList& arguments, QTextStream& err) {
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    p.addOption({"data-dir", "Data directory.", "DIR"});
+    p.addOption({"formula", "Selection formula.", "TEXT"});
+    p.addOption({"set", "Named formula NAME=TEXT (plain text).", "NAME=TEXT"});
+    const std::pair<const char*, ReportJob::FileFormat> outputs[] = {
+        {"pdf", ReportJob::FileFormat::Pdf},
+        {"xls", ReportJob::FileFormat::Excel5},
+        {"html", ReportJob::FileFormat::Html},
+        {"text", ReportJob::FileFormat::Text},
+    };
+    for (const auto& [name, format] : outputs)
+        p.addOption({name, "Write the report to this file.", "OUT"});
+    if (!p.parse(QStringList{"dalvoria report"} + arguments)) {
+        err << "dalvoria report: " << p.errorText() << "\n" << usage;
+        return 2;
+    }
+    if (p.positionalArguments().size() != 1) {
+        err << "dalvoria report: name one report file\n" << usage;
+        return 2;
+    }
+    int given = 0;
+    ReportJob job;
+    job.setDestination(ReportJob::Destination::File);
+    for (const auto& [name, format] : outputs)
+        if (p.isSet(name)) {
+            ++given;
+            job.setFileFormat(format);
+            job.setFilePath(QFileInfo(p.value(name)).absoluteFilePath());
+        }
+    if (given != 1) {
+        err << "dalvoria report: give exactly one of --pdf, --xls, --html or --text\n" << usage;
+        return 2;
+    }
+    for (const QString& s : p.values("set")) {
+        const int eq = int(s.indexOf(u'='));
+        if (eq <= 0) {
+            err << "dalvoria report: --set takes NAME=TEXT, not \"" << s << "\"\n";
+            return 2;
+        }
+        job.setFormula(namedFormulaText(s.left(eq).trimmed(), s.mid(eq + 1)));
+    }
+    job.setSelectionFormula(p.value("formula"));
+    // A report file named with a folder is read from there, relative to
+    // where the command was given.
+    QString reportFile = p.positionalArguments().first();
+    if (reportFile.contains(u'/') || reportFile.contains(u'\\'))
+        reportFile = QFileInfo(reportFile).absoluteFilePath();
+    job.setReportFile(reportFile);
+
+    const QString dir = data::resolveDataDirectory(p.value("data-dir"), QCoreApplication::applicationDirPath(),
+                                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString dbPath = QDir(dir).filePath(data::mainFileName);
+    const bool alreadyOpen = data::Database::isOpen() &&
+                             QFileInfo(data::Database::path()).canonicalFilePath() == QFileInfo(dbPath).canonicalFilePath();
+    if (!alreadyOpen) {
+        try {
+            data::Database::open(dbPath);
+        } catch (const data::DbError& e) {
+            err << "dalvoria report: error " << e.numbered() << "\n";
+            return 1;
+        }
+    }
+    job.setDataFile(dbPath);
+    const int n = job.run();
+    if (!alreadyOpen)
+        data::Database::close();
+    if (n != 0) {
+        err << "dalvoria report: error " << n << " " << job.lastErrorText() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int runReportCommand(const QStringList& arguments, QTextStream&, QTextStream& err) {
+    std::unique_ptr<QGuiApplication> own;
+    if (!QCoreApplication::instance()) {
+        // Reports are laid out with fonts; a script has no screen to lend.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "dalvoria";
+        static char* argv[] = {name, nullptr};
+        own = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const int result = run(arguments, err);
+    err.flush();
+    return result;
+}
+
+int runReportCommand(const QStringList& arguments) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runReportCommand(arguments, out, err);
+}
+
+} // namespace dalvoria::reports

@@ -1,0 +1,96 @@
+#pragma once
+
+// The report preview: one page at a time at a chosen zoom, page navigation,
+// Print and "Save as PDF". Opened non-modal by report runs; closing it
+// deletes it.
+
+#include "reports/engine/RenderedReport.h"
+#include "reports/engine/ReportPresenter.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QTextDocument;
+
+namespace dalvoria::reports {
+
+class PageView;
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int defaultWidth = 800;
+    static constexpr int defaultHeight = 700;
+
+    explicit ReportPreview(std::shared_ptr<const RenderedReport> report, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    // Pixels; what is not given keeps the default.
+    void place(const PreviewPlacement& placement);
+
+    int currentPage() const { return page_; } // 0-based
+    int pageCount() const;
+    qreal zoom() const { return zoom_; }
+    void showPage(int page);
+    void setZoom(qreal zoom);
+
+    const QTextDocument& document() const { return *doc_; }
+    const RenderedReport& report() const { return *report_; }
+
+    // Asks where to save the PDF; empty means cancelled. Tests replace it.
+    std::function<QString()> choosePdfPath;
+    // Asks which printer and pages; false means cancelled. Tests replace it.
+    std::function<bool(QPrinter&)> choosePrinter;
+
+    QPushButton* bFirst;
+    QPushButton* bPrevious;
+    QPushButton* bNext;
+    QPushButton* bLast;
+    QSpinBox* tPage;
+    QLabel* lPages;
+    QComboBox* cZoom;
+    QPushButton* bPrint;
+    QPushButton* bSavePdf;
+    QPushButton* bClose;
+    QLabel* lStatus;
+
+public slots:
+    void print();
+    void saveAsPdf();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    std::shared_ptr<const RenderedReport> report_;
+    std::unique_ptr<QTextDocument> doc_;
+    QScrollArea* scroll_;
+    PageView* view_;
+    int page_ = 0;
+    qreal zoom_ = 1.0;
+    bool fitWidth_ = false;
+
+    void zoomChosen(int index);
+    void updateControls();
+    qreal pageWidthZoom() const;
+};
+
+// Opens a ReportPreview for each run sent to the preview.
+class PreviewPresenter : public ReportPresenter {
+public:
+    int preview(std::shared_ptr<const RenderedReport> report, const PreviewPlacement& placement) override;
+};
+
+// Installs the preview window as the engine's presenter for the program's
+// life. Call once at start-up, after the application object exists.
+void installReportPreview();
+
+} // namespace dalvoria::reports

@@ -1,0 +1,88 @@
+#include "ExcelExport.h"
+
+#include "ReportRun.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportJob.h"
+#include "ui/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dalvoria::reportwindows {
+
+QString exportFolder() { return QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp")); }
+
+QString exportPath(const QString& fileName) {
+    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(exportFolder())).filePath(fileName));
+}
+
+namespace {
+
+// Spreadsheet programs of this platform mark a file they hold open with a
+// lock file beside it; writing under them would lose the user's view of it.
+bool heldOpen(const QFileInfo& file) {
+    const QDir dir = file.absoluteDir();
+    return QFileInfo::exists(dir.filePath(".~lock." + file.fileName() + "#")) ||
+           QFileInfo::exists(dir.filePath("~$" + file.fileName()));
+}
+
+[[noreturn]] void inUse(const QString& path, const QString& why) {
+    throw TrapError(failure::FileInUse,
+                    QString("Permission denied: '%1' %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+} // namespace
+
+void prepareExportFile(const QString& path) {
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw TrapError(failure::PathAccess,
+                        QString("Path/File access error: the folder '%1' cannot be made.")
+                            .arg(QDir::toNativeSeparators(folder)));
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (heldOpen(info))
+        inUse(path, "is open in another program.");
+    if (!(QFile::permissions(info.absoluteFilePath()) & QFileDevice::WriteOwner))
+        inUse(path, "is read-only.");
+    QFile old(info.absoluteFilePath());
+    if (!old.remove())
+        inUse(path, "cannot be removed: " + old.errorString());
+}
+
+ExportTexts groupExportTexts(const QString& path) {
+    return {"Your report has been exported to " + path,
+            "There has been an error. You may need to create the directory '" +
+                QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath()) +
+                "' before attempting to export.",
+            "The file '" + path +
+                " is already open. Please close it before attempting to print this report"};
+}
+
+ExportTexts pickupExportTexts(const QString& path) {
+    ExportTexts t = groupExportTexts(path);
+    t.fileInUse = "The export file " + path +
+                  " is currently open (mabe in Excel). Please close the file before attempting to "
+                  "export this report.";
+    return t;
+}
+
+void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QString& path,
+                   const ExportTexts& texts) {
+    job.setReportFile(reportFile);
+    job.setFileFormat(reports::ReportJob::FileFormat::Excel5);
+    job.setDestination(reports::ReportJob::Destination::File);
+    job.setFilePath(QDir::fromNativeSeparators(path));
+    prepareExportFile(path);
+    const int n = job.run();
+    if (n == reports::rerr::Success)
+        ui::Messages::information(texts.done);
+    else if (n == reports::rerr::ExportFile)
+        ui::Messages::information(texts.noFolder);
+    else
+        ui::Messages::information(text::reportError(n));
+}
+
+} // namespace dalvoria::reportwindows

@@ -1,0 +1,68 @@
+#include "fList.h"
+
+#include "ReportRun.h"
+#include "WindowParts.h"
+#include "ui/Messages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dalvoria::reportwindows {
+
+const std::vector<std::pair<QString, QString>>& listReports() {
+    static const std::vector<std::pair<QString, QString>> reports = {
+        {"Agencies", "aList.rpt"}, {"Categories", "cList.rpt"}, {"Employees", "eList.rpt"},
+        {"Hotels", "hList.rpt"},   {"Tours and Specials", "tList.rpt"},
+    };
+    return reports;
+}
+
+fList::fList(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    setObjectName("fList");
+    setWindowTitle("List Reports");
+    cList = new QComboBox;
+    cList->setObjectName("cList");
+    cList->setEditable(true);
+    cList->setInsertPolicy(QComboBox::NoInsert);
+    cList->setMinimumContentsLength(24);
+    for (const auto& [entry, file] : listReports())
+        cList->addItem(entry);
+    cList->setCurrentText("Agencies");
+    bPrint = makeButton("bPrint", "Preview");
+    bExit = makeButton("bExit", "Exit");
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(makeLabel("Please select a group to print a listing for:", cList));
+    top->addWidget(cList);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bPrint);
+    buttons->addWidget(bExit);
+    top->addLayout(buttons);
+    fixSize(this);
+
+    connect(bPrint, &QPushButton::clicked, this, &fList::print);
+    connect(bExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString fList::trapMessage(int number, const QString& description) {
+    return "There has been an error " + QString::number(number) + " " + description;
+}
+
+void fList::print() {
+    job_.setDataFile("Tour.mdb");
+    const QString chosen = cList->currentText();
+    for (const auto& [entry, file] : listReports()) {
+        if (entry == chosen) {
+            job_.setReportFile(file);
+            tellRunResult(job_.run(), job_, false, &fList::trapMessage);
+            return;
+        }
+    }
+    ui::Messages::information("You need to select valid report criteria before printing");
+    job_.setReportFile(QString());
+}
+
+} // namespace dalvoria::reportwindows
