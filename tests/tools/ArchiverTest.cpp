@@ -1,0 +1,443 @@
+// The archive steps without a window: what moves, what stays, and what a
+// failure or a crash at any point leaves behind.
+
+#include "ToolsFixture.h"
+
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "tools/Archiver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace dalvoria::test {
+namespace {
+
+using data::Database;
+using data::DbError;
+using tools::ArchiveResult;
+using tools::Archiver;
+using tools::ArchiveStep;
+using Keys = std::vector<qint64>;
+
+const QDate today = QDate::currentDate();
+const QDate cutoff = Archiver::defaultCutoff(today);
+const QDate old = today.addDays(-400);
+const QDate recent = today.addDays(5);
+
+QString mainFile(const QString& dir) { return QDir(dir).filePath(data::mainFileName); }
+QString arcFile(const QString& dir) { return QDir(dir).filePath(data::archiveFileName); }
+
+// Reservations in number order, old and recent mixed, so that some archived
+// reservations lie above the lowest one that stays:
+//   1 old (2 lines)  2 old (1 line)  3 recent (1 line)  4 old (2 lines)
+//   5 old (none)     6 recent (1 line)  7 old (1 line)
+// and the reference tables with a row each.
+struct MixedData {
+    Keys oldReservations, recentReservations;
+    Keys linesBelowFirstStaying, otherLines;
+};
+
+MixedData givenMixedReservations() {
+    MixedData m;
+    const qint64 agency = givenAgency("Island Tours");
+    givenAgent(agency, "Kai");
+    givenRecord("Hotel", {{"hName", "Reef Hotel"}});
+    givenRecord("Category", {{"CName", "Travel agency"}});
+    givenRecord("Employee", {{"eName", "Office"}});
+    givenRecord("Groups", {{"gName", "Blue"}});
+    givenRecord("Payment", {{"pName", "Cash"}});
+    givenRecord("Pickup", {{"pName", "Lobby"}});
+    givenRecord("Source", {{"sName", "Phone"}});
+    const qint64 tour = givenRecord("Tour", {{"tName", "Circle Island"}});
+    givenRecord("Special", {{"sTour", tour}, {"sName", "Adult"}});
+    struct Plan {
+        bool isOld;
+        int lines;
+    };
+    const Plan plans[] = {{true, 2}, {true, 1}, {false, 1}, {true, 2}, {true, 0}, {false, 1}, {true, 1}};
+    bool staying = false;
+    for (const Plan& p : plans) {
+        const qint64 id = givenReservation(p.isOld ? old : recent, {{"rName", "Guest"}}, agency);
+        (p.isOld ? m.oldReservations : m.recentReservations).push_back(id);
+        staying = staying || !p.isOld;
+        for (int i = 0; i < p.lines; ++i) {
+            const qint64 line = givenLine(id, {{"r2Pax", i + 1}, {"r2Comm", "4.9995"}});
+            (staying ? m.otherLines : m.linesBelowFirstStaying).push_back(line);
+        }
+    }
+    return m;
+}
+
+Keys sorted(Keys k) {
+    std::sort(k.begin(), k.end());
+    return k;
+}
+
+Keys joined(const Keys& a, const Keys& b) {
+    Keys k = a;
+    k.insert(k.end(), b.begin(), b.end());
+    return sorted(k);
+}
+
+// Every row of the table as it was is in Tour.mdb, in the archive or in
+// both, unchanged wherever it is.
+void expectNothingLost(const QString& d, const QString& table, const Rows& before) {
+    const Rows inMain = rowsOf(mainFile(d), table);
+    const Rows inArc = rowsOf(arcFile(d), table);
+    for (const auto& [key, row] : before) {
+        const auto m = inMain.find(key);
+        const auto a = inArc.find(key);
+        EXPECT_TRUE(m != inMain.end() || a != inArc.end()) << table << " " << key << " is in neither file";
+        if (m != inMain.end()) {
+            EXPECT_EQ(m->second, row) << table << " " << key << " changed in Tour.mdb";
+        }
+        if (a != inArc.end()) {
+            EXPECT_EQ(a->second, row) << table << " " << key << " differs in the archive";
+        }
+    }
+}
+
+ArchiveResult archive(QDate at = cutoff, qint64 batch = 0) {
+    Archiver a(at);
+    if (batch > 0)
+        a.setBatchSize(batch);
+    return a.run();
+}
+
+TEST(ArchiverCutoff, readsTheTypedDateAsMonthDayYear) {
+    struct Case {
+        const char* text;
+        QDate expected;
+    } const cases[] = {
+        {"6/17/2026", QDate(2026, 6, 17)}, {"06/17/26", QDate(2026, 6, 17)}, {" 12/1/1999 ", QDate(1999, 12, 1)},
+        {"2/30/2026", QDate()},            {"17/06/2026", QDate()},          {"yesterday", QDate()},
+        {"", QDate()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Archiver::readCutoff(c.text).value_or(QDate()), c.expected) << c.text;
+    EXPECT_EQ(Archiver::defaultCutoff(QDate(2026, 12, 15)), QDate(2026, 6, 18));
+    try {
+        Archiver::requireCutoff("yesterday");
+        ADD_FAILURE() << "a text that is not a date was taken as the cut-off";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), tools::cutoffNotADate);
+    }
+}
+
+class ArchiverTest : public ::testing::Test {
+protected:
+    void SetUp() override { quickWrites(); }
+    QString path() const { return dir->path(); }
+    std::unique_ptr<TempDataDir> dir = std::make_unique<TempDataDir>();
+};
+
+TEST_F(ArchiverTest, defaultCutoffMovesOnlyReservationsOlderThan180Days) {
+    const qint64 older = givenReservation(cutoff.addDays(-1));
+    const qint64 onCutoff = givenReservation(cutoff);
+    const qint64 newer = givenReservation(cutoff.addDays(1));
+    const qint64 future = givenReservation(today.addDays(30));
+    const qint64 muchOlder = givenReservation(QDate(1998, 12, 15));
+
+    const ArchiveResult r = archive();
+
+    EXPECT_EQ(r.reservationsRemoved(), 2);
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res")), (Keys{onCutoff, newer, future}));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")), (Keys{older, muchOlder}));
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toLongLong(), 3);
+}
+
+TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
+    const MixedData m = givenMixedReservations();
+    const Rows resBefore = rowsOf(mainFile(path()), "Res");
+    const Rows linesBefore = rowsOf(mainFile(path()), "Res2");
+
+    const ArchiveResult first = archive();
+
+    EXPECT_EQ(first.reservationsRemoved(), qint64(m.oldReservations.size()));
+    EXPECT_EQ(first.linesMoved, qint64(m.linesBelowFirstStaying.size()));
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res")), m.recentReservations);
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")), m.oldReservations);
+    // Lines of staying reservations, and of archived ones numbered above the
+    // first staying one, are still in Tour.mdb.
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), m.otherLines);
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), m.linesBelowFirstStaying);
+    expectNothingLost(path(), "Res", resBefore);
+    expectNothingLost(path(), "Res2", linesBefore);
+
+    // Once the recent reservations are old too, everything has moved.
+    const ArchiveResult later = archive(today.addDays(30));
+    EXPECT_EQ(later.reservationsRemoved(), qint64(m.recentReservations.size()));
+    EXPECT_TRUE(rowsOf(mainFile(path()), "Res").empty());
+    EXPECT_TRUE(rowsOf(mainFile(path()), "Res2").empty());
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")), joined(m.oldReservations, m.recentReservations));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), joined(m.linesBelowFirstStaying, m.otherLines));
+    expectNothingLost(path(), "Res", resBefore);
+    expectNothingLost(path(), "Res2", linesBefore);
+}
+
+TEST_F(ArchiverTest, linesOfStayingReservationsNeverMoveWhateverTheirData) {
+    const qint64 staying = givenReservation(recent);
+    // A line whose own data looks old, and a line of an archived reservation
+    // created later (numbered above the staying one).
+    const qint64 oddLine = givenLine(staying, {{"r2DatePaid", QDate(1999, 1, 1)}, {"r2CommPaid", true}});
+    const qint64 archived = givenReservation(old);
+    const qint64 laterLine = givenLine(archived);
+
+    archive();
+
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), (Keys{oddLine, laterLine}));
+    EXPECT_TRUE(rowsOf(arcFile(path()), "Res2").empty());
+}
+
+TEST_F(ArchiverTest, emptiedResStillArchivesTheLinesOfTheArchivedReservations) {
+    const qint64 a = givenReservation(old);
+    const qint64 b = givenReservation(old.addDays(3));
+    const Keys lines{givenLine(a), givenLine(b), givenLine(b)};
+
+    const ArchiveResult r = archive();
+
+    EXPECT_EQ(r.reservationsRemoved(), 2);
+    EXPECT_EQ(r.countAfter, 0);
+    EXPECT_TRUE(rowsOf(mainFile(path()), "Res").empty());
+    EXPECT_TRUE(rowsOf(mainFile(path()), "Res2").empty());
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), lines);
+}
+
+TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
+    givenMixedReservations();
+    archive();
+    const qint64 laterHotel = givenRecord("Hotel", {{"hName", "Harbor View Inn"}});
+
+    const ArchiveResult again = archive();
+
+    EXPECT_EQ(again.reservationsRemoved(), 0);
+    for (const auto& t : data::Schema::instance().tables()) {
+        if (t.name == "Res" || t.name == "Res2")
+            continue;
+        EXPECT_EQ(rowsOf(arcFile(path()), t.name), rowsOf(mainFile(path()), t.name)) << t.name;
+    }
+    EXPECT_TRUE(rowsOf(arcFile(path()), "Hotel").count(laterHotel));
+}
+
+TEST_F(ArchiverTest, rowsTheArchiveAlreadyHoldsAreSkippedAndDeletedOnlyWhenTheSame) {
+    const qint64 same = givenReservation(old, {{"rName", "Same"}});
+    const qint64 different = givenReservation(old, {{"rName", "Mine"}});
+    const qint64 sameLine = givenLine(same);
+    // An earlier run copied "same" and stopped; "different" is a number the
+    // archive holds for another record.
+    Database::appendToArchive("Res", "rID = ?", {same});
+    Database::appendToArchive("Res2", "r2ID = ?", {sameLine});
+    Database::appendToArchive("Res", "rID = ?", {different});
+    Database::exec("UPDATE arc.Res SET rName = 'Theirs' WHERE rID = ?", {different});
+
+    const ArchiveResult r = archive();
+
+    EXPECT_EQ(r.reservationsRemoved(), 1);
+    EXPECT_EQ(r.reservationsKept, 1);
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res")), (Keys{different}));
+    EXPECT_EQ(rowsOf(mainFile(path()), "Res")[different][data::Schema::instance().table("Res")->fieldIndex("rName")],
+              QVariant("Mine"));
+    EXPECT_EQ(rowsOf(arcFile(path()), "Res")[different][data::Schema::instance().table("Res")->fieldIndex("rName")],
+              QVariant("Theirs"));
+    EXPECT_TRUE(rowsOf(mainFile(path()), "Res2").empty());
+}
+
+TEST_F(ArchiverTest, missingArchiveFileIsAClearErrorAndNothingMoves) {
+    givenMixedReservations();
+    const Rows resBefore = rowsOf(mainFile(path()), "Res");
+    const Rows linesBefore = rowsOf(mainFile(path()), "Res2");
+    ASSERT_TRUE(QFile::remove(arcFile(path())));
+
+    try {
+        archive();
+        ADD_FAILURE() << "archived without an archive file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), data::err::FileNotFound);
+        EXPECT_TRUE(e.description().contains("Tour_arc.mdb")) << e.description();
+    }
+    EXPECT_EQ(rowsOf(mainFile(path()), "Res"), resBefore);
+    EXPECT_EQ(rowsOf(mainFile(path()), "Res2"), linesBefore);
+    EXPECT_FALSE(QFile::exists(arcFile(path())));
+}
+
+TEST_F(ArchiverTest, progressRisesToOneHundred) {
+    givenMixedReservations();
+    Archiver a(cutoff);
+    a.setBatchSize(2);
+    std::vector<int> seen;
+    a.onProgress = [&](int percent, const QString&) { seen.push_back(percent); };
+    a.run();
+    ASSERT_GT(seen.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 100);
+}
+
+// --- a failure or a crash after each step ---------------------------------------
+
+constexpr qint64 smallBatch = 2;
+
+struct Expected {
+    Keys mainRes, arcRes, mainLines, arcLines;
+};
+
+Expected expectedAfterAFullRun(const MixedData& m) {
+    return {m.recentReservations, m.oldReservations, m.otherLines, m.linesBelowFirstStaying};
+}
+
+void expectFinished(const QString& d, const Expected& e) {
+    EXPECT_EQ(keysOf(rowsOf(mainFile(d), "Res")), e.mainRes);
+    EXPECT_EQ(keysOf(rowsOf(arcFile(d), "Res")), e.arcRes);
+    EXPECT_EQ(keysOf(rowsOf(mainFile(d), "Res2")), e.mainLines);
+    EXPECT_EQ(keysOf(rowsOf(arcFile(d), "Res2")), e.arcLines);
+}
+
+// The mixed data written once; each case works on a copy of both files.
+struct MixedTemplate {
+    QTemporaryDir dir;
+    MixedData data;
+};
+
+const MixedTemplate& mixedTemplate() {
+    static const std::unique_ptr<MixedTemplate> t = [] {
+        auto made = std::make_unique<MixedTemplate>();
+        Database::createFresh(made->dir.path());
+        Database::open(mainFile(made->dir.path()));
+        quickWrites();
+        made->data = givenMixedReservations();
+        Database::close();
+        return made;
+    }();
+    return *t;
+}
+
+// A copy of the mixed data, opened as the program's database.
+class MixedCopy {
+public:
+    MixedCopy() {
+        for (const char* f : {data::mainFileName, data::archiveFileName})
+            EXPECT_TRUE(QFile::copy(QDir(mixedTemplate().dir.path()).filePath(f), dir_.filePath(f)));
+        open();
+    }
+    ~MixedCopy() { Database::close(); }
+    void open() {
+        Database::open(mainFile(path()));
+        quickWrites();
+    }
+    QString path() const { return dir_.path(); }
+    const MixedData& data() const { return mixedTemplate().data; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The steps of a full run on the mixed data, in order.
+std::vector<ArchiveStep> stepsOfAFullRun() {
+    MixedCopy d;
+    Archiver a(cutoff);
+    a.setBatchSize(smallBatch);
+    std::vector<ArchiveStep> steps;
+    a.afterStep = [&](ArchiveStep s) { steps.push_back(s); };
+    a.run();
+    return steps;
+}
+
+TEST(ArchiverFailure, aFailureAfterAnyStepLosesNothingAndARerunFinishes) {
+    const std::vector<ArchiveStep> steps = stepsOfAFullRun();
+    ASSERT_GT(steps.size(), 20u);
+    for (size_t stopAt = 0; stopAt < steps.size(); ++stopAt) {
+        SCOPED_TRACE("failing after step " + std::to_string(stopAt) + " " + tools::toString(steps[stopAt]).toStdString());
+        MixedCopy d;
+        const Rows resBefore = rowsOf(mainFile(d.path()), "Res");
+        const Rows linesBefore = rowsOf(mainFile(d.path()), "Res2");
+
+        Archiver failing(cutoff);
+        failing.setBatchSize(smallBatch);
+        size_t done = 0;
+        failing.afterStep = [&](ArchiveStep) {
+            if (done++ == stopAt)
+                throw DbError(data::err::GeneralFailure, "disk I/O error");
+        };
+        EXPECT_THROW(failing.run(), DbError);
+        expectNothingLost(d.path(), "Res", resBefore);
+        expectNothingLost(d.path(), "Res2", linesBefore);
+
+        archive(cutoff, smallBatch);
+        expectFinished(d.path(), expectedAfterAFullRun(d.data()));
+        expectNothingLost(d.path(), "Res", resBefore);
+        expectNothingLost(d.path(), "Res2", linesBefore);
+    }
+}
+
+// The archive run in a child process of this test program that kills itself
+// (SIGKILL: no clean-up, no rollback of ours) after the given step.
+constexpr char childVariable[] = "DALVORIA_ARCHIVE_KILLED_AFTER";
+
+class KilledArchiveRun : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QByteArray spec = qgetenv(childVariable);
+        if (spec.isEmpty())
+            return;
+        const QList<QByteArray> parts = spec.split(';');
+        const size_t stopAt = parts.value(0).toULongLong();
+        const QString dir = QString::fromLocal8Bit(parts.value(1));
+        int code = 0;
+        try {
+            Database::open(mainFile(dir));
+            quickWrites();
+            Archiver a(cutoff);
+            a.setBatchSize(smallBatch);
+            size_t done = 0;
+            a.afterStep = [&](ArchiveStep) {
+                if (done++ == stopAt)
+                    ::kill(::getpid(), SIGKILL);
+            };
+            a.run();
+        } catch (...) {
+            code = 3;
+        }
+        // Past the last step: the run finished without being killed.
+        std::_Exit(code == 0 ? 2 : code);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const killedArchiveRun =
+    ::testing::AddGlobalTestEnvironment(new KilledArchiveRun);
+
+TEST(ArchiverFailure, aRunKilledAfterAnyStepLosesNothingAndARerunFinishes) {
+    const std::vector<ArchiveStep> steps = stepsOfAFullRun();
+    for (size_t stopAt = 0; stopAt < steps.size(); ++stopAt) {
+        SCOPED_TRACE("killed after step " + std::to_string(stopAt) + " " + tools::toString(steps[stopAt]).toStdString());
+        MixedCopy d;
+        const Rows resBefore = rowsOf(mainFile(d.path()), "Res");
+        const Rows linesBefore = rowsOf(mainFile(d.path()), "Res2");
+        Database::close();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(childVariable, QString::number(stopAt) + ";" + d.path());
+        child.setProcessEnvironment(env);
+        // Any one test, so that the environment (and with it the run) starts.
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ArchiverCutoff.readsTheTypedDateAsMonthDayYear"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+        d.open();
+        expectNothingLost(d.path(), "Res", resBefore);
+        expectNothingLost(d.path(), "Res2", linesBefore);
+        archive(cutoff, smallBatch);
+        expectFinished(d.path(), expectedAfterAFullRun(d.data()));
+    }
+}
+
+} // namespace
+} // namespace dalvoria::test
