@@ -60,7 +60,8 @@ protected:
     }
 };
 
-TEST_F(PreviewOfManyPages, opensWhereTheJobPlacedItWithTheDefaultHeight) {
+TEST_F(PreviewOfManyPages, opensWhereTheJobPlacedItWithTheDefaultHeightAtPageWidth) {
+    EXPECT_EQ(preview->cZoom->currentText(), "Page Width");
     EXPECT_EQ(preview->pos(), QPoint(25, 150));
     EXPECT_EQ(preview->width(), 600);
     EXPECT_EQ(preview->height(), ReportPreview::defaultHeight);
@@ -108,6 +109,7 @@ TEST_F(PreviewOfManyPages, zoomScalesThePageAndPageWidthFitsTheWindow) {
 
 TEST_F(PreviewOfManyPages, thePageShowsPrintedText) {
     auto* area = preview->findChild<QScrollArea*>("pageArea");
+    preview->cZoom->setCurrentText("100%");
     const QImage image = area->widget()->grab().toImage();
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
