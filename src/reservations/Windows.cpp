@@ -1,0 +1,17 @@
+#include "Windows.h"
+
+#include "fCustom.h"
+#include "fRes.h"
+#include "fRes2.h"
+
+#include "ui/WindowRegistry.h"
+
+namespace dalvoria::reservations {
+
+void registerWindows() {
+    ui::WindowRegistry::add("fRes", [] { return new fRes; });
+    ui::WindowRegistry::add("fCustom", [] { return new fCustom; });
+    ui::WindowRegistry::add("fRes2", [] { return new fRes2; });
+}
+
+} // namespace dalvoria::reservations

@@ -1,0 +1,765 @@
+#include "fRes.h"
+
+#include "DateEntry.h"
+#include "FieldBinder.h"
+#include "NavigatorBar.h"
+
+#include "data/CursorModel.h"
+#include "data/Database.h"
+#include "data/DateText.h"
+#include "ui/AppState.h"
+#include "ui/Help.h"
+#include "ui/LookupCombo.h"
+#include "ui/MaskedDateEdit.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+#include "ui/WindowRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace dalvoria::reservations {
+
+using data::Action;
+using data::Cursor;
+using data::DbError;
+using data::EditMode;
+using data::Source;
+using ui::appState;
+using ui::Messages;
+
+namespace {
+
+const QString moveMessage =
+    "You are attempting to move to the next record, and to do this you will have to save this one. Please "
+    "enter the minimum of a Tour Date and Agency before attempting to move to the next record.";
+const QString requiredMessage =
+    "In order to save this record, you need to make sure all required fields have values. The following "
+    "fields are required before you may save a record: Date, Tourdate, and Agency. If you do not want to save "
+    "changes, use the <Cancel> button to Exit.";
+const QString alreadyAddingMessage =
+    "You are already adding a record. Press <Ok> or <Forward> to save it, or cancel to close the window.";
+const QString alreadyCancelledMessage =
+    "This reservation has already been cancelled. Please check the 'cancellation' box above the <OK> button.";
+const QString cancelQuestion = "Are you sure you would like to cancel this Reservation?";
+const QString closeUnsavedQuestion =
+    "This reservation could not be saved. Do you want to close the window and lose the changes you made to it?";
+
+// What a save cancelled by Validate reports to "Ok ": the engine's own words
+// for an action that a Validate handler stopped.
+const DbError cancelledByValidate(data::err::ValueCannotBeStored,
+                                  "This action was cancelled by an associated object.");
+
+QPointer<fRes>& openInstance() {
+    static QPointer<fRes> w;
+    return w;
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QLineEdit* lineEdit(const char* name, QWidget* parent) { return named(new QLineEdit(parent), name); }
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(true);
+    return b;
+}
+
+QAction* menuEntry(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+} // namespace
+
+fRes* fRes::instance() { return openInstance(); }
+
+fRes::fRes(QWidget* parent) : ui::Window(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                     Qt::CustomizeWindowHint) {
+    setObjectName("fRes");
+    setWindowTitle("Reservation Entry ");
+    setF1Topic(2);
+    order_ = QStringList(24);
+
+    // Load: the cursors first, so that a missing table stops the window
+    // before anything is shown.
+    openCursors();
+    buildLayout();
+    binder_ = new FieldBinder(*res_, this);
+    binder_->canWrite = [this] { return res_->hasCurrent(); };
+    binder_->onWriteError = [](const DbError& e) { Messages::error(e); };
+    binder_->onWritten = [this] { newTouched_ = true; };
+    binder_->bind(tDate, "rDate", FieldBinder::Shown::ShortDate, false);
+    binder_->bind(tID, "rID", FieldBinder::Shown::Plain, false);
+    binder_->bind(tTourDate, "rTourDate", FieldBinder::Shown::ShortDate, false);
+    binder_->bind(tDay, "rDay");
+    binder_->bind(Check1, "rDeleted");
+    binder_->bind(tAcharge, "rAcharge", FieldBinder::Shown::Money);
+    binder_->bind(tChDescrip, "rChDescrip");
+    binder_->bind(tTotal, "rTotal", FieldBinder::Shown::Money);
+    binder_->bind(tPickupPax, "rPickupPax");
+    binder_->bind(tPickupLocation, "rPickupLocation");
+    binder_->bind(tName, "rName");
+    binder_->bind(tNumber, "rNumber");
+    binder_->bind(tRoom, "rRoom");
+    binder_->bind(tPhone, "rPhone");
+    binder_->bind(tNotes, "rNotes");
+    binder_->bind(tAdditional, "rAdditional");
+
+    cDay->addItems({"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"});
+    MaskedEdit1->setTyped(false);
+    MaskedEdit2->setTyped(false);
+    appState().HotelAdded = false;
+
+    setUpLookups();
+    setUpLines();
+    setUpKeys();
+
+    res_->onReposition = [this] { reposition(); };
+    res_->onValidate = [this](Action& a, bool& save) { validate(a, save); };
+    res_->onError = [this](const DbError& e) { cursorFailed(e); };
+
+    connect(MaskedEdit1, &QLineEdit::textChanged, this, [this] { dateTyped(MaskedEdit1); });
+    connect(MaskedEdit2, &QLineEdit::textChanged, this, [this] { dateTyped(MaskedEdit2); });
+    MaskedEdit2->installEventFilter(this);
+    Check1->installEventFilter(this);
+    connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!checkMouseFocus_)
+            return;
+        checkMouseFocus_ = false;
+        if (checked)
+            askCancelQuestion();
+    });
+
+    connect(Data1, &NavigatorBar::first, this, [this] { navigate(Action::MoveFirst); });
+    connect(Data1, &NavigatorBar::previous, this, [this] { navigate(Action::MovePrevious); });
+    connect(Data1, &NavigatorBar::next, this, [this] { navigate(Action::MoveNext); });
+    connect(Data1, &NavigatorBar::last, this, [this] { navigate(Action::MoveLast); });
+
+    connect(bOk, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(2); });
+    connect(mResHelp, &QAction::triggered, this, [] { ui::Help::showTopic(2); });
+    connect(mAdd, &QAction::triggered, this, [this] { addReservation(); });
+    connect(mDelete, &QAction::triggered, this, [this] { cancelReservation(); });
+    connect(mExit, &QAction::triggered, this, [this] { exitClicked(); });
+    connect(mList, &QAction::triggered, this, [this] {
+        appState().ChildReturned = false;
+        ui::openRegistered(this, "fResSearch");
+    });
+    connect(mSearch, &QAction::triggered, this, [this] { ui::openRegistered(this, "fResSearch2"); });
+    // The three printouts are wired by the report windows.
+
+    reposition();
+    openInstance() = this;
+}
+
+fRes::~fRes() {
+    // The grid model reads the lines cursor; let it go first.
+    delete linesModel_;
+    linesModel_ = nullptr;
+}
+
+void fRes::openCursors() {
+    res_ = std::make_unique<Cursor>(Source::table("Res"));
+    lines_ = std::make_unique<Cursor>(Source::filtered("Res2", "r2Link = ?", {QVariant(qint64(0))}));
+}
+
+void fRes::buildLayout() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 4);
+    outer->setSpacing(4);
+
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    mReciept = menuEntry(file, "mReciept", "Print &Receipt");
+    mPrint = menuEntry(file, "mPrint", "&Print Reservation");
+    mConf = menuEntry(file, "mConf", "Print Reservation &Confirmation");
+    file->addSeparator();
+    mExit = menuEntry(file, "mExit", "E&xit");
+    QMenu* edit = bar->addMenu("&Edit");
+    mAdd = menuEntry(edit, "mAdd", "&Add Reservation");
+    mDelete = menuEntry(edit, "mDelete", "&Cancel Reservation");
+    QMenu* tools = bar->addMenu("&Tools");
+    mList = menuEntry(tools, "mList", "&List Reservations");
+    mSearch = menuEntry(tools, "mSearch", "&Search for a Reservation");
+    QMenu* help = bar->addMenu("&Help");
+    mResHelp = menuEntry(help, "mResHelp", "&Reservation Entry Help");
+    outer->setMenuBar(bar);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(6);
+    outer->addLayout(body, 1);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
+    body->addLayout(left, 1);
+
+    // Top line: entered by, entry date, reservation number.
+    cEmployee = named(new ui::LookupCombo(this), "cEmployee");
+    MaskedEdit1 = named(new ui::MaskedDateEdit(this), "MaskedEdit1");
+    tDate = lineEdit("tDate", this);
+    tDate->hide();
+    cDay = named(new QComboBox(this), "cDay");
+    cDay->hide();
+    tID = lineEdit("tID", this);
+    tID->setEnabled(false);
+    auto* top = new QHBoxLayout;
+    top->addWidget(labelFor("Entered By: ", cEmployee, this));
+    top->addWidget(cEmployee, 2);
+    top->addWidget(labelFor("Date: ", MaskedEdit1, this));
+    top->addWidget(MaskedEdit1);
+    top->addWidget(labelFor("Res #: ", tID, this));
+    top->addWidget(tID, 1);
+    left->addLayout(top);
+
+    // Agency, agent, tour date and day.
+    auto* agencyFrame = new QFrame(this);
+    agencyFrame->setFrameShape(QFrame::StyledPanel);
+    cAgency = named(new ui::LookupCombo(agencyFrame), "cAgency");
+    cAgent = named(new ui::LookupCombo(agencyFrame), "cAgent");
+    bAddAgent = button("bAddAgent", "*", agencyFrame);
+    bAddAgent->setFixedWidth(24);
+    bAddAgent->setAccessibleName("Add an Agent");
+    MaskedEdit2 = named(new ui::MaskedDateEdit(agencyFrame), "MaskedEdit2");
+    tTourDate = lineEdit("tTourDate", agencyFrame);
+    tTourDate->hide();
+    tDay = lineEdit("tDay", agencyFrame);
+    tDay->setMaximumWidth(48);
+    auto* agencyRow = new QHBoxLayout(agencyFrame);
+    agencyRow->setContentsMargins(4, 2, 4, 2);
+    agencyRow->addWidget(labelFor("Agency: ", cAgency, agencyFrame));
+    agencyRow->addWidget(cAgency, 3);
+    agencyRow->addWidget(labelFor("Agt: ", cAgent, agencyFrame));
+    agencyRow->addWidget(cAgent, 2);
+    agencyRow->addWidget(bAddAgent);
+    agencyRow->addWidget(labelFor("Tourdate:", MaskedEdit2, agencyFrame));
+    agencyRow->addWidget(MaskedEdit2);
+    agencyRow->addWidget(labelFor("Day:", tDay, agencyFrame));
+    agencyRow->addWidget(tDay);
+    left->addWidget(agencyFrame);
+
+    // Tour details: the lines, their buttons and the charges.
+    auto* details = named(new QGroupBox("Tour Details", this), "fraTourDetails");
+    gDetails = named(new QTableView(details), "gDetails");
+    gDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gDetails->setSelectionMode(QAbstractItemView::SingleSelection);
+    gDetails->verticalHeader()->setDefaultSectionSize(20);
+    gDetails->verticalHeader()->setVisible(false);
+    gDetails->horizontalHeader()->setStretchLastSection(true);
+    gDetails->setMinimumHeight(80);
+    bDAdd = button("bDAdd", "Add", details);
+    bDEdit = button("bDEdit", "Edit", details);
+    bDDelete = button("bDDelete", "Delete", details);
+    tAcharge = lineEdit("tAcharge", details);
+    tChDescrip = lineEdit("tChDescrip", details);
+    tTotal = lineEdit("tTotal", details);
+    auto* detailGrid = new QGridLayout(details);
+    detailGrid->setContentsMargins(4, 2, 4, 2);
+    detailGrid->setVerticalSpacing(2);
+    auto* lineButtons = new QVBoxLayout;
+    lineButtons->addWidget(bDAdd);
+    lineButtons->addWidget(bDEdit);
+    lineButtons->addWidget(bDDelete);
+    lineButtons->addStretch();
+    detailGrid->addWidget(gDetails, 0, 0, 1, 6);
+    detailGrid->addLayout(lineButtons, 0, 6);
+    detailGrid->addWidget(labelFor("Addl. Charges:", tAcharge, details), 1, 0);
+    detailGrid->addWidget(tAcharge, 1, 1);
+    detailGrid->addWidget(labelFor("Descrip:", tChDescrip, details), 1, 2);
+    detailGrid->addWidget(tChDescrip, 1, 3);
+    detailGrid->addWidget(labelFor("Total Charges:", tTotal, details), 1, 4);
+    detailGrid->addWidget(tTotal, 1, 5, 1, 2);
+    detailGrid->setColumnStretch(3, 2);
+    left->addWidget(details, 1);
+
+    // Pickup details.
+    auto* pickup = named(new QGroupBox("Pickup Details", this), "fraPickupDetails");
+    cPickup = named(new ui::LookupCombo(pickup), "cPickup");
+    tPickupPax = lineEdit("tPickupPax", pickup);
+    tPickupPax->setMaximumWidth(50);
+    tPickupLocation = lineEdit("tPickupLocation", pickup);
+    auto* pickupRow = new QHBoxLayout(pickup);
+    pickupRow->setContentsMargins(4, 2, 4, 2);
+    pickupRow->addWidget(labelFor("Pickup:", cPickup, pickup));
+    pickupRow->addWidget(cPickup, 2);
+    pickupRow->addWidget(labelFor("Pax #: ", tPickupPax, pickup));
+    pickupRow->addWidget(tPickupPax);
+    pickupRow->addWidget(labelFor("Location: ", tPickupLocation, pickup));
+    pickupRow->addWidget(tPickupLocation, 3);
+    left->addWidget(pickup);
+
+    // The guest.
+    auto* guest = new QFrame(this);
+    guest->setFrameShape(QFrame::StyledPanel);
+    tName = lineEdit("tName", guest);
+    tNumber = lineEdit("tNumber", guest);
+    cHotel = named(new ui::LookupCombo(guest), "cHotel");
+    bHotelEdit = button("bHotelEdit", "*", guest);
+    bHotelEdit->setFixedWidth(24);
+    bHotelEdit->setAccessibleName("Add a Hotel");
+    tRoom = lineEdit("tRoom", guest);
+    tRoom->setMaximumWidth(60);
+    tPhone = lineEdit("tPhone", guest);
+    tNotes = lineEdit("tNotes", guest);
+    cPaytype = named(new ui::LookupCombo(guest), "cPaytype");
+    cSource = named(new ui::LookupCombo(guest), "cSource");
+    tAdditional = lineEdit("tAdditional", guest);
+    Label17 = named(labelFor("Additional:", tAdditional, guest), "Label17");
+    auto* guestGrid = new QGridLayout(guest);
+    guestGrid->setContentsMargins(4, 2, 4, 2);
+    guestGrid->setVerticalSpacing(2);
+    guestGrid->addWidget(labelFor("Name:", tName, guest), 0, 0);
+    guestGrid->addWidget(tName, 0, 1, 1, 4);
+    guestGrid->addWidget(labelFor("Voucher#:", tNumber, guest), 0, 5);
+    guestGrid->addWidget(tNumber, 0, 6, 1, 2);
+    auto* hotelBox = new QHBoxLayout;
+    hotelBox->addWidget(cHotel, 1);
+    hotelBox->addWidget(bHotelEdit);
+    guestGrid->addWidget(labelFor("Hotel/Loc: ", cHotel, guest), 1, 0);
+    guestGrid->addLayout(hotelBox, 1, 1, 1, 2);
+    guestGrid->addWidget(labelFor("Room:", tRoom, guest), 1, 3);
+    guestGrid->addWidget(tRoom, 1, 4);
+    guestGrid->addWidget(labelFor("Phone: ", tPhone, guest), 1, 5);
+    guestGrid->addWidget(tPhone, 1, 6, 1, 2);
+    guestGrid->addWidget(labelFor("Notes: ", tNotes, guest), 2, 0);
+    guestGrid->addWidget(tNotes, 2, 1, 1, 7);
+    guestGrid->addWidget(labelFor("Pay Type: ", cPaytype, guest), 3, 0);
+    guestGrid->addWidget(cPaytype, 3, 1, 1, 2);
+    guestGrid->addWidget(labelFor("Source:", cSource, guest), 3, 3);
+    guestGrid->addWidget(cSource, 3, 4, 1, 2);
+    guestGrid->addWidget(Label17, 3, 6);
+    guestGrid->addWidget(tAdditional, 3, 7);
+    guestGrid->setColumnStretch(1, 2);
+    guestGrid->setColumnStretch(6, 1);
+    left->addWidget(guest);
+
+    Data1 = named(new NavigatorBar("Reservation Records", this), "Data1");
+    left->addWidget(Data1);
+
+    // The right-hand column.
+    auto* right = new QVBoxLayout;
+    body->addLayout(right);
+    auto* cancelled = named(new QGroupBox("Cancelled", this), "fraCancelled");
+    Check1 = named(new QCheckBox(cancelled), "Check1");
+    Check1->setAccessibleName("Cancelled");
+    auto* cancelledBox = new QHBoxLayout(cancelled);
+    cancelledBox->addWidget(Check1, 0, Qt::AlignCenter);
+    right->addWidget(cancelled);
+    bSched = button("bSched", "Schedule", this);
+    right->addWidget(bSched);
+    right->addStretch(1);
+    bOk = button("bOk", "Ok ", this);
+    bCancel = button("bCancel", "Close", this);
+    bHelp = button("bHelp", "Help", this);
+    tCounter = lineEdit("tCounter", this);
+    tCounter->setReadOnly(true);
+    tCounter->setFocusPolicy(Qt::NoFocus);
+    tCounter->setAlignment(Qt::AlignCenter);
+    tCounter->setAccessibleName("Record");
+    QPalette grey = tCounter->palette();
+    grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+    tCounter->setPalette(grey);
+    tCounter->setMaximumWidth(100);
+    right->addWidget(bOk);
+    right->addWidget(bCancel);
+    right->addWidget(bHelp);
+    right->addWidget(tCounter);
+
+    ui::sizeWindow(this, {.width = 9555, .height = 6345});
+    const QSize need = sizeHint().expandedTo(minimumSizeHint());
+    setFixedSize(size().expandedTo(need));
+}
+
+// --- activation and Reposition -------------------------------------------------
+
+void fRes::activated() {
+    Fill_ControlArray();
+    Customize_ResEntry();
+    Label17->setText(appState().AdditionalCaption);
+    if (appState().ChildReturned) {
+        appState().ChildReturned = false;
+        refreshLines();
+        return;
+    }
+    ui::placeWindow(this, {.top = 0, .left = 15});
+    ui::Help::setHelpFile(ui::Help::helpFile().isEmpty() ? QStringLiteral("Tour.hlp") : ui::Help::helpFile());
+    if (appState().ResOpenedFromMain) {
+        if (res_->recordCount() > 0)
+            res_->moveLast();
+        appState().ResOpenedFromMain = false;
+    }
+}
+
+bool fRes::isAddingNew() const { return res_->editMode() == EditMode::Adding; }
+
+void fRes::discardNewRecord() {
+    if (isAddingNew())
+        res_->cancelUpdate();
+}
+
+void fRes::reposition() {
+    if (quietMoves_)
+        return;
+    const bool has = res_->hasCurrent();
+    binder_->load();
+    setFieldsWritable(has);
+    showLookups();
+    if (isAddingNew()) {
+        newTouched_ = false;
+        MaskedEdit1->setTyped(false);
+        storeDate(MaskedEdit1, QDate::currentDate());
+        binder_->showText(tTourDate, {});
+        MaskedEdit2->clearDate();
+        MaskedEdit2->setTyped(false);
+        pointLinesAt(res_->value("rID"));
+    } else {
+        showStoredDate(MaskedEdit1);
+        showStoredDate(MaskedEdit2);
+    }
+    if (!appState().ChildReturned) {
+        if (!tID->text().isEmpty()) {
+            pointLinesAt(res_->value("rID"));
+            widenAgentList();
+        } else if (linesModel_) {
+            linesModel_->reload();
+        }
+    }
+    showCounter();
+}
+
+void fRes::showCounter() {
+    if (isAddingNew() || !res_->hasCurrent()) {
+        tCounter->setText("new");
+        return;
+    }
+    tCounter->setText(QString("%1 of %2").arg(res_->absolutePosition() + 1).arg(res_->recordCount()));
+}
+
+void fRes::setFieldsWritable(bool writable) {
+    // Without a current record there is nothing to write to: "Add
+    // Reservation" starts one. Read-only keeps the fields in the Enter walk.
+    for (QLineEdit* box : {tDay, tAcharge, tChDescrip, tTotal, tPickupPax, tPickupLocation, tName, tNumber, tRoom,
+                           tPhone, tNotes, tAdditional, static_cast<QLineEdit*>(MaskedEdit1),
+                           static_cast<QLineEdit*>(MaskedEdit2)})
+        box->setReadOnly(!writable);
+    Check1->setEnabled(writable);
+}
+
+// --- Validate and failures ---------------------------------------------------------
+
+bool fRes::agencyAndTourDateEmpty() const {
+    return cAgency->currentText().trimmed().isEmpty() && tTourDate->text().isEmpty();
+}
+
+void fRes::validate(Action& action, bool&) {
+    if (action == Action::MoveNext && agencyAndTourDateEmpty()) {
+        Messages::information(moveMessage);
+        action = Action::Cancel;
+    }
+    if (IsValidDate(MaskedEdit1, 6) == DateInvalid) {
+        Messages::information("Please enter a valid date!");
+        action = Action::Cancel;
+        MaskedEdit1->setFocus(Qt::OtherFocusReason);
+    } else if (IsValidDate(MaskedEdit2, 6) == DateInvalid) {
+        Messages::information("Please enter a valid Tour Date!");
+        action = Action::Cancel;
+        MaskedEdit2->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void fRes::cursorFailed(const DbError& e) {
+    if (okInProgress_) {
+        lastError_ = e;
+        return;
+    }
+    Messages::information(e.description());
+}
+
+int fRes::IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const {
+    return reservations::IsValidDate(field->text(), digitCount);
+}
+
+// --- moving ---------------------------------------------------------------------------
+
+bool fRes::isLastRecord() const {
+    if (!res_->hasCurrent() || isAddingNew())
+        return !res_->hasCurrent() && !isAddingNew();
+    // By key rather than by position: counting a million rows to learn the
+    // position would make every "Ok " slow.
+    const QVariant id = res_->value("rID");
+    return !data::Database::scalar("SELECT EXISTS(SELECT 1 FROM Res WHERE rID > ?)", {id}).toBool();
+}
+
+void fRes::navigate(Action action) {
+    bool moved = false;
+    {
+        quietMoves_ = true;
+        auto done = qScopeGuard([this] { quietMoves_ = false; });
+        switch (action) {
+        case Action::MoveFirst:
+            moved = res_->moveFirst();
+            break;
+        case Action::MoveLast:
+            moved = res_->moveLast();
+            break;
+        case Action::MoveNext:
+            if (res_->editMode() == EditMode::None && res_->hasCurrent() && isLastRecord())
+                return; // already on the last record: nothing to save, nowhere to go
+            moved = res_->moveNext();
+            if (moved && res_->isEof())
+                res_->moveLast();
+            break;
+        case Action::MovePrevious:
+            moved = res_->movePrevious();
+            if (moved && res_->isBof())
+                res_->moveFirst();
+            break;
+        default:
+            break;
+        }
+    }
+    if (moved)
+        reposition();
+}
+
+// --- "Ok " -------------------------------------------------------------------------------
+
+bool fRes::saveForOk() {
+    lastError_.reset();
+    if (res_->updateRecord())
+        return true;
+    if (lastError_ && lastError_->number() == data::err::RequiredFieldEmpty)
+        Messages::information(requiredMessage);
+    else
+        Messages::error(lastError_ ? *lastError_ : cancelledByValidate);
+    return false;
+}
+
+bool fRes::startNewRecord() {
+    try {
+        res_->addNew();
+    } catch (const DbError& e) {
+        Messages::error(e);
+        return false;
+    }
+    return isAddingNew();
+}
+
+void fRes::okClicked() {
+    okInProgress_ = true;
+    auto done = qScopeGuard([this] { okInProgress_ = false; });
+    if (isAddingNew()) {
+        if (agencyAndTourDateEmpty()) {
+            Messages::information(moveMessage);
+            return;
+        }
+        if (!saveForOk() || !startNewRecord())
+            return;
+    } else {
+        if (!saveForOk())
+            return;
+        if (isLastRecord()) {
+            if (agencyAndTourDateEmpty())
+                Messages::information(moveMessage);
+            else if (!startNewRecord())
+                return;
+        } else if (!isAddingNew()) {
+            navigate(Action::MoveNext);
+        }
+    }
+    showCounter();
+    cEmployee->setFocus(Qt::OtherFocusReason);
+}
+
+// --- adding, cancelling, closing -------------------------------------------------------------
+
+void fRes::addReservation() {
+    if (isAddingNew()) {
+        Messages::information(alreadyAddingMessage);
+        return;
+    }
+    // A pending change of the record shown is saved first, through Validate;
+    // a refusal has told why and keeps the change.
+    if (!res_->updateRecord())
+        return;
+    if (!startNewRecord())
+        return;
+    cEmployee->setFocus(Qt::OtherFocusReason);
+}
+
+void fRes::askCancelQuestion() {
+    if (Messages::yesNo(cancelQuestion)) {
+        Check1->setChecked(true);
+        return;
+    }
+    Check1->setChecked(false);
+    if (tPickupLocation->isEnabled())
+        tPickupLocation->setFocus(Qt::OtherFocusReason);
+    else
+        tName->setFocus(Qt::OtherFocusReason);
+}
+
+void fRes::cancelReservation() {
+    if (!res_->hasCurrent())
+        return;
+    if (Check1->isChecked()) {
+        Messages::information(alreadyCancelledMessage);
+        return;
+    }
+    askCancelQuestion();
+}
+
+void fRes::exitClicked() {
+    if (isAddingNew() && res_->recordCount() > 0)
+        res_->cancelUpdate();
+    close();
+}
+
+void fRes::closeEvent(QCloseEvent* e) {
+    if (!closeAccepted_ && isAddingNew() && !newTouched_) {
+        // A new record the operator never touched holds nothing to keep.
+        quietMoves_ = true;
+        res_->cancelUpdate();
+        quietMoves_ = false;
+        closeAccepted_ = true;
+    }
+    if (!closeAccepted_) {
+        // The cursor writes a pending change on closing, after Validate. A
+        // refused save never stores a record that fails the checks; the
+        // operator chooses between fixing it and leaving without it.
+        if (!res_->close()) {
+            if (!Messages::yesNo(closeUnsavedQuestion)) {
+                e->ignore();
+                return;
+            }
+            if (res_->editMode() != EditMode::None) {
+                quietMoves_ = true;
+                res_->cancelUpdate();
+                quietMoves_ = false;
+            }
+        }
+        closeAccepted_ = true;
+    }
+    ui::Window::closeEvent(e);
+}
+
+// --- dates -------------------------------------------------------------------------------------
+
+void fRes::dateTyped(ui::MaskedDateEdit* field) {
+    if (binder_->isLoading() || !field->typed() || !res_->hasCurrent())
+        return;
+    // A partly typed date must stop the next move even when nothing else
+    // changed, so typing begins an edit.
+    if (res_->editMode() == EditMode::None) {
+        try {
+            res_->edit();
+        } catch (const DbError& e) {
+            Messages::error(e);
+            return;
+        }
+    }
+    newTouched_ = true;
+    switch (IsValidDate(field, 6)) {
+    case DateEmpty:
+        storeDate(field, QDate());
+        break;
+    case DateValid:
+        storeDate(field, *maskedDate(field->text()));
+        break;
+    default:
+        break; // the stored date keeps its value until six digits form a date
+    }
+}
+
+void fRes::storeDate(ui::MaskedDateEdit* field, const QDate& d) {
+    const bool entry = field == MaskedEdit1;
+    binder_->showText(entry ? tDate : tTourDate, d.isValid() ? data::toShortDate(d) : QString());
+    if (res_->hasCurrent()) {
+        try {
+            res_->setValue(entry ? "rDate" : "rTourDate", d.isValid() ? QVariant(d) : QVariant());
+        } catch (const DbError& e) {
+            Messages::error(e);
+        }
+    }
+    if (!field->typed())
+        field->showDate(d);
+    field->setTyped(false);
+}
+
+void fRes::showStoredDate(ui::MaskedDateEdit* field) {
+    const QString name = field == MaskedEdit1 ? "rDate" : "rTourDate";
+    field->setTyped(false);
+    field->showDate(res_->hasCurrent() ? res_->date(name) : QDate());
+}
+
+void fRes::tourDateLeft() {
+    if (!res_->hasCurrent())
+        return;
+    const QDate d = res_->date("rTourDate");
+    if (d.isValid())
+        tDay->setText(data::weekdayShortName(d));
+}
+
+// --- events ------------------------------------------------------------------------------------
+
+bool fRes::eventFilter(QObject* watched, QEvent* e) {
+    const bool in = e->type() == QEvent::FocusIn;
+    const bool out = e->type() == QEvent::FocusOut;
+    if (!in && !out)
+        return ui::Window::eventFilter(watched, e);
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    // Only moving between the window's own fields counts; a message box, a
+    // menu or another window taking the focus does not.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return ui::Window::eventFilter(watched, e);
+    if (watched == MaskedEdit2 && out) {
+        tourDateLeft();
+    } else if (watched == Check1 && in) {
+        if (reason == Qt::MouseFocusReason)
+            checkMouseFocus_ = !Check1->isChecked();
+        else if (!Check1->isChecked() && res_->hasCurrent())
+            askCancelQuestion();
+    } else if (watched == cAgent) {
+        if (in)
+            agentFocusIn();
+        else
+            agentFocusOut();
+    } else if (watched == cHotel) {
+        if (in)
+            hotelFocusIn();
+        else
+            hotelFocusOut();
+    } else if (watched == tAcharge && in) {
+        Calculate_Total();
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+} // namespace dalvoria::reservations

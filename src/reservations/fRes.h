@@ -1,0 +1,206 @@
+#pragma once
+
+// The reservation entry window: one Res record at a time through the
+// reservation cursor (every reservation, in rID order), its detail lines in
+// a grid, the look-ups of the header, the Enter walk along the fields, the
+// entry settings, and the save-and-advance "Ok ".
+//
+// What other windows use of it:
+//  - reservationCursor(): the list and search windows move it; every move
+//    runs this window's Reposition, so it shows the found record with its
+//    own lines. isAddingNew()/discardNewRecord() drop a pending new record
+//    first; bookmark()/gotoBookmark() on the cursor remember and restore a
+//    position. A refused move (Validate, a failed save) returns false and
+//    keeps the pending change.
+//  - instance(): the open reservation window (there is at most one).
+//  - tTourDate (hidden, m/d/yyyy): the group schedule reads the tour date
+//    from it (found by objectName "fRes" / "tTourDate").
+//  - cAgency (a ui::LookupCombo): its key() is the chosen agency's AID; the
+//    agent window gives a new agent this agency and puts the focus into
+//    cAgent when it closes.
+//  - tAcharge / tTotal: the detail editor's close puts the focus into one.
+
+#include "ui/Window.h"
+
+#include "data/Cursor.h"
+#include "data/DbError.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace dalvoria::data {
+class CursorModel;
+}
+
+namespace dalvoria::ui {
+class LookupCombo;
+class MaskedDateEdit;
+} // namespace dalvoria::ui
+
+namespace dalvoria::reservations {
+
+class FieldBinder;
+class NavigatorBar;
+
+class fRes : public ui::Window {
+    Q_OBJECT
+public:
+    explicit fRes(QWidget* parent = nullptr);
+    ~fRes() override;
+
+    static fRes* instance();
+
+    data::Cursor& reservationCursor() { return *res_; }
+    data::Cursor& linesCursor() { return *lines_; }
+    bool isAddingNew() const;
+    // Drops a pending new record; the record shown before it comes back.
+    void discardNewRecord();
+
+    // The control order list of the Enter walk (24 places, 21 filled).
+    void Fill_ControlArray();
+    const QStringList& controlOrder() const { return order_; }
+    // Moves the focus on from the named control along the control order.
+    void GotoNextControl(const QString& name);
+    // Disables the fields that the entry settings mark "d"; never enables.
+    void Customize_ResEntry();
+    // Sum of the lines' totals plus the additional charge, into tTotal.
+    void Calculate_Total();
+    // 1 no digit, 0 partial or not a date, 2 a valid mm/dd/yy date.
+    int IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const;
+
+    // Controls, named as the office's manuals name them.
+    ui::LookupCombo* cEmployee;
+    ui::MaskedDateEdit* MaskedEdit1;
+    QLineEdit* tDate;
+    QComboBox* cDay;
+    QLineEdit* tID;
+    ui::LookupCombo* cAgency;
+    ui::LookupCombo* cAgent;
+    QPushButton* bAddAgent;
+    ui::MaskedDateEdit* MaskedEdit2;
+    QLineEdit* tTourDate;
+    QLineEdit* tDay;
+    QCheckBox* Check1;
+    QPushButton* bSched;
+    QTableView* gDetails;
+    QPushButton* bDAdd;
+    QPushButton* bDEdit;
+    QPushButton* bDDelete;
+    QLineEdit* tAcharge;
+    QLineEdit* tChDescrip;
+    QLineEdit* tTotal;
+    ui::LookupCombo* cPickup;
+    QLineEdit* tPickupPax;
+    QLineEdit* tPickupLocation;
+    QLineEdit* tName;
+    QLineEdit* tNumber;
+    ui::LookupCombo* cHotel;
+    QPushButton* bHotelEdit;
+    QLineEdit* tRoom;
+    QLineEdit* tPhone;
+    QLineEdit* tNotes;
+    ui::LookupCombo* cPaytype;
+    ui::LookupCombo* cSource;
+    QLabel* Label17;
+    QLineEdit* tAdditional;
+    QPushButton* bOk;
+    QPushButton* bCancel;
+    QPushButton* bHelp;
+    QLineEdit* tCounter;
+    NavigatorBar* Data1;
+
+    QAction* mReciept;
+    QAction* mPrint;
+    QAction* mConf;
+    QAction* mExit;
+    QAction* mAdd;
+    QAction* mDelete;
+    QAction* mList;
+    QAction* mSearch;
+    QAction* mResHelp;
+
+protected:
+    void activated() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // fRes.cpp: layout, cursors and the record lifecycle.
+    void buildLayout();
+    void openCursors();
+    void reposition();
+    void validate(data::Action& action, bool& save);
+    void cursorFailed(const data::DbError& e);
+    void showCounter();
+    bool isLastRecord() const;
+    bool agencyAndTourDateEmpty() const;
+    void navigate(data::Action action);
+    void okClicked();
+    bool saveForOk();
+    bool startNewRecord();
+    void addReservation();
+    void exitClicked();
+    void cancelReservation();
+    void askCancelQuestion();
+    void setFieldsWritable(bool writable);
+
+    // Dates.
+    void dateTyped(ui::MaskedDateEdit* field);
+    void storeDate(ui::MaskedDateEdit* field, const QDate& d);
+    void showStoredDate(ui::MaskedDateEdit* field);
+    void tourDateLeft();
+
+    // fResKeys.cpp: Enter and length rules.
+    void setUpKeys();
+    QWidget* control(const QString& name) const;
+
+    // fResLookups.cpp: the header look-ups.
+    void setUpLookups();
+    void showLookups();
+    void agentFocusIn();
+    void agentFocusOut();
+    void widenAgentList();
+    void hotelFocusIn();
+    void hotelFocusOut();
+    void addAgentClicked();
+    void addHotelClicked();
+
+    // fResLines.cpp: detail lines, charges and totals.
+    void setUpLines();
+    void pointLinesAt(const QVariant& rID);
+    void refreshLines();
+    QVariant currentLineId() const;
+    QString currentLineTour() const;
+    void openDetail(bool keepEnabled);
+    void detailAddClicked();
+    void detailEditClicked();
+    void detailDoubleClicked();
+    void detailDeleteClicked();
+    void focusAfterDetail();
+
+    std::unique_ptr<data::Cursor> res_;
+    std::unique_ptr<data::Cursor> lines_;
+    data::CursorModel* linesModel_ = nullptr;
+    FieldBinder* binder_ = nullptr;
+    QStringList order_;
+    std::optional<QVariant> hotelAtFocus_;
+    bool agentNarrowed_ = false;
+    bool quietMoves_ = false;     // a compound move repositions once, at its end
+    bool okInProgress_ = false;   // "Ok " reports cursor failures itself
+    std::optional<data::DbError> lastError_;
+    bool checkMouseFocus_ = false;
+    bool closeAccepted_ = false;
+    bool newTouched_ = false;     // the operator changed something of the pending new record
+};
+
+} // namespace dalvoria::reservations

@@ -1,0 +1,494 @@
+#include "fRes2.h"
+
+#include "Charges.h"
+#include "Commission.h"
+#include "FieldBinder.h"
+
+#include "data/DateText.h"
+#include "ui/AppState.h"
+#include "ui/FieldKeys.h"
+#include "ui/Help.h"
+#include "ui/LeaveCheck.h"
+#include "ui/LookupCombo.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+#include "ui/WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dalvoria::reservations {
+
+using data::Cursor;
+using data::DbError;
+using data::EditMode;
+using data::Money;
+using data::Source;
+using ui::appState;
+using ui::Messages;
+
+namespace {
+
+const QString noSpecialsMessage =
+    "The tour selected has no Specials. Use the <Tours> button on the main menu to edit this Tour and add a "
+    "Special. The Special is where you specify Price and other details.";
+const QString noSpecialTableMessage =
+    "The tour selected has no Specials. Use the <Tours> button on the main menu to add a Special to this tour. "
+    "The Special will allow you to specify Price and other details.";
+const QString noTourMessage =
+    "You cannot save a Tour Details record without having a Tour. Please select a Tour, then save the record, or "
+    "use the <Cancel> button to close this window. ";
+const QString noSpecialMessage =
+    "You cannot save a Tour Details record without having a Tour SPECIAL. If this tour does not have any "
+    "associated specials, you will need to add them in the Tour editing screen. Even if your tour has only one "
+    "price, it needs to have a default Special, like 'Standard Rate'. This helps with reporting and billing. So "
+    "please select a Tour Special, then add Pax (or Passengers) and save the record, or use the <Cancel> button "
+    "to close this window, and enter a Tour Special before continuing. ";
+const QString noPaxMessage =
+    "Please note that you are attempting to save a tour detail with NO PASSENGERS, and the total for this record "
+    "will be 0. If you want to add passengers, put the number of them into the 'Pax Amt' field. Press the <OK> "
+    "button to save this detail, or <Cancel> to cancel it";
+const QString invalidDataMessage =
+    "The system has encountered some invalid data, please make sure the data in your fields is correct before "
+    "attempting to save this record.";
+const QString timeMessage =
+    "Please enter a valid time here, or simply leave this field blank. Some examples of valid times are: 1pm, "
+    "2:15, 8a, or 3:00. Note: If you leave out the AM/pm or A/p, the time will default to AM";
+const QString noGroupReservationsMessage =
+    "There currently are no reservations for this Group. This is the first reservation you haved added to this "
+    "group. Once this reservation has been saved, and you press the <schedule> button it, and the pax associated "
+    "with it will be displayed. ";
+
+// A departure time as the office types it; a date alone reads as midnight,
+// as the locale's date recognition would take it.
+std::optional<QTime> readTime(const QString& text) {
+    if (auto t = data::parseTimeOfDay(text))
+        return t;
+    if (data::parseUsDate(text.trimmed()))
+        return QTime(0, 0);
+    return std::nullopt;
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+fRes2::fRes2(QWidget* parent)
+    : ui::Window(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("fRes2");
+    setWindowTitle("Reservation Details");
+    setF1Topic(10);
+
+    line_ = std::make_unique<Cursor>(Source::table("Res2"));
+    agency_ = std::make_unique<Cursor>(Source::table("Agency"));
+    buildLayout();
+
+    cTour->setListSource(Source::table("Tour"), "tName", "tID");
+    cTour->bindField(line_.get(), "r2Tour");
+    // Every special at first, so that an edited line shows its own; the
+    // list narrows to the tour's specials in use when the combo is entered.
+    cSpecial->setListSource(Source::table("Special"), "sName", "sID");
+    cSpecial->bindField(line_.get(), "r2Special");
+    cGroup->setListSource(Source::sql("SELECT * FROM Groups ORDER BY gName"), "gName", "gID");
+    cGroup->bindField(line_.get(), "r2Group");
+
+    binder_ = new FieldBinder(*line_, this);
+    binder_->canWrite = [this] { return line_->hasCurrent(); };
+    binder_->onWriteError = [](const DbError& e) { Messages::error(e); };
+    binder_->bind(tPrice, "r2Price", FieldBinder::Shown::Money, false);
+    binder_->bind(tPax, "r2Pax");
+    binder_->bind(tTime, "r2Time", FieldBinder::Shown::Time, false);
+    binder_->bind(tTotal, "r2Total", FieldBinder::Shown::Money);
+    binder_->bind(tAmtCollect, "r2AmtCollect", FieldBinder::Shown::Money);
+    binder_->bind(tNotes, "r2Notes");
+    binder_->bind(tDescrip, "r2Descrip");
+    binder_->bind(tDescrip2, "r2Descrip2");
+    binder_->bind(tr2Link, "r2Link");
+    binder_->bind(Text3, "r2ID", FieldBinder::Shown::Plain, false);
+    binder_->bind(tComm, "r2Comm");
+    connect(tPrice, &QLineEdit::textChanged, this, [this](const QString& t) { priceTyped(t); });
+    connect(tTime, &QLineEdit::textChanged, this, [this](const QString& t) { timeTyped(t); });
+    connect(cSpecial, &ui::LookupCombo::chosen, this, [this] { specialChanged_ = true; });
+
+    // A typed price is shown in the currency format once the operator leaves
+    // it; a copied price is formatted at once (setPrice).
+    using ui::LeaveCheck;
+    ui::setLeaveCheck(tPrice, LeaveCheck().currencyFormat());
+    ui::setLeaveCheck(tTotal, LeaveCheck().currencyFormat());
+    ui::setLeaveCheck(tAmtCollect, LeaveCheck()
+                                       .currencyFormat()
+                                       .emptyBecomesZero()
+                                       .refuse(LeaveCheck::Invalid::KeepsText,
+                                               "You have entered an invalid value for your 'Amount Collected', "
+                                               "please check it before continuing."));
+    ui::setLengthRule(tNotes, 100, "Please keep the 'Notes' field lenght to 100 characters or less");
+    ui::setEnterOrder({cTour, cSpecial, tPrice, tPax, tTotal, cGroup, tAmtCollect, tNotes, bOk});
+    ui::moveOnEnter(tTime, tPrice);
+    ui::pressOnEnter(bCancel);
+    ui::pressOnEnter(bHelp);
+    ui::pressOnEnter(bSched);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{cTour, cSpecial, tPax, tTime})
+        w->installEventFilter(this);
+
+    connect(bOk, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(10); });
+    connect(bSched, &QPushButton::clicked, this, [this] { scheduleClicked(); });
+
+    line_->onReposition = [this] { showLine(); };
+}
+
+fRes2::~fRes2() = default;
+
+void fRes2::buildLayout() {
+    cTour = named(new ui::LookupCombo(this), "cTour");
+    cSpecial = named(new ui::LookupCombo(this), "cSpecial");
+    tPrice = named(new QLineEdit(this), "tPrice");
+    tPax = named(new QLineEdit(this), "tPax");
+    tTime = named(new QLineEdit(this), "tTime");
+    tTotal = named(new QLineEdit(this), "tTotal");
+    cGroup = named(new ui::LookupCombo(this), "cGroup");
+    bSched = named(new QPushButton("Schedule", this), "bSched");
+    tAmtCollect = named(new QLineEdit(this), "tAmtCollect");
+    tNotes = named(new QLineEdit(this), "tNotes");
+    tDescrip = named(new QLineEdit(this), "tDescrip");
+    tDescrip2 = named(new QLineEdit(this), "tDescrip2");
+    tr2Link = named(new QLineEdit(this), "tr2Link");
+    Text3 = named(new QLineEdit(this), "Text3");
+    tComm = named(new QLineEdit(this), "tComm");
+    for (QLineEdit* hidden : {tDescrip, tDescrip2, tr2Link, Text3, tComm})
+        hidden->hide();
+    bOk = named(new QPushButton("Ok ", this), "bOk");
+    bCancel = named(new QPushButton("Cancel", this), "bCancel");
+    bHelp = named(new QPushButton("Help", this), "bHelp");
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(3);
+    grid->addWidget(labelFor("Tour: ", cTour, this), 0, 0);
+    grid->addWidget(cTour, 0, 1, 1, 3);
+    grid->addWidget(labelFor("Special: ", cSpecial, this), 1, 0);
+    grid->addWidget(cSpecial, 1, 1, 1, 3);
+    grid->addWidget(labelFor("Price: ", tPrice, this), 2, 0);
+    grid->addWidget(tPrice, 2, 1);
+    grid->addWidget(labelFor("Pax Amt:", tPax, this), 2, 2);
+    grid->addWidget(tPax, 2, 3);
+    grid->addWidget(labelFor("Dep. Time:", tTime, this), 3, 0);
+    grid->addWidget(tTime, 3, 1);
+    grid->addWidget(labelFor("Total: ", tTotal, this), 3, 2);
+    grid->addWidget(tTotal, 3, 3);
+    grid->addWidget(labelFor("Group:", cGroup, this), 4, 0);
+    grid->addWidget(cGroup, 4, 1, 1, 2);
+    grid->addWidget(bSched, 4, 3);
+    grid->addWidget(labelFor("Amt Collect:", tAmtCollect, this), 5, 0);
+    grid->addWidget(tAmtCollect, 5, 1);
+    grid->addWidget(labelFor("Special Notes: ", tNotes, this), 6, 0);
+    grid->addWidget(tNotes, 6, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOk);
+    buttons->addWidget(bCancel);
+    buttons->addWidget(bHelp);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+}
+
+// --- set-up ------------------------------------------------------------------------------
+
+void fRes2::activated() {
+    // Set up once, on the activation that opens the editor. Coming back from
+    // the group schedule (or from the reservation window, when a double-click
+    // left it usable) must not begin the line again and lose what was typed.
+    if (!setUpDone_)
+        setUp();
+    appState().ChildReturned = true;
+    appState().EditMode.clear();
+}
+
+void fRes2::setUp() {
+    setUpDone_ = true;
+    ui::placeWindow(this, {.top = 2175, .left = 675});
+    appState().ChildReturned = true;
+    try {
+        if (appState().EditMode != "Edit") {
+            line_->addNew();
+            tr2Link->setText(QString::number(appState().DetailLink));
+        } else {
+            line_->setIndex("ID");
+            if (!line_->seek(appState().DetailId)) {
+                Messages::information("Reservation not found!");
+            } else {
+                line_->edit();
+                showLine();
+            }
+        }
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
+    specialChanged_ = false;
+}
+
+void fRes2::showLine() {
+    binder_->load();
+    for (ui::LookupCombo* combo : {cTour, cSpecial, cGroup})
+        combo->showRecord();
+}
+
+// --- fields ------------------------------------------------------------------------------
+
+void fRes2::tourLeft() {
+    cTour->commitTyped();
+    tDescrip->setText(cTour->currentText().left(30));
+}
+
+void fRes2::specialEntered() {
+    if (!cTour->hasChoice()) {
+        Messages::information("Please select a Tour before attempting to select a Special");
+        cTour->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    try {
+        // The tour's key is passed as a value; retired specials are not offered.
+        cSpecial->setListSource(
+            Source::sql("SELECT * FROM Special WHERE (sExtinct = 0) AND  sTour = ?", {cTour->key()}), "sName",
+            "sID");
+        cSpecial->showRecord();
+        if (cSpecial->entryCount() == 0)
+            Messages::information(noSpecialsMessage);
+    } catch (const DbError& e) {
+        if (e.number() == data::err::NoSuchTable) {
+            Messages::information("Error 3011 " + noSpecialTableMessage);
+            cTour->setFocus(Qt::OtherFocusReason);
+        } else {
+            Messages::information("Error " + e.numbered());
+        }
+    }
+}
+
+void fRes2::specialLeft() {
+    cSpecial->commitTyped();
+    const QString text = cSpecial->currentText();
+    if (specialChanged_) {
+        if (!text.trimmed().isEmpty()) {
+            try {
+                Cursor list(cSpecial->listSource());
+                list.findFirst("sID = ?", {cSpecial->key()});
+                if (list.noMatch() || !cSpecial->hasChoice())
+                    Messages::information(
+                        "ID not found! Please reselect a Tour, then Special, and the price should appear.");
+                else
+                    setPrice(list.money("sPrice"));
+            } catch (const DbError& e) {
+                Messages::error(e);
+            }
+        } else {
+            cTour->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    tDescrip2->setText(text.left(29));
+}
+
+void fRes2::setPrice(const Money& price) { tPrice->setText(price.toString()); }
+
+void fRes2::priceTyped(const QString& text) {
+    if (binder_->isLoading() || !line_->hasCurrent())
+        return;
+    try {
+        // Stored as shown: at whole cents.
+        if (text.trimmed().isEmpty())
+            line_->setValue("r2Price", QVariant());
+        else if (const auto amount = amountOf(text))
+            line_->setValue("r2Price", QVariant::fromValue(amount->roundedToCents()));
+        else
+            line_->setValue("r2Price", text); // refused when the line is saved
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
+}
+
+void fRes2::timeTyped(const QString& text) {
+    if (binder_->isLoading() || !line_->hasCurrent())
+        return;
+    try {
+        if (text.trimmed().isEmpty())
+            line_->setValue("r2Time", QVariant());
+        else if (const auto t = readTime(text))
+            line_->setValue("r2Time", *t);
+        else
+            line_->setValue("r2Time", text); // refused when the line is saved
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
+}
+
+void fRes2::paxLeft() {
+    if (tPax->text().trimmed().isEmpty())
+        tPax->setText("0");
+    // The total follows price x pax only here: choosing another special
+    // changes the price, not the total, until the pax is left again.
+    const auto total = lineTotal(tPrice->text(), tPax->text());
+    if (!total) {
+        Messages::information("You have entered an invalid value for either your Price, or you Pax #, please "
+                              "check it before continuing.");
+        return;
+    }
+    tTotal->setText(total->toString());
+}
+
+void fRes2::timeLeft() {
+    const QString text = tTime->text();
+    if (text.trimmed().isEmpty())
+        return;
+    if (const auto t = readTime(text)) {
+        tTime->setText(data::toTimeText(*t));
+        return;
+    }
+    Messages::information(timeMessage);
+    tTime->setFocus(Qt::OtherFocusReason);
+}
+
+bool fRes2::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        const bool counts = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                            reason != Qt::MenuBarFocusReason;
+        const bool in = e->type() == QEvent::FocusIn;
+        if (counts) {
+            if (watched == cTour && !in)
+                tourLeft();
+            else if (watched == cSpecial && in)
+                specialEntered();
+            else if (watched == cSpecial && !in)
+                specialLeft();
+            else if (watched == tPax && !in)
+                paxLeft();
+            else if (watched == tTime && !in)
+                timeLeft();
+        }
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+// --- saving ------------------------------------------------------------------------------
+
+void fRes2::okClicked() {
+    const bool tour = cTour->hasChoice();
+    const bool special = cSpecial->hasChoice();
+    const bool pax = !tPax->text().trimmed().isEmpty();
+    if (!tour) {
+        Messages::information(noTourMessage);
+        return;
+    }
+    if (!special) {
+        Messages::information(noSpecialMessage);
+        return;
+    }
+    if (!pax) {
+        Messages::information(noPaxMessage);
+        tPax->setText("0");
+        tTotal->setText("0");
+        return;
+    }
+    try {
+        if (agency_->index().isEmpty())
+            agency_->setIndex("ID");
+        // From the agency's settings as they are now, on adding and editing alike.
+        if (agency_->seek(appState().AgencyId)) {
+            const CommissionSettings settings{agency_->value("aComm"), agency_->value("aPct"),
+                                              agency_->value("aRate")};
+            const bool flat = settings.type.isValid() && !settings.type.isNull() &&
+                              settings.type.toString() == QLatin1String(flatRateType);
+            const bool none = settings.type.isValid() && !settings.type.isNull() && settings.type.toString().isEmpty();
+            const bool byPercent = !flat && !none && settings.pct.isValid() && !settings.pct.isNull();
+            if (byPercent && tTotal->text().trimmed().isEmpty())
+                tTotal->setText("0");
+            const auto paxValue = ui::numericValue(tPax->text());
+            const auto totalValue = amountOf(tTotal->text());
+            if ((flat && !paxValue) || (byPercent && !totalValue)) {
+                Messages::information(invalidDataMessage);
+                return;
+            }
+            const Money commission = lineCommission(settings, paxValue.value_or(0), totalValue.value_or(Money()));
+            tComm->setText(commission.toPlainString(4));
+        }
+        line_->update();
+    } catch (const DbError& e) {
+        if (e.number() == data::err::ValueCannotBeStored)
+            Messages::information(invalidDataMessage);
+        else
+            Messages::information("There has been an error" + e.numbered());
+        return;
+    }
+    mayClose_ = true;
+    close();
+}
+
+void fRes2::cancelClicked() {
+    if (line_->editMode() != EditMode::None) {
+        try {
+            line_->cancelUpdate();
+        } catch (const DbError&) {
+            // Nothing pending after all.
+        }
+    }
+    mayClose_ = true;
+    close();
+}
+
+void fRes2::closeEvent(QCloseEvent* e) {
+    // No close box: only "Ok " and "Cancel" end the editor.
+    if (!mayClose_) {
+        e->ignore();
+        return;
+    }
+    ui::Window::closeEvent(e);
+}
+
+void fRes2::scheduleClicked() {
+    if (!cGroup->hasChoice()) {
+        Messages::information("Please select a Group before viewing it's schedule");
+        return;
+    }
+    appState().ListItemId = cGroup->key().toLongLong();
+    appState().CallerContext = cGroup->currentText();
+    ui::Window* schedule = nullptr;
+    try {
+        schedule = ui::WindowRegistry::create("fSchedWin");
+    } catch (const DbError& e) {
+        Messages::error(e);
+        return;
+    }
+    if (!schedule)
+        return;
+    // The group schedule reads its rows when it loads and tells how many.
+    if (schedule->property("rowCount").toInt() > 0) {
+        ui::openWindow(this, schedule, ui::Opening::DisableOpener);
+    } else {
+        Messages::information(noGroupReservationsMessage);
+        delete schedule;
+    }
+}
+
+} // namespace dalvoria::reservations

@@ -1,0 +1,82 @@
+#pragma once
+
+// The detail editor "Reservation Details": one Res2 line, added to the
+// reservation AppState.DetailLink names or edited by AppState.DetailId.
+// Prices the line from the chosen special, totals it from the pax, and
+// computes the selling agency's commission (AppState.AgencyId) on every
+// save. Left only through "Ok " (saved) or "Cancel" (discarded).
+
+#include "ui/Window.h"
+
+#include "data/Cursor.h"
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace dalvoria::ui {
+class LookupCombo;
+}
+
+namespace dalvoria::reservations {
+
+class FieldBinder;
+
+class fRes2 : public ui::Window {
+    Q_OBJECT
+public:
+    explicit fRes2(QWidget* parent = nullptr);
+    ~fRes2() override;
+
+    data::Cursor& lineCursor() { return *line_; }
+
+    ui::LookupCombo* cTour;
+    ui::LookupCombo* cSpecial;
+    QLineEdit* tPrice;
+    QLineEdit* tPax;
+    QLineEdit* tTime;
+    QLineEdit* tTotal;
+    ui::LookupCombo* cGroup;
+    QPushButton* bSched;
+    QLineEdit* tAmtCollect;
+    QLineEdit* tNotes;
+    QLineEdit* tDescrip;
+    QLineEdit* tDescrip2;
+    QLineEdit* tr2Link;
+    QLineEdit* Text3;
+    QLineEdit* tComm;
+    QPushButton* bOk;
+    QPushButton* bCancel;
+    QPushButton* bHelp;
+
+protected:
+    void activated() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildLayout();
+    void setUp();
+    void showLine();
+    void tourLeft();
+    void specialEntered();
+    void specialLeft();
+    void setPrice(const data::Money& price);
+    void priceTyped(const QString& text);
+    void timeTyped(const QString& text);
+    void paxLeft();
+    void timeLeft();
+    void okClicked();
+    void cancelClicked();
+    void scheduleClicked();
+
+    std::unique_ptr<data::Cursor> line_;   // Data1: the line
+    std::unique_ptr<data::Cursor> agency_; // Data5: commission settings
+    FieldBinder* binder_ = nullptr;
+    bool setUpDone_ = false;
+    bool specialChanged_ = false;
+    bool mayClose_ = false;
+};
+
+} // namespace dalvoria::reservations

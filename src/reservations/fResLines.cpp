@@ -1,0 +1,217 @@
+// The reservation's detail lines (grid, add, edit, delete) and its charges
+// and total.
+
+#include "fRes.h"
+
+#include "Charges.h"
+#include "fRes2.h"
+
+#include "data/CursorModel.h"
+#include "data/Database.h"
+#include "ui/AppState.h"
+#include "ui/LeaveCheck.h"
+#include "ui/LookupCombo.h"
+#include "ui/Messages.h"
+#include "ui/WindowRegistry.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace dalvoria::reservations {
+
+using data::DbError;
+using data::Money;
+using data::Source;
+using ui::appState;
+using ui::Messages;
+
+void fRes::setUpLines() {
+    linesModel_ = new data::CursorModel(*lines_,
+                                        {{"r2ID", "ID"},
+                                         {"r2Pax", "Pax"},
+                                         {"r2Descrip", "             Tour"},
+                                         {"r2Descrip2", "Special"},
+                                         {"r2Price", "Price"},
+                                         {"r2Total", "Total"}},
+                                        nullptr);
+    gDetails->setModel(linesModel_);
+    gDetails->setColumnHidden(0, true);
+    gDetails->setColumnWidth(1, 40);
+    gDetails->setColumnWidth(2, 170);
+    gDetails->setColumnWidth(3, 120);
+
+    connect(bDAdd, &QPushButton::clicked, this, [this] { detailAddClicked(); });
+    connect(bDEdit, &QPushButton::clicked, this, [this] { detailEditClicked(); });
+    connect(bDDelete, &QPushButton::clicked, this, [this] { detailDeleteClicked(); });
+    connect(gDetails, &QTableView::doubleClicked, this, [this] { detailDoubleClicked(); });
+    connect(bSched, &QPushButton::clicked, this, [this] { ui::openRegistered(this, "fSchedGen"); });
+
+    tAcharge->installEventFilter(this);
+    using ui::LeaveCheck;
+    ui::setLeaveCheck(tAcharge, LeaveCheck()
+                                    .emptyBecomesZero()
+                                    .refuse(LeaveCheck::Invalid::BecomesZero,
+                                            "You have entered an invalid value for your Additional Charge, please "
+                                            "check it before continuing.")
+                                    .then([this] { Calculate_Total(); }));
+    ui::setLeaveCheck(tTotal, LeaveCheck()
+                                  .currencyFormat()
+                                  .emptyBecomesZero()
+                                  .refuse(LeaveCheck::Invalid::KeepsText,
+                                          "You have entered an invalid value for your Total Charge, please check "
+                                          "it before continuing."));
+    ui::setLeaveCheck(tPickupPax,
+                      LeaveCheck().refuse(
+                          LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
+                          "Please enter the number of Pax (a numeric value) here or leave the field blank"));
+}
+
+void fRes::pointLinesAt(const QVariant& rID) {
+    try {
+        lines_->setSource(Source::filtered("Res2", "r2Link = ?", {rID.isValid() ? rID : QVariant(qint64(0))}));
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
+    if (linesModel_) {
+        linesModel_->reload();
+        if (linesModel_->rowCount() > 0)
+            gDetails->setCurrentIndex(linesModel_->index(0, 1));
+    }
+}
+
+void fRes::refreshLines() {
+    try {
+        lines_->requery();
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
+    linesModel_->reload();
+    if (linesModel_->rowCount() > 0)
+        gDetails->setCurrentIndex(linesModel_->index(0, 1));
+}
+
+QVariant fRes::currentLineId() const {
+    int row = gDetails->currentIndex().isValid() ? gDetails->currentIndex().row() : -1;
+    if (row < 0 && linesModel_->rowCount() > 0)
+        row = 0;
+    if (row < 0)
+        return {};
+    const QVariant id = linesModel_->value(row, "r2ID");
+    return id.isNull() ? QVariant() : id;
+}
+
+QString fRes::currentLineTour() const {
+    int row = gDetails->currentIndex().isValid() ? gDetails->currentIndex().row() : 0;
+    return linesModel_->value(row, "r2Descrip").toString();
+}
+
+void fRes::openDetail(bool keepEnabled) {
+    auto* editor = new fRes2;
+    ui::openWindow(this, editor, keepEnabled ? ui::Opening::KeepOpener : ui::Opening::DisableOpener);
+    // Runs after the protocol has enabled this window and refreshed its lines.
+    connect(editor, &ui::Window::closed, this, [this] { focusAfterDetail(); });
+}
+
+void fRes::detailAddClicked() {
+    if (!cAgency->hasChoice()) {
+        Messages::information(
+            "Please select a Tour Agency before attempting to add Tour details to this Reservation");
+        return;
+    }
+    try {
+        appState().AgencyId = cAgency->key().toLongLong();
+        if (cAgency->currentText().trimmed().isEmpty() || tTourDate->text().isEmpty()) {
+            Messages::information(
+                "Please enter a Tour Date or Agency before attempting to add Tour details to this Reservation");
+            return;
+        }
+        if (!res_->hasCurrent())
+            return;
+        appState().EditMode = "Add";
+        appState().DetailLink = res_->integer("rID");
+        openDetail(false);
+    } catch (const DbError& e) {
+        Messages::information("Error: " + e.numbered());
+    }
+}
+
+void fRes::detailEditClicked() {
+    const QVariant id = currentLineId();
+    if (!id.isValid()) {
+        Messages::information("Please select a Tour before you try to Edit it");
+        return;
+    }
+    appState().AgencyId = cAgency->key().toLongLong();
+    appState().DetailId = id.toLongLong();
+    appState().EditMode = "Edit";
+    openDetail(false);
+}
+
+void fRes::detailDoubleClicked() {
+    appState().AgencyId = cAgency->key().toLongLong();
+    const QVariant id = currentLineId();
+    if (!id.isValid()) {
+        Messages::beep();
+        Messages::information("Please select a tour to Edit, or use the <Add> button to add a tour");
+        return;
+    }
+    appState().DetailId = id.toLongLong();
+    appState().EditMode = "Edit";
+    openDetail(true);
+}
+
+void fRes::detailDeleteClicked() {
+    const QVariant id = currentLineId();
+    if (!id.isValid()) {
+        Messages::information("Please select a Tour before you try to delete it ");
+        return;
+    }
+    const QString tour = currentLineTour().trimmed();
+    if (Messages::okCancel("Are you sure you want to delete the following tour:  " + tour + "?", "Delete Tour")) {
+        try {
+            const int deleted = data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {id}).numRowsAffected();
+            refreshLines();
+            if (deleted == 0)
+                Messages::information("That record was not found");
+        } catch (const DbError& e) {
+            Messages::error(e);
+        }
+    }
+    focusAfterDetail();
+}
+
+void fRes::focusAfterDetail() {
+    if (tAcharge->isEnabled()) {
+        // Entering the charge recomputes the total; when it already has the
+        // focus nothing enters it, so recompute here.
+        if (tAcharge->hasFocus())
+            Calculate_Total();
+        else
+            tAcharge->setFocus(Qt::OtherFocusReason);
+    } else {
+        tTotal->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void fRes::Calculate_Total() {
+    try {
+        std::vector<Money> totals;
+        const qint64 n = lines_->recordCount();
+        int totalColumn = -1;
+        for (int i = 0; i < lines_->fieldCount(); ++i)
+            if (lines_->fieldName(i).compare("r2Total", Qt::CaseInsensitive) == 0)
+                totalColumn = i;
+        for (const QVariantList& row : lines_->rows(0, n)) {
+            const QVariant v = row.value(totalColumn);
+            if (v.userType() == qMetaTypeId<Money>())
+                totals.push_back(v.value<Money>());
+        }
+        tTotal->setText(reservationTotal(totals, tAcharge->text()).toString());
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
+}
+
+} // namespace dalvoria::reservations
