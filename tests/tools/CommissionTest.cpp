@@ -1,0 +1,284 @@
+// Commission tracking: the open/all list and the payment editor.
+
+#include "ToolsFixture.h"
+
+#include "data/CursorModel.h"
+#include "data/Database.h"
+#include "data/Money.h"
+#include "tools/fCommEdit.h"
+#include "tools/fCommList.h"
+#include "ui/AppState.h"
+#include "ui/Help.h"
+#include "ui/WindowProtocol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace dalvoria::test {
+namespace {
+
+using data::Money;
+using tools::fCommEdit;
+using tools::fCommList;
+
+const char invalidData[] =
+    "You have entered some invalid data. Please check your data. Your Check # field may be over the max lenght "
+    "of 15 characters. There also may be a non-numeric value in the Amount field, or an invalid date in the date "
+    "field.";
+const char lengthMessage[] = "Please keep your 'Check number' field lenght to 15 characters or less";
+
+class CommissionTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        quickWrites();
+        const qint64 agency = givenAgency("Island Tours");
+        const qint64 agent = givenAgent(agency, "Kai");
+        const qint64 res = givenReservation(QDate(2026, 5, 4),
+                                            {{"rName", "Guest A"}, {"rNumber", "V-100"}, {"rAgencyEmployee", agent}},
+                                            agency);
+        open1 = givenLine(res, {{"r2Comm", "12.50"}, {"r2Total", "125"}});
+        open2 = givenLine(res, {{"r2Comm", "4.9995"}, {"r2Total", "33.33"}});
+        paid = givenLine(res, {{"r2Comm", "8"}, {"r2CommPaid", true}, {"r2Checknum", "1001"},
+                               {"r2DatePaid", QDate(2026, 6, 1)}});
+    }
+
+    fCommList* openList() {
+        auto* w = qobject_cast<fCommList*>(openFromMain("fCommList"));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    std::vector<qint64> listed(fCommList* w) {
+        std::vector<qint64> ids;
+        for (int r = 0; r < w->model().rowCount(); ++r)
+            ids.push_back(w->model().value(r, "r2ID").toLongLong());
+        return ids;
+    }
+    // Picks the line in the list and presses Edit; returns the editor.
+    fCommEdit* editLine(fCommList* w, qint64 line) {
+        for (int r = 0; r < w->model().rowCount(); ++r)
+            if (w->model().value(r, "r2ID").toLongLong() == line)
+                w->gComm->setCurrentIndex(w->model().index(r, 0));
+        click(w->bEdit);
+        auto* e = qobject_cast<fCommEdit*>(shownWindow("fCommEdit"));
+        EXPECT_NE(e, nullptr);
+        activate(e);
+        return e;
+    }
+    QVariant field(qint64 line, const QString& name) { return stored("Res2", "r2ID", line, name); }
+
+    qint64 open1 = 0, open2 = 0, paid = 0;
+};
+
+TEST_F(CommissionTest, freshListShowsOpenLinesShowAllAddsPaidShowOpenOnlyHidesThem) {
+    fCommList* w = openList();
+    EXPECT_EQ(w->windowTitle(), "Commission details");
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2}));
+    EXPECT_TRUE(w->gComm->isColumnHidden(2));
+    QStringList headings;
+    for (int c = 0; c < w->model().columnCount(); ++c)
+        headings << w->model().headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{"Voucher #", "Name", "", "Agency", "Agent", "T. Date", "Pax ", "Price", "Total",
+                                     "Paid?", "Comm.", "P.Date", "Check #"}));
+    EXPECT_EQ(w->model().data(w->model().index(0, 0)).toString(), "V-100");
+    EXPECT_EQ(w->model().data(w->model().index(0, 4)).toString(), "Kai");
+    EXPECT_EQ(w->model().data(w->model().index(0, 9)).toString(), "No");
+
+    click(w->bAll);
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2, paid}));
+    EXPECT_EQ(w->model().data(w->model().index(2, 9)).toString(), "Yes");
+    EXPECT_EQ(w->model().data(w->model().index(2, 12)).toString(), "1001");
+
+    click(w->bUnpaid);
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2}));
+}
+
+TEST_F(CommissionTest, okAtOnceMarksTheLinePaidAndItLeavesTheOpenList) {
+    fCommList* w = openList();
+    fCommEdit* e = editLine(w, open1);
+    EXPECT_EQ(e->windowTitle(), "Enter Commission Payment Details");
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(e->cPaid->isChecked());
+    EXPECT_EQ(e->tAmount->text(), "$12.50");
+    EXPECT_EQ(QApplication::focusWidget(), e->tAmount);
+    EXPECT_EQ(ui::appState().EditMode, "");
+    EXPECT_EQ(ui::appState().PaymentId, 0);
+
+    click(e->bOk);
+
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(true));
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(1250));
+    EXPECT_EQ(listed(w), std::vector<qint64>{open2});
+    EXPECT_FALSE(ui::appState().ChildReturned);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+}
+
+TEST_F(CommissionTest, anAmountLeftAloneKeepsItsStoredDecimals) {
+    fCommEdit* e = editLine(openList(), open2);
+    EXPECT_EQ(e->tAmount->text(), "$5.00");
+    click(e->bOk);
+    EXPECT_EQ(field(open2, "r2Comm").value<Money>(), Money::fromRaw(49995));
+}
+
+TEST_F(CommissionTest, anEmptyAmountStoresZero) {
+    fCommEdit* e = editLine(openList(), open1);
+    e->tAmount->clear();
+    click(e->bOk);
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money());
+    EXPECT_FALSE(field(open1, "r2Comm").isNull());
+}
+
+TEST_F(CommissionTest, typedPaymentWalksWithEnterAndIsStored) {
+    fCommEdit* e = editLine(openList(), open1);
+    e->tAmount->selectAll();
+    QTest::keyClicks(e->tAmount, "7.5");
+    QTest::keyClick(e->tAmount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e->tPayDate);
+    EXPECT_EQ(e->tAmount->text(), "$7.50");
+    QTest::keyClicks(e->tPayDate, "12/15/24");
+    QTest::keyClick(e->tPayDate, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e->tChecknum);
+    QTest::keyClicks(e->tChecknum, "A-77");
+    QTest::keyClick(e->tChecknum, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e->bOk);
+    EXPECT_NE(shownWindow("fCommEdit"), nullptr) << "Enter on the check number only moves to Ok";
+
+    QTest::keyClick(e->bOk, Qt::Key_Return);
+
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(750));
+    EXPECT_EQ(field(open1, "r2DatePaid").toDate(), QDate(2024, 12, 15));
+    EXPECT_EQ(field(open1, "r2Checknum").toString(), "A-77");
+    EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(true));
+}
+
+TEST_F(CommissionTest, editOnAnEmptyGridAsksForAVoucher) {
+    data::Database::exec("UPDATE Res2 SET r2CommPaid = 1");
+    fCommList* w = openList();
+    ASSERT_EQ(w->model().rowCount(), 0);
+    click(w->bEdit);
+    EXPECT_EQ(msgs->texts(), QStringList{"Please select a Voucher to Edit"});
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(ui::appState().EditMode, "");
+}
+
+TEST_F(CommissionTest, aCheckNumberOver15CharactersIsRefused) {
+    fCommEdit* e = editLine(openList(), open1);
+    e->tChecknum->setFocus();
+    QTest::keyClicks(e->tChecknum, "1234567890ABCDEF");
+    EXPECT_EQ(e->tChecknum->text(), "1234567890ABCDE");
+    EXPECT_EQ(msgs->texts(), QStringList{lengthMessage});
+
+    // Sixteen characters that arrived without a key (pasted) fail at save.
+    msgs->clear();
+    e->tChecknum->setText("1234567890ABCDEF");
+    click(e->bOk);
+    EXPECT_EQ(msgs->texts(), QStringList{invalidData});
+    EXPECT_EQ(shownWindow("fCommEdit"), e);
+    EXPECT_EQ(e->cursor().editMode(), data::EditMode::Editing);
+    EXPECT_TRUE(field(open1, "r2Checknum").isNull());
+    EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(false));
+
+    // Corrected, the same editor saves.
+    e->tChecknum->setText("1234567890ABCDE");
+    click(e->bOk);
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_EQ(field(open1, "r2Checknum").toString(), "1234567890ABCDE");
+}
+
+TEST_F(CommissionTest, anAmountOrDateThatCannotBeStoredIsRefused) {
+    struct Case {
+        const char* name;
+        const char* amount;
+        const char* date;
+    } const cases[] = {
+        {"letters in the amount", "ten", ""},
+        {"not a date", "5", "13/45/24"},
+    };
+    fCommList* w = openList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs->clear();
+        fCommEdit* e = editLine(w, open1);
+        e->tAmount->setText(c.amount);
+        e->tPayDate->setText(c.date);
+        click(e->bOk);
+        EXPECT_EQ(msgs->texts(), QStringList{invalidData});
+        EXPECT_EQ(shownWindow("fCommEdit"), e);
+        EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(1250));
+        EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(false));
+        click(e->bCancel);
+        EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    }
+}
+
+TEST_F(CommissionTest, cancelLeavesTheLineAsItWas) {
+    fCommList* w = openList();
+    fCommEdit* e = editLine(w, open1);
+    e->tAmount->setText("99");
+    e->tChecknum->setText("555");
+    click(e->bCancel);
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(1250));
+    EXPECT_TRUE(field(open1, "r2Checknum").isNull());
+    EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(false));
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2}));
+}
+
+TEST_F(CommissionTest, theCloseBoxKeepsWhatWasEntered) {
+    fCommList* w = openList();
+    fCommEdit* e = editLine(w, open1);
+    e->tChecknum->setText("777");
+    e->close();
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(field(open1, "r2Checknum").toString(), "777");
+    EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(true));
+    EXPECT_EQ(listed(w), std::vector<qint64>{open2});
+}
+
+TEST_F(CommissionTest, doubleClickOnARowOpensThatLine) {
+    fCommList* w = openList();
+    const QRect cell = w->gComm->visualRect(w->model().index(1, 1));
+    // The first click of a double-click, as a real mouse sends it.
+    QTest::mouseClick(w->gComm->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w->gComm->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* e = qobject_cast<fCommEdit*>(shownWindow("fCommEdit"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->cursor().integer("r2ID"), open2);
+    EXPECT_EQ(e->tAmount->text(), "$5.00");
+}
+
+TEST_F(CommissionTest, aLineThatIsGoneShowsVoucherNotFoundAndClosesTheEditor) {
+    ui::appState().EditMode = "Edit";
+    ui::appState().PaymentId = 999;
+    ui::openWindow(mainWindow, new fCommEdit);
+    EXPECT_EQ(msgs->texts(), QStringList{"Voucher not found"});
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_TRUE(mainWindow->isEnabled());
+    EXPECT_EQ(ui::appState().PaymentId, 999);
+}
+
+TEST_F(CommissionTest, helpAndF1OpenTopic18) {
+    fCommList* w = openList();
+    click(w->bHelp);
+    EXPECT_EQ(ui::Help::lastTopic(), 18);
+    ui::Help::reset();
+    ui::Help::setHelpFile("Tour.hlp");
+    fCommEdit* e = editLine(w, open2);
+    QTest::keyClick(e->tAmount, Qt::Key_F1);
+    EXPECT_EQ(ui::Help::lastTopic(), 18);
+}
+
+} // namespace
+} // namespace dalvoria::test
