@@ -16,6 +16,13 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+// Qt's strings are containers to GoogleTest, which would print them as
+// lists of QChar bytes; print them as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "[\"" << l.join("\", \"").toStdString() << "\"]";
+}
+
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
