@@ -281,8 +281,21 @@ public:
     void run() {
         refuseNonEmpty();
         BulkLoad bulk;
-        Database::transaction([&] { writeReference(); });
-        writeReservations();
+        Database::transaction([&] {
+            writeReference();
+            dropReservationIndexes();
+        });
+        try {
+            writeReservations();
+        } catch (...) {
+            try {
+                Database::transaction([&] { createReservationIndexes(); });
+            } catch (const DbError&) {
+                // The first failure is the one worth reporting.
+            }
+            throw;
+        }
+        Database::transaction([&] { createReservationIndexes(); });
     }
 
 private:
@@ -299,6 +312,31 @@ private:
             q.bindValue(i, values[i]);
         if (!q.exec())
             throw Database::errorFrom(q, q.lastQuery());
+    }
+
+    // The secondary indexes of the two big tables are built once at the end,
+    // by sorting, rather than updated row by row: those updates cost most of
+    // a large load's time and its journal writes.
+    void dropReservationIndexes() {
+        const QStringList ddl = Schema::instance().createStatements();
+        for (const char* name : {"Res", "Res2"}) {
+            const TableDef* t = Schema::instance().table(name);
+            for (const IndexDef& i : t->indexes) {
+                if (i.primary)
+                    continue;
+                const QString physical = Schema::physicalIndexName(*t, i);
+                const QString prefix = "CREATE INDEX " + physical + " ";
+                for (const QString& sql : ddl)
+                    if (sql.startsWith(prefix))
+                        deferredIndexes_ << sql;
+                Database::exec("DROP INDEX IF EXISTS " + physical);
+            }
+        }
+    }
+
+    void createReservationIndexes() {
+        for (const QString& sql : deferredIndexes_)
+            Database::exec(QString(sql).replace(0, 12, "CREATE INDEX IF NOT EXISTS"));
     }
 
     void refuseNonEmpty() {
@@ -650,6 +688,7 @@ private:
     Rng rng_;
     QSqlDatabase db_;
     Reference ref_;
+    QStringList deferredIndexes_;
 };
 
 } // namespace

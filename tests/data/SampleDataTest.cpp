@@ -240,6 +240,22 @@ TEST_F(SampleDataTest, countsLookLikeARealOffice) {
     EXPECT_EQ(Database::scalar("SELECT cSetting FROM Company").toString(), "eeeeeeeeeeeeee");
 }
 
+TEST_F(SampleDataTest, keepsEveryIndexOfTheSchema) {
+    // Indexes are built after the load; each must be there as declared.
+    QStringList declared, present;
+    for (const QString& sql : Schema::instance().createStatements())
+        if (sql.startsWith("CREATE INDEX "))
+            declared << sql.section(' ', 2, 2);
+    QSqlQuery q = Database::exec("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    while (q.next())
+        present << q.value(0).toString();
+    declared.sort();
+    present.sort();
+    EXPECT_EQ(present, declared);
+    EXPECT_EQ(Database::scalar("SELECT sql FROM sqlite_master WHERE name = 'Res_Name'").toString(),
+              "CREATE INDEX Res_Name ON Res (rName COLLATE NOCASE)");
+}
+
 TEST_F(SampleDataTest, newRecordsContinueAfterTheSampleCounters) {
     // Inserted with explicit keys, the counters must still move past them.
     EXPECT_EQ(Database::reserveCounter("Res"), options.reservations + 1);
