@@ -11,7 +11,6 @@ LookupList::LookupList(QWidget* parent) : QListView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row has the same height: the view then asks only for the rows it shows.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
             emit entryChosen();

@@ -1,6 +1,9 @@
 #include "Windows.h"
 
 #include "SimpleKinds.h"
+#include "fAgencyList.h"
+#include "fAgencySingle.h"
+#include "fAgent.h"
 #include "ui/WindowRegistry.h"
 
 namespace dalvoria::reference {
@@ -13,6 +16,9 @@ void registerWindows() {
         WindowRegistry::add(list, [list] { return new ListWindow(simpleKindOf(list)->list); });
         WindowRegistry::add(edit, [edit] { return new SimpleEdit(simpleKindOf(edit)->edit); });
     }
+    WindowRegistry::add("fAgencyList", [] { return new fAgencyList; });
+    WindowRegistry::add("fAgencySingle", [] { return new fAgencySingle; });
+    WindowRegistry::add("fAgent", [] { return new fAgent; });
 }
 
 } // namespace dalvoria::reference

@@ -1,0 +1,322 @@
+#include "fAgencySingle.h"
+
+#include "FormParts.h"
+#include "ReferenceData.h"
+#include "data/CursorModel.h"
+#include "fAgent.h"
+#include "ui/AppState.h"
+#include "ui/FieldKeys.h"
+#include "ui/Help.h"
+#include "ui/LeaveCheck.h"
+#include "ui/LookupCombo.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+#include "ui/WindowProtocol.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace dalvoria::reference {
+
+namespace {
+constexpr char agentsSql[] = "SELECT * FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName COLLATE NOCASE";
+constexpr int helpTopic = 3;
+} // namespace
+
+fAgencySingle::fAgencySingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Sizable)) {
+    setObjectName("fAgencySingle");
+    setWindowTitle("Agency Details");
+    data1_ = std::make_unique<data::Cursor>(data::Source::table("Agency"));
+    data3_ = std::make_unique<data::Cursor>(data::Source::sql(agentsSql, {QVariant(qint64(0))}));
+    binder_ = new RecordBinder(*data1_, "Agency", this);
+
+    auto* fields = new QGridLayout;
+    tName = addBox(fields, 0, "Name:", "tName");
+    tShortname = addBox(fields, 1, "Short Name:", "tShortname");
+    tAddress = addBox(fields, 2, "Address: ", "tAddress");
+    tAddress2 = addBox(fields, 3, {}, "tAddress2");
+    tPhone = addBox(fields, 4, "Phone:", "tPhone");
+    tPhone2 = addBox(fields, 5, "Alt Phone:", "tPhone2");
+    tFax = addBox(fields, 6, "Fax:", "tFax");
+    tContact = addBox(fields, 7, "Contact: ", "tContact");
+    cCategory = new ui::LookupCombo;
+    cCategory->setObjectName("cCategory");
+    addLabelled(fields, 8, "Category:", cCategory);
+    tNotes = addBox(fields, 9, "Notes:", "tNotes");
+    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+
+    auto* Frame2 = new QGroupBox("Commission Info");
+    Frame2->setObjectName("Frame2");
+    auto* commission = new QGridLayout(Frame2);
+    cCommission = new QComboBox;
+    cCommission->setObjectName("cCommission");
+    cCommission->setEditable(true);
+    cCommission->setInsertPolicy(QComboBox::NoInsert);
+    cCommission->addItems({"Percentage", "Flat rate"});
+    cCommission->setEditText({});
+    addLabelled(commission, 0, "Type:", cCommission);
+    tRate = addBox(commission, 1, "Rate:", "tRate");
+    tPct = addBox(commission, 2, "Pct:", "tPct");
+
+    auto* Frame3 = new QGroupBox("Settings");
+    Frame3->setObjectName("Frame3");
+    auto* settings = new QVBoxLayout(Frame3);
+    Check1 = new QCheckBox("Do not use tax on billing:");
+    Check1->setObjectName("Check1");
+    settings->addWidget(Check1);
+
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    agentsModel_ = std::make_unique<data::CursorModel>(
+        *data3_, std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
+    DBGrid1->setModel(agentsModel_.get());
+    DBGrid1->setColumnHidden(0, true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    auto* gridCaption = new QLabel("Agency Agents");
+    gridCaption->setBuddy(DBGrid1);
+    DBGrid1->setAccessibleName("Agency Agents");
+    bAdd = makeButton(this, "bAdd", "Add");
+    bEdit = makeButton(this, "bEdit", "Edit");
+    bDelete = makeButton(this, "bDelete", "Delete");
+    Command1 = makeButton(this, "Command1", "Ok");
+    bCancel = makeButton(this, "bCancel", "Cancel");
+    bHelp = makeButton(this, "bHelp", "Help");
+    Text1 = hiddenBox(this, "Text1");
+    tID = hiddenBox(this, "tID");
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(Frame2);
+    right->addWidget(Frame3);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 3);
+    top->addLayout(right, 2);
+    auto* agentButtons = new QHBoxLayout;
+    for (QPushButton* b : {bAdd, bEdit, bDelete})
+        agentButtons->addWidget(b);
+    agentButtons->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {Command1, bCancel, bHelp})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(gridCaption);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(agentButtons);
+    layout->addLayout(buttons);
+
+    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+        {tName, "AName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
+        {tShortname, "aShortname", 5, "Please keep your 'Short Name' field lenght to 5 characters or less"},
+        {tAddress, "aAddress", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
+        {tAddress2, "aAddress2", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
+        {tPhone, "aPhone", 20, "Please keep your 'Phone' field lenght to 20 characters or less"},
+        {tPhone2, "aPhone2", 20, "Please keep your 'Alt Phone' field lenght to 20 characters or less"},
+        {tFax, "aFax", 20, "Please keep your 'Fax' field lenght to 20 characters or less"},
+        {tContact, "aContact", 50, "Please keep your 'Contact' field lenght to 50 characters or less"},
+        {tNotes, "aNotes", 50, "Please keep your 'Notes' field lenght to 50 characters or less"},
+    };
+    for (const auto& [box, field, limit, message] : limits) {
+        binder_->bindText(box, field);
+        ui::setLengthRule(box, limit, message);
+    }
+    cCategory->setListSource(data::Source::table("Category"), "CName", "CID");
+    binder_->bindLookup(cCategory, "aCategory");
+    binder_->bindComboText(cCommission, "aComm");
+    binder_->bindText(tRate, "aRate", RecordBinder::Form::Money);
+    binder_->bindText(tPct, "aPct");
+    binder_->bindCheck(Check1, "aBilltax");
+    binder_->bindText(Text1, "AID", RecordBinder::Form::ReadOnly);
+    binder_->bindText(tID, "AID", RecordBinder::Form::ReadOnly);
+    // The rate is shown as money once left; an empty rate is 0. No numeric check.
+    ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
+
+    ui::setEnterOrder({tName, tShortname, tAddress, tAddress2, tPhone, tPhone2, tFax, tContact, cCategory, tNotes,
+                       bAdd});
+    ui::setEnterOrder({cCommission, tRate, tPct, Command1});
+
+    connect(bAdd, &QPushButton::clicked, this, [this] { addAgent(); });
+    connect(bEdit, &QPushButton::clicked, this, [this] { editAgent(false); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { editAgent(true); });
+    connect(bDelete, &QPushButton::clicked, this, [this] { deleteAgent(); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        ui::appState().EditMode.clear();
+        close();
+    });
+    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(helpTopic); });
+
+    data1_->onReposition = [this] {
+        binder_->load();
+        if (data1_->hasCurrent())
+            showAgentsOf(data1_->value("AID"));
+    };
+    setF1Topic(helpTopic);
+    ui::placeWindow(this, {600, 225});
+}
+
+fAgencySingle::~fAgencySingle() {
+    data1_->onReposition = nullptr;
+    DBGrid1->setModel(nullptr);
+}
+
+void fAgencySingle::activated() {
+    setF1Topic(helpTopic);
+    auto& app = ui::appState();
+    if (!initialised_) {
+        initialise();
+        return;
+    }
+    // Back from the agent editor (or from another window while it is open):
+    // the agents may have changed; the agency's mode was fixed at the start.
+    refreshAgents();
+    app.ChildReturned = false;
+}
+
+void fAgencySingle::initialise() {
+    initialised_ = true;
+    auto& app = ui::appState();
+    const bool editing = app.EditMode == "Edit";
+    app.EditMode.clear();
+    try {
+        if (editing) {
+            data1_->setIndex("ID");
+            if (!data1_->seek(app.AgencyId)) {
+                ui::Messages::information("Agency not found!");
+                // Nothing to edit: typing here would change another agency.
+                closeDecided_ = true;
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            data1_->edit();
+        } else {
+            data1_->addNew();
+            newAgency_ = data1_->integer("AID");
+        }
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    binder_->load();
+    tName->setFocus(Qt::OtherFocusReason);
+}
+
+void fAgencySingle::showAgentsOf(const QVariant& agency) {
+    if (!agency.isValid() || agency.isNull())
+        return;
+    try {
+        data3_->setSource(data::Source::sql(agentsSql, {agency}));
+        agentsModel_->reload();
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+}
+
+void fAgencySingle::refreshAgents() {
+    try {
+        data3_->requery();
+        agentsModel_->reload();
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+}
+
+QVariant fAgencySingle::currentAgent() const {
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (!current.isValid())
+        return {};
+    const QVariant id = agentsModel_->value(current.row(), "AeID");
+    return id.isNull() ? QVariant() : id;
+}
+
+void fAgencySingle::addAgent() {
+    if (tName->text().isEmpty()) {
+        ui::Messages::information("Please enter a name for this Tour Agency before attempting to add an Agent ");
+        return;
+    }
+    if (tID->text().isEmpty() && data1_->hasCurrent())
+        tID->setText(data1_->text("AID"));
+    ui::appState().EditMode = "Add";
+    ui::openWindow(this, new fAgent(this), ui::Opening::DisableOpener);
+}
+
+void fAgencySingle::editAgent(bool fromDoubleClick) {
+    const QVariant id = currentAgent();
+    if (!id.isValid()) {
+        ui::Messages::information("Please select an AgencyEmployee to Edit");
+        return;
+    }
+    ui::appState().AgentId = id.toLongLong();
+    ui::appState().EditMode = "Edit";
+    ui::openWindow(this, new fAgent(this),
+                   fromDoubleClick ? ui::Opening::KeepOpener : ui::Opening::DisableOpener);
+}
+
+void fAgencySingle::deleteAgent() {
+    const QVariant id = currentAgent();
+    if (!id.isValid()) {
+        // No agent is chosen (the agency may have none yet): nothing to delete.
+        ui::Messages::information("Please select an Agent before you try to delete ");
+        return;
+    }
+    const QString name = agentsModel_->value(DBGrid1->currentIndex().row(), "AeName").toString();
+    if (!ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
+        return;
+    try {
+        const std::vector<ReferenceRule> rules{
+            {"Res", "AgencyEmployee",
+             "The Agent selected is currently referenced by the system (On a Reservation), and cannot be deleted "
+             "until those records have been archived or all references to them have been removed"}};
+        if (const auto refused = firstReference(rules, id)) {
+            ui::Messages::information(*refused);
+        } else if (!deleteRecord("AgencyEmployee", "AeID", id)) {
+            ui::Messages::information("That record was not found");
+        } else {
+            refreshAgents();
+        }
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void fAgencySingle::cancel() {
+    if (data1_->editMode() != data::EditMode::None)
+        data1_->cancelUpdate();
+    closeDecided_ = true;
+    close();
+}
+
+void fAgencySingle::closeEvent(QCloseEvent* e) {
+    if (!closeDecided_ && !storeOrAskOnClose(*data1_, {}, windowTitle())) {
+        e->ignore();
+        return;
+    }
+    closeDecided_ = true;
+    if (newAgency_) {
+        // A new agency that was not stored takes the agents added to it along.
+        try {
+            if (!data::Cursor(data::Source::filtered("Agency", "AID = ?", {*newAgency_})).hasCurrent())
+                deleteOrphans("AgencyEmployee", "AeAgency", *newAgency_, "AeID", "Res", "AgencyEmployee");
+        } catch (const data::DbError& err) {
+            ui::Messages::error(err);
+        }
+    }
+    ui::Window::closeEvent(e);
+}
+
+} // namespace dalvoria::reference

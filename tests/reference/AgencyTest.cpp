@@ -1,0 +1,439 @@
+// Agencies and agents, driven through the agency list, the agency editor
+// and the agent editor.
+
+#include "ReferenceFixture.h"
+#include "data/Database.h"
+#include "reference/LookupList.h"
+#include "reference/fAgencySingle.h"
+#include "reference/fAgent.h"
+#include "ui/AppState.h"
+#include "ui/Help.h"
+#include "ui/LookupCombo.h"
+#include "ui/Twips.h"
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableView>
+#include <QTest>
+
+namespace dalvoria::test {
+namespace {
+
+using reference::LookupList;
+
+const QString reservationMessage =
+    "The Agency selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
+    "those records have been archived or modified";
+const QString agentsMessage = "You need to delete any employees associated with this agency before deleting the Agency";
+const QString agentOnReservation =
+    "The Agent selected is currently referenced by the system (On a Reservation), and cannot be deleted until those "
+    "records have been archived or all references to them have been removed";
+
+class AgencyTest : public ReferenceTest {
+protected:
+    ui::Window* openList() { return openFromMain("fAgencyList"); }
+    void select(ui::Window* list, const QString& name) {
+        auto* l = child<LookupList>(list, "lAgency");
+        for (int i = 0; i < l->entryCount(); ++i)
+            if (l->textAt(i) == name)
+                return l->selectRow(i);
+        ADD_FAILURE() << "not listed: " << name;
+    }
+    reference::fAgencySingle* editor() {
+        auto* e = qobject_cast<reference::fAgencySingle*>(shownWindow("fAgencySingle"));
+        EXPECT_NE(e, nullptr);
+        activate(e);
+        return e;
+    }
+    reference::fAgencySingle* addAgency(ui::Window* list) {
+        click(button(list, "bAdd"));
+        return editor();
+    }
+    reference::fAgencySingle* editAgency(ui::Window* list, const QString& name) {
+        select(list, name);
+        click(button(list, "bEdit"));
+        return editor();
+    }
+    reference::fAgent* agentEditor() {
+        auto* a = qobject_cast<reference::fAgent*>(shownWindow("fAgent"));
+        EXPECT_NE(a, nullptr);
+        activate(a);
+        return a;
+    }
+    void selectAgent(reference::fAgencySingle* e, const QString& name) {
+        auto* model = e->DBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 1).data().toString() == name)
+                return e->DBGrid1->setCurrentIndex(model->index(r, 1));
+        ADD_FAILURE() << "agent not listed: " << name;
+    }
+    QStringList agentsShown(reference::fAgencySingle* e) {
+        QStringList names;
+        auto* model = e->DBGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, 1).data().toString();
+        return names;
+    }
+};
+
+TEST_F(AgencyTest, listShowsAgenciesInTheTablesOrderAndAsksToSelectFirst) {
+    givenAgency("Zeta Travel");
+    givenAgency("Alpha Desk");
+    ui::Window* w = openList();
+    EXPECT_EQ(w->windowTitle(), "Tour Agencies");
+    auto* l = child<LookupList>(w, "lAgency");
+    ASSERT_EQ(l->entryCount(), 2);
+    EXPECT_EQ(l->textAt(0), "Zeta Travel");
+    EXPECT_EQ(ui::Help::helpFile(), "Tour.hlp");
+    click(button(w, "bEdit"));
+    click(button(w, "bDelete"));
+    EXPECT_EQ(msgs->texts(), (QStringList{"Please select an Agency to Edit",
+                                          "Please select an Agency before you try to delete it."}));
+}
+
+TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeitherRefers) {
+    const qint64 agency = givenAgency("Busy Agency");
+    const qint64 agent = givenAgent(agency, "Mia");
+    const qint64 res = givenReservation({{"rAgency", agency}});
+    ui::Window* w = openList();
+    select(w, "Busy Agency");
+    msgs->queue(ui::Answer::ok());
+    click(button(w, "bDelete"));
+    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Agency?");
+    EXPECT_EQ(msgs->shown()[0].title, "Delete Agency");
+    EXPECT_EQ(msgs->lastText(), reservationMessage);
+
+    data::Database::exec("DELETE FROM Res WHERE rID = ?", {res});
+    msgs->queue(ui::Answer::ok());
+    click(button(w, "bDelete"));
+    EXPECT_EQ(msgs->lastText(), agentsMessage);
+    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 1);
+
+    data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
+    msgs->queue(ui::Answer::ok());
+    click(button(w, "bDelete"));
+    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 0);
+    EXPECT_EQ(child<LookupList>(w, "lAgency")->entryCount(), 0);
+}
+
+TEST_F(AgencyTest, editHidesTheListWhileADoubleClickLeavesItShownButDisabled) {
+    givenAgency("Harbour Tours");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Harbour Tours");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(e->tName->text(), "Harbour Tours");
+    click(e->bCancel);
+    EXPECT_TRUE(w->isVisible());
+
+    auto* l = child<LookupList>(w, "lAgency");
+    const QPoint first = l->visualRect(l->model()->index(0, 0)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, first);
+    e = editor();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isEnabled());
+    click(e->bCancel);
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {
+    const qint64 category = givenCategory("Hotel desk");
+    ui::Window* w = openList();
+    auto* e = addAgency(w);
+    EXPECT_EQ(e->windowTitle(), "Agency Details");
+    const qint64 id = e->tID->text().toLongLong();
+    EXPECT_GT(id, 0);
+    typeInto(e->tName, "Sunny Tours");
+    typeInto(e->tPhone, "555-0100");
+    e->cCategory->setFocus();
+    e->cCategory->setEditText("hotel DESK");
+    e->cCategory->commitTyped();
+    e->cCommission->setFocus();
+    e->cCommission->setCurrentIndex(1);
+    typeInto(e->tRate, "12");
+    leave(e->tRate, e->tPct);
+    EXPECT_EQ(e->tRate->text(), "$12.00");
+    typeInto(e->tPct, "7.5");
+    e->Check1->click();
+    click(e->Command1);
+    EXPECT_EQ(shownWindow("fAgencySingle"), nullptr);
+    EXPECT_EQ(stored("Agency", "AID", id, "AName").toString(), "Sunny Tours");
+    EXPECT_EQ(stored("Agency", "AID", id, "aPhone").toString(), "555-0100");
+    EXPECT_EQ(stored("Agency", "AID", id, "aCategory").toLongLong(), category);
+    EXPECT_EQ(stored("Agency", "AID", id, "aComm").toString(), "Flat rate");
+    EXPECT_EQ(stored("Agency", "AID", id, "aRate").value<data::Money>(), data::Money::fromUnits(12));
+    EXPECT_DOUBLE_EQ(stored("Agency", "AID", id, "aPct").toDouble(), 7.5);
+    EXPECT_TRUE(stored("Agency", "AID", id, "aBilltax").toBool());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(child<LookupList>(w, "lAgency")->textAt(0), "Sunny Tours");
+}
+
+TEST_F(AgencyTest, leavingAnEmptyRateMakesItZeroAndANewAgencyWithNothingTypedIsNotStored) {
+    const qint64 id = givenAgency("No Rate");
+    ui::Window* w = openList();
+    auto* e = addAgency(w);
+    click(e->Command1);
+    EXPECT_EQ(countOf("Agency"), 1);
+
+    e = editAgency(w, "No Rate");
+    leave(e->tRate, e->tPct);
+    EXPECT_EQ(e->tRate->text(), "$0.00");
+    click(e->Command1);
+    EXPECT_EQ(stored("Agency", "AID", id, "aRate").value<data::Money>(), data::Money());
+}
+
+TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
+    const qint64 id = givenAgency("Original");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Original");
+    typeInto(e->tName, " changed");
+    click(e->bCancel);
+    EXPECT_EQ(stored("Agency", "AID", id, "AName").toString(), "Original");
+
+    e = editAgency(w, "Original");
+    typeInto(e->tNotes, "call first");
+    e->close();
+    EXPECT_EQ(stored("Agency", "AID", id, "aNotes").toString(), "call first");
+    EXPECT_TRUE(msgs->texts().isEmpty());
+}
+
+TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
+    const qint64 id = givenAgency("Careful");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Careful");
+    typeInto(e->tPct, "ten");
+    click(e->Command1);
+    ASSERT_EQ(msgs->shown().size(), 1u);
+    EXPECT_EQ(msgs->shown()[0].kind, ui::MessageKind::OkCancel);
+    EXPECT_EQ(shownWindow("fAgencySingle"), e);
+    e->tPct->setText("10");
+    click(e->Command1);
+    EXPECT_EQ(shownWindow("fAgencySingle"), nullptr);
+    EXPECT_DOUBLE_EQ(stored("Agency", "AID", id, "aPct").toDouble(), 10.0);
+}
+
+TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
+    ui::Window* w = openList();
+    auto* e = addAgency(w);
+    click(e->bAdd);
+    EXPECT_EQ(msgs->lastText(), "Please enter a name for this Tour Agency before attempting to add an Agent ");
+    EXPECT_EQ(shownWindow("fAgent"), nullptr);
+
+    typeInto(e->tName, "Brand New");
+    const qint64 id = e->tID->text().toLongLong();
+    click(e->bAdd);
+    auto* a = agentEditor();
+    EXPECT_EQ(a->windowTitle(), "Agent Details");
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_TRUE(ui::appState().ChildReturned);
+    typeInto(a->tName, "Omar");
+    click(a->bOk);
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_EQ(agentsShown(e), QStringList{"Omar"});
+    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {id, "Omar"}), 1);
+    EXPECT_EQ(countOf("Agency"), 0);
+    click(e->Command1);
+    EXPECT_EQ(stored("Agency", "AID", id, "AName").toString(), "Brand New");
+}
+
+TEST_F(AgencyTest, cancellingANewAgencyTakesTheAgentsAddedToItAlong) {
+    ui::Window* w = openList();
+    auto* e = addAgency(w);
+    typeInto(e->tName, "Short Lived");
+    click(e->bAdd);
+    auto* a = agentEditor();
+    typeInto(a->tName, "Temp");
+    click(a->bOk);
+    EXPECT_EQ(countOf("AgencyEmployee"), 1);
+    click(e->bCancel);
+    EXPECT_EQ(countOf("Agency"), 0);
+    EXPECT_EQ(countOf("AgencyEmployee"), 0);
+}
+
+TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
+    const qint64 agency = givenAgency("Two Agents");
+    const qint64 busy = givenAgent(agency, "Busy Bea");
+    const qint64 idle = givenAgent(agency, "Idle Ian");
+    givenReservation({{"rAgency", agency}, {"rAgencyEmployee", busy}});
+    data::Database::exec("DELETE FROM Res"); // the agency check is not under test here
+    givenReservation({{"rAgencyEmployee", busy}});
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Two Agents");
+    EXPECT_EQ(agentsShown(e), (QStringList{"Busy Bea", "Idle Ian"}));
+    EXPECT_TRUE(e->DBGrid1->isColumnHidden(0));
+
+    e->DBGrid1->setCurrentIndex({});
+    click(e->bEdit);
+    EXPECT_EQ(msgs->lastText(), "Please select an AgencyEmployee to Edit");
+
+    selectAgent(e, "Idle Ian");
+    click(e->bEdit);
+    auto* a = agentEditor();
+    EXPECT_EQ(a->tName->text(), "Idle Ian");
+    typeInto(a->tNotes, "part time");
+    click(a->bOk);
+    EXPECT_EQ(stored("AgencyEmployee", "AeID", idle, "AeNotes").toString(), "part time");
+
+    selectAgent(e, "Busy Bea");
+    msgs->queue(ui::Answer::yes());
+    click(e->bDelete);
+    EXPECT_EQ(msgs->shown().back().text, agentOnReservation);
+    const auto question = msgs->shown()[msgs->shown().size() - 2];
+    EXPECT_EQ(question.kind, ui::MessageKind::YesNo);
+    EXPECT_EQ(question.text, "Are you sure you want to delete Busy Bea");
+    EXPECT_EQ(question.title, "Delete Confirmation");
+    EXPECT_EQ(countOf("AgencyEmployee", "AeID = ?", {busy}), 1);
+
+    selectAgent(e, "Idle Ian");
+    msgs->queue(ui::Answer::no());
+    click(e->bDelete);
+    EXPECT_EQ(countOf("AgencyEmployee", "AeID = ?", {idle}), 1);
+    msgs->queue(ui::Answer::yes());
+    click(e->bDelete);
+    EXPECT_EQ(countOf("AgencyEmployee", "AeID = ?", {idle}), 0);
+    EXPECT_EQ(agentsShown(e), QStringList{"Busy Bea"});
+    EXPECT_EQ(e->focusWidget(), e->DBGrid1);
+}
+
+TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
+    const qint64 agency = givenAgency("Empty");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Empty");
+    click(e->bDelete);
+    EXPECT_EQ(msgs->shown().size(), 1u);
+    EXPECT_EQ(msgs->shown()[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 1);
+}
+
+TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
+    const qint64 agency = givenAgency("Limits");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Limits");
+    click(e->bAdd);
+    auto* a = agentEditor();
+    click(a->bOk);
+    EXPECT_EQ(msgs->lastText(), "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
+                                "back to the Agency screen");
+    EXPECT_EQ(shownWindow("fAgent"), a);
+
+    typeInto(a->tName, QString(40, 'n'));
+    EXPECT_EQ(a->tName->text().size(), 40);
+    typeInto(a->tName, "x");
+    EXPECT_EQ(a->tName->text().size(), 40);
+    EXPECT_EQ(msgs->lastText(), "Please keep the 'Name' field lenght to 40 characters or less");
+    typeInto(a->tNotes, QString(51, 'm'));
+    EXPECT_EQ(a->tNotes->text().size(), 50);
+    EXPECT_EQ(msgs->lastText(), "Please keep the 'Notes' field lenght to 50 characters or less");
+    pressEnter(a->tName);
+    EXPECT_EQ(QApplication::focusWidget(), a->tNotes);
+    pressEnter(a->tNotes);
+    EXPECT_EQ(QApplication::focusWidget(), a->bOk);
+    pressEnter(a->bOk);
+    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, QString(40, 'n')}), 1);
+}
+
+TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
+    const qint64 agency = givenAgency("Closing");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Closing");
+    click(e->bAdd);
+    agentEditor()->close();
+    EXPECT_EQ(countOf("AgencyEmployee"), 0);
+    click(e->bAdd);
+    auto* a = agentEditor();
+    typeInto(a->tName, "Kept by closing");
+    a->close();
+    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Kept by closing"}), 1);
+}
+
+TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
+    const qint64 agency = givenAgency("Vanishing agent");
+    const qint64 agent = givenAgent(agency, "Ghost");
+    ui::Window* w = openList();
+    auto* e = editAgency(w, "Vanishing agent");
+    selectAgent(e, "Ghost");
+    data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
+    click(e->bEdit);
+    EXPECT_EQ(msgs->lastText(), "Agent not found");
+    EXPECT_TRUE(waitUntil([] { return shownWindow("fAgent") == nullptr; }));
+    EXPECT_TRUE(e->isEnabled());
+}
+
+TEST_F(AgencyTest, agentQuickAddFromTheReservationWindowUsesItsChosenAgencyAndHandsTheFocusBack) {
+    givenAgency("Other Agency");
+    const qint64 agency = givenAgency("Chosen Agency");
+    auto* res = new ui::Window;
+    res->setObjectName("fRes");
+    auto* cAgency = new ui::LookupCombo(res);
+    cAgency->setObjectName("cAgency");
+    cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
+    cAgency->showKey(agency);
+    auto* cAgent = new QComboBox(res);
+    cAgent->setObjectName("cAgent");
+    auto* other = new QComboBox(res);
+    cAgency->move(0, 0);
+    cAgent->move(0, 40);
+    other->move(0, 80);
+    res->show();
+    activate(res);
+    other->setFocus();
+
+    ui::appState().EditMode = "Add";
+    ui::appState().CallerContext = "Res";
+    auto* a = qobject_cast<reference::fAgent*>(ui::openRegistered(res, "fAgent"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    EXPECT_EQ(a->windowTitle(), "Add an Agent");
+    EXPECT_TRUE(ui::appState().HotelAdded);
+    EXPECT_TRUE(ui::appState().ChildReturned);
+    EXPECT_FALSE(res->isEnabled());
+    typeInto(a->tName, "Quick Agent");
+    click(a->bOk);
+    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Quick Agent"}), 1);
+    EXPECT_TRUE(res->isEnabled());
+    EXPECT_TRUE(ui::appState().CallerContext.isEmpty());
+    EXPECT_EQ(res->focusWidget(), cAgent);
+}
+
+TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
+    givenAgency("Placed");
+    ui::Window* w = openList();
+    const QPoint origin = w->screen()->geometry().topLeft();
+    auto at = [&](QWidget* x, int top, int left) {
+        return origin + QPoint(ui::twipsToPixels(left, x), ui::twipsToPixels(top, x));
+    };
+    EXPECT_EQ(w->pos(), at(w, 1500, 90));
+    auto* e = editAgency(w, "Placed");
+    EXPECT_EQ(e->pos(), at(e, 600, 225));
+    EXPECT_EQ(e->f1Topic(), 3);
+    click(e->bHelp);
+    EXPECT_EQ(ui::Help::lastTopic(), 3);
+    activate(e);
+    click(e->bAdd);
+    auto* a = agentEditor();
+    EXPECT_EQ(a->pos(), at(a, 2650, 1620));
+}
+
+TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFieldsToOk) {
+    ui::Window* w = openList();
+    auto* e = addAgency(w);
+    const std::vector<QWidget*> order{e->tName,  e->tShortname, e->tAddress,  e->tAddress2, e->tPhone, e->tPhone2,
+                                      e->tFax,   e->tContact,   e->cCategory, e->tNotes,    e->bAdd};
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        order[i]->setFocus();
+        pressEnter(order[i]);
+        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
+    }
+    const std::vector<QWidget*> commission{e->cCommission, e->tRate, e->tPct, e->Command1};
+    for (size_t i = 0; i + 1 < commission.size(); ++i) {
+        commission[i]->setFocus();
+        pressEnter(commission[i]);
+        EXPECT_EQ(QApplication::focusWidget(), commission[i + 1]) << commission[i]->objectName();
+    }
+    EXPECT_EQ(shownWindow("fAgent"), nullptr);
+}
+
+} // namespace
+} // namespace dalvoria::test
