@@ -2,6 +2,7 @@
 
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "data/Cursor.h"
 #include "ui/FieldKeys.h"
 #include "ui/LookupCombo.h"
@@ -27,6 +28,7 @@ QString numberAndDescription(int number, const QString& description) {
 
 DateRangeWindow::DateRangeWindow(const DateRangeReport& report, QWidget* parent)
     : ui::Window(parent, fixedDialogFlags()), report_(report) {
+    initLayouts();
     setObjectName(report.window);
     setWindowTitle(report.caption);
 

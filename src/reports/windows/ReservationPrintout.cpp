@@ -3,6 +3,7 @@
 #include "ReportFormulas.h"
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ QString printoutReportFile(Printout kind) {
 bool printoutLooksAtRunNumber(Printout kind) { return kind != Printout::Reservation; }
 
 void printReservation(Printout kind, const QString& rIdText, reports::ReportJob& job) {
+    initLayouts();
     setStandardPlacement(job);
     job.setDataFile("Tour.mdb");
     job.setReportFile(printoutReportFile(kind));

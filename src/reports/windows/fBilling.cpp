@@ -3,6 +3,7 @@
 #include "ReportFormulas.h"
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "data/Cursor.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
@@ -12,6 +13,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +30,7 @@ const std::vector<BillingVariant>& billingVariants() {
 }
 
 fBilling::fBilling(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    initLayouts();
     setObjectName("fBilling");
     setWindowTitle("Report: Billing Breakdown");
 

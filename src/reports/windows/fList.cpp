@@ -2,10 +2,12 @@
 
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +22,7 @@ const std::vector<std::pair<QString, QString>>& listReports() {
 }
 
 fList::fList(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    initLayouts();
     setObjectName("fList");
     setWindowTitle("List Reports");
     cList = new QComboBox;

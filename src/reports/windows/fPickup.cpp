@@ -5,12 +5,14 @@
 #include "ReportFormulas.h"
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 namespace dalvoria::reportwindows {
 
 fPickup::fPickup(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    initLayouts();
     setObjectName("fPickup");
     setWindowTitle("Report: Daily Pickup Schedule");
     tStartDate = makeBox("tStartDate");

@@ -4,12 +4,14 @@
 #include "ReportFormulas.h"
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 namespace dalvoria::reportwindows {
 
 fRVerif::fRVerif(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    initLayouts();
     setObjectName("fRVerif");
     setWindowTitle("Report: Daily Sales Verification");
     tStartDate = makeBox("tStartDate");

@@ -4,12 +4,14 @@
 #include "ReportFormulas.h"
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 namespace dalvoria::reportwindows {
 
 fSched::fSched(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    initLayouts();
     setObjectName("fSched");
     setWindowTitle("Report: Daily Tour Schedule by Time");
     tStartDate = makeBox("tStartDate");

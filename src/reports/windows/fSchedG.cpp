@@ -5,6 +5,7 @@
 #include "ReportFormulas.h"
 #include "ReportRun.h"
 #include "WindowParts.h"
+#include "Windows.h"
 #include "data/Cursor.h"
 #include "ui/FieldKeys.h"
 #include "ui/LookupCombo.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 namespace dalvoria::reportwindows {
 
 fSchedG::fSchedG(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+    initLayouts();
     setObjectName("fSchedG");
     setWindowTitle("Report: Daily Tour Schedule by Group");
     tStartDate = makeBox("tStartDate");
