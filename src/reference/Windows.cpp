@@ -4,6 +4,9 @@
 #include "fAgencyList.h"
 #include "fAgencySingle.h"
 #include "fAgent.h"
+#include "fSpecial.h"
+#include "fTourList.h"
+#include "fTourSingle.h"
 #include "ui/WindowRegistry.h"
 
 namespace dalvoria::reference {
@@ -19,6 +22,9 @@ void registerWindows() {
     WindowRegistry::add("fAgencyList", [] { return new fAgencyList; });
     WindowRegistry::add("fAgencySingle", [] { return new fAgencySingle; });
     WindowRegistry::add("fAgent", [] { return new fAgent; });
+    WindowRegistry::add("fTourList", [] { return new fTourList; });
+    WindowRegistry::add("fTourSingle", [] { return new fTourSingle; });
+    WindowRegistry::add("fSpecial", [] { return new fSpecial; });
 }
 
 } // namespace dalvoria::reference

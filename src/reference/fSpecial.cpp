@@ -1,0 +1,161 @@
+#include "fSpecial.h"
+
+#include "FormParts.h"
+#include "ui/AppState.h"
+#include "ui/FieldKeys.h"
+#include "ui/LeaveCheck.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dalvoria::reference {
+
+fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
+    : ui::Window(parent, flagsFor(Border::Fixed)), tourEditor_(tourEditor) {
+    setObjectName("fSpecial");
+    setWindowTitle("Tour Special Details");
+    data1_ = std::make_unique<data::Cursor>(data::Source::table("Special"));
+    binder_ = new RecordBinder(*data1_, "Special", this);
+
+    auto* Frame1 = new QGroupBox("Special");
+    Frame1->setObjectName("Frame1");
+    auto* fields = new QGridLayout(Frame1);
+    tName = addBox(fields, 0, "Name: ", "tName");
+    tDescrip = addBox(fields, 1, "Description:", "tDescrip");
+    tPrice = addBox(fields, 2, "Price:", "tPrice");
+    tNetPrice = addBox(fields, 3, "Net Price:", "tNetPrice");
+    cExtinct = new QCheckBox("No longer in use");
+    cExtinct->setObjectName("cExtinct");
+    fields->addWidget(cExtinct, 4, 1);
+    tID = hiddenBox(this, "tID");
+    tDescrip->setMinimumWidth(ui::twipsToPixels(5000, this));
+    bOk = makeButton(this, "bOk", "Ok");
+    bCancel = makeButton(this, "bCancel", "Cancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOk);
+    buttons->addWidget(bCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+    applyBorder(this, Border::Fixed);
+
+    binder_->bindText(tName, "sName");
+    binder_->bindText(tDescrip, "sDescrip");
+    binder_->bindText(tPrice, "sPrice", RecordBinder::Form::Money);
+    binder_->bindText(tNetPrice, "sNetPrice", RecordBinder::Form::Money);
+    binder_->bindCheck(cExtinct, "sExtinct");
+    binder_->bindText(tID, "sID", RecordBinder::Form::ReadOnly);
+    ui::setLengthRule(tName, 30, "Please keep your 'Name' field lenght to 30 characters or less");
+    ui::setLengthRule(tDescrip, 100, "Please keep your 'Description' field lenght to 100 characters or less");
+    const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
+        ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
+        "Please enter a number here, or leave it blank (or a 0 is ok ) to continue");
+    ui::setLeaveCheck(tPrice, money);
+    ui::setLeaveCheck(tNetPrice, money);
+    ui::setEnterOrder({tName, tDescrip, tPrice, tNetPrice, bOk});
+
+    connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { discardAndClose(); });
+    data1_->onReposition = [this] { binder_->load(); };
+    setF1Topic(9);
+    ui::placeWindow(this, {3315, 375});
+}
+
+fSpecial::~fSpecial() { data1_->onReposition = nullptr; }
+
+void fSpecial::activated() {
+    setF1Topic(9);
+    if (!initialised_)
+        initialise();
+}
+
+void fSpecial::initialise() {
+    initialised_ = true;
+    auto& app = ui::appState();
+    const bool editing = app.EditMode == "Edit";
+    app.EditMode.clear();
+    // The tour editor re-reads its specials when it is back, saved or not.
+    app.ChildReturned = true;
+    try {
+        if (!editing) {
+            auto* tour = tourEditor_ ? tourEditor_->findChild<QLineEdit*>("tID") : nullptr;
+            if (!tour || tour->text().isEmpty()) {
+                // A special always belongs to a tour.
+                ui::Messages::information("Please enter a Tour name before attempting to add a Special to this Tour");
+                closeDecided_ = true;
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            data1_->addNew();
+            data1_->setValue("sTour", tour->text().toLongLong());
+        } else {
+            data1_->setIndex("ID");
+            if (!data1_->seek(app.SpecialId)) {
+                ui::Messages::information("Special not found");
+                closeDecided_ = true;
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            data1_->edit();
+        }
+        binder_->load();
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    tName->setFocus(Qt::OtherFocusReason);
+}
+
+void fSpecial::ok() {
+    if (tName->text().isEmpty()) {
+        ui::Messages::information("Without entering a name for this Special, there are no changes to save.");
+        discardAndClose();
+        return;
+    }
+    const CursorOutcome saved = saveRecord(*data1_);
+    if (!saved.ok) {
+        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
+            ui::Messages::information("You have entered some invalid data. Please check your Description field. It "
+                                      "may be over the max lenght of 100 characters. There also may be a "
+                                      "non-numeric value in the Price field");
+        else if (saved.error)
+            ui::Messages::information("You have recieved the following error: " + saved.error->numbered());
+        return;
+    }
+    closeDecided_ = true;
+    close();
+}
+
+void fSpecial::discardAndClose() {
+    if (data1_->editMode() != data::EditMode::None)
+        data1_->cancelUpdate();
+    closeDecided_ = true;
+    close();
+}
+
+void fSpecial::closeEvent(QCloseEvent* e) {
+    if (!closeDecided_) {
+        // The close box stores what was typed, even without a name; a new
+        // special into which nothing was typed (its tour was set for the
+        // user) is not stored.
+        if (data1_->editMode() == data::EditMode::Adding && !binder_->userChanged())
+            data1_->cancelUpdate();
+        if (!storeOrAskOnClose(*data1_, {}, windowTitle())) {
+            e->ignore();
+            return;
+        }
+    }
+    closeDecided_ = true;
+    ui::Window::closeEvent(e);
+}
+
+} // namespace dalvoria::reference

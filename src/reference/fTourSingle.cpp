@@ -1,0 +1,345 @@
+#include "fTourSingle.h"
+
+#include "FormParts.h"
+#include "ReferenceData.h"
+#include "SpecialsModel.h"
+#include "fSpecial.h"
+#include "ui/AppState.h"
+#include "ui/FieldKeys.h"
+#include "ui/Help.h"
+#include "ui/LeaveCheck.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+#include "ui/WindowProtocol.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace dalvoria::reference {
+
+namespace {
+constexpr int helpTopic = 9;
+const QString numberMessage =
+    QStringLiteral("Please enter a number here, or leave it blank (or a 0 is ok ) to continue");
+const QString specialOnReservation = QStringLiteral(
+    "The Special selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
+    "those records have been archived or all references to it have been removed");
+} // namespace
+
+fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
+    setObjectName("fTourSingle");
+    setWindowTitle("Tour Details");
+    data1_ = std::make_unique<data::Cursor>(data::Source::table("Tour"));
+    binder_ = new RecordBinder(*data1_, "Tour", this);
+
+    auto* Frame1 = new QGroupBox("Tour");
+    Frame1->setObjectName("Frame1");
+    auto* fields = new QGridLayout(Frame1);
+    tName = addBox(fields, 0, "Name:", "tName");
+    tShortname = addBox(fields, 1, "Abbrv:", "tShortname");
+    tDescrip = addBox(fields, 2, "Description:", "tDescrip");
+    Text3 = addBox(fields, 3, "List Price: ", "Text3");
+    Text4 = addBox(fields, 4, "Cost: ", "Text4");
+    Text5 = addBox(fields, 5, "Capacity: ", "Text5");
+    Text6 = addBox(fields, 6, "Length (mins):", "Text6");
+    tNotes = addBox(fields, 7, "Notes: ", "tNotes");
+    tID = hiddenBox(this, "tID");
+    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+
+    auto* Frame2 = new QGroupBox;
+    Frame2->setObjectName("Frame2");
+    auto* specialsBox = new QVBoxLayout(Frame2);
+    gSpecials = new QTableView;
+    gSpecials->setObjectName("gSpecials");
+    gSpecials->setAccessibleName("Specials");
+    specials_ = new SpecialsModel(this);
+    gSpecials->setModel(specials_);
+    gSpecials->setColumnHidden(SpecialsModel::ID, true);
+    gSpecials->setTabKeyNavigation(true);
+    gSpecials->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    gSpecials->horizontalHeader()->setStretchLastSection(true);
+    gSpecials->setMinimumSize(ui::twipsToPixels(7500, this), ui::twipsToPixels(2000, this));
+    gSpecials->installEventFilter(this);
+    auto* caption = new QLabel("Specials");
+    caption->setBuddy(gSpecials);
+    bAdd = makeButton(this, "bAdd", "Add");
+    bEdit = makeButton(this, "bEdit", "Edit");
+    bDelete = makeButton(this, "bDelete", "Delete");
+    auto* specialButtons = new QHBoxLayout;
+    for (QPushButton* b : {bAdd, bEdit, bDelete})
+        specialButtons->addWidget(b);
+    specialButtons->addStretch();
+    specialsBox->addWidget(caption);
+    specialsBox->addWidget(gSpecials);
+    specialsBox->addLayout(specialButtons);
+
+    bOk = makeButton(this, "bOk", "Ok");
+    bCancel = makeButton(this, "bCancel", "Cancel");
+    bHelp = makeButton(this, "bHelp", "Help");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {bOk, bCancel, bHelp})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addLayout(buttons);
+    applyBorder(this, Border::Fixed);
+
+    binder_->bindText(tName, "tName");
+    binder_->bindText(tShortname, "tShortName");
+    binder_->bindText(tDescrip, "tDescrip");
+    binder_->bindText(Text3, "tPrice", RecordBinder::Form::Money);
+    binder_->bindText(Text4, "tCost", RecordBinder::Form::Money);
+    binder_->bindText(Text5, "tPersonLimit");
+    binder_->bindText(Text6, "tTourLenght");
+    binder_->bindText(tNotes, "tNotes");
+    binder_->bindText(tID, "tID", RecordBinder::Form::ReadOnly);
+    ui::setLengthRule(tName, 50, "Please keep your 'Name' field lenght to 50 characters or less");
+    ui::setLengthRule(tShortname, 6, "Please keep your 'Short Name' field lenght to 6 characters or less");
+    ui::setLengthRule(tDescrip, 50, "Please keep your 'Description' field lenght to 50 characters or less");
+    ui::setLengthRule(tNotes, 100, "Please keep your 'Notes' field lenght to 100 characters or less");
+    const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
+        ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
+    ui::setLeaveCheck(Text3, money);
+    ui::setLeaveCheck(Text4, money);
+    const auto number = ui::LeaveCheck().refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
+    ui::setLeaveCheck(Text5, number);
+    ui::setLeaveCheck(Text6, number);
+    ui::setEnterOrder({tName, tShortname, tDescrip, Text3, Text4, Text5, Text6, tNotes, bAdd});
+
+    connect(bAdd, &QPushButton::clicked, this, [this] { addSpecial(); });
+    connect(bEdit, &QPushButton::clicked, this, [this] { editSpecial(); });
+    connect(bDelete, &QPushButton::clicked, this, [this] {
+        const int row = currentSpecialRow();
+        if (row < 0) {
+            // No special is chosen (the tour may have none yet): nothing to delete.
+            ui::Messages::information("Please select a Special before you try to delete ");
+            return;
+        }
+        deleteSpecial(row, true);
+    });
+    connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(helpTopic); });
+
+    specials_->onError = [](const data::DbError& e) { ui::Messages::error(e); };
+    // What was typed into the new row is stored when the grid leaves the row:
+    // another row becomes current, or the focus goes elsewhere in the window.
+    connect(gSpecials->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (before.isValid() && specials_->isNewRow(before.row()) && now.row() != before.row())
+                    QMetaObject::invokeMethod(this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
+            });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        auto inGrid = [this](QWidget* w) { return w && (w == gSpecials || gSpecials->isAncestorOf(w)); };
+        if (inGrid(before) && !inGrid(now) && now && now->window() == this)
+            QMetaObject::invokeMethod(this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
+    });
+
+    data1_->onValidate = [this](data::Action&, bool& save) {
+        if (tName->text().isEmpty())
+            save = false; // a tour without a name is never stored
+    };
+    data1_->onReposition = [this] {
+        binder_->load();
+        if (data1_->hasCurrent() && !data1_->isNull("tID")) {
+            try {
+                specials_->showTour(data1_->value("tID"));
+            } catch (const data::DbError& e) {
+                ui::Messages::error(e);
+            }
+        }
+    };
+    setF1Topic(helpTopic);
+    ui::placeWindow(this, {555, 90});
+}
+
+fTourSingle::~fTourSingle() {
+    data1_->onReposition = nullptr;
+    data1_->onValidate = nullptr;
+    gSpecials->setModel(nullptr);
+}
+
+void fTourSingle::activated() {
+    ui::Help::setHelpFile("Tour.hlp");
+    setF1Topic(helpTopic);
+    if (!initialised_) {
+        initialise();
+        return;
+    }
+    // Back from the special editor: the specials may have changed.
+    refreshSpecials();
+    ui::appState().ChildReturned = false;
+}
+
+void fTourSingle::initialise() {
+    initialised_ = true;
+    auto& app = ui::appState();
+    const bool editing = app.EditMode == "Edit";
+    app.EditMode.clear();
+    try {
+        if (editing) {
+            data1_->setIndex("ID");
+            if (!data1_->seek(app.TourId)) {
+                ui::Messages::information("Tour not found!");
+                // Nothing to edit: typing here would change another tour.
+                closeDecided_ = true;
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            data1_->edit();
+        } else {
+            data1_->addNew();
+            newTour_ = data1_->integer("tID");
+        }
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    binder_->load();
+    tName->setFocus(Qt::OtherFocusReason);
+}
+
+void fTourSingle::refreshSpecials() {
+    try {
+        specials_->reload();
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+}
+
+int fTourSingle::currentSpecialRow() const {
+    const QModelIndex current = gSpecials->currentIndex();
+    if (!current.isValid() || specials_->isNewRow(current.row()))
+        return -1;
+    return current.row();
+}
+
+void fTourSingle::commitTypedSpecial() { specials_->commitNewRow(); }
+
+void fTourSingle::addSpecial() {
+    if (tName->text().isEmpty()) {
+        ui::Messages::information("Please enter a Tour name before attempting to add a Special to this Tour");
+        return;
+    }
+    if (tID->text().isEmpty() && data1_->hasCurrent())
+        tID->setText(data1_->text("tID"));
+    ui::appState().EditMode = "Add";
+    ui::openWindow(this, new fSpecial(this), ui::Opening::DisableOpener);
+}
+
+void fTourSingle::editSpecial() {
+    const int row = currentSpecialRow();
+    if (row < 0) {
+        ui::Messages::information("Please select a Special to Edit");
+        return;
+    }
+    ui::appState().SpecialId = specials_->value(row, "sID").toLongLong();
+    ui::appState().EditMode = "Edit";
+    ui::openWindow(this, new fSpecial(this), ui::Opening::DisableOpener);
+}
+
+void fTourSingle::deleteSpecial(int row, bool ask) {
+    const QVariant id = specials_->value(row, "sID");
+    const QString name = specials_->value(row, "sName").toString();
+    if (ask && !ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
+        return;
+    try {
+        if (const auto refused = firstReference({{"Res2", "Special", specialOnReservation}}, id))
+            ui::Messages::information(*refused);
+        else if (!deleteRecord("Special", "sID", id))
+            ui::Messages::information("That record was not found");
+        else
+            specials_->reload();
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    gSpecials->setFocus(Qt::OtherFocusReason);
+}
+
+bool fTourSingle::eventFilter(QObject* watched, QEvent* e) {
+    // Keys typed into a cell's editor go to the editor, not to the grid.
+    if (watched == gSpecials && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        // A row chosen by its record selector is deleted by the Delete key.
+        const QModelIndexList rows = gSpecials->selectionModel()->selectedRows();
+        if (!rows.isEmpty()) {
+            const int row = rows.first().row();
+            if (specials_->isNewRow(row))
+                specials_->dropNewRow();
+            else
+                deleteSpecial(row, false);
+            return true;
+        }
+    }
+    return ui::Window::eventFilter(watched, e);
+}
+
+void fTourSingle::ok() {
+    if (tName->text().isEmpty()) {
+        ui::Messages::information("Please enter a Tour name before pressing <Ok> to save it. Otherwise, use <Cancel> "
+                                  "to exit.");
+        return;
+    }
+    if (!specials_->commitNewRow())
+        return;
+    const CursorOutcome saved = saveRecord(*data1_);
+    if (!saved.ok) {
+        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
+            ui::Messages::information(
+                "There is some invalid data in one of the fields on the entry screen. Please make sure your fields "
+                "for dollar values (price, cost) have numbers in them, and not letters. Please also make sure your "
+                "Tour Description field does not exceed 50 characters in lenght");
+        else if (saved.error)
+            ui::Messages::information("There has been an error. " + saved.error->numbered());
+        return;
+    }
+    closeDecided_ = true;
+    close();
+}
+
+void fTourSingle::cancel() {
+    specials_->dropNewRow();
+    if (data1_->editMode() != data::EditMode::None)
+        data1_->cancelUpdate();
+    closeDecided_ = true;
+    close();
+}
+
+void fTourSingle::closeEvent(QCloseEvent* e) {
+    if (!closeDecided_) {
+        if (data1_->editMode() == data::EditMode::Adding) {
+            specials_->dropNewRow();
+            data1_->cancelUpdate();
+            ui::Messages::information("We're in");
+        } else if (!specials_->commitNewRow() || !storeOrAskOnClose(*data1_, {}, windowTitle())) {
+            e->ignore();
+            return;
+        }
+    }
+    closeDecided_ = true;
+    if (newTour_) {
+        // A new tour that was not stored takes the specials added to it along.
+        try {
+            if (!data::Cursor(data::Source::filtered("Tour", "tID = ?", {*newTour_})).hasCurrent())
+                deleteOrphans("Special", "sTour", *newTour_, "sID", "Res2", "Special");
+        } catch (const data::DbError& err) {
+            ui::Messages::error(err);
+        }
+    }
+    ui::Window::closeEvent(e);
+}
+
+} // namespace dalvoria::reference

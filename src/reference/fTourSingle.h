@@ -1,0 +1,79 @@
+#pragma once
+
+// The tour editor ("Tour Details"): the tour's fields and a grid of its
+// specials. Stored specials are changed in the special editor (Add, Edit,
+// Delete under the grid); a new special can also be typed into the grid's
+// empty last row, and is stored with the tour's id when the grid leaves the
+// row. The Delete key on a row chosen by its record selector deletes that
+// special, after the same detail-line check as the Delete button.
+//
+// A tour without a name is never stored: a pending tour whose name is empty
+// is discarded whenever the cursor would write it. A new tour's counter is
+// known from the moment it is begun, so specials can be added before the tour
+// is stored; a new tour that is discarded takes them along.
+
+#include "RecordBinder.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace dalvoria::reference {
+
+class SpecialsModel;
+
+class fTourSingle : public ui::Window {
+    Q_OBJECT
+public:
+    explicit fTourSingle(QWidget* parent = nullptr);
+    ~fTourSingle() override;
+
+    QLineEdit* tName = nullptr;
+    QLineEdit* tShortname = nullptr;
+    QLineEdit* tID = nullptr; // hidden: tID, read by the special editor
+    QLineEdit* tDescrip = nullptr;
+    QLineEdit* Text3 = nullptr; // list price
+    QLineEdit* Text4 = nullptr; // cost
+    QLineEdit* Text5 = nullptr; // capacity
+    QLineEdit* Text6 = nullptr; // length in minutes
+    QLineEdit* tNotes = nullptr;
+    QTableView* gSpecials = nullptr;
+    QPushButton* bAdd = nullptr;
+    QPushButton* bEdit = nullptr;
+    QPushButton* bDelete = nullptr;
+    QPushButton* bOk = nullptr;
+    QPushButton* bCancel = nullptr;
+    QPushButton* bHelp = nullptr;
+
+    data::Cursor& record() { return *data1_; }
+    SpecialsModel& specials() { return *specials_; }
+
+protected:
+    void activated() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void initialise();
+    void refreshSpecials();
+    int currentSpecialRow() const; // -1 when the current row is not a stored special
+    void addSpecial();
+    void editSpecial();
+    void deleteSpecial(int row, bool ask);
+    void commitTypedSpecial();
+    void ok();
+    void cancel();
+
+    std::unique_ptr<data::Cursor> data1_;
+    SpecialsModel* specials_ = nullptr;
+    RecordBinder* binder_ = nullptr;
+    bool initialised_ = false;
+    bool closeDecided_ = false;
+    std::optional<qint64> newTour_;
+};
+
+} // namespace dalvoria::reference
