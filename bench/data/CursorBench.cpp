@@ -15,13 +15,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace dalvoria::data;
@@ -359,10 +359,18 @@ int memoryProbe(const QString& dir) {
         res.update();
     }
     Database::close();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
-    return 0;
+    // The peak of this program's own memory. Not getrusage's ru_maxrss: Linux
+    // carries that over from the parent across fork and exec, so a probe
+    // started by a larger benchmark process would report the parent's size.
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) {
+            std::printf("%lld\n", line.mid(6).trimmed().split(' ').front().toLongLong());
+            return 0;
+        }
+    return 1;
 }
 
 double probePeakMb(qint64 reservations) {

@@ -246,9 +246,9 @@ Money commissionFor(const Agency& a, Money total, int pax) {
 }
 
 // Loading into an empty file risks nothing of value, so while it lasts the
-// commits need not wait for the disk, and a large page cache keeps the
-// reservation indexes in memory: together ten times faster for a million
-// reservations. The connection's own settings come back afterwards.
+// commits need not wait for the disk, and a large page cache holds the
+// indexes while they are built. The connection's own settings come back
+// afterwards.
 class BulkLoad {
 public:
     BulkLoad()
