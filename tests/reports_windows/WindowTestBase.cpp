@@ -1,0 +1,91 @@
+#include "WindowTestBase.h"
+
+#include "data/Money.h"
+#include "ui/TestSupport.h"
+
+#include <QDir>
+
+namespace dalvoria::test {
+
+void ReportWindowTest::SetUp() {
+    ui::resetUiState();
+    previousDir_ = QDir::currentPath();
+    dir_ = std::make_unique<TempDataDir>();
+    QDir::setCurrent(dir_->path());
+    office_ = &givenOffice();
+    reports::ReportPresenter::install(&presenter_);
+    msgs_ = std::make_unique<ui::ScopedScriptedMessages>();
+}
+
+void ReportWindowTest::TearDown() {
+    ui::discardAllWindows();
+    msgs_.reset();
+    reports::ReportPresenter::install(nullptr);
+    QDir::setCurrent(previousDir_);
+    dir_.reset();
+}
+
+namespace rendered {
+
+int column(const reports::RenderedReport& r, const QString& caption) {
+    for (size_t i = 0; i < r.definition.columns.size(); ++i)
+        if (r.definition.columns[i].caption == caption)
+            return int(i);
+    return -1;
+}
+
+std::optional<QStringList> footer(const reports::RenderedReport& r, const QString& label) {
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        const auto& l = r.lines[i];
+        if ((l.kind != reports::ReportLine::GroupFooter && l.kind != reports::ReportLine::ReportFooter) ||
+            l.label != label)
+            continue;
+        if (l.cells.isEmpty() && i + 1 < r.lines.size())
+            return r.lines[i + 1].cells;
+        return l.cells;
+    }
+    return std::nullopt;
+}
+
+double number(const QString& cell) {
+    if (const auto m = data::Money::parse(cell, QLocale(QLocale::English, QLocale::UnitedStates)))
+        return m->toDouble();
+    return cell.toDouble();
+}
+
+QStringList detailCells(const reports::RenderedReport& r, const QString& caption) {
+    const int c = column(r, caption);
+    QStringList out;
+    for (const auto& l : r.lines)
+        if (l.kind == reports::ReportLine::Detail && c >= 0)
+            out << l.cells.value(c);
+    return out;
+}
+
+QStringList headerTexts(const reports::RenderedReport& r) {
+    QStringList out;
+    for (const auto& h : r.pageHeader(0))
+        out << h.text;
+    return out;
+}
+
+QStringList groupHeaders(const reports::RenderedReport& r) {
+    QStringList out;
+    for (const auto& l : r.lines)
+        if (l.kind == reports::ReportLine::GroupHeader)
+            out << l.label;
+    return out;
+}
+
+QStringList footerLabels(const reports::RenderedReport& r) {
+    QStringList out;
+    for (const auto& l : r.lines)
+        if ((l.kind == reports::ReportLine::GroupFooter || l.kind == reports::ReportLine::ReportFooter) &&
+            !l.label.isEmpty())
+            out << l.label;
+    return out;
+}
+
+} // namespace rendered
+
+} // namespace dalvoria::test

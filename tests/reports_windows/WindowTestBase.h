@@ -1,0 +1,68 @@
+#pragma once
+
+// The base of the report window tests: a fresh data directory made the
+// working directory (as the program does), the office fixture, scripted
+// messages, and a preview presenter that records what would have been
+// shown. Every top-level window is discarded in clean-up.
+
+#include "OfficeFixture.h"
+#include "TempDataDir.h"
+#include "reports/engine/RenderedReport.h"
+#include "reports/engine/ReportPresenter.h"
+#include "ui/ScriptedMessages.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dalvoria::test {
+
+class RecordingPresenter : public reports::ReportPresenter {
+public:
+    struct Shown {
+        std::shared_ptr<const reports::RenderedReport> report;
+        reports::PreviewPlacement placement;
+    };
+    std::vector<Shown> shown;
+    int answer = 0; // what preview() returns
+
+    int preview(std::shared_ptr<const reports::RenderedReport> report,
+                const reports::PreviewPlacement& placement) override {
+        shown.push_back({report, placement});
+        return answer;
+    }
+    const reports::RenderedReport& last() const { return *shown.back().report; }
+};
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TempDataDir> dir_;
+    const Office* office_ = nullptr;
+    RecordingPresenter presenter_;
+    std::unique_ptr<ui::ScopedScriptedMessages> msgs_;
+    QString previousDir_;
+
+    ui::ScriptedMessages& msgs() { return **msgs_; }
+};
+
+// Reading a rendered report back.
+namespace rendered {
+int column(const reports::RenderedReport& r, const QString& caption); // -1 when none
+// The cells of the footer whose label is label (a long label sits on a line
+// of its own above its totals); nullopt when there is no such footer.
+std::optional<QStringList> footer(const reports::RenderedReport& r, const QString& label);
+// A footer's cell read as a number (money without its currency signs).
+double number(const QString& cell);
+// Every detail line's cell of a column.
+QStringList detailCells(const reports::RenderedReport& r, const QString& caption);
+QStringList headerTexts(const reports::RenderedReport& r);
+QStringList groupHeaders(const reports::RenderedReport& r);
+QStringList footerLabels(const reports::RenderedReport& r);
+} // namespace rendered
+
+} // namespace dalvoria::test
