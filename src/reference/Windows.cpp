@@ -4,6 +4,8 @@
 #include "fAgencyList.h"
 #include "fAgencySingle.h"
 #include "fAgent.h"
+#include "fEmployeeList.h"
+#include "fEmployeeSingle.h"
 #include "fSpecial.h"
 #include "fTourList.h"
 #include "fTourSingle.h"
@@ -25,6 +27,8 @@ void registerWindows() {
     WindowRegistry::add("fTourList", [] { return new fTourList; });
     WindowRegistry::add("fTourSingle", [] { return new fTourSingle; });
     WindowRegistry::add("fSpecial", [] { return new fSpecial; });
+    WindowRegistry::add("fEmployeeList", [] { return new fEmployeeList; });
+    WindowRegistry::add("fEmployeeSingle", [] { return new fEmployeeSingle; });
 }
 
 } // namespace dalvoria::reference

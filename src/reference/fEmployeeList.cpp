@@ -1,0 +1,32 @@
+#include "fEmployeeList.h"
+
+#include "fEmployeeSingle.h"
+#include "ui/AppState.h"
+
+namespace dalvoria::reference {
+
+ListKind employeeListKind() {
+    ListKind l;
+    l.windowName = "fEmployeeList";
+    l.caption = "Employees";
+    l.listName = "lEmployee";
+    l.source = data::Source::sql("SELECT * FROM Employee ORDER BY eName COLLATE NOCASE");
+    l.shownField = "eName";
+    l.keyField = "eID";
+    l.table = "Employee";
+    l.closeName = "bExit";
+    l.f1Topic = 6;
+    l.selectToEdit = "Please select an Employee to Edit";
+    l.selectToDelete = "Please select an Employee before you try to delete ";
+    l.deleteTitle = "Delete Employee";
+    l.references = {{"Res", "Employee",
+                     "The Employee selected is currently referenced by the system (On a Reservation), and cannot be "
+                     "deleted until those records have been archived or modified"}};
+    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().EmployeeId = key.toLongLong(); };
+    l.createEditor = [] { return new fEmployeeSingle; };
+    return l;
+}
+
+fEmployeeList::fEmployeeList(QWidget* parent) : ListWindow(employeeListKind(), parent) {}
+
+} // namespace dalvoria::reference

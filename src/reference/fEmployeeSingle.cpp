@@ -1,0 +1,175 @@
+#include "fEmployeeSingle.h"
+
+#include "FormParts.h"
+#include "ui/AppState.h"
+#include "ui/FieldKeys.h"
+#include "ui/Help.h"
+#include "ui/Messages.h"
+#include "ui/Password.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace dalvoria::reference {
+
+fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
+    setObjectName("fEmployeeSingle");
+    setWindowTitle("Employee Details");
+    data1_ = std::make_unique<data::Cursor>(data::Source::table("Employee"));
+    binder_ = new RecordBinder(*data1_, "Employee", this);
+
+    auto* frame = new QGroupBox("Employee");
+    auto* fields = new QGridLayout(frame);
+    tName = addBox(fields, 0, "Name:", "tName");
+    tAddress = addBox(fields, 1, "Address:", "tAddress");
+    tAddress2 = addBox(fields, 2, {}, "tAddress2");
+    tLogin = addBox(fields, 3, "Login Name:", "tLogin");
+    tPassword = addBox(fields, 4, "Password:", "tPassword");
+    tPassword->setEchoMode(QLineEdit::Password);
+    cLevel = new QCheckBox("Supervisor");
+    cLevel->setObjectName("cLevel");
+    fields->addWidget(cLevel, 5, 1);
+    tPhone = addBox(fields, 6, "Phone:", "tPhone");
+    tPhone2 = addBox(fields, 7, "Alt Phone:", "tPhone2");
+    tNotes = addBox(fields, 8, "Notes:", "tNotes");
+    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    bOk = makeButton(this, "bOk", "Ok ");
+    bCancel = makeButton(this, "bCancel", "Cancel");
+    bHelp = makeButton(this, "bHelp", "Help");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {bOk, bCancel, bHelp})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    applyBorder(this, Border::Fixed);
+
+    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+        {tName, "eName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},
+        {tAddress, "eAddress", 50, "Please keep the 'Address' field lenght to 50 characters or less"},
+        {tAddress2, "eAddress2", 50, "Please keep the 'Address' field lenght to 50 characters or less"},
+        {tLogin, "eLogin", 20, "Please keep the 'Login Name' field lenght to 20 characters or less"},
+        {tPassword, nullptr, 20, "Please keep the 'Password' field lenght to 20 characters or less"},
+        {tPhone, "ePhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
+        {tPhone2, "ePhone2", 20, "Please keep the 'Alternate Phone' field lenght to 20 characters or less"},
+        {tNotes, "eNotes", 50, "Please keep the 'Notes' field lenght to 50 characters or less"},
+    };
+    for (const auto& [box, field, limit, message] : limits) {
+        if (field)
+            binder_->bindText(box, field);
+        ui::setLengthRule(box, limit, message);
+    }
+    binder_->bindCheck(cLevel, "eLevel");
+    ui::setUpperCaseTyping(tLogin);
+    ui::setUpperCaseTyping(tPassword);
+    ui::setEnterOrder({tName, tAddress, tAddress2, tLogin, tPassword, cLevel, tPhone, tPhone2, tNotes, bOk});
+
+    connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(21); });
+    data1_->onReposition = [this] { binder_->load(); };
+    setF1Topic(6);
+    ui::placeWindow(this, {1500, 90});
+}
+
+fEmployeeSingle::~fEmployeeSingle() { data1_->onReposition = nullptr; }
+
+void fEmployeeSingle::activated() {
+    if (!initialised_)
+        initialise();
+}
+
+void fEmployeeSingle::initialise() {
+    initialised_ = true;
+    auto& app = ui::appState();
+    const bool editing = app.EditMode == "Edit";
+    app.EditMode.clear();
+    try {
+        if (editing) {
+            data1_->setIndex("ID");
+            if (!data1_->seek(app.EmployeeId)) {
+                ui::Messages::information("Employee not found!");
+                // Nothing to edit: typing here would change another employee.
+                closeDecided_ = true;
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            data1_->edit();
+        } else {
+            data1_->addNew();
+        }
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    binder_->load();
+    tPassword->clear();
+    tName->setFocus(Qt::OtherFocusReason);
+}
+
+bool fEmployeeSingle::takePassword() {
+    if (tPassword->text().isEmpty())
+        return true;
+    try {
+        data1_->setValue("eWord", ui::Password::hash(tPassword->text()));
+        return true;
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    } catch (const std::runtime_error&) {
+        ui::Messages::information("The password cannot be stored now. Please try again.");
+    }
+    return false;
+}
+
+void fEmployeeSingle::ok() {
+    if (tName->text().isEmpty()) {
+        ui::Messages::information("You cannot save an Employee without a name. Either add a name or use <Cancel> to "
+                                  "go back to the Agency screen");
+        return;
+    }
+    if (!takePassword())
+        return;
+    const CursorOutcome saved = saveRecord(*data1_);
+    if (!saved.ok) {
+        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
+            ui::Messages::information(
+                "Some data you have entered is not being allowed by the system. Please note that Phone numbers may "
+                "only be 15 characters long. Also, the Notes field may only be 50 characters long. Please make any "
+                "changes and try to save your work again");
+        else if (saved.error)
+            ui::Messages::error(*saved.error);
+        return;
+    }
+    closeDecided_ = true;
+    close();
+}
+
+void fEmployeeSingle::cancel() {
+    if (data1_->editMode() != data::EditMode::None)
+        data1_->cancelUpdate();
+    closeDecided_ = true;
+    close();
+}
+
+void fEmployeeSingle::closeEvent(QCloseEvent* e) {
+    if (!closeDecided_) {
+        const QString refusal = tName->text().isEmpty() ? noNameReason : QString();
+        if ((refusal.isEmpty() && !takePassword()) || !storeOrAskOnClose(*data1_, refusal, windowTitle())) {
+            e->ignore();
+            return;
+        }
+    }
+    closeDecided_ = true;
+    ui::Window::closeEvent(e);
+}
+
+} // namespace dalvoria::reference

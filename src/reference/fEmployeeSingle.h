@@ -1,0 +1,59 @@
+#pragma once
+
+// The employee editor ("Employee Details"). The password box never shows the
+// stored password and opens empty: a password typed into it replaces the
+// stored one with a new Argon2id hash when the record is saved; left empty,
+// the stored one stays. Login name and password are upper-cased as typed, as
+// the login window compares them.
+
+#include "RecordBinder.h"
+#include "ui/Window.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace dalvoria::reference {
+
+class fEmployeeSingle : public ui::Window {
+    Q_OBJECT
+public:
+    explicit fEmployeeSingle(QWidget* parent = nullptr);
+    ~fEmployeeSingle() override;
+
+    QLineEdit* tName = nullptr;
+    QLineEdit* tAddress = nullptr;
+    QLineEdit* tAddress2 = nullptr;
+    QLineEdit* tLogin = nullptr;
+    QLineEdit* tPassword = nullptr;
+    QCheckBox* cLevel = nullptr;
+    QLineEdit* tPhone = nullptr;
+    QLineEdit* tPhone2 = nullptr;
+    QLineEdit* tNotes = nullptr;
+    QPushButton* bOk = nullptr;
+    QPushButton* bCancel = nullptr;
+    QPushButton* bHelp = nullptr;
+
+    data::Cursor& record() { return *data1_; }
+
+protected:
+    void activated() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void initialise();
+    // Puts the hash of a typed password into the pending record; false when
+    // hashing failed (the user was told).
+    bool takePassword();
+    void ok();
+    void cancel();
+
+    std::unique_ptr<data::Cursor> data1_;
+    RecordBinder* binder_ = nullptr;
+    bool initialised_ = false;
+    bool closeDecided_ = false;
+};
+
+} // namespace dalvoria::reference

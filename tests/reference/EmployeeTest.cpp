@@ -1,0 +1,224 @@
+// Employees, driven through the employee list and editor; passwords are
+// checked the way the login checks them.
+
+#include "ReferenceFixture.h"
+#include "data/Database.h"
+#include "reference/LookupList.h"
+#include "reference/fEmployeeSingle.h"
+#include "ui/AppState.h"
+#include "ui/Help.h"
+#include "ui/Password.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QTest>
+
+namespace dalvoria::test {
+namespace {
+
+using reference::LookupList;
+
+class EmployeeTest : public ReferenceTest {
+protected:
+    qint64 givenEmployee(const QString& name, const QString& login = {}, const QString& password = {}) {
+        QVariantMap f{{"eName", name}, {"eLogin", login}};
+        if (!password.isEmpty())
+            f["eWord"] = ui::Password::hash(password);
+        return givenRecord("Employee", f);
+    }
+    ui::Window* openList() { return openFromMain("fEmployeeList"); }
+    void select(ui::Window* list, const QString& name) {
+        auto* l = child<LookupList>(list, "lEmployee");
+        for (int i = 0; i < l->entryCount(); ++i)
+            if (l->textAt(i) == name)
+                return l->selectRow(i);
+        ADD_FAILURE() << "not listed: " << name;
+    }
+    reference::fEmployeeSingle* editor() {
+        auto* e = qobject_cast<reference::fEmployeeSingle*>(shownWindow("fEmployeeSingle"));
+        EXPECT_NE(e, nullptr);
+        activate(e);
+        return e;
+    }
+    reference::fEmployeeSingle* editEmployee(ui::Window* list, const QString& name) {
+        select(list, name);
+        click(button(list, "bEdit"));
+        return editor();
+    }
+    QVariant eWord(qint64 id) { return stored("Employee", "eID", id, "eWord"); }
+};
+
+TEST_F(EmployeeTest, listIsByNameAndAsksToSelectFirst) {
+    givenEmployee("zoe");
+    givenEmployee("Adam");
+    ui::Window* w = openList();
+    EXPECT_EQ(w->windowTitle(), "Employees");
+    EXPECT_EQ(w->f1Topic(), 6);
+    auto* l = child<LookupList>(w, "lEmployee");
+    ASSERT_EQ(l->entryCount(), 2);
+    EXPECT_EQ(l->textAt(0), "Adam");
+    l->selectRow(-1);
+    click(button(w, "bEdit"));
+    click(button(w, "bDelete"));
+    EXPECT_EQ(msgs->texts(), (QStringList{"Please select an Employee to Edit",
+                                          "Please select an Employee before you try to delete "}));
+}
+
+TEST_F(EmployeeTest, anEmployeeNamedOnAReservationIsNotDeletedAndOneNamedOnNoneIs) {
+    const qint64 busy = givenEmployee("Busy Clerk");
+    const qint64 idle = givenEmployee("Idle Clerk");
+    givenReservation({{"rEmployee", busy}});
+    ui::Window* w = openList();
+    select(w, "Busy Clerk");
+    msgs->queue(ui::Answer::ok());
+    click(button(w, "bDelete"));
+    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Clerk?");
+    EXPECT_EQ(msgs->shown()[0].title, "Delete Employee");
+    EXPECT_EQ(msgs->lastText(), "The Employee selected is currently referenced by the system (On a Reservation), and "
+                                "cannot be deleted until those records have been archived or modified");
+    EXPECT_EQ(countOf("Employee", "eID = ?", {busy}), 1);
+
+    select(w, "Idle Clerk");
+    msgs->queue(ui::Answer::ok());
+    click(button(w, "bDelete"));
+    EXPECT_EQ(countOf("Employee", "eID = ?", {idle}), 0);
+    EXPECT_EQ(child<LookupList>(w, "lEmployee")->entryCount(), 1);
+}
+
+TEST_F(EmployeeTest, aNewEmployeeIsStoredWithUpperCaseLoginAndAHashedPassword) {
+    ui::Window* w = openList();
+    click(button(w, "bAdd"));
+    auto* e = editor();
+    EXPECT_EQ(e->windowTitle(), "Employee Details");
+    EXPECT_EQ(e->tPassword->echoMode(), QLineEdit::Password);
+    typeInto(e->tName, "Nora Quinn");
+    typeInto(e->tLogin, "nora");
+    typeInto(e->tPassword, "secret1");
+    EXPECT_EQ(e->tLogin->text(), "NORA");
+    EXPECT_EQ(e->tPassword->text(), "SECRET1");
+    e->cLevel->click();
+    click(e->bOk);
+    EXPECT_EQ(shownWindow("fEmployeeSingle"), nullptr);
+    const qint64 id = data::Database::scalar("SELECT eID FROM Employee WHERE eName = 'Nora Quinn'").toLongLong();
+    EXPECT_EQ(stored("Employee", "eID", id, "eLogin").toString(), "NORA");
+    EXPECT_TRUE(stored("Employee", "eID", id, "eLevel").toBool());
+    EXPECT_TRUE(eWord(id).toString().startsWith("$argon2id$"));
+    EXPECT_TRUE(ui::Password::accepts(eWord(id), "SECRET1"));
+    EXPECT_FALSE(ui::Password::accepts(eWord(id), "secret1"));
+}
+
+TEST_F(EmployeeTest, aChangedPasswordReplacesTheOldOneAndAnEmptyBoxKeepsIt) {
+    const qint64 id = givenEmployee("Omar Diaz", "OMAR", "OLDPASS");
+    ui::Window* w = openList();
+    auto* e = editEmployee(w, "Omar Diaz");
+    EXPECT_TRUE(e->tPassword->text().isEmpty()) << "the stored password is never shown";
+    typeInto(e->tPhone, "555-0199");
+    click(e->bOk);
+    EXPECT_TRUE(ui::Password::accepts(eWord(id), "OLDPASS"));
+    EXPECT_EQ(stored("Employee", "eID", id, "ePhone").toString(), "555-0199");
+
+    e = editEmployee(w, "Omar Diaz");
+    typeInto(e->tPassword, "newpass");
+    click(e->bOk);
+    EXPECT_TRUE(ui::Password::accepts(eWord(id), "NEWPASS"));
+    EXPECT_FALSE(ui::Password::accepts(eWord(id), "OLDPASS"));
+}
+
+TEST_F(EmployeeTest, thePasswordTypedBeforeTheCloseBoxIsStoredAsAHash) {
+    const qint64 id = givenEmployee("Closer", "CLOSER", "FIRST");
+    ui::Window* w = openList();
+    auto* e = editEmployee(w, "Closer");
+    typeInto(e->tPassword, "second");
+    e->close();
+    EXPECT_TRUE(ui::Password::accepts(eWord(id), "SECOND"));
+    EXPECT_TRUE(eWord(id).toString().startsWith("$argon2id$"));
+}
+
+TEST_F(EmployeeTest, aNamelessEmployeeIsRefusedAndCancelChangesNothing) {
+    const qint64 id = givenEmployee("Kept Name", "KEPT");
+    ui::Window* w = openList();
+    click(button(w, "bAdd"));
+    auto* e = editor();
+    typeInto(e->tLogin, "ghost");
+    click(e->bOk);
+    EXPECT_EQ(msgs->lastText(), "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
+                                "back to the Agency screen");
+    EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
+    click(e->bCancel);
+    EXPECT_EQ(countOf("Employee"), 1);
+
+    e = editEmployee(w, "Kept Name");
+    typeInto(e->tName, " changed");
+    typeInto(e->tPassword, "x");
+    click(e->bCancel);
+    EXPECT_EQ(stored("Employee", "eID", id, "eName").toString(), "Kept Name");
+    EXPECT_FALSE(eWord(id).isValid() && !eWord(id).isNull());
+}
+
+TEST_F(EmployeeTest, limitsRefuseTheNextCharacterAndAPastedPhoneGivesTheSaveMessage) {
+    ui::Window* w = openList();
+    click(button(w, "bAdd"));
+    auto* e = editor();
+    typeInto(e->tName, QString(41, 'n'));
+    EXPECT_EQ(e->tName->text().size(), 40);
+    EXPECT_EQ(msgs->lastText(), "Please keep the 'Name' field lenght to 40 characters or less");
+    typeInto(e->tPassword, QString(21, 'p'));
+    EXPECT_EQ(e->tPassword->text().size(), 20);
+    EXPECT_EQ(msgs->lastText(), "Please keep the 'Password' field lenght to 20 characters or less");
+    typeInto(e->tPhone2, QString(21, '5'));
+    EXPECT_EQ(msgs->lastText(), "Please keep the 'Alternate Phone' field lenght to 20 characters or less");
+
+    e->tPhone->setFocus();
+    QApplication::clipboard()->setText(QString(25, '7'));
+    e->tPhone->paste();
+    click(e->bOk);
+    EXPECT_EQ(msgs->lastText(),
+              "Some data you have entered is not being allowed by the system. Please note that Phone numbers may only "
+              "be 15 characters long. Also, the Notes field may only be 50 characters long. Please make any changes "
+              "and try to save your work again");
+    EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
+    EXPECT_EQ(countOf("Employee"), 0);
+}
+
+TEST_F(EmployeeTest, twoEmployeesMayShareALoginName) {
+    givenEmployee("First", "DESK");
+    ui::Window* w = openList();
+    click(button(w, "bAdd"));
+    auto* e = editor();
+    typeInto(e->tName, "Second");
+    typeInto(e->tLogin, "desk");
+    click(e->bOk);
+    EXPECT_EQ(countOf("Employee", "eLogin = 'DESK'"), 2);
+}
+
+TEST_F(EmployeeTest, enterWalksTheFieldsToOkAndTheEditorNamesItsHelp) {
+    ui::Window* w = openList();
+    click(button(w, "bAdd"));
+    auto* e = editor();
+    const std::vector<QWidget*> order{e->tName,  e->tAddress, e->tAddress2, e->tLogin, e->tPassword,
+                                      e->cLevel, e->tPhone,   e->tPhone2,   e->tNotes, e->bOk};
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        order[i]->setFocus();
+        pressEnter(order[i]);
+        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
+    }
+    EXPECT_EQ(countOf("Employee"), 0);
+    EXPECT_EQ(e->f1Topic(), 6);
+    click(e->bHelp);
+    EXPECT_EQ(ui::Help::lastTopic(), 21);
+}
+
+TEST_F(EmployeeTest, editingAnEmployeeDeletedElsewhereSaysNotFound) {
+    const qint64 id = givenEmployee("Leaver");
+    ui::Window* w = openList();
+    select(w, "Leaver");
+    data::Database::exec("DELETE FROM Employee WHERE eID = ?", {id});
+    click(button(w, "bEdit"));
+    EXPECT_EQ(msgs->lastText(), "Employee not found!");
+    EXPECT_TRUE(waitUntil([] { return shownWindow("fEmployeeSingle") == nullptr; }));
+    EXPECT_EQ(countOf("Employee"), 0);
+}
+
+} // namespace
+} // namespace dalvoria::test
