@@ -28,8 +28,9 @@ void generateDatabase(const QString& dir, const SampleOptions& options, bool ver
     SampleOptions o = options;
     if (verbose)
         o.progress = [&](qint64 written, qint64 total) {
-            std::fprintf(stderr, "\r%lld of %lld reservations, %.1f s", static_cast<long long>(written),
-                         static_cast<long long>(total), double(clock.elapsed()) / 1000.0);
+            std::fprintf(stderr, "\r%lld of %lld reservations, %.1f s",
+                         static_cast<long long>(written), static_cast<long long>(total),
+                         double(clock.elapsed()) / 1000.0);
             std::fflush(stderr);
         };
     try {
@@ -53,7 +54,8 @@ QString ensureSampleDatabase(const QString& root, qint64 reservations) {
                  static_cast<long long>(reservations), qPrintable(dir));
     generateDatabase(building, benchSampleOptions(reservations), true);
     if (!QDir().rename(building, dir))
-        throw DbError(err::CannotOpenFile, QString("Cannot rename '%1' to '%2'.").arg(building, dir));
+        throw DbError(err::CannotOpenFile,
+                      QString("Cannot rename '%1' to '%2'.").arg(building, dir));
     return dir;
 }
 

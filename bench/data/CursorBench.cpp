@@ -8,7 +8,6 @@
 // (default: benchdata/ of the build) on the first run and reused after.
 
 #include "BenchData.h"
-
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -76,7 +75,9 @@ std::vector<QVariant> column(const QString& sql) {
     return out;
 }
 
-qint64 lastResId() { return Database::scalar("SELECT max(rID) FROM Res").toLongLong(); }
+qint64 lastResId() {
+    return Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+}
 
 // --- open the reservation window on its last record, with "N of M" ----------
 
@@ -95,7 +96,8 @@ BENCHMARK(BM_OpenResOnLast_Cursor)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenResOnLast_BareSql(benchmark::State& state) {
     QSqlQuery last = prepared("SELECT " + columnsOf("Res") + " FROM Res ORDER BY rID DESC LIMIT 1");
-    QSqlQuery count = prepared(QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(Schema::rowCountTable));
+    QSqlQuery count =
+        prepared(QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(Schema::rowCountTable));
     for (auto _ : state) {
         runAndRead(last);
         runAndRead(count);
@@ -129,10 +131,18 @@ void stepAndPosition(benchmark::State& state, const QString& index, bool forward
     }
 }
 
-void BM_MoveNext_Cursor(benchmark::State& s) { stepAndPosition(s, {}, true); }
-void BM_MovePrevious_Cursor(benchmark::State& s) { stepAndPosition(s, {}, false); }
-void BM_MoveNextByName_Cursor(benchmark::State& s) { stepAndPosition(s, "Name", true); }
-void BM_MovePreviousByName_Cursor(benchmark::State& s) { stepAndPosition(s, "Name", false); }
+void BM_MoveNext_Cursor(benchmark::State& s) {
+    stepAndPosition(s, {}, true);
+}
+void BM_MovePrevious_Cursor(benchmark::State& s) {
+    stepAndPosition(s, {}, false);
+}
+void BM_MoveNextByName_Cursor(benchmark::State& s) {
+    stepAndPosition(s, "Name", true);
+}
+void BM_MovePreviousByName_Cursor(benchmark::State& s) {
+    stepAndPosition(s, "Name", false);
+}
 BENCHMARK(BM_MoveNext_Cursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovePrevious_Cursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveNextByName_Cursor)->Unit(benchmark::kMicrosecond);
@@ -140,8 +150,9 @@ BENCHMARK(BM_MovePreviousByName_Cursor)->Unit(benchmark::kMicrosecond);
 
 void stepByKey(benchmark::State& state, bool forward) {
     const QString cols = columnsOf("Res");
-    QSqlQuery step = prepared(forward ? "SELECT " + cols + " FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
-                                      : "SELECT " + cols + " FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1");
+    QSqlQuery step =
+        prepared(forward ? "SELECT " + cols + " FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
+                         : "SELECT " + cols + " FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1");
     const qint64 restart = forward ? 0 : lastResId() + 1;
     qint64 key = restart;
     for (auto _ : state) {
@@ -158,8 +169,12 @@ void stepByKey(benchmark::State& state, bool forward) {
     }
 }
 
-void BM_MoveNext_BareSql(benchmark::State& s) { stepByKey(s, true); }
-void BM_MovePrevious_BareSql(benchmark::State& s) { stepByKey(s, false); }
+void BM_MoveNext_BareSql(benchmark::State& s) {
+    stepByKey(s, true);
+}
+void BM_MovePrevious_BareSql(benchmark::State& s) {
+    stepByKey(s, false);
+}
 BENCHMARK(BM_MoveNext_BareSql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovePrevious_BareSql)->Unit(benchmark::kMicrosecond);
 
@@ -173,7 +188,8 @@ void BM_MoveNextByName_BareSql(benchmark::State& state) {
     QSqlQuery laterName = prepared("SELECT " + cols +
                                    " FROM Res WHERE rName COLLATE NOCASE > ? "
                                    "ORDER BY rName COLLATE NOCASE, rID LIMIT 1");
-    QSqlQuery first = prepared("SELECT " + cols + " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 1");
+    QSqlQuery first =
+        prepared("SELECT " + cols + " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 1");
     const int nameColumn = 1 + Schema::instance().table("Res")->fieldIndex("rName");
     auto take = [nameColumn](QSqlQuery& q, QVariant& name, qint64& key) {
         if (!q.next())
@@ -231,15 +247,25 @@ void bareSeekLoop(benchmark::State& state, const QString& table, const QString& 
             state.SkipWithError("a key that is there was not found");
 }
 
-std::vector<QVariant> hotelNames() { return column("SELECT hName FROM Hotel ORDER BY hID"); }
+std::vector<QVariant> hotelNames() {
+    return column("SELECT hName FROM Hotel ORDER BY hID");
+}
 std::vector<QVariant> voucherNumbers() {
     return column("SELECT rNumber FROM Res WHERE rNumber IS NOT NULL AND rID % 997 = 0 LIMIT 1000");
 }
 
-void BM_SeekHotelName_Cursor(benchmark::State& s) { seekLoop(s, "Hotel", "Name", hotelNames(), false); }
-void BM_SeekHotelName_BareSql(benchmark::State& s) { bareSeekLoop(s, "Hotel", "hName", hotelNames()); }
-void BM_SeekResNumber_Cursor(benchmark::State& s) { seekLoop(s, "Res", "Number", voucherNumbers(), false); }
-void BM_SeekResNumber_BareSql(benchmark::State& s) { bareSeekLoop(s, "Res", "rNumber", voucherNumbers()); }
+void BM_SeekHotelName_Cursor(benchmark::State& s) {
+    seekLoop(s, "Hotel", "Name", hotelNames(), false);
+}
+void BM_SeekHotelName_BareSql(benchmark::State& s) {
+    bareSeekLoop(s, "Hotel", "hName", hotelNames());
+}
+void BM_SeekResNumber_Cursor(benchmark::State& s) {
+    seekLoop(s, "Res", "Number", voucherNumbers(), false);
+}
+void BM_SeekResNumber_BareSql(benchmark::State& s) {
+    bareSeekLoop(s, "Res", "rNumber", voucherNumbers());
+}
 // After a seek the position is not known until it is counted.
 void BM_SeekResNumberWithPosition_Cursor(benchmark::State& s) {
     seekLoop(s, "Res", "Number", voucherNumbers(), true);
@@ -271,8 +297,12 @@ void saveLoop(benchmark::State& state, bool withPosition) {
     c.update();
 }
 
-void BM_SaveEditedRes_Cursor(benchmark::State& s) { saveLoop(s, false); }
-void BM_SaveEditedResWithPosition_Cursor(benchmark::State& s) { saveLoop(s, true); }
+void BM_SaveEditedRes_Cursor(benchmark::State& s) {
+    saveLoop(s, false);
+}
+void BM_SaveEditedResWithPosition_Cursor(benchmark::State& s) {
+    saveLoop(s, true);
+}
 BENCHMARK(BM_SaveEditedRes_Cursor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEditedResWithPosition_Cursor)->Unit(benchmark::kMillisecond);
 
@@ -316,7 +346,8 @@ BENCHMARK(BM_OpenResLines_Cursor)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenResLines_BareSql(benchmark::State& state) {
     const std::vector<QVariant> ids = spreadResIds();
-    QSqlQuery lines = prepared("SELECT " + columnsOf("Res2") + " FROM Res2 WHERE r2Link = ? ORDER BY r2ID");
+    QSqlQuery lines =
+        prepared("SELECT " + columnsOf("Res2") + " FROM Res2 WHERE r2Link = ? ORDER BY r2ID");
     size_t i = 0;
     for (auto _ : state)
         if (runAndRead(lines, {ids[i++ % ids.size()]}) < 1)
@@ -375,7 +406,8 @@ int memoryProbe(const QString& dir) {
 
 double probePeakMb(qint64 reservations) {
     QProcess p;
-    p.start(programPath, {"--memory-probe", dalvoria::bench::ensureSampleDatabase(dataRoot, reservations)});
+    p.start(programPath,
+            {"--memory-probe", dalvoria::bench::ensureSampleDatabase(dataRoot, reservations)});
     if (!p.waitForFinished(10 * 60 * 1000) || p.exitCode() != 0)
         return -1;
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble() / 1024.0;

@@ -2,7 +2,6 @@
 // program on a large file and for benchmarks.
 
 #include "BenchData.h"
-
 #include "data/Database.h"
 
 #include <QCommandLineParser>
@@ -49,8 +48,9 @@ int main(int argc, char** argv) {
         QElapsedTimer clock;
         clock.start();
         bench::generateDatabase(args[0], o, true);
-        std::printf("Wrote %lld reservations to %s in %.1f s\n", static_cast<long long>(o.reservations),
-                    qPrintable(args[0]), double(clock.elapsed()) / 1000.0);
+        std::printf("Wrote %lld reservations to %s in %.1f s\n",
+                    static_cast<long long>(o.reservations), qPrintable(args[0]),
+                    double(clock.elapsed()) / 1000.0);
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "There has been an error %s\n", qPrintable(e.numbered()));
         return 1;

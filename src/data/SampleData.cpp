@@ -21,7 +21,8 @@ namespace {
 // everywhere.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    explicit Rng(std::uint64_t seed)
+        : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
 
     std::uint64_t next() { // splitmix64
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -33,7 +34,9 @@ public:
     int below(int n) { return int(((next() >> 32) * std::uint64_t(n)) >> 32); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool percent(int p) { return below(100) < p; }
-    template <typename C> const auto& pick(const C& c) { return c[size_t(below(int(std::size(c))))]; }
+    template <typename C> const auto& pick(const C& c) {
+        return c[size_t(below(int(std::size(c))))];
+    }
     // An index drawn by the given weights.
     template <typename C> int weighted(const C& weights) {
         int sum = 0;
@@ -55,48 +58,47 @@ private:
 };
 
 const char* const firstNames[] = {
-    "James",  "Mary",   "Robert",  "Patricia", "John",    "Jennifer", "Michael", "Linda",
-    "David",  "Susan",  "William", "Karen",    "Richard", "Lisa",     "Joseph",  "Nancy",
-    "Thomas", "Betty",  "Charles", "Sandra",   "Daniel",  "Ashley",   "Matthew", "Emily",
-    "Kenji",  "Yuki",   "Hiroshi", "Akiko",    "Liam",    "Olivia",   "Noah",    "Emma",
-    "Lucas",  "Sofia",  "Mateo",   "Isabella", "Chen",    "Mei",      "Wei",     "Ana",
-    "Pedro",  "Lucia",  "Hans",    "Greta",    "Pierre",  "Claire",   "Marco",   "Giulia",
-    "Sean",   "Aoife",  "Raj",     "Priya",    "Kai",     "Leilani",  "Keoni",   "Malia"};
+    "James",  "Mary",  "Robert",  "Patricia", "John",    "Jennifer", "Michael", "Linda",
+    "David",  "Susan", "William", "Karen",    "Richard", "Lisa",     "Joseph",  "Nancy",
+    "Thomas", "Betty", "Charles", "Sandra",   "Daniel",  "Ashley",   "Matthew", "Emily",
+    "Kenji",  "Yuki",  "Hiroshi", "Akiko",    "Liam",    "Olivia",   "Noah",    "Emma",
+    "Lucas",  "Sofia", "Mateo",   "Isabella", "Chen",    "Mei",      "Wei",     "Ana",
+    "Pedro",  "Lucia", "Hans",    "Greta",    "Pierre",  "Claire",   "Marco",   "Giulia",
+    "Sean",   "Aoife", "Raj",     "Priya",    "Kai",     "Leilani",  "Keoni",   "Malia"};
 
 const char* const lastNames[] = {
-    "Smith",   "Johnson",  "Williams", "Brown",    "Jones",    "Garcia",  "Miller",   "Davis",
-    "Rodriguez", "Martinez", "Hernandez", "Lopez",  "Wilson",   "Anderson", "Thomas", "Taylor",
-    "Moore",   "Jackson",  "Martin",   "Lee",      "Thompson", "White",   "Harris",   "Clark",
-    "Lewis",   "Robinson", "Walker",   "Young",    "Allen",    "King",    "Wright",   "Scott",
-    "Tanaka",  "Suzuki",   "Watanabe", "Yamamoto", "Nakamura", "Kobayashi", "Sato",   "Ito",
-    "Wong",    "Chan",     "Nguyen",   "Kim",      "Park",     "Mueller", "Schmidt",  "Fischer",
-    "Dubois",  "Moreau",   "Rossi",    "Russo",    "O'Brien",  "Murphy",  "Kelly",    "Silva",
-    "Santos",  "Kealoha",  "Kahale",   "Akana",    "Patel",    "Singh",   "Cohen",    "Levy"};
+    "Smith",     "Johnson",  "Williams",  "Brown",    "Jones",    "Garcia",    "Miller",  "Davis",
+    "Rodriguez", "Martinez", "Hernandez", "Lopez",    "Wilson",   "Anderson",  "Thomas",  "Taylor",
+    "Moore",     "Jackson",  "Martin",    "Lee",      "Thompson", "White",     "Harris",  "Clark",
+    "Lewis",     "Robinson", "Walker",    "Young",    "Allen",    "King",      "Wright",  "Scott",
+    "Tanaka",    "Suzuki",   "Watanabe",  "Yamamoto", "Nakamura", "Kobayashi", "Sato",    "Ito",
+    "Wong",      "Chan",     "Nguyen",    "Kim",      "Park",     "Mueller",   "Schmidt", "Fischer",
+    "Dubois",    "Moreau",   "Rossi",     "Russo",    "O'Brien",  "Murphy",    "Kelly",   "Silva",
+    "Santos",    "Kealoha",  "Kahale",    "Akana",    "Patel",    "Singh",     "Cohen",   "Levy"};
 
 struct CategoryRow {
     const char* name;
     const char* shortName;
     const char* description;
 };
-const CategoryRow categories[] = {
-    {"Travel agency", "TA", "Retail travel agencies"},
-    {"Hotel activity desk", "HD", "Activity desks in hotel lobbies"},
-    {"Concierge", "CON", "Hotel and condominium concierges"},
-    {"Online reseller", "WEB", "Web sites reselling our tours"},
-    {"Wholesaler", "WHS", "Wholesale tour packagers"},
-    {"Cruise line", "CRU", "Shore excursion desks of cruise lines"}};
+const CategoryRow categories[] = {{"Travel agency", "TA", "Retail travel agencies"},
+                                  {"Hotel activity desk", "HD", "Activity desks in hotel lobbies"},
+                                  {"Concierge", "CON", "Hotel and condominium concierges"},
+                                  {"Online reseller", "WEB", "Web sites reselling our tours"},
+                                  {"Wholesaler", "WHS", "Wholesale tour packagers"},
+                                  {"Cruise line", "CRU", "Shore excursion desks of cruise lines"}};
 
-const char* const agencyWords[] = {"Aloha",   "Island",  "Sunrise", "Coral",  "Harbor",
-                                   "Pacific", "Golden",  "Lagoon",  "Trade Wind", "Rainbow",
-                                   "Seabreeze", "Palm",  "Summit",  "Coastal", "Paradise"};
+const char* const agencyWords[] = {"Aloha",     "Island", "Sunrise", "Coral",      "Harbor",
+                                   "Pacific",   "Golden", "Lagoon",  "Trade Wind", "Rainbow",
+                                   "Seabreeze", "Palm",   "Summit",  "Coastal",    "Paradise"};
 const char* const agencyKinds[] = {"Travel",   "Tours",      "Vacations", "Activity Desk",
                                    "Holidays", "Excursions", "Getaways"};
 const char* const streets[] = {"Kalakaua Ave", "Main St",   "Harbor Rd", "Ocean Dr",
                                "Beach Walk",   "Market St", "King St",   "Lagoon Dr"};
 
-const char* const hotelWords[] = {"Royal",  "Ocean",    "Palm",  "Sands",   "Grand",
-                                  "Harbor View", "Seaside", "Lagoon", "Beachcomber", "Garden",
-                                  "Reef",   "Sunset",   "Coconut Grove", "Marina", "Hibiscus"};
+const char* const hotelWords[] = {
+    "Royal",       "Ocean",  "Palm", "Sands",  "Grand",         "Harbor View", "Seaside", "Lagoon",
+    "Beachcomber", "Garden", "Reef", "Sunset", "Coconut Grove", "Marina",      "Hibiscus"};
 const char* const hotelKinds[] = {"Hotel", "Resort", "Inn", "Suites", "Lodge", "Villas", "Tower"};
 
 struct SimpleRow {
@@ -118,12 +120,10 @@ const SimpleRow payments[] = {{"Cash", "Paid in cash at the office"},
                               {"Invoice agency", "Billed to the agency monthly"},
                               {"Collect on tour", "The guide collects on the day"}};
 constexpr int collectPaymentIndex = 4;
-const SimpleRow sources[] = {{"Walk-in", "Came to the office"},
-                             {"Phone", "Called the office"},
-                             {"Agency desk", "Booked through an agency"},
-                             {"Website", "Booked on our web site"},
-                             {"Hotel concierge", "Sent by a concierge"},
-                             {"Repeat guest", "Toured with us before"}};
+const SimpleRow sources[] = {
+    {"Walk-in", "Came to the office"},           {"Phone", "Called the office"},
+    {"Agency desk", "Booked through an agency"}, {"Website", "Booked on our web site"},
+    {"Hotel concierge", "Sent by a concierge"},  {"Repeat guest", "Toured with us before"}};
 
 struct GroupRow {
     const char* name;
@@ -151,52 +151,120 @@ struct TourRow {
     int minutes;
     std::vector<const char*> departures;
 };
-const TourRow tours[] = {
-    {"Circle Island Tour", "CIRCLE", "Full day around the island with lunch", 8900, 3500, 52, 480,
-     {"07:30:00", "08:00:00"}},
-    {"Harbor Sunset Cruise", "SUNSET", "Two and a half hours on the water", 6500, 2200, 120, 150,
-     {"17:00:00"}},
-    {"Volcano Crater Hike", "CRATER", "Guided hike to the crater rim", 7500, 2500, 24, 300,
-     {"06:30:00", "09:00:00"}},
-    {"City Lights Evening Tour", "LIGHTS", "Lookouts and the old town by night", 4900, 1800, 48,
-     180, {"19:00:00"}},
-    {"Snorkel Reef Adventure", "REEF", "Boat, gear and lunch included", 9500, 4000, 40, 270,
-     {"08:30:00", "12:30:00"}},
-    {"Waterfall Rainforest Walk", "FALLS", "Easy walk to two waterfalls", 6900, 2400, 30, 240,
-     {"08:00:00", "13:00:00"}},
-    {"Historic Downtown Walk", "TOWN", "Palace, churches and the harbor front", 3500, 900, 25,
-     120, {"09:00:00", "14:00:00"}},
-    {"Whale Watching Cruise", "WHALE", "In season, sightings guaranteed", 8500, 3000, 100, 150,
-     {"08:00:00", "11:00:00", "14:00:00"}},
-    {"Plantation and Farm Tour", "FARM", "Coffee, fruit and a tasting", 5900, 2000, 45, 210,
-     {"09:30:00"}},
-    {"Helicopter Coast Flight", "HELI", "Forty-five minutes over the coast", 24900, 15000, 6, 45,
-     {"09:00:00", "11:00:00", "13:00:00", "15:00:00"}},
-    {"Dinner Show and Luau", "LUAU", "Buffet dinner, show and open bar", 11500, 5500, 300, 210,
-     {"17:30:00"}},
-    {"Botanical Garden Tour", "GARDEN", "Guided tram through the gardens", 4500, 1500, 60, 120,
-     {"10:00:00"}}};
+const TourRow tours[] = {{"Circle Island Tour",
+                          "CIRCLE",
+                          "Full day around the island with lunch",
+                          8900,
+                          3500,
+                          52,
+                          480,
+                          {"07:30:00", "08:00:00"}},
+                         {"Harbor Sunset Cruise",
+                          "SUNSET",
+                          "Two and a half hours on the water",
+                          6500,
+                          2200,
+                          120,
+                          150,
+                          {"17:00:00"}},
+                         {"Volcano Crater Hike",
+                          "CRATER",
+                          "Guided hike to the crater rim",
+                          7500,
+                          2500,
+                          24,
+                          300,
+                          {"06:30:00", "09:00:00"}},
+                         {"City Lights Evening Tour",
+                          "LIGHTS",
+                          "Lookouts and the old town by night",
+                          4900,
+                          1800,
+                          48,
+                          180,
+                          {"19:00:00"}},
+                         {"Snorkel Reef Adventure",
+                          "REEF",
+                          "Boat, gear and lunch included",
+                          9500,
+                          4000,
+                          40,
+                          270,
+                          {"08:30:00", "12:30:00"}},
+                         {"Waterfall Rainforest Walk",
+                          "FALLS",
+                          "Easy walk to two waterfalls",
+                          6900,
+                          2400,
+                          30,
+                          240,
+                          {"08:00:00", "13:00:00"}},
+                         {"Historic Downtown Walk",
+                          "TOWN",
+                          "Palace, churches and the harbor front",
+                          3500,
+                          900,
+                          25,
+                          120,
+                          {"09:00:00", "14:00:00"}},
+                         {"Whale Watching Cruise",
+                          "WHALE",
+                          "In season, sightings guaranteed",
+                          8500,
+                          3000,
+                          100,
+                          150,
+                          {"08:00:00", "11:00:00", "14:00:00"}},
+                         {"Plantation and Farm Tour",
+                          "FARM",
+                          "Coffee, fruit and a tasting",
+                          5900,
+                          2000,
+                          45,
+                          210,
+                          {"09:30:00"}},
+                         {"Helicopter Coast Flight",
+                          "HELI",
+                          "Forty-five minutes over the coast",
+                          24900,
+                          15000,
+                          6,
+                          45,
+                          {"09:00:00", "11:00:00", "13:00:00", "15:00:00"}},
+                         {"Dinner Show and Luau",
+                          "LUAU",
+                          "Buffet dinner, show and open bar",
+                          11500,
+                          5500,
+                          300,
+                          210,
+                          {"17:30:00"}},
+                         {"Botanical Garden Tour",
+                          "GARDEN",
+                          "Guided tram through the gardens",
+                          4500,
+                          1500,
+                          60,
+                          120,
+                          {"10:00:00"}}};
 
 struct EmployeeRow {
     const char* name;
     const char* login;
     const char* phone;
 };
-const EmployeeRow employees[] = {{"Maria Santos", "MSANTOS", "(555) 201-1101"},
-                                 {"Kevin Wong", "KWONG", "(555) 201-1102"},
-                                 {"Leilani Akana", "LAKANA", "(555) 201-1103"},
-                                 {"Thomas Keller", "TKELLER", "(555) 201-1104"},
-                                 {"Ana Ribeiro", "ARIBEIRO", "(555) 201-1105"},
-                                 {"Daniel Brooks", "DBROOKS", "(555) 201-1106"}};
+const EmployeeRow employees[] = {
+    {"Maria Santos", "MSANTOS", "(555) 201-1101"}, {"Kevin Wong", "KWONG", "(555) 201-1102"},
+    {"Leilani Akana", "LAKANA", "(555) 201-1103"}, {"Thomas Keller", "TKELLER", "(555) 201-1104"},
+    {"Ana Ribeiro", "ARIBEIRO", "(555) 201-1105"}, {"Daniel Brooks", "DBROOKS", "(555) 201-1106"}};
 
 const char* const chargeReasons[] = {"Lunch upgrade", "Park entrance fee", "Photo package",
                                      "Hotel transfer", "Equipment rental"};
-const char* const resNotes[] = {"Needs wheelchair access", "Call the day before",
+const char* const resNotes[] = {"Needs wheelchair access",    "Call the day before",
                                 "Celebrating an anniversary", "Speaks Japanese only",
-                                "Late arrival at the hotel", "Vegetarian meals"};
-const char* const lineNotes[] = {"Window seats please", "Child seat needed",
-                                 "Vegetarian lunch", "Bring reef-safe sunscreen",
-                                 "Birthday on the day"};
+                                "Late arrival at the hotel",  "Vegetarian meals"};
+const char* const lineNotes[] = {"Window seats please", "Child seat needed", "Vegetarian lunch",
+                                 "Bring reef-safe sunscreen", "Birthday on the day"};
 const char* const additionals[] = {"Honeymoon", "Birthday", "VIP", "Repeat", "Staff"};
 const char* const pickupSpots[] = {"Front entrance", "Bus stop #12", "Lobby bell desk",
                                    "Side street entrance", "Valet stand"};
@@ -233,7 +301,9 @@ struct Reference {
     int groupCount = 0;
 };
 
-QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant orNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
 
 // The detail editor's rule: no type, nothing; "Flat rate" (exactly),
 // rate per passenger; any other type, a percentage of the line total.
@@ -442,13 +512,11 @@ private:
                 break;
             }
             const QVariant comm = a.comm ? QVariant(*a.comm) : QVariant();
-            execute(q, {a.id, name, a.shortName,
-                        address(),
+            execute(q, {a.id, name, a.shortName, address(),
                         rng_.percent(30) ? QVariant(QString("Suite %1").arg(rng_.between(100, 990)))
                                          : QVariant(),
                         phone(), rng_.percent(40) ? QVariant(phone()) : QVariant(),
-                        rng_.percent(50) ? QVariant(phone()) : QVariant(),
-                        personName(),
+                        rng_.percent(50) ? QVariant(phone()) : QVariant(), personName(),
                         rng_.percent(20) ? QVariant("Pays monthly") : QVariant(),
                         qint64(rng_.between(1, categoryCount)), comm,
                         a.pct ? QVariant(*a.pct) : QVariant(),
@@ -457,8 +525,7 @@ private:
             const int agents = rng_.between(1, 5);
             for (int k = 0; k < agents; ++k) {
                 a.agents.push_back(++agentId);
-                execute(agentQ, {agentId, a.id,
-                                 personName(),
+                execute(agentQ, {agentId, a.id, personName(),
                                  k == 0 ? QVariant("Main contact") : QVariant()});
             }
             ref_.agencies.push_back(std::move(a));
@@ -470,18 +537,16 @@ private:
         const int hotelCombos = int(std::size(hotelWords) * std::size(hotelKinds));
         for (qint64 i = 0; i < hotelCount; ++i) {
             const int n = int(i % hotelCombos);
-            QString name = QString("%1 %2").arg(
-                QLatin1String(hotelWords[size_t(n) % std::size(hotelWords)]),
-                QLatin1String(hotelKinds[size_t(n) / std::size(hotelWords)]));
+            QString name =
+                QString("%1 %2").arg(QLatin1String(hotelWords[size_t(n) % std::size(hotelWords)]),
+                                     QLatin1String(hotelKinds[size_t(n) / std::size(hotelWords)]));
             if (i >= hotelCombos)
                 name += QString(" %1").arg(i / hotelCombos + 1);
             const QString tel = phone();
             ref_.hotels.push_back(i + 1);
             ref_.hotelPhones.push_back(tel);
             execute(q, {i + 1, name, QString("H%1").arg(i + 1, 3, 10, QLatin1Char('0')).left(5),
-                        address(),
-                        QVariant(), tel,
-                        personName()});
+                        address(), QVariant(), tel, personName()});
         }
 
         q = prepare("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)");
@@ -533,8 +598,8 @@ private:
                 variants.push_back({"Hotel desk rate", "Rate for hotel activity desks", 85, false});
             // Retired price variants still appear on old reservations.
             if (id % 3 == 1)
-                variants.push_back({"Winter promo", "Last winter's promotion, no longer sold", 75,
-                                    true});
+                variants.push_back(
+                    {"Winter promo", "Last winter's promotion, no longer sold", 75, true});
             for (const Variant& v : variants) {
                 Special s{++specialId, QString::fromLatin1(v.name),
                           Money::fromCents(std::int64_t(t.priceCents) * v.percentOfPrice / 100),
@@ -551,9 +616,8 @@ private:
         id = 0;
         for (const auto& e : employees)
             // No passwords: whoever sets up logins chooses them.
-            execute(q, {++id, e.name,
-                        address(),
-                        QVariant(), e.phone, QVariant(), QVariant(), e.login, QVariant(), 0});
+            execute(q, {++id, e.name, address(), QVariant(), e.phone, QVariant(), QVariant(),
+                        e.login, QVariant(), 0});
         ref_.employeeCount = int(id);
     }
 
@@ -562,7 +626,8 @@ private:
             "INSERT INTO Res (rID, rDate, rTourDate, rDay, rAgency, rAgencyEmployee, rEmployee, "
             "rName, rHotel, rRoom, rPhone, rNumber, rNotes, rPickup, rPickupPax, "
             "rPickupLocation, rPayment, rSource, rAdditional, rAcharge, rChDescrip, rTotal, "
-            "rDeleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "rDeleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)");
         QSqlQuery lineQ = prepare(
             "INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Descrip, r2Descrip2, r2Pax, "
             "r2Price, r2Total, r2Time, r2Group, r2AmtCollect, r2Comm, r2Notes, r2CommPaid, "
@@ -602,7 +667,8 @@ private:
                     const int lead = std::min(rng_.below(maxLead + 1), rng_.below(maxLead + 1));
                     const size_t tourIx = size_t(day + maxLead);
                     const size_t entryIx = tourIx - size_t(lead);
-                    const Agency& agency = ref_.agencies[size_t(rng_.below(int(ref_.agencies.size())))];
+                    const Agency& agency =
+                        ref_.agencies[size_t(rng_.below(int(ref_.agencies.size())))];
                     const bool cancelled = rng_.percent(3);
                     const int hotelIx = rng_.below(int(ref_.hotels.size()));
                     const int paymentIx = rng_.below(int(std::size(payments)));
@@ -619,30 +685,32 @@ private:
                         const int pax = 1 + rng_.weighted(paxWeights);
                         const Money lineTotal = special->price * pax;
                         const Money comm = commissionFor(agency, lineTotal, pax);
-                        const bool paid = !cancelled && comm > Money() && day < paidBefore &&
-                                          rng_.percent(85);
+                        const bool paid =
+                            !cancelled && comm > Money() && day < paidBefore && rng_.percent(85);
                         QVariant datePaid, checknum;
                         if (paid) {
                             // One check per agency and month of tours.
                             const QDate tourDate = first.addDays(day);
-                            const QDate paidOn =
-                                QDate(tourDate.year(), tourDate.month(), 1).addMonths(1).addDays(14);
+                            const QDate paidOn = QDate(tourDate.year(), tourDate.month(), 1)
+                                                     .addMonths(1)
+                                                     .addDays(14);
                             datePaid = toStorageDate(paidOn);
                             checknum = QString::number((paidOn.year() % 100) * 100000 +
                                                        paidOn.month() * 1000 + agency.id % 1000);
                         }
                         sum += lineTotal;
                         paxSum += pax;
-                        execute(lineQ,
-                                {++lineId, rid, tour.id, special->id, tour.name, special->name, pax,
-                                 qint64(special->price.raw()), qint64(lineTotal.raw()),
-                                 rng_.percent(92) ? QVariant(rng_.pick(tour.departures)) : QVariant(),
-                                 rng_.percent(60) ? QVariant(qint64(1 + rng_.below(ref_.groupCount)))
-                                                  : QVariant(),
-                                 qint64(paymentIx == collectPaymentIndex ? lineTotal.raw() : 0),
-                                 qint64(comm.raw()),
-                                 rng_.percent(4) ? QVariant(rng_.pick(lineNotes)) : QVariant(),
-                                 paid ? 1 : 0, datePaid, checknum});
+                        execute(
+                            lineQ,
+                            {++lineId, rid, tour.id, special->id, tour.name, special->name, pax,
+                             qint64(special->price.raw()), qint64(lineTotal.raw()),
+                             rng_.percent(92) ? QVariant(rng_.pick(tour.departures)) : QVariant(),
+                             rng_.percent(60) ? QVariant(qint64(1 + rng_.below(ref_.groupCount)))
+                                              : QVariant(),
+                             qint64(paymentIx == collectPaymentIndex ? lineTotal.raw() : 0),
+                             qint64(comm.raw()),
+                             rng_.percent(4) ? QVariant(rng_.pick(lineNotes)) : QVariant(),
+                             paid ? 1 : 0, datePaid, checknum});
                     }
 
                     Money charge;
@@ -652,29 +720,42 @@ private:
                         chargeWhy = QString::fromLatin1(rng_.pick(chargeReasons));
                     }
                     const bool withAgent = rng_.percent(85);
-                    const QString voucher =
-                        rng_.percent(70) ? QString("%1-%2").arg(agency.shortName).arg(
-                                               rng_.between(0, 999999), 6, 10, QLatin1Char('0'))
-                                         : QString();
+                    const QString voucher = rng_.percent(70) ? QString("%1-%2")
+                                                                   .arg(agency.shortName)
+                                                                   .arg(rng_.between(0, 999999), 6,
+                                                                        10, QLatin1Char('0'))
+                                                             : QString();
                     QString room;
                     if (rng_.percent(85)) {
                         const int floor = rng_.between(1, 30);
                         room = QString::number(floor * 100 + rng_.between(1, 40));
                     }
                     execute(resQ,
-                            {rid, dateText[entryIx], dateText[tourIx], dayText[tourIx], agency.id,
-                             withAgent ? QVariant(agency.agents[size_t(rng_.below(
-                                             int(agency.agents.size())))])
-                                       : QVariant(),
-                             qint64(1 + rng_.below(ref_.employeeCount)), guestName(),
-                             ref_.hotels[size_t(hotelIx)], orNull(room),
-                             ref_.hotelPhones[size_t(hotelIx)], orNull(voucher),
+                            {rid,
+                             dateText[entryIx],
+                             dateText[tourIx],
+                             dayText[tourIx],
+                             agency.id,
+                             withAgent
+                                 ? QVariant(
+                                       agency.agents[size_t(rng_.below(int(agency.agents.size())))])
+                                 : QVariant(),
+                             qint64(1 + rng_.below(ref_.employeeCount)),
+                             guestName(),
+                             ref_.hotels[size_t(hotelIx)],
+                             orNull(room),
+                             ref_.hotelPhones[size_t(hotelIx)],
+                             orNull(voucher),
                              rng_.percent(6) ? QVariant(rng_.pick(resNotes)) : QVariant(),
-                             qint64(1 + rng_.below(int(std::size(pickups)))), paxSum,
+                             qint64(1 + rng_.below(int(std::size(pickups)))),
+                             paxSum,
                              rng_.percent(25) ? QVariant(rng_.pick(pickupSpots)) : QVariant(),
-                             qint64(paymentIx + 1), qint64(1 + rng_.below(int(std::size(sources)))),
+                             qint64(paymentIx + 1),
+                             qint64(1 + rng_.below(int(std::size(sources)))),
                              rng_.percent(5) ? QVariant(rng_.pick(additionals)) : QVariant(),
-                             qint64(charge.raw()), chargeWhy, qint64((sum + charge).raw()),
+                             qint64(charge.raw()),
+                             chargeWhy,
+                             qint64((sum + charge).raw()),
                              cancelled ? 1 : 0});
                 }
             });
@@ -693,6 +774,8 @@ private:
 
 } // namespace
 
-void writeSampleData(const SampleOptions& options) { Writer(options).run(); }
+void writeSampleData(const SampleOptions& options) {
+    Writer(options).run();
+}
 
 } // namespace dalvoria::data

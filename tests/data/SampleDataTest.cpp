@@ -1,8 +1,9 @@
+#include "data/SampleData.h"
+
 #include "TempDataDir.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Money.h"
-#include "data/SampleData.h"
 #include "data/Schema.h"
 
 #include <QSqlQuery>
@@ -89,8 +90,9 @@ TEST_F(SampleDataTest, agentsBelongToTheAgencyAndSpecialsToTheTour) {
     EXPECT_EQ(count("SELECT count(*) FROM Res JOIN AgencyEmployee ON AeID = rAgencyEmployee "
                     "WHERE AeAgency <> rAgency"),
               0);
-    EXPECT_EQ(count("SELECT count(*) FROM Res2 JOIN Special ON sID = r2Special WHERE sTour <> r2Tour"),
-              0);
+    EXPECT_EQ(
+        count("SELECT count(*) FROM Res2 JOIN Special ON sID = r2Special WHERE sTour <> r2Tour"),
+        0);
 }
 
 TEST_F(SampleDataTest, linesCopyTheirTourAndSpecialAndMultiplyOut) {
@@ -146,14 +148,14 @@ TEST_F(SampleDataTest, valuesUseTheStorageEncodings) {
     const char* money = "typeof(%1) <> 'integer'";
     const char* yesNo = "%1 NOT IN (0, 1)";
     const Encoding encodings[] = {
-        {"Res", "rDate", date},          {"Res", "rTourDate", date},
-        {"Res2", "r2DatePaid", date},    {"Res2", "r2Time", time},
-        {"Res", "rTotal", money},        {"Res", "rAcharge", money},
-        {"Res2", "r2Price", money},      {"Res2", "r2Total", money},
-        {"Res2", "r2Comm", money},       {"Res2", "r2AmtCollect", money},
-        {"Special", "sPrice", money},    {"Tour", "tPrice", money},
-        {"Res", "rDeleted", yesNo},      {"Res2", "r2CommPaid", yesNo},
-        {"Special", "sExtinct", yesNo},  {"Agency", "aBilltax", yesNo},
+        {"Res", "rDate", date},         {"Res", "rTourDate", date},
+        {"Res2", "r2DatePaid", date},   {"Res2", "r2Time", time},
+        {"Res", "rTotal", money},       {"Res", "rAcharge", money},
+        {"Res2", "r2Price", money},     {"Res2", "r2Total", money},
+        {"Res2", "r2Comm", money},      {"Res2", "r2AmtCollect", money},
+        {"Special", "sPrice", money},   {"Tour", "tPrice", money},
+        {"Res", "rDeleted", yesNo},     {"Res2", "r2CommPaid", yesNo},
+        {"Special", "sExtinct", yesNo}, {"Agency", "aBilltax", yesNo},
     };
     for (const Encoding& e : encodings) {
         SCOPED_TRACE(QString("%1.%2").arg(e.table, e.column).toStdString());
@@ -183,9 +185,9 @@ TEST_F(SampleDataTest, commissionFollowsTheAgencysSetting) {
         const QString type = q.isNull(1) ? QString("<never set>") : q.value(1).toString();
         ++linesByType[type];
         const Money comm = Money::fromRaw(q.value(6).toLongLong());
-        EXPECT_EQ(comm, expectedCommission(q.value(1), q.value(2), q.value(3),
-                                           Money::fromRaw(q.value(4).toLongLong()),
-                                           q.value(5).toInt()))
+        EXPECT_EQ(comm,
+                  expectedCommission(q.value(1), q.value(2), q.value(3),
+                                     Money::fromRaw(q.value(4).toLongLong()), q.value(5).toInt()))
             << "line " << q.value(0).toLongLong() << " type " << type.toStdString();
         sawFractionOfACent = sawFractionOfACent || comm != comm.roundedToCents();
     }
@@ -246,7 +248,8 @@ TEST_F(SampleDataTest, keepsEveryIndexOfTheSchema) {
     for (const QString& sql : Schema::instance().createStatements())
         if (sql.startsWith("CREATE INDEX "))
             declared << sql.section(' ', 2, 2);
-    QSqlQuery q = Database::exec("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    QSqlQuery q =
+        Database::exec("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
     while (q.next())
         present << q.value(0).toString();
     declared.sort();
@@ -269,7 +272,8 @@ TEST_F(SampleDataTest, refusesADatabaseThatAlreadyHoldsRecords) {
         FAIL() << "a second sample was written over the first";
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), err::GeneralFailure);
-        EXPECT_TRUE(e.description().contains("already holds records")) << e.numbered().toStdString();
+        EXPECT_TRUE(e.description().contains("already holds records"))
+            << e.numbered().toStdString();
     }
     EXPECT_EQ(dumpAll(), before);
 }
