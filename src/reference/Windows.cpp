@@ -4,6 +4,7 @@
 #include "fAgencyList.h"
 #include "fAgencySingle.h"
 #include "fAgent.h"
+#include "fComp.h"
 #include "fEmployeeList.h"
 #include "fEmployeeSingle.h"
 #include "fSpecial.h"
@@ -29,6 +30,7 @@ void registerWindows() {
     WindowRegistry::add("fSpecial", [] { return new fSpecial; });
     WindowRegistry::add("fEmployeeList", [] { return new fEmployeeList; });
     WindowRegistry::add("fEmployeeSingle", [] { return new fEmployeeSingle; });
+    WindowRegistry::add("fComp", [] { return new fComp; });
 }
 
 } // namespace dalvoria::reference

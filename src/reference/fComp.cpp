@@ -1,0 +1,123 @@
+#include "fComp.h"
+
+#include "FormParts.h"
+#include "ui/FieldKeys.h"
+#include "ui/Help.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dalvoria::reference {
+
+fComp::fComp(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
+    setObjectName("fComp");
+    setWindowTitle("Company Information");
+    data1_ = std::make_unique<data::Cursor>(data::Source::table("Company"));
+    binder_ = new RecordBinder(*data1_, "Company", this);
+
+    auto* fields = new QGridLayout;
+    tName = addBox(fields, 0, "Name:", "tName");
+    tA1 = addBox(fields, 1, "Address:", "tA1");
+    tA2 = addBox(fields, 2, {}, "tA2");
+    tA3 = addBox(fields, 3, {}, "tA3");
+    tPhone = addBox(fields, 4, "Phone: ", "tPhone");
+    tFax = addBox(fields, 5, "Fax:", "tFax");
+    tEmail = addBox(fields, 6, "Email:", "tEmail");
+    tWebsite = addBox(fields, 7, "Website:", "tWebsite");
+    tAdditional = addBox(fields, 8, "Additional:", "tAdditional");
+    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    auto* taxFrame = new QGroupBox("Tax rate");
+    auto* tax = new QVBoxLayout(taxFrame);
+    tTaxrate = new QLineEdit;
+    tTaxrate->setObjectName("tTaxrate");
+    tTaxrate->setAccessibleName("Tax rate");
+    tax->addWidget(tTaxrate);
+    bOk = makeButton(this, "bOk", "Ok");
+    Command1 = makeButton(this, "Command1", "Cancel");
+    bHelp = makeButton(this, "bHelp", "Help");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {bOk, Command1, bHelp})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(taxFrame);
+    layout->addLayout(buttons);
+    applyBorder(this, Border::Fixed);
+
+    const QString address = "Please keep the 'Address' field lenght to 40 characters or less";
+    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+        {tName, "cName", 50, "Please keep the 'Name' field lenght to 50 characters or less"},
+        {tA1, "cA1", 40, address},
+        {tA2, "cA2", 40, address},
+        {tA3, "cA3", 40, address},
+        {tPhone, "cPhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
+        {tFax, "cFax", 20, "Please keep the 'Fax' field lenght to 20 characters or less"},
+        {tEmail, "cEmail", 50, "Please keep the 'Email' field lenght to 50 characters or less"},
+        {tWebsite, "cWebsite", 50, "Please keep the 'Website' field lenght to 50 characters or less"},
+        {tAdditional, "cAdditional", 50, "Please keep the 'Additional' field lenght to 50 characters or less"},
+    };
+    for (const auto& [box, field, limit, message] : limits) {
+        binder_->bindText(box, field);
+        ui::setLengthRule(box, limit, message);
+    }
+    binder_->bindText(tTaxrate, "cTaxrate");
+    ui::setEnterOrder({tName, tA1, tA2, tA3, tPhone, tFax, tEmail, tWebsite, tAdditional, bOk});
+
+    connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+    connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(13); });
+    data1_->onReposition = [this] { binder_->load(); };
+}
+
+fComp::~fComp() { data1_->onReposition = nullptr; }
+
+void fComp::activated() {
+    ui::placeWindow(this, {1500, 90});
+    // What is being typed stays; the record is taken up again only when
+    // nothing is pending.
+    if (data1_->editMode() != data::EditMode::None)
+        return;
+    try {
+        if (data1_->recordCount() > 0) {
+            data1_->moveFirst();
+            data1_->edit();
+        } else {
+            data1_->addNew();
+        }
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    binder_->load();
+}
+
+void fComp::ok() {
+    const CursorOutcome saved = saveRecord(*data1_);
+    if (!saved.ok) {
+        // A value the database refuses (a tax rate that is not a number):
+        // the window stays open with what was typed.
+        if (saved.error)
+            ui::Messages::error(*saved.error);
+        return;
+    }
+    closeDecided_ = true;
+    close();
+}
+
+void fComp::closeEvent(QCloseEvent* e) {
+    if (!closeDecided_ && !storeOrAskOnClose(*data1_, {}, windowTitle())) {
+        e->ignore();
+        return;
+    }
+    closeDecided_ = true;
+    ui::Window::closeEvent(e);
+}
+
+} // namespace dalvoria::reference

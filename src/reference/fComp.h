@@ -1,0 +1,52 @@
+#pragma once
+
+// The company window ("Company Information"): the one Company record. Ok
+// saves; Cancel closes without discarding, so what was typed is stored as
+// the window closes, the same as with Ok. On a database whose Company table
+// is empty, the window begins the record.
+
+#include "RecordBinder.h"
+#include "ui/Window.h"
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace dalvoria::reference {
+
+class fComp : public ui::Window {
+    Q_OBJECT
+public:
+    explicit fComp(QWidget* parent = nullptr);
+    ~fComp() override;
+
+    QLineEdit* tName = nullptr;
+    QLineEdit* tA1 = nullptr;
+    QLineEdit* tA2 = nullptr;
+    QLineEdit* tA3 = nullptr;
+    QLineEdit* tPhone = nullptr;
+    QLineEdit* tFax = nullptr;
+    QLineEdit* tEmail = nullptr;
+    QLineEdit* tWebsite = nullptr;
+    QLineEdit* tAdditional = nullptr;
+    QLineEdit* tTaxrate = nullptr;
+    QPushButton* bOk = nullptr;
+    QPushButton* Command1 = nullptr; // Cancel
+    QPushButton* bHelp = nullptr;
+
+    data::Cursor& record() { return *data1_; }
+
+protected:
+    void activated() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ok();
+
+    std::unique_ptr<data::Cursor> data1_;
+    RecordBinder* binder_ = nullptr;
+    bool closeDecided_ = false;
+};
+
+} // namespace dalvoria::reference
