@@ -729,6 +729,10 @@ void fRes::tourDateLeft() {
 // --- events ------------------------------------------------------------------------------------
 
 bool fRes::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && watched == gDetails->viewport()) {
+        detailDoubleClicked();
+        return true;
+    }
     const bool in = e->type() == QEvent::FocusIn;
     const bool out = e->type() == QEvent::FocusOut;
     if (!in && !out)

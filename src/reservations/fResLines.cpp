@@ -45,7 +45,8 @@ void fRes::setUpLines() {
     connect(bDAdd, &QPushButton::clicked, this, [this] { detailAddClicked(); });
     connect(bDEdit, &QPushButton::clicked, this, [this] { detailEditClicked(); });
     connect(bDDelete, &QPushButton::clicked, this, [this] { detailDeleteClicked(); });
-    connect(gDetails, &QTableView::doubleClicked, this, [this] { detailDoubleClicked(); });
+    // A double-click anywhere on the grid counts, also below its last row.
+    gDetails->viewport()->installEventFilter(this);
     connect(bSched, &QPushButton::clicked, this, [this] { ui::openRegistered(this, "fSchedGen"); });
 
     tAcharge->installEventFilter(this);
@@ -184,12 +185,13 @@ void fRes::detailDeleteClicked() {
 
 void fRes::focusAfterDetail() {
     if (tAcharge->isEnabled()) {
-        // Entering the charge recomputes the total; when it already has the
-        // focus nothing enters it, so recompute here.
-        if (tAcharge->hasFocus())
+        // Entering the charge recomputes the total. When the focus comes
+        // with the window's own return from the editor, or the charge has it
+        // already, no entering is seen: recompute here.
+        const bool seen = isActiveWindow() && !tAcharge->hasFocus();
+        tAcharge->setFocus(Qt::OtherFocusReason);
+        if (!seen)
             Calculate_Total();
-        else
-            tAcharge->setFocus(Qt::OtherFocusReason);
     } else {
         tTotal->setFocus(Qt::OtherFocusReason);
     }

@@ -99,8 +99,10 @@ qint64 ResFixture::givenLine(qint64 reservation, qint64 tour, qint64 special, in
                   {"r2Total", QVariant::fromValue(total)}};
     if (tour > 0)
         v["r2Descrip"] = stored("Tour", "tName", tour);
-    if (special > 0)
+    if (special > 0) {
         v["r2Descrip2"] = stored("Special", "sName", special);
+        v["r2Price"] = stored("Special", "sPrice", special);
+    }
     if (group.isValid())
         v["r2Group"] = group;
     return insert("Res2", v);
@@ -128,6 +130,9 @@ fRes* ResFixture::openRes() {
 }
 
 void ResFixture::focus(QWidget* w) {
+    // Focus events reach only the active window's widgets.
+    if (QApplication::activeWindow() != w->window())
+        ui::showAndActivate(w->window());
     w->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
 }
@@ -140,6 +145,11 @@ void ResFixture::choose(ui::LookupCombo* combo, const QString& text) {
     focus(combo);
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo, text);
+}
+
+void ResFixture::settle(QWidget* w) {
+    gone();
+    ui::showAndActivate(w);
 }
 
 void ResFixture::typeDate(ui::MaskedDateEdit* field, const QString& digits) {

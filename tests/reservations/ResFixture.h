@@ -74,6 +74,9 @@ protected:
     static void trigger(QWidget* window, const char* action);
     static QWidget* focused() { return QApplication::focusWidget(); }
     static QString focusedName();
+    // Waits until the platform has made w the active window again (after a
+    // child window closed), as the desktop does at once.
+    static void settle(QWidget* w);
     // Lets windows closed with WA_DeleteOnClose go.
     static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

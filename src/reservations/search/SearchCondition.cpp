@@ -6,20 +6,38 @@ namespace dalvoria::reservations::search {
 
 namespace {
 
-// The last reservation whose text field contains the text. The field's own
-// index is read rather than the table: it is a fraction of the size, so a
-// search that has to look at every reservation stays quick.
+// How many of the latest reservation numbers are looked at in the table
+// before the search turns to the index: most searches are for recent guests.
+constexpr qint64 recentSpan = 50000;
+
+// The last reservation whose text field contains the text. The latest
+// reservations are read first, newest backwards, which finds a recent guest
+// at once; only when none of them matches is the field's own index read,
+// which is a fraction of the table's size, so that a search through every
+// reservation stays quick too.
 SearchCondition containing(const QString& indexName, const QString& text, std::optional<qint64> before) {
     const data::TableDef& res = *data::Schema::instance().table("Res");
     const data::IndexDef& index = *res.index(indexName);
-    QString sub = QString("SELECT max(rID) FROM Res INDEXED BY %1 WHERE %2 LIKE ? ESCAPE '\\'")
-                      .arg(data::Schema::physicalIndexName(res, index), index.field);
-    QVariantList params{containsPattern(text)};
+    const QString pattern = containsPattern(text);
+    const QString like = index.field + " LIKE ? ESCAPE '\\'";
+    QString recent;
+    QString older = QString("SELECT max(rID) FROM Res INDEXED BY %1 WHERE %2")
+                        .arg(data::Schema::physicalIndexName(res, index), like);
+    QVariantList params;
     if (before) {
-        sub += " AND rID < ?";
-        params << *before;
+        recent = "SELECT rID FROM Res WHERE rID >= ? AND rID < ? AND " + like + " ORDER BY rID DESC LIMIT 1";
+        params << *before - recentSpan << *before << pattern;
+        older += " AND rID < ?";
+        params << pattern << *before;
+    } else {
+        recent = QString("SELECT rID FROM Res WHERE rID >= (SELECT max(rID) FROM Res) - %1 AND %2 "
+                         "ORDER BY rID DESC LIMIT 1")
+                     .arg(recentSpan)
+                     .arg(like);
+        params << pattern << pattern;
     }
-    return {"rID = (" + sub + ")", params};
+    // coalesce() reads the index only when the recent numbers hold no match.
+    return {"rID = coalesce((" + recent + "), (" + older + "))", params};
 }
 
 } // namespace
