@@ -85,6 +85,34 @@ TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
             << c.index << " / " << c.text.toStdString() << " / before " << c.before.value_or(-1);
 }
 
+TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIndex) {
+    // Far apart, so that some matches lie beyond the latest numbers read first.
+    for (const auto& [id, name] : std::vector<std::pair<qint64, QString>>{
+             {60000, "Smith Mid"}, {120000, "Jones New"}, {120001, QString()}})
+        Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rName, rNumber) "
+                       "VALUES (?, '2026-01-01', '2026-01-02', 1, ?, ?)",
+                       {id, name.isNull() ? QVariant() : QVariant(name), name.isNull() ? QVariant() : QVariant(name)});
+    struct Case {
+        const char* index;
+        QString text;
+        std::optional<qint64> before;
+        qint64 expected;
+    } const cases[] = {
+        {paxNameIndex, "jones", {}, 120000},
+        {paxNameIndex, "smith", {}, 60000},
+        {paxNameIndex, "smith", 120001, 60000},
+        {paxNameIndex, "smith", 60001, 60000},
+        {paxNameIndex, "smith", 60000, 2},
+        {paxNameIndex, "smith mid", 60000, 0},
+        {voucherNumberIndex, "mid", {}, 60000},
+        {voucherNumberIndex, "77", {}, 2},
+        {voucherNumberIndex, "77", 70000, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
+            << c.index << " / " << c.text.toStdString() << " / before " << c.before.value_or(-1);
+}
+
 TEST_F(SearchConditionTest, anUnknownIndexOrANumberThatIsNotWholeMatchesNothingAtAll) {
     EXPECT_FALSE(searchCondition("Hotel", "smith"));
     EXPECT_FALSE(searchCondition(reservationNumberIndex, "twelve"));
