@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -458,7 +459,28 @@ void fRes::showCounter() {
         tCounter->setText("new");
         return;
     }
-    tCounter->setText(QString("%1 of %2").arg(res_->absolutePosition() + 1).arg(res_->recordCount()));
+    tCounter->setText(QString("%1 of %2").arg(currentPosition() + 1).arg(res_->recordCount()));
+}
+
+qint64 fRes::currentPosition() const {
+    // The cursor runs in rID order over the whole table, so the position is
+    // the number of smaller keys. Counted from the nearer end of the table:
+    // the office mostly works on recent reservations, and counting a million
+    // rows after every save would make "Ok " slow.
+    try {
+        const qint64 key = res_->integer("rID");
+        QSqlQuery ends = data::Database::exec("SELECT min(rID), max(rID) FROM Res");
+        if (!ends.next())
+            return res_->absolutePosition();
+        const qint64 first = ends.value(0).toLongLong();
+        const qint64 last = ends.value(1).toLongLong();
+        if (key - first <= last - key)
+            return data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key}).toLongLong();
+        const qint64 after = data::Database::scalar("SELECT count(*) FROM Res WHERE rID > ?", {key}).toLongLong();
+        return res_->recordCount() - 1 - after;
+    } catch (const DbError&) {
+        return res_->absolutePosition();
+    }
 }
 
 void fRes::setFieldsWritable(bool writable) {

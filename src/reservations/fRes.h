@@ -142,6 +142,7 @@ private:
     void validate(data::Action& action, bool& save);
     void cursorFailed(const data::DbError& e);
     void showCounter();
+    qint64 currentPosition() const;
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
     void navigate(data::Action action);

@@ -1,0 +1,15 @@
+#include "Windows.h"
+
+#include "fSchedGen.h"
+#include "fSchedWin.h"
+
+#include "ui/WindowRegistry.h"
+
+namespace dalvoria::schedule {
+
+void registerWindows() {
+    ui::WindowRegistry::add("fSchedGen", [] { return new fSchedGen; });
+    ui::WindowRegistry::add("fSchedWin", [] { return new fSchedWin; });
+}
+
+} // namespace dalvoria::schedule

@@ -1,0 +1,7 @@
+#pragma once
+
+// The schedule windows, registered by name: "fSchedGen" and "fSchedWin".
+
+namespace dalvoria::schedule {
+void registerWindows();
+}

@@ -1,0 +1,124 @@
+#include "fSchedWin.h"
+
+#include "ScheduleQueries.h"
+
+#include "data/CursorModel.h"
+#include "data/DateText.h"
+#include "ui/AppState.h"
+#include "ui/Messages.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace dalvoria::schedule {
+
+using data::DbError;
+using ui::appState;
+
+fSchedWin::fSchedWin(QWidget* parent)
+    : ui::Window(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("fSchedWin");
+    setWindowTitle("Group Schedule");
+
+    tGroup = new QLineEdit(this);
+    tGroup->setObjectName("tGroup");
+    tMax = new QLineEdit(this);
+    tMax->setObjectName("tMax");
+    gSched = new QTableView(this);
+    gSched->setObjectName("gSched");
+    gSched->horizontalHeader()->setVisible(false);
+    gSched->verticalHeader()->setVisible(false);
+    gSched->horizontalHeader()->setStretchLastSection(true);
+    gSched->setAccessibleName("Scheduled guests");
+    tTotalPax = new QLineEdit(this);
+    tTotalPax->setObjectName("tTotalPax");
+    bClose = new QPushButton("Close", this);
+    bClose->setObjectName("bClose");
+
+    auto* top = new QGridLayout;
+    auto* groupLabel = new QLabel("Group:", this);
+    groupLabel->setBuddy(tGroup);
+    auto* maxLabel = new QLabel("Max:", this);
+    maxLabel->setBuddy(tMax);
+    top->addWidget(groupLabel, 0, 0);
+    top->addWidget(tGroup, 0, 1);
+    top->addWidget(maxLabel, 0, 2);
+    top->addWidget(tMax, 0, 3);
+    auto* bottom = new QHBoxLayout;
+    auto* totalLabel = new QLabel("Total Scheduled:", this);
+    totalLabel->setBuddy(tTotalPax);
+    bottom->addWidget(totalLabel);
+    bottom->addWidget(tTotalPax);
+    bottom->addStretch();
+    bottom->addWidget(bClose);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(gSched, 1);
+    outer->addLayout(bottom);
+    setFixedSize(QSize(360, 300));
+
+    // Load: the total starts at 0 and the rows are read for T and G.
+    totalPax_ = 0;
+    data1_ = std::make_unique<data::Cursor>(groupSchedule(reservationTourDate(), appState().ListItemId));
+    data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
+    model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
+    gSched->setModel(model_);
+    gSched->setColumnWidth(0, 240);
+    setProperty("rowCount", model_->rowCount());
+
+    connect(bClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::placeWindow(this, {.top = 1665, .left = 5985});
+}
+
+fSchedWin::~fSchedWin() {
+    gSched->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+}
+
+QDate fSchedWin::reservationTourDate() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != "fRes")
+            continue;
+        if (auto* t = w->findChild<QLineEdit*>("tTourDate"))
+            return data::parseUsDate(t->text()).value_or(QDate());
+    }
+    return {};
+}
+
+void fSchedWin::activated() {
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    const auto rows = data1_->rows(0, data1_->recordCount());
+    int maxColumn = -1, paxColumn = -1;
+    for (int i = 0; i < data1_->fieldCount(); ++i) {
+        if (data1_->fieldName(i).compare("gMaxPax", Qt::CaseInsensitive) == 0)
+            maxColumn = i;
+        else if (data1_->fieldName(i).compare("r2Pax", Qt::CaseInsensitive) == 0)
+            paxColumn = i;
+    }
+    if (!rows.empty()) {
+        const QVariant max = rows.front().value(maxColumn);
+        if (max.isValid() && !max.isNull())
+            tMax->setText(QString::number(max.toLongLong()));
+    }
+    tGroup->setText(appState().CallerContext);
+    for (const auto& row : rows) {
+        const QVariant pax = row.value(paxColumn);
+        if (pax.isValid() && !pax.isNull())
+            totalPax_ += pax.toLongLong();
+    }
+    tTotalPax->setText(QString::number(totalPax_));
+}
+
+} // namespace dalvoria::schedule
