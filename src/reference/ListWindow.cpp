@@ -60,7 +60,11 @@ void ListWindow::activated() {
         ui::placeWindow(this, kind_.at);
     if (kind_.clearsChildReturned)
         ui::appState().ChildReturned = false;
-    refresh();
+    // The list was read when the window loaded; every later activation re-reads it.
+    if (freshlyRead_)
+        freshlyRead_ = false;
+    else
+        refresh();
 }
 
 void ListWindow::refresh() {

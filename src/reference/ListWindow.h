@@ -76,6 +76,7 @@ private:
     void openEditor(ui::Opening how);
 
     ListKind kind_;
+    bool freshlyRead_ = true;
 };
 
 } // namespace dalvoria::reference

@@ -35,9 +35,15 @@ void LookupList::refill() {
     if (!cursor_)
         return;
     const QVariant selected = selectedKey();
+    const int row = selectedRow();
     cursor_->requery();
     model_->reload();
-    if (selected.isValid())
+    if (!selected.isValid())
+        return;
+    // The entry usually stays where it was; otherwise it is looked up.
+    if (row >= 0 && row < entryCount() && keyAt(row).toString() == selected.toString())
+        selectRow(row);
+    else
         selectKey(selected);
 }
 
@@ -82,6 +88,24 @@ void LookupList::selectRow(int row) {
 }
 
 bool LookupList::selectKey(const QVariant& key) {
+    if (!cursor_)
+        return false;
+    if (cursor_->source().kind == data::Source::Kind::Table) {
+        // A table read by key finds the entry's position through its index.
+        try {
+            if (cursor_->gotoBookmark(key.toLongLong())) {
+                const qint64 row = cursor_->absolutePosition();
+                if (row >= 0 && keyAt(int(row)).toString() == key.toString()) {
+                    selectRow(int(row));
+                    return true;
+                }
+            }
+        } catch (const data::DbError&) {
+            // No longer there.
+        }
+        selectRow(-1);
+        return false;
+    }
     const QString wanted = key.toString();
     for (int row = 0; row < entryCount(); ++row) {
         if (keyAt(row).toString() == wanted) {

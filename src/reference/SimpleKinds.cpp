@@ -72,7 +72,9 @@ SimpleKind hotels() {
     l.windowName = "fHotelList";
     l.caption = "Hotels";
     l.listName = "lHotel";
-    l.source = Source::sql("SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE");
+    // By name through the "Name" index, read a page at a time: an office may
+    // keep thousands of hotels.
+    l.source = Source::table("Hotel", "Name");
     l.shownField = "hName";
     l.keyField = "hID";
     l.table = "Hotel";

@@ -10,7 +10,7 @@ ListKind employeeListKind() {
     l.windowName = "fEmployeeList";
     l.caption = "Employees";
     l.listName = "lEmployee";
-    l.source = data::Source::sql("SELECT * FROM Employee ORDER BY eName COLLATE NOCASE");
+    l.source = data::Source::table("Employee", "Name"); // by name, read a page at a time
     l.shownField = "eName";
     l.keyField = "eID";
     l.table = "Employee";

@@ -10,7 +10,7 @@ ListKind tourListKind() {
     l.windowName = "fTourList";
     l.caption = "Tours";
     l.listName = "lTour";
-    l.source = data::Source::sql("SELECT * FROM Tour ORDER BY tName COLLATE NOCASE");
+    l.source = data::Source::table("Tour", "Name"); // by name, read a page at a time
     l.shownField = "tName";
     l.keyField = "tID";
     l.table = "Tour";
