@@ -14,8 +14,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <vector>
+
+// Message lists print as text in failures.
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "[" << l.join(" | ").toStdString() << "]"; }
 
 namespace dalvoria::test {
 

@@ -1,0 +1,446 @@
+// The single-date report windows (fSched, fSchedG, fPickup, fRVerif), the
+// spreadsheet exports, and fList.
+
+#include "WindowTestBase.h"
+#include "XlsRows.h"
+#include "reports/windows/ExcelExport.h"
+#include "reports/windows/fList.h"
+#include "reports/windows/fPickup.h"
+#include "reports/windows/fRVerif.h"
+#include "reports/windows/fSched.h"
+#include "reports/windows/fSchedG.h"
+#include "ui/AppState.h"
+#include "ui/LookupCombo.h"
+#include "ui/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace dalvoria;
+using namespace dalvoria::test;
+using namespace dalvoria::reportwindows;
+
+namespace {
+
+const QString testDate =
+    "Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber ({Res.rTourDate}[6 to 7] ), "
+    "ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2020,1,15)";
+const QString checkDate = "Please check your date before attempting to run this report. Make sure it is in "
+                          "the following format: 2/15/99. ";
+
+class DayWindowsTest : public ReportWindowTest {
+protected:
+    template <typename W> W* open(const QString& code = {}) {
+        ui::appState().CallerContext = code;
+        auto* w = new W;
+        EXPECT_TRUE(ui::showAndActivate(w));
+        return w;
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // Lines of reservations that are not cancelled, toured (or entered) on day.
+    std::vector<FxLine> linesOf(const QString& day, bool byTourDate = true, int group = -1) const {
+        std::vector<FxLine> out;
+        for (const auto& l : office_->lines) {
+            const auto& r = office_->res(l.res);
+            if (!r.cancelled && (byTourDate ? r.tour : r.entry) == day && (group < 0 || l.group == group))
+                out.push_back(l);
+        }
+        return out;
+    }
+    static QStringList resNumbers(const std::vector<FxLine>& lines) {
+        QStringList out;
+        for (const auto& l : lines)
+            out << QString::number(l.res);
+        out.sort();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(DayWindowsTest, theScheduleWindowTakesItsVariantFromTheCallerContextOnce) {
+    struct Case {
+        const char* code;
+        const char* caption;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Tour", "Report: Tour Schedule by Tour and Special", "schedt.rpt"},
+        {"", "Report: Daily Tour Schedule by Time", "sched.rpt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        presenter_.shown.clear();
+        auto* w = open<fSched>(c.code);
+        EXPECT_EQ(w->windowTitle(), QString(c.caption));
+        EXPECT_EQ(w->job().reportFile(), QString(c.file));
+        EXPECT_EQ(ui::appState().CallerContext, "");
+        EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
+        EXPECT_EQ(w->bPreview->text(), "Preveiw");
+        EXPECT_EQ(w->bCancel->text(), "Cancel");
+        ui::Window other;
+        ui::showAndActivate(&other);
+        ui::showAndActivate(w);
+        EXPECT_EQ(w->job().reportFile(), QString(c.file));
+
+        type(w->tStartDate, "1/15/2020");
+        QTest::keyClick(w->tStartDate, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->bPreview);
+        QTest::keyClick(w->bPreview, Qt::Key_Return);
+        EXPECT_EQ(w->job().formulas(), QStringList{"STRINGFIELD=  'For: 1/15/2020'"});
+        EXPECT_EQ(w->job().selectionFormula(), "({Res.rDeleted} = False ) and " + testDate);
+        ASSERT_EQ(presenter_.shown.size(), 1u);
+        EXPECT_EQ(presenter_.shown[0].placement.left, 25);
+        EXPECT_EQ(presenter_.shown[0].placement.top, 150);
+        EXPECT_EQ(presenter_.last().definition.fileName, QString(c.file));
+        EXPECT_EQ(presenter_.last().recordCount, int(linesOf("2020-01-15").size()));
+        EXPECT_TRUE(msgs().texts().isEmpty());
+        w->close();
+    }
+}
+
+TEST_F(DayWindowsTest, aDateThatIsNotADateIsCaughtByEachWindowInItsOwnWords) {
+    struct Case {
+        const char* window;
+        QString expected;
+    };
+    const QString trap = "There has been an error: 13 Type mismatch: '2/30/20' is not a date (month/day/year).";
+    const Case cases[] = {{"fSched", checkDate}, {"fSchedG", trap}, {"fPickup", trap}, {"fRVerif", checkDate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        msgs().clear();
+        ui::Window* w = nullptr;
+        QLineEdit* box = nullptr;
+        QPushButton* preview = nullptr;
+        if (QString(c.window) == "fSched") {
+            auto* s = open<fSched>();
+            w = s, box = s->tStartDate, preview = s->bPreview;
+        } else if (QString(c.window) == "fSchedG") {
+            auto* s = open<fSchedG>();
+            w = s, box = s->tStartDate, preview = s->bPreview;
+        } else if (QString(c.window) == "fPickup") {
+            auto* s = open<fPickup>();
+            w = s, box = s->tStartDate, preview = s->bPreview;
+        } else {
+            auto* s = open<fRVerif>();
+            w = s, box = s->tStartDate, preview = s->bPreview;
+        }
+        type(box, "2/30/20");
+        QTest::mouseClick(preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(), QStringList{c.expected});
+        EXPECT_TRUE(presenter_.shown.empty());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(box->text(), "2/30/20");
+        w->close();
+    }
+}
+
+TEST_F(DayWindowsTest, theGroupScheduleSelectsOneGroupOrAll) {
+    struct Case {
+        const char* group;
+        QString selection;
+        int groupId; // -1: all
+    };
+    const Case cases[] = {
+        {"", "({Res.rDeleted} = False ) and " + testDate, -1},
+        {"Blue", "({Res.rDeleted} = False ) and {Groups.gID} = 2 and " + testDate, blueGroup},
+        {"red", "({Res.rDeleted} = False ) and {Groups.gID} = 1 and " + testDate, redGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        presenter_.shown.clear();
+        auto* w = open<fSchedG>();
+        EXPECT_EQ(w->job().reportFile(), "schedg.rpt");
+        type(w->tStartDate, "1/15/2020");
+        QTest::keyClick(w->tStartDate, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), c.group);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->bPreview);
+        QTest::keyClick(w->bPreview, Qt::Key_Return);
+        EXPECT_EQ(w->job().selectionFormula(), c.selection);
+        ASSERT_EQ(presenter_.shown.size(), 1u);
+        EXPECT_EQ(presenter_.last().recordCount, int(linesOf("2020-01-15", true, c.groupId).size()));
+        w->close();
+    }
+}
+
+TEST_F(DayWindowsTest, theGroupPickerListsGroupsByName) {
+    auto* w = open<fSchedG>();
+    ASSERT_EQ(w->cGroup->entryCount(), 2);
+    EXPECT_EQ(w->cGroup->itemText(0), "Blue");
+    EXPECT_EQ(w->cGroup->itemText(1), "Red");
+}
+
+namespace {
+
+struct ExportCase {
+    const char* window;
+    const char* fileName;
+    const char* reportFile;
+    const char* previewFile;
+    ExportTexts (*texts)(const QString&);
+};
+const ExportCase exportCases[] = {
+    {"fSchedG", "Group.xls", "SchedgX.rpt", "schedg.rpt", &groupExportTexts},
+    {"fPickup", "pickup.xls", "pickupx.rpt", "pickup.rpt", &pickupExportTexts},
+};
+
+struct ExportWindow {
+    ui::Window* w;
+    QLineEdit* date;
+    QCheckBox* check;
+    QPushButton* preview;
+    reports::ReportJob* job;
+};
+
+} // namespace
+
+class ExportTest : public DayWindowsTest {
+protected:
+    ExportWindow openExport(const ExportCase& c) {
+        if (QString(c.window) == "fSchedG") {
+            auto* w = open<fSchedG>();
+            return {w, w->tStartDate, w->Check1, w->bPreview, &w->job()};
+        }
+        auto* w = open<fPickup>();
+        return {w, w->tStartDate, w->Check1, w->bPreview, &w->job()};
+    }
+    QString path(const ExportCase& c) const { return QDir(dir_->path()).filePath(QString("temp/") + c.fileName); }
+};
+
+TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextTime) {
+    for (const auto& c : exportCases) {
+        SCOPED_TRACE(c.window);
+        msgs().clear();
+        presenter_.shown.clear();
+        QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
+        const QString file = path(c);
+        ASSERT_FALSE(QFileInfo::exists(file));
+        auto e = openExport(c);
+        type(e.date, "1/15/2020");
+        e.check->setChecked(true);
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " + QDir::toNativeSeparators(file)});
+        EXPECT_TRUE(presenter_.shown.empty());
+        EXPECT_EQ(e.job->reportFile(), QString(c.reportFile));
+
+        const auto expected = linesOf("2020-01-15");
+        auto rows = readXlsRows(file);
+        ASSERT_EQ(rows.size(), qsizetype(expected.size() + 1)); // captions, then one row per line
+        const int resCol = int(rows[0].indexOf("Res #"));
+        const int paxCol = int(rows[0].indexOf("Pax"));
+        ASSERT_GE(resCol, 0);
+        ASSERT_GE(paxCol, 0);
+        QStringList numbers;
+        int pax = 0, expectedPax = 0;
+        for (int i = 1; i < rows.size(); ++i) {
+            numbers << rows[i][resCol];
+            pax += rows[i][paxCol].toInt();
+        }
+        for (const auto& l : expected)
+            expectedPax += l.pax;
+        numbers.sort();
+        EXPECT_EQ(numbers, resNumbers(expected));
+        EXPECT_EQ(pax, expectedPax);
+
+        // Again, over an old file: it is replaced, not appended to.
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("not a spreadsheet");
+        }
+        msgs().clear();
+        type(e.date, "1/31/2020");
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " + QDir::toNativeSeparators(file)});
+        EXPECT_EQ(readXlsRows(file).size(), qsizetype(linesOf("2020-01-31").size() + 1));
+
+        // A preview after the export shows the preview layout.
+        e.check->setChecked(false);
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        ASSERT_EQ(presenter_.shown.size(), 1u);
+        EXPECT_EQ(presenter_.last().definition.fileName, QString(c.previewFile));
+        e.w->close();
+    }
+}
+
+TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
+    struct Blocker {
+        const char* what;
+        void (*block)(const QString& file);
+    };
+    const Blocker blockers[] = {
+        {"open in a spreadsheet program",
+         [](const QString& file) {
+             QFile lock(QFileInfo(file).dir().filePath(".~lock." + QFileInfo(file).fileName() + "#"));
+             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+         }},
+        {"read-only", [](const QString& file) { QFile::setPermissions(file, QFileDevice::ReadOwner); }},
+    };
+    for (const auto& c : exportCases) {
+        for (const auto& b : blockers) {
+            SCOPED_TRACE(std::string(c.window) + ", " + b.what);
+            msgs().clear();
+            const QString file = path(c);
+            QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            {
+                QFile old(file);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("the user's open copy");
+            }
+            b.block(file);
+            auto e = openExport(c);
+            type(e.date, "1/15/2020");
+            e.check->setChecked(true);
+            QTest::mouseClick(e.preview, Qt::LeftButton);
+            EXPECT_EQ(msgs().texts(), QStringList{c.texts(QDir::toNativeSeparators(file)).fileInUse});
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "the user's open copy");
+            EXPECT_TRUE(e.w->isVisible());
+            e.w->close();
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
+}
+
+TEST_F(ExportTest, theInUseMessagesNameTheRealFile) {
+    const QString group = QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/Group.xls"));
+    const QString pickup = QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/pickup.xls"));
+    EXPECT_EQ(exportPath("Group.xls"), group);
+    EXPECT_EQ(groupExportTexts(group).fileInUse,
+              "The file '" + group + " is already open. Please close it before attempting to print this report");
+    EXPECT_EQ(pickupExportTexts(pickup).fileInUse,
+              "The export file " + pickup +
+                  " is currently open (mabe in Excel). Please close the file before attempting to export this report.");
+    EXPECT_EQ(groupExportTexts(group).noFolder,
+              "There has been an error. You may need to create the directory '" +
+                  QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp")) + "' before attempting to export.");
+}
+
+TEST_F(ExportTest, anExportFolderThatCannotBeMadeIsReported) {
+    for (const auto& c : exportCases) {
+        SCOPED_TRACE(c.window);
+        msgs().clear();
+        QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
+        {
+            QFile blocker(QDir(dir_->path()).filePath("temp")); // a file where the folder should be
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        auto e = openExport(c);
+        e.check->setChecked(true);
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(),
+                  QStringList{"There has been an error: 75 Path/File access error: the folder '" +
+                              QDir::toNativeSeparators(QDir(dir_->path()).filePath("temp")) + "' cannot be made."});
+        e.w->close();
+        QFile::remove(QDir(dir_->path()).filePath("temp"));
+    }
+}
+
+TEST_F(DayWindowsTest, verificationSelectsByTourDateOrByEntryDate) {
+    struct Case {
+        const char* choice;
+        QString selection;
+        bool byTour;
+    };
+    const Case cases[] = {
+        {"Tour", "{Res.rDeleted} = False and {Res.rTourDate} = Date ( 2020,1,15)", true},
+        {"Entry", "{Res.rDeleted} = False and {Res.rDate} = Date ( 2020,1,15)", false},
+        {"entered", "{Res.rDeleted} = False and {Res.rDate} = Date ( 2020,1,15)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        presenter_.shown.clear();
+        auto* w = open<fRVerif>();
+        EXPECT_EQ(w->job().reportFile(), "verif.rpt");
+        ASSERT_EQ(w->cDate->count(), 2);
+        EXPECT_EQ(w->cDate->itemText(0), "Tour");
+        EXPECT_EQ(w->cDate->itemText(1), "Entry");
+        EXPECT_EQ(w->cDate->currentText(), "Tour");
+        type(w->tStartDate, "1/15/2020");
+        w->cDate->setCurrentText(c.choice);
+        QTest::keyClick(w->tStartDate, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->bPreview);
+        QTest::keyClick(w->bPreview, Qt::Key_Return);
+        EXPECT_EQ(w->job().formulas(), QStringList{"STRINGFIELD=  'For: 1/15/2020'"});
+        EXPECT_EQ(w->job().selectionFormula(), c.selection);
+        ASSERT_EQ(presenter_.shown.size(), 1u);
+        EXPECT_EQ(presenter_.last().recordCount, int(linesOf("2020-01-15", c.byTour).size()));
+        EXPECT_TRUE(ui::appState().ChildReturned);
+        w->close();
+    }
+}
+
+TEST_F(DayWindowsTest, verificationKeepsItsInputsWhenComingBackAfterARun) {
+    ui::appState().ChildReturned = true; // left set by another window
+    auto* w = open<fRVerif>();
+    EXPECT_EQ(w->job().reportFile(), "verif.rpt");
+    EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
+    type(w->tStartDate, "1/15/2020");
+    w->cDate->setCurrentText("Entry");
+    QTest::mouseClick(w->bPreview, Qt::LeftButton);
+    ui::Window other;
+    ui::showAndActivate(&other);
+    ui::showAndActivate(w);
+    EXPECT_EQ(w->tStartDate->text(), "1/15/2020");
+    EXPECT_EQ(w->cDate->currentText(), "Entry");
+    EXPECT_FALSE(ui::appState().ChildReturned);
+}
+
+TEST_F(DayWindowsTest, verificationLooksAtTheRunsNumber) {
+    presenter_.answer = 20526;
+    auto* w = open<fRVerif>();
+    QTest::mouseClick(w->bPreview, Qt::LeftButton);
+    EXPECT_EQ(msgs().texts(),
+              QStringList{"You will need to specify a default printer for this computer before you can view the report"});
+}
+
+TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {
+    auto* w = open<fList>();
+    EXPECT_EQ(w->windowTitle(), "List Reports");
+    EXPECT_EQ(w->cList->currentText(), "Agencies");
+    QTest::mouseClick(w->bPrint, Qt::LeftButton);
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.last().definition.fileName, "aList.rpt");
+    EXPECT_EQ(presenter_.last().recordCount, 3);
+    EXPECT_TRUE(w->job().selectionFormula().isEmpty());
+    EXPECT_TRUE(w->job().formulas().isEmpty());
+    EXPECT_FALSE(presenter_.shown[0].placement.left.has_value());
+
+    const std::pair<const char*, const char*> entries[] = {
+        {"Categories", "cList.rpt"}, {"Employees", "eList.rpt"}, {"Hotels", "hList.rpt"}, {"Tours and Specials", "tList.rpt"}};
+    for (const auto& [entry, file] : entries) {
+        w->cList->setCurrentText(entry);
+        QTest::mouseClick(w->bPrint, Qt::LeftButton);
+        EXPECT_EQ(presenter_.last().definition.fileName, QString(file));
+    }
+    EXPECT_TRUE(msgs().texts().isEmpty());
+
+    const size_t runs = presenter_.shown.size();
+    w->cList->setCurrentText("Boats");
+    QTest::mouseClick(w->bPrint, Qt::LeftButton);
+    EXPECT_EQ(msgs().texts(), QStringList{"You need to select valid report criteria before printing"});
+    EXPECT_EQ(w->job().reportFile(), "");
+    EXPECT_EQ(presenter_.shown.size(), runs);
+    EXPECT_EQ(w->bExit->text(), "Exit");
+}
+
+TEST_F(DayWindowsTest, theListWindowReportsAFailedRun) {
+    reports::ReportPresenter::install(nullptr);
+    auto* w = open<fList>();
+    QTest::mouseClick(w->bPrint, Qt::LeftButton);
+    EXPECT_EQ(msgs().texts(), QStringList{"There has been an error 20540 This program has no preview window; send "
+                                          "the report to a file instead."});
+    EXPECT_TRUE(w->isVisible());
+}
