@@ -1,6 +1,6 @@
 #pragma once
 
-// A small office written through the data layer: reference records, nine
+// A small office written through the data layer: reference records, ten
 // reservations around January 2020 (both ends of the month, one day before
 // and after, two cancelled, one without lines, agency names with a quote)
 // and their detail lines. The rows stay in memory too, so that tests compute

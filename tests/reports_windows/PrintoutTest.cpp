@@ -1,0 +1,87 @@
+// The reservation printer as the reservation window reaches it: by name,
+// through Qt's meta-object system, with the menu entry and the tID text.
+
+#include "WindowTestBase.h"
+#include "reports/windows/ReservationPrintout.h"
+#include "reports/windows/Windows.h"
+
+#include <QCoreApplication>
+
+using namespace dalvoria;
+using namespace dalvoria::test;
+using namespace dalvoria::reportwindows;
+
+namespace {
+
+class PrintoutTest : public ReportWindowTest {
+protected:
+    // What the reservation window does for one of its three entries.
+    static bool press(const QString& entry, const QString& tId) {
+        QObject* p = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly);
+        return p && QMetaObject::invokeMethod(p, "print", Q_ARG(QString, entry), Q_ARG(QString, tId));
+    }
+};
+
+} // namespace
+
+TEST_F(PrintoutTest, eachEntryRunsItsReportForTheReservationOnScreen) {
+    registerWindows();
+    const std::pair<const char*, const char*> entries[] = {
+        {"mPrint", "res.rpt"}, {"mReciept", "receipt.rpt"}, {"mConf", "res_conf.rpt"}};
+    for (const auto& [entry, file] : entries) {
+        SCOPED_TRACE(entry);
+        presenter_.shown.clear();
+        ASSERT_TRUE(press(entry, "57"));
+        ASSERT_EQ(presenter_.shown.size(), 1u);
+        EXPECT_EQ(presenter_.last().definition.fileName, QString(file));
+        EXPECT_EQ(presenter_.last().recordCount, 2);
+    }
+    EXPECT_TRUE(msgs().texts().isEmpty());
+    // One job for the three entries keeps the last settings.
+    auto* printer = installReservationPrinter();
+    EXPECT_EQ(printer->job().reportFile(), "res_conf.rpt");
+    EXPECT_EQ(printer->job().selectionFormula(), "{Res.rID} = 57");
+}
+
+TEST_F(PrintoutTest, theReceiptAndConfirmationLookAtTheRunsNumberAndThePrintoutDoesNot) {
+    struct Case {
+        const char* entry;
+        bool installed;
+        int answer;
+        QString expected;
+    };
+    const QString printer =
+        "You will need to specify a default printer for this computer before you can view the report";
+    const Case cases[] = {
+        {"mReciept", true, 20526, printer},
+        {"mConf", true, 20526, printer},
+        {"mPrint", true, 20526, ""},
+        {"mConf", false, 0, "There has been an error in this report. Error #: 20540"},
+    };
+    installReservationPrinter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        msgs().clear();
+        presenter_.answer = c.answer;
+        reports::ReportPresenter::install(c.installed ? &presenter_ : nullptr);
+        ASSERT_TRUE(press(c.entry, "57"));
+        EXPECT_EQ(msgs().texts(), c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
+    }
+}
+
+TEST_F(PrintoutTest, noReservationNumberRunsNothing) {
+    installReservationPrinter();
+    for (const char* id : {"", "  ", "new"}) {
+        msgs().clear();
+        ASSERT_TRUE(press("mReciept", id));
+        EXPECT_EQ(msgs().texts(), QStringList{"There is no reservation on screen to print."});
+    }
+    EXPECT_TRUE(presenter_.shown.empty());
+}
+
+TEST_F(PrintoutTest, thePrinterIsMadeOnce) {
+    auto* a = installReservationPrinter();
+    registerWindows();
+    EXPECT_EQ(installReservationPrinter(), a);
+    EXPECT_EQ(qApp->findChildren<ReservationPrinter*>().size(), 1);
+}
