@@ -263,6 +263,22 @@ struct Cursor::Impl {
         return !forward && fetch({orderField->name + " IS NULL", {}}, true);
     }
 
+    // Counts from the nearer end: the records after the current one when
+    // they are few (the usual case, near the newest reservations), else
+    // those before it.
+    qint64 positionByCounting() const {
+        constexpr int nearEnd = 2000;
+        const Cond c = base() && beyond(true);
+        QString sql = "SELECT count(*) FROM (SELECT 1 FROM " + relation;
+        if (!c.sql.isEmpty())
+            sql += " WHERE " + c.sql;
+        sql += QString(" LIMIT %1)").arg(nearEnd);
+        const qint64 after = Database::scalar(sql, c.params).toLongLong();
+        if (after < nearEnd)
+            return self->recordCount() - 1 - after;
+        return countWhere(beyond(false));
+    }
+
     qint64 countWhere(const Cond& cond) const {
         const Cond c = base() && cond;
         QString sql = "SELECT count(*) FROM " + relation;
@@ -602,7 +618,7 @@ qint64 Cursor::absolutePosition() const {
     if (!d->keyset)
         return d->at;
     if (!d->position)
-        d->position = d->countWhere(d->beyond(false));
+        d->position = d->positionByCounting();
     return *d->position;
 }
 
@@ -985,11 +1001,17 @@ void Cursor::update() {
     d->dirty = false;
     d->beforeAdd.reset();
     if (d->keyset) {
+        const QVariant orderBefore = d->orderVal;
+        const std::optional<qint64> positionBefore = d->position;
         d->refreshRowByKey();
         d->place = Place::Row;
         if (d->orderField)
             d->orderVal = d->row[d->columnIndex(d->orderField->name)];
-        d->position.reset();
+        // An edit that left the record's place in the order keeps its position.
+        if (wasAdding || d->orderVal != orderBefore)
+            d->position.reset();
+        else
+            d->position = positionBefore;
         if (wasAdding && d->count)
             ++*d->count;
     } else if (wasAdding) {

@@ -215,6 +215,25 @@ TEST_F(CursorTest, positionsBookmarksAndFinds) {
     EXPECT_EQ(errorOf([&] { res.findFirst("rID = ) oops"); }), err::SyntaxError);
 }
 
+TEST_F(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
+    Database::transaction([] {
+        for (int i = 0; i < 2500; ++i)
+            Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("H%1").arg(i, 4, 10, QChar('0'))});
+    });
+    Cursor hotels(Source::table("Hotel", "Name"));
+    for (int target : {10, 2400, 0, 2499}) {
+        ASSERT_TRUE(hotels.findFirst("hName = ?", {QString("H%1").arg(target, 4, 10, QChar('0'))}));
+        EXPECT_EQ(hotels.absolutePosition(), target);
+    }
+    hotels.findFirst("hName = ?", {"H0010"});
+    hotels.setValue("hPhone", "555");
+    hotels.update();
+    EXPECT_EQ(hotels.absolutePosition(), 10);
+    hotels.setValue("hName", "H2450x");
+    hotels.update();
+    EXPECT_EQ(hotels.absolutePosition(), 2450) << "a record that moved in the order is counted again";
+}
+
 TEST_F(CursorTest, validateCancellingAMoveKeepsTheTypedValuesPending) {
     givenReservation("First");
     givenReservation("Second");
