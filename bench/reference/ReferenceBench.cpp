@@ -29,11 +29,14 @@ void fillDatabase() {
     data::Database::transaction([] {
         for (int i = 0; i < recordsPerTable; ++i) {
             // Names in no particular order, so the list really sorts them.
-            const QString name = QString("Hotel %1").arg((i * 7919) % recordsPerTable, 5, 10, QChar('0'));
-            data::Database::exec("INSERT INTO Hotel (hName, hShortName, hAddress1, hPhone) VALUES (?, ?, ?, ?)",
-                                 {name, "H", "1 Beach Road", "555-0100"});
-            data::Database::exec("INSERT INTO Agency (AName, aPhone, aComm, aPct) VALUES (?, ?, ?, ?)",
-                                 {QString("Agency %1").arg(i), "555-0200", "Percentage", 10.0});
+            const QString name =
+                QString("Hotel %1").arg((i * 7919) % recordsPerTable, 5, 10, QChar('0'));
+            data::Database::exec(
+                "INSERT INTO Hotel (hName, hShortName, hAddress1, hPhone) VALUES (?, ?, ?, ?)",
+                {name, "H", "1 Beach Road", "555-0100"});
+            data::Database::exec(
+                "INSERT INTO Agency (AName, aPhone, aComm, aPct) VALUES (?, ?, ?, ?)",
+                {QString("Agency %1").arg(i), "555-0200", "Percentage", 10.0});
         }
     });
 }
@@ -52,8 +55,12 @@ qint64 runAndRead(const QString& sql) {
     return rows;
 }
 
-ui::Window* hotelList() { return new reference::ListWindow(reference::simpleKindOf("fHotelList")->list); }
-ui::Window* agencyList() { return new reference::fAgencyList; }
+ui::Window* hotelList() {
+    return new reference::ListWindow(reference::simpleKindOf("fHotelList")->list);
+}
+ui::Window* agencyList() {
+    return new reference::fAgencyList;
+}
 
 // Shows the window and paints its list, as the user sees it open.
 void showPainted(ui::Window* w) {
@@ -84,14 +91,19 @@ void refillList(benchmark::State& state, ui::Window* (*make)()) {
     }
 }
 
-void BM_HotelListOpen(benchmark::State& state) { openList(state, hotelList); }
-void BM_HotelListRefill(benchmark::State& state) { refillList(state, hotelList); }
+void BM_HotelListOpen(benchmark::State& state) {
+    openList(state, hotelList);
+}
+void BM_HotelListRefill(benchmark::State& state) {
+    refillList(state, hotelList);
+}
 // The hotel list reads its table by key in the "Name" index: a count and the
 // first page of rows.
 void BM_HotelListBareSql(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(runAndRead("SELECT count(*) FROM Hotel"));
-        benchmark::DoNotOptimize(runAndRead("SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE, hID LIMIT 200"));
+        benchmark::DoNotOptimize(
+            runAndRead("SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE, hID LIMIT 200"));
     }
 }
 // For comparison: reading the whole sorted table, as a list read into memory would.
@@ -100,8 +112,12 @@ void BM_HotelWholeTableSql(benchmark::State& state) {
         benchmark::DoNotOptimize(runAndRead("SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE"));
 }
 
-void BM_AgencyListOpen(benchmark::State& state) { openList(state, agencyList); }
-void BM_AgencyListRefill(benchmark::State& state) { refillList(state, agencyList); }
+void BM_AgencyListOpen(benchmark::State& state) {
+    openList(state, agencyList);
+}
+void BM_AgencyListRefill(benchmark::State& state) {
+    refillList(state, agencyList);
+}
 // The agency list reads its table by key: a count and the first page of rows.
 void BM_AgencyListBareSql(benchmark::State& state) {
     for (auto _ : state) {

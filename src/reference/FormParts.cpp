@@ -76,8 +76,12 @@ CursorOutcome runCaught(data::Cursor& cursor, bool (data::Cursor::*op)()) {
 
 } // namespace
 
-CursorOutcome saveRecord(data::Cursor& cursor) { return runCaught(cursor, &data::Cursor::updateRecord); }
-CursorOutcome closeRecord(data::Cursor& cursor) { return runCaught(cursor, &data::Cursor::close); }
+CursorOutcome saveRecord(data::Cursor& cursor) {
+    return runCaught(cursor, &data::Cursor::updateRecord);
+}
+CursorOutcome closeRecord(data::Cursor& cursor) {
+    return runCaught(cursor, &data::Cursor::close);
+}
 
 QString closeQuestion(const QString& reason) {
     return reason + "\n\nClose the window without saving your changes?";

@@ -41,7 +41,8 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     connect(bAdd, &QPushButton::clicked, this, [this] { addRecord(); });
     connect(bEdit, &QPushButton::clicked, this, [this] { editRecord(ui::Opening::HideOpener); });
     connect(list, &LookupList::entryChosen, this, [this] {
-        editRecord(kind_.doubleClickKeepsListShown ? ui::Opening::DisableOpener : ui::Opening::HideOpener);
+        editRecord(kind_.doubleClickKeepsListShown ? ui::Opening::DisableOpener
+                                                   : ui::Opening::HideOpener);
     });
     connect(bDelete, &QPushButton::clicked, this, [this] { deleteRecord(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });

@@ -21,11 +21,13 @@ LookupList::~LookupList() {
     setModel(nullptr);
 }
 
-void LookupList::setListSource(const data::Source& source, const QString& shownField, const QString& keyField) {
+void LookupList::setListSource(const data::Source& source, const QString& shownField,
+                               const QString& keyField) {
     shownField_ = shownField;
     keyField_ = keyField;
     auto cursor = std::make_unique<data::Cursor>(source);
-    auto model = std::make_unique<data::CursorModel>(*cursor, std::vector<data::GridColumn>{{shownField, {}}});
+    auto model = std::make_unique<data::CursorModel>(
+        *cursor, std::vector<data::GridColumn>{{shownField, {}}});
     setModel(model.get());
     model_ = std::move(model);
     cursor_ = std::move(cursor);
@@ -47,7 +49,9 @@ void LookupList::refill() {
         selectKey(selected);
 }
 
-int LookupList::entryCount() const { return model_ ? model_->rowCount() : 0; }
+int LookupList::entryCount() const {
+    return model_ ? model_->rowCount() : 0;
+}
 
 QString LookupList::textAt(int row) const {
     if (!model_)
@@ -56,7 +60,9 @@ QString LookupList::textAt(int row) const {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-QVariant LookupList::keyAt(int row) const { return model_ ? model_->value(row, keyField_) : QVariant(); }
+QVariant LookupList::keyAt(int row) const {
+    return model_ ? model_->value(row, keyField_) : QVariant();
+}
 
 int LookupList::selectedRow() const {
     if (!selectionModel())

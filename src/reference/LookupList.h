@@ -19,7 +19,8 @@ public:
     ~LookupList() override;
 
     // Reads the list now. Throws data::DbError when the source cannot be read.
-    void setListSource(const data::Source& source, const QString& shownField, const QString& keyField);
+    void setListSource(const data::Source& source, const QString& shownField,
+                       const QString& keyField);
     // Re-reads the source and refills the list. The selected entry stays
     // selected when its record is still listed.
     void refill();

@@ -57,7 +57,8 @@ QVariant RecordBinder::typed(const QString& field, const QString& text) const {
     // A whole number typed with grouping ("1,200") is still that number.
     const auto def = data::Schema::instance().fieldOf(table_, field);
     if (def && (def->type == FieldType::Whole || def->type == FieldType::Long)) {
-        if (const auto v = ui::numericValue(text); v && *v == std::floor(*v) && std::fabs(*v) < 2.0e9)
+        if (const auto v = ui::numericValue(text);
+            v && *v == std::floor(*v) && std::fabs(*v) < 2.0e9)
             return QVariant(qint64(*v));
     }
     return text;
@@ -68,7 +69,8 @@ QString RecordBinder::shown(const QString& field, Form form) const {
     if (!v.isValid() || v.isNull())
         return {};
     if (v.userType() == qMetaTypeId<data::Money>())
-        return form == Form::Money ? v.value<data::Money>().toString() : v.value<data::Money>().toPlainString(2);
+        return form == Form::Money ? v.value<data::Money>().toString()
+                                   : v.value<data::Money>().toPlainString(2);
     if (form == Form::Money) {
         if (const auto m = data::Money::parse(v.toString()))
             return m->toString();
@@ -85,7 +87,8 @@ void RecordBinder::load() {
             static_cast<QLineEdit*>(b.widget)->setText(has ? shown(b.field, b.form) : QString());
             break;
         case Binding::Kind::Check:
-            static_cast<QAbstractButton*>(b.widget)->setChecked(has && cursor_.value(b.field).toBool());
+            static_cast<QAbstractButton*>(b.widget)->setChecked(has &&
+                                                                cursor_.value(b.field).toBool());
             break;
         case Binding::Kind::ComboText:
             static_cast<QComboBox*>(b.widget)->setEditText(has ? cursor_.text(b.field) : QString());
@@ -103,7 +106,8 @@ void RecordBinder::write(const QString& field, const QVariant& value) {
     userChanged_ = true;
     try {
         // Typing back what the record already holds changes nothing.
-        if (const auto def = data::Schema::instance().fieldOf(table_, field); def && cursor_.hasCurrent()) {
+        if (const auto def = data::Schema::instance().fieldOf(table_, field);
+            def && cursor_.hasCurrent()) {
             const auto now = data::toStorage(*def, cursor_.value(field));
             const auto next = data::toStorage(*def, value);
             if (now && next && *now == *next)

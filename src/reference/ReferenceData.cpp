@@ -8,7 +8,8 @@ namespace dalvoria::reference {
 using data::Cursor;
 using data::Source;
 
-std::optional<QString> firstReference(const std::vector<ReferenceRule>& rules, const QVariant& key) {
+std::optional<QString> firstReference(const std::vector<ReferenceRule>& rules,
+                                      const QVariant& key) {
     for (const ReferenceRule& r : rules) {
         Cursor refs(Source::table(r.table, r.index));
         if (refs.seek(key))

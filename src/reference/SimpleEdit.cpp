@@ -33,7 +33,8 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
             binder_->bindText(box, b.field, RecordBinder::Form::ReadOnly);
         } else {
             box = addBox(grid, row++, b.label, b.name);
-            box->setMinimumWidth(ui::twipsToPixels(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
+            box->setMinimumWidth(
+                ui::twipsToPixels(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
             binder_->bindText(box, b.field);
             if (b.limit > 0)
                 ui::setLengthRule(box, b.limit, b.lengthMessage);
@@ -68,7 +69,8 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
     if (bHelp)
-        connect(bHelp, &QPushButton::clicked, this, [this] { ui::Help::showTopic(kind_.helpTopic); });
+        connect(bHelp, &QPushButton::clicked, this,
+                [this] { ui::Help::showTopic(kind_.helpTopic); });
     cursor_->onReposition = [this] { binder_->load(); };
 
     if (!kind_.placeOnActivation)
@@ -84,7 +86,9 @@ QLineEdit* SimpleEdit::box(const QString& name) const {
     return it == boxes_.end() ? nullptr : it->second;
 }
 
-QLineEdit* SimpleEdit::nameBox() const { return box("tName"); }
+QLineEdit* SimpleEdit::nameBox() const {
+    return box("tName");
+}
 
 void SimpleEdit::activated() {
     if (kind_.placeOnActivation)

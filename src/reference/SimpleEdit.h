@@ -39,7 +39,7 @@ struct EditKind {
     QString caption;
     QString table;
     QString idField;
-    QString frameCaption; // empty: no frame
+    QString frameCaption;       // empty: no frame
     std::vector<EditBox> boxes; // in Enter order; the last visible one moves to Ok
     QString okCaption = "Ok";
     bool hasHelp = true;
@@ -47,7 +47,7 @@ struct EditKind {
     Border border = Border::Fixed;
     ui::TwipsPosition at{1500, 90};
     bool placeOnActivation = false;
-    QString seekIndex; // "ID" or "Name"
+    QString seekIndex;                 // "ID" or "Name"
     std::function<QVariant()> seekKey; // from AppState
     QString notFound;
     QString noName;

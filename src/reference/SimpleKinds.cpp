@@ -4,17 +4,21 @@
 
 namespace dalvoria::reference {
 
-const QString commonSaveError = QStringLiteral(
-    "You have entered some invalid, or maybe just too much data. Please make sure the data in your fields are "
-    "not too long before attempting to save this record.");
+const QString commonSaveError =
+    QStringLiteral("You have entered some invalid, or maybe just too much data. Please make sure "
+                   "the data in your fields are "
+                   "not too long before attempting to save this record.");
 
 namespace {
 
 using data::Source;
 
-const QString description50 = QStringLiteral("Please keep the 'Description' field lenght to 50 characters or less");
+const QString description50 =
+    QStringLiteral("Please keep the 'Description' field lenght to 50 characters or less");
 
-QVariant listItemId() { return ui::appState().ListItemId; }
+QVariant listItemId() {
+    return ui::appState().ListItemId;
+}
 
 std::function<ui::Window*()> editorOf(const QString& windowName) {
     return [windowName]() -> ui::Window* { return new SimpleEdit(simpleKindOf(windowName)->edit); };
@@ -37,10 +41,14 @@ SimpleKind categories() {
     l.selectToDelete = "Please select a Category before you try to delete ";
     l.deleteTitle = "Delete Category";
     l.references = {{"Agency", "category",
-                     "The Category selected is currently referenced by the system (By an Agency), and cannot be "
-                     "deleted until those records have been modified. You can check for references to this category "
+                     "The Category selected is currently referenced by the system (By an Agency), "
+                     "and cannot be "
+                     "deleted until those records have been modified. You can check for references "
+                     "to this category "
                      "on the Agency Entry screen on the main menu."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().CategoryId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().CategoryId = key.toLongLong();
+    };
     l.createEditor = editorOf("fCategoryEdit");
 
     EditKind& e = k.edit;
@@ -49,7 +57,8 @@ SimpleKind categories() {
     e.table = "Category";
     e.idField = "CID";
     e.boxes = {
-        {"tName", "Category:", "CName", 30, "Please keep the 'Name' field lenght to 30 characters or less"},
+        {"tName", "Category:", "CName", 30,
+         "Please keep the 'Name' field lenght to 30 characters or less"},
         {"tShortName", "Short Name:", "cShortName", 5,
          "Please keep your 'Short Name' field lenght to 5 characters or less"},
         {"tDescrip", "Description: ", "CDescription", 50, description50},
@@ -60,7 +69,8 @@ SimpleKind categories() {
     e.seekIndex = "ID";
     e.seekKey = [] { return QVariant(ui::appState().CategoryId); };
     e.notFound = "Category not found!";
-    e.noName = "You cannot save a Category without a name. Either add a name or use <Cancel> to go back to the "
+    e.noName = "You cannot save a Category without a name. Either add a name or use <Cancel> to go "
+               "back to the "
                "Category List";
     e.saveError = commonSaveError;
     return k;
@@ -83,9 +93,12 @@ SimpleKind hotels() {
     l.selectToDelete = "Please select a Hotel before you try to delete ";
     l.deleteTitle = "Delete Hotel";
     l.references = {{"Res", "Hotel",
-                     "The Hotel selected is currently referenced by the system (On a Reservation), and cannot be "
+                     "The Hotel selected is currently referenced by the system (On a Reservation), "
+                     "and cannot be "
                      "deleted until those records have been archived or modified"}};
-    l.selectForEdit = [](const QVariant&, const QString& shown) { ui::appState().HotelName = shown; };
+    l.selectForEdit = [](const QVariant&, const QString& shown) {
+        ui::appState().HotelName = shown;
+    };
     l.createEditor = editorOf("fHotelSingle");
 
     EditKind& e = k.edit;
@@ -95,20 +108,28 @@ SimpleKind hotels() {
     e.idField = "hID";
     e.frameCaption = "Hotel";
     e.boxes = {
-        {"tName", "Name: ", "hName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},
+        {"tName", "Name: ", "hName", 40,
+         "Please keep the 'Name' field lenght to 40 characters or less"},
         {"tShortname", "Shortname:", "hShortName", 5,
          "Please keep your 'Short Name' field lenght to 5 characters or less"},
         {"tAddress1", "Address: ", "hAddress1", 50,
          "Please keep your 'Address' field lenght to 50 characters or less"},
-        {"tAddress2", {}, "hAddress2", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
-        {"tPhone", "Phone: ", "hPhone", 20, "Please keep your 'Phone' field lenght to 20 characters or less"},
-        {"tContact", "Contact: ", "hContact", 40, "Please keep your 'Contact' field lenght to 40 characters or less"},
+        {"tAddress2",
+         {},
+         "hAddress2",
+         50,
+         "Please keep your 'Address' field lenght to 50 characters or less"},
+        {"tPhone", "Phone: ", "hPhone", 20,
+         "Please keep your 'Phone' field lenght to 20 characters or less"},
+        {"tContact", "Contact: ", "hContact", 40,
+         "Please keep your 'Contact' field lenght to 40 characters or less"},
     };
     e.helpTopic = 7;
     e.seekIndex = "Name";
     e.seekKey = [] { return QVariant(ui::appState().HotelName); };
     e.notFound = "Hotel not found!";
-    e.noName = "You cannot save a Hotel without a name. Either add a name or use <Cancel> to go back to the Hotel "
+    e.noName = "You cannot save a Hotel without a name. Either add a name or use <Cancel> to go "
+               "back to the Hotel "
                "List";
     e.saveError = commonSaveError;
     e.quickAddContext = "ResAddHotel";
@@ -131,10 +152,14 @@ SimpleKind groups() {
     l.selectToDelete = "Please select a Group before you try to delete ";
     l.deleteTitle = "Delete Group";
     l.references = {{"Res2", "group",
-                     "The Group selected is currently referenced by the system (By a Reservation), and cannot be "
-                     "deleted until those records have been modified. You can check for references to this group on "
+                     "The Group selected is currently referenced by the system (By a Reservation), "
+                     "and cannot be "
+                     "deleted until those records have been modified. You can check for references "
+                     "to this group on "
                      "the Reservation Details Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().ListItemId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().ListItemId = key.toLongLong();
+    };
     l.createEditor = editorOf("fGroupEdit");
 
     EditKind& e = k.edit;
@@ -143,7 +168,8 @@ SimpleKind groups() {
     e.table = "Groups";
     e.idField = "gID";
     e.boxes = {
-        {"tName", "Group: ", "gName", 20, "Please keep the 'Name' field lenght to 20 characters or less"},
+        {"tName", "Group: ", "gName", 20,
+         "Please keep the 'Name' field lenght to 20 characters or less"},
         {"tMaxPax", "Maximum Pax:", "gMaxPax", 0, {}},
         {"tDescrip", "Description:", "gDescription", 50, description50},
     };
@@ -152,12 +178,15 @@ SimpleKind groups() {
     e.seekIndex = "ID";
     e.seekKey = listItemId;
     e.notFound = "Group not found!";
-    e.noName =
-        "You cannot save a Group without a name. Either add a name or use <Cancel> to go back to the Group List";
-    e.saveError = "You have entered some invalid, or maybe just too much data. Please make sure the data in your "
-                  "Description field is no longer than 50 characters, your Name field is not longer than 20 "
-                  "characters, and your Maximum Pax field has a number (or 0) in it, before attempting to save this "
-                  "record.";
+    e.noName = "You cannot save a Group without a name. Either add a name or use <Cancel> to go "
+               "back to the Group List";
+    e.saveError =
+        "You have entered some invalid, or maybe just too much data. Please make sure the data in "
+        "your "
+        "Description field is no longer than 50 characters, your Name field is not longer than 20 "
+        "characters, and your Maximum Pax field has a number (or 0) in it, before attempting to "
+        "save this "
+        "record.";
     return k;
 }
 
@@ -175,11 +204,15 @@ SimpleKind payments() {
     l.selectToEdit = "Please select an Payment Type to Edit";
     l.selectToDelete = "Please select a Payment before you try to delete ";
     l.deleteTitle = "Delete Payment";
-    l.references = {{"Res", "payment",
-                     "The Payment Type elected is currently referenced by the system (By a Reservation), and cannot "
-                     "be deleted until those records have been modified. You can check for references to this "
-                     "payment type on the Reservation Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().PaymentId = key.toLongLong(); };
+    l.references = {
+        {"Res", "payment",
+         "The Payment Type elected is currently referenced by the system (By a Reservation), and "
+         "cannot "
+         "be deleted until those records have been modified. You can check for references to this "
+         "payment type on the Reservation Entry screen."}};
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().PaymentId = key.toLongLong();
+    };
     l.createEditor = editorOf("fPaymentEdit");
 
     EditKind& e = k.edit;
@@ -199,7 +232,8 @@ SimpleKind payments() {
     e.seekIndex = "ID";
     e.seekKey = [] { return QVariant(ui::appState().PaymentId); };
     e.notFound = "Payment not found!";
-    e.noName = "You cannot save a Payment Type without a name. Either add a name or use <Cancel> to go back to the "
+    e.noName = "You cannot save a Payment Type without a name. Either add a name or use <Cancel> "
+               "to go back to the "
                "Payment Type List";
     e.saveError = commonSaveError;
     return k;
@@ -219,10 +253,14 @@ SimpleKind pickups() {
     l.selectToDelete = "Please select a Pickup before you try to delete ";
     l.deleteTitle = "Delete Pickup";
     l.references = {{"Res", "pickup",
-                     "The Pickup selected is currently referenced by the system (By a Reservation), and cannot be "
-                     "deleted until those records have been modified. You can check for references to this pickup on "
+                     "The Pickup selected is currently referenced by the system (By a "
+                     "Reservation), and cannot be "
+                     "deleted until those records have been modified. You can check for references "
+                     "to this pickup on "
                      "the Reservation Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().ListItemId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().ListItemId = key.toLongLong();
+    };
     l.createEditor = editorOf("fPickupEdit");
 
     EditKind& e = k.edit;
@@ -231,7 +269,8 @@ SimpleKind pickups() {
     e.table = "Pickup";
     e.idField = "pID";
     e.boxes = {
-        {"tName", "Pickup:", "pName", 20, "Please keep the 'Pickup' field lenght to 20 characters or less"},
+        {"tName", "Pickup:", "pName", 20,
+         "Please keep the 'Pickup' field lenght to 20 characters or less"},
         {"tDescrip", "Description:", "pDescrip", 50, description50},
         {"tID", {}, "pID", 0, {}, true},
     };
@@ -240,7 +279,8 @@ SimpleKind pickups() {
     e.seekIndex = "ID";
     e.seekKey = listItemId;
     e.notFound = "Pickup not found!";
-    e.noName = "You cannot save a Pickup without a name. Either add a name or use <Cancel> to go back to the Pickup "
+    e.noName = "You cannot save a Pickup without a name. Either add a name or use <Cancel> to go "
+               "back to the Pickup "
                "List";
     e.saveError = commonSaveError;
     return k;
@@ -261,10 +301,14 @@ SimpleKind sources() {
     l.selectToDelete = "Please select a Source before you try to delete ";
     l.deleteTitle = "Delete Source";
     l.references = {{"Res", "source",
-                     "The Source selected is currently referenced by the system (By a Reservation), and cannot be "
-                     "deleted until those records have been modified. You can check for references to this source on "
+                     "The Source selected is currently referenced by the system (By a "
+                     "Reservation), and cannot be "
+                     "deleted until those records have been modified. You can check for references "
+                     "to this source on "
                      "the Reservation Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().ListItemId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().ListItemId = key.toLongLong();
+    };
     l.createEditor = editorOf("fSourceEdit");
 
     EditKind& e = k.edit;
@@ -273,7 +317,8 @@ SimpleKind sources() {
     e.table = "Source";
     e.idField = "sID";
     e.boxes = {
-        {"tName", "Source:", "sName", 30, "Please keep the 'Source' field lenght to 30 characters or less"},
+        {"tName", "Source:", "sName", 30,
+         "Please keep the 'Source' field lenght to 30 characters or less"},
         {"tDescrip", "Description:", "sDescrip", 50, description50},
     };
     e.helpTopic = 20;
@@ -281,7 +326,8 @@ SimpleKind sources() {
     e.seekIndex = "ID";
     e.seekKey = listItemId;
     e.notFound = "Source not found!";
-    e.noName = "You cannot save a Source without a name. Either add a name or use <Cancel> to go back to the Source "
+    e.noName = "You cannot save a Source without a name. Either add a name or use <Cancel> to go "
+               "back to the Source "
                "List";
     e.saveError = commonSaveError;
     return k;
@@ -290,7 +336,8 @@ SimpleKind sources() {
 } // namespace
 
 const std::vector<SimpleKind>& simpleKinds() {
-    static const std::vector<SimpleKind> kinds{categories(), hotels(), groups(), payments(), pickups(), sources()};
+    static const std::vector<SimpleKind> kinds{categories(), hotels(),  groups(),
+                                               payments(),   pickups(), sources()};
     return kinds;
 }
 

@@ -113,14 +113,19 @@ int SpecialsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !cursor_ ? 0 : specialCount() + 1;
 }
 
-int SpecialsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int SpecialsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant SpecialsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
         return {};
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
-        return column == NetPrice || column == Price ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        return column == NetPrice || column == Price
+                   ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                   : QVariant();
     if (isNewRow(index.row())) {
         auto it = typed_.find(column);
         return it == typed_.end() ? QString() : it->second;

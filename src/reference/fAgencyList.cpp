@@ -22,12 +22,15 @@ ListKind agencyListKind() {
     l.deleteTitle = "Delete Agency";
     l.references = {
         {"Res", "Agency",
-         "The Agency selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
+         "The Agency selected is currently referenced by the system (On a Reservation), and cannot "
+         "be deleted until "
          "those records have been archived or modified"},
         {"AgencyEmployee", "Agency",
          "You need to delete any employees associated with this agency before deleting the Agency"},
     };
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().AgencyId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().AgencyId = key.toLongLong();
+    };
     l.createEditor = [] { return new fAgencySingle; };
     l.doubleClickKeepsListShown = true;
     l.clearsChildReturned = true;

@@ -30,7 +30,8 @@
 namespace dalvoria::reference {
 
 namespace {
-constexpr char agentsSql[] = "SELECT * FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName COLLATE NOCASE";
+constexpr char agentsSql[] =
+    "SELECT * FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName COLLATE NOCASE";
 constexpr int helpTopic = 3;
 } // namespace
 
@@ -82,7 +83,8 @@ fAgencySingle::fAgencySingle(QWidget* parent) : ui::Window(parent, flagsFor(Bord
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     agentsModel_ = std::make_unique<data::CursorModel>(
-        *data3_, std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
+        *data3_,
+        std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
     DBGrid1->setModel(agentsModel_.get());
     DBGrid1->setColumnHidden(0, true);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -122,13 +124,18 @@ fAgencySingle::fAgencySingle(QWidget* parent) : ui::Window(parent, flagsFor(Bord
 
     const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
         {tName, "AName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
-        {tShortname, "aShortname", 5, "Please keep your 'Short Name' field lenght to 5 characters or less"},
-        {tAddress, "aAddress", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
-        {tAddress2, "aAddress2", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
+        {tShortname, "aShortname", 5,
+         "Please keep your 'Short Name' field lenght to 5 characters or less"},
+        {tAddress, "aAddress", 50,
+         "Please keep your 'Address' field lenght to 50 characters or less"},
+        {tAddress2, "aAddress2", 50,
+         "Please keep your 'Address' field lenght to 50 characters or less"},
         {tPhone, "aPhone", 20, "Please keep your 'Phone' field lenght to 20 characters or less"},
-        {tPhone2, "aPhone2", 20, "Please keep your 'Alt Phone' field lenght to 20 characters or less"},
+        {tPhone2, "aPhone2", 20,
+         "Please keep your 'Alt Phone' field lenght to 20 characters or less"},
         {tFax, "aFax", 20, "Please keep your 'Fax' field lenght to 20 characters or less"},
-        {tContact, "aContact", 50, "Please keep your 'Contact' field lenght to 50 characters or less"},
+        {tContact, "aContact", 50,
+         "Please keep your 'Contact' field lenght to 50 characters or less"},
         {tNotes, "aNotes", 50, "Please keep your 'Notes' field lenght to 50 characters or less"},
     };
     for (const auto& [box, field, limit, message] : limits) {
@@ -146,8 +153,8 @@ fAgencySingle::fAgencySingle(QWidget* parent) : ui::Window(parent, flagsFor(Bord
     // The rate is shown as money once left; an empty rate is 0. No numeric check.
     ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
 
-    ui::setEnterOrder({tName, tShortname, tAddress, tAddress2, tPhone, tPhone2, tFax, tContact, cCategory, tNotes,
-                       bAdd});
+    ui::setEnterOrder({tName, tShortname, tAddress, tAddress2, tPhone, tPhone2, tFax, tContact,
+                       cCategory, tNotes, bAdd});
     ui::setEnterOrder({cCommission, tRate, tPct, Command1});
 
     connect(bAdd, &QPushButton::clicked, this, [this] { addAgent(); });
@@ -245,7 +252,8 @@ QVariant fAgencySingle::currentAgent() const {
 
 void fAgencySingle::addAgent() {
     if (tName->text().isEmpty()) {
-        ui::Messages::information("Please enter a name for this Tour Agency before attempting to add an Agent ");
+        ui::Messages::information(
+            "Please enter a name for this Tour Agency before attempting to add an Agent ");
         return;
     }
     if (tID->text().isEmpty() && data1_->hasCurrent())
@@ -279,7 +287,8 @@ void fAgencySingle::deleteAgent() {
     try {
         const std::vector<ReferenceRule> rules{
             {"Res", "AgencyEmployee",
-             "The Agent selected is currently referenced by the system (On a Reservation), and cannot be deleted "
+             "The Agent selected is currently referenced by the system (On a Reservation), and "
+             "cannot be deleted "
              "until those records have been archived or all references to them have been removed"}};
         if (const auto refused = firstReference(rules, id)) {
             ui::Messages::information(*refused);
@@ -310,8 +319,10 @@ void fAgencySingle::closeEvent(QCloseEvent* e) {
     if (newAgency_) {
         // A new agency that was not stored takes the agents added to it along.
         try {
-            if (!data::Cursor(data::Source::filtered("Agency", "AID = ?", {*newAgency_})).hasCurrent())
-                deleteOrphans("AgencyEmployee", "AeAgency", *newAgency_, "AeID", "Res", "AgencyEmployee");
+            if (!data::Cursor(data::Source::filtered("Agency", "AID = ?", {*newAgency_}))
+                     .hasCurrent())
+                deleteOrphans("AgencyEmployee", "AeAgency", *newAgency_, "AeID", "Res",
+                              "AgencyEmployee");
         } catch (const data::DbError& err) {
             ui::Messages::error(err);
         }

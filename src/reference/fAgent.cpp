@@ -59,7 +59,9 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     ui::placeWindow(this, {2650, 1620});
 }
 
-fAgent::~fAgent() { data1_->onReposition = nullptr; }
+fAgent::~fAgent() {
+    data1_->onReposition = nullptr;
+}
 
 void fAgent::activated() {
     if (!initialised_)
@@ -102,7 +104,8 @@ void fAgent::initialise() {
             const QVariant owner = agency();
             if (!owner.isValid() || owner.isNull()) {
                 // An agent always belongs to an agency.
-                ui::Messages::information("You must select an Agency before you can add an agent to it");
+                ui::Messages::information(
+                    "You must select an Agency before you can add an agent to it");
                 closeSoon();
                 return;
             }
@@ -126,15 +129,17 @@ void fAgent::initialise() {
 
 void fAgent::ok() {
     if (tName->text().isEmpty()) {
-        ui::Messages::information("You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
-                                  "back to the Agency screen");
+        ui::Messages::information(
+            "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
+            "back to the Agency screen");
         return;
     }
     const CursorOutcome saved = saveRecord(*data1_);
     if (!saved.ok) {
         if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information("The agent notes may be up to 50 characters. Please make sure your notes are "
-                                      "that short before attempting to save this record.");
+            ui::Messages::information(
+                "The agent notes may be up to 50 characters. Please make sure your notes are "
+                "that short before attempting to save this record.");
         else if (saved.error)
             ui::Messages::information("There has been an error" + saved.error->numbered());
         return;

@@ -61,8 +61,10 @@ fComp::fComp(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
         {tPhone, "cPhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
         {tFax, "cFax", 20, "Please keep the 'Fax' field lenght to 20 characters or less"},
         {tEmail, "cEmail", 50, "Please keep the 'Email' field lenght to 50 characters or less"},
-        {tWebsite, "cWebsite", 50, "Please keep the 'Website' field lenght to 50 characters or less"},
-        {tAdditional, "cAdditional", 50, "Please keep the 'Additional' field lenght to 50 characters or less"},
+        {tWebsite, "cWebsite", 50,
+         "Please keep the 'Website' field lenght to 50 characters or less"},
+        {tAdditional, "cAdditional", 50,
+         "Please keep the 'Additional' field lenght to 50 characters or less"},
     };
     for (const auto& [box, field, limit, message] : limits) {
         binder_->bindText(box, field);
@@ -77,7 +79,9 @@ fComp::fComp(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
     data1_->onReposition = [this] { binder_->load(); };
 }
 
-fComp::~fComp() { data1_->onReposition = nullptr; }
+fComp::~fComp() {
+    data1_->onReposition = nullptr;
+}
 
 void fComp::activated() {
     ui::placeWindow(this, {1500, 90});

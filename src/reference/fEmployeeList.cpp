@@ -20,9 +20,12 @@ ListKind employeeListKind() {
     l.selectToDelete = "Please select an Employee before you try to delete ";
     l.deleteTitle = "Delete Employee";
     l.references = {{"Res", "Employee",
-                     "The Employee selected is currently referenced by the system (On a Reservation), and cannot be "
+                     "The Employee selected is currently referenced by the system (On a "
+                     "Reservation), and cannot be "
                      "deleted until those records have been archived or modified"}};
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().EmployeeId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().EmployeeId = key.toLongLong();
+    };
     l.createEditor = [] { return new fEmployeeSingle; };
     return l;
 }

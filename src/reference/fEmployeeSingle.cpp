@@ -56,12 +56,17 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(
 
     const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
         {tName, "eName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},
-        {tAddress, "eAddress", 50, "Please keep the 'Address' field lenght to 50 characters or less"},
-        {tAddress2, "eAddress2", 50, "Please keep the 'Address' field lenght to 50 characters or less"},
-        {tLogin, "eLogin", 20, "Please keep the 'Login Name' field lenght to 20 characters or less"},
-        {tPassword, nullptr, 20, "Please keep the 'Password' field lenght to 20 characters or less"},
+        {tAddress, "eAddress", 50,
+         "Please keep the 'Address' field lenght to 50 characters or less"},
+        {tAddress2, "eAddress2", 50,
+         "Please keep the 'Address' field lenght to 50 characters or less"},
+        {tLogin, "eLogin", 20,
+         "Please keep the 'Login Name' field lenght to 20 characters or less"},
+        {tPassword, nullptr, 20,
+         "Please keep the 'Password' field lenght to 20 characters or less"},
         {tPhone, "ePhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
-        {tPhone2, "ePhone2", 20, "Please keep the 'Alternate Phone' field lenght to 20 characters or less"},
+        {tPhone2, "ePhone2", 20,
+         "Please keep the 'Alternate Phone' field lenght to 20 characters or less"},
         {tNotes, "eNotes", 50, "Please keep the 'Notes' field lenght to 50 characters or less"},
     };
     for (const auto& [box, field, limit, message] : limits) {
@@ -72,7 +77,8 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(
     binder_->bindCheck(cLevel, "eLevel");
     ui::setUpperCaseTyping(tLogin);
     ui::setUpperCaseTyping(tPassword);
-    ui::setEnterOrder({tName, tAddress, tAddress2, tLogin, tPassword, cLevel, tPhone, tPhone2, tNotes, bOk});
+    ui::setEnterOrder(
+        {tName, tAddress, tAddress2, tLogin, tPassword, cLevel, tPhone, tPhone2, tNotes, bOk});
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
@@ -82,7 +88,9 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(
     ui::placeWindow(this, {1500, 90});
 }
 
-fEmployeeSingle::~fEmployeeSingle() { data1_->onReposition = nullptr; }
+fEmployeeSingle::~fEmployeeSingle() {
+    data1_->onReposition = nullptr;
+}
 
 void fEmployeeSingle::activated() {
     if (!initialised_)
@@ -132,8 +140,9 @@ bool fEmployeeSingle::takePassword() {
 
 void fEmployeeSingle::ok() {
     if (tName->text().isEmpty()) {
-        ui::Messages::information("You cannot save an Employee without a name. Either add a name or use <Cancel> to "
-                                  "go back to the Agency screen");
+        ui::Messages::information(
+            "You cannot save an Employee without a name. Either add a name or use <Cancel> to "
+            "go back to the Agency screen");
         return;
     }
     if (!takePassword())
@@ -141,10 +150,11 @@ void fEmployeeSingle::ok() {
     const CursorOutcome saved = saveRecord(*data1_);
     if (!saved.ok) {
         if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information(
-                "Some data you have entered is not being allowed by the system. Please note that Phone numbers may "
-                "only be 15 characters long. Also, the Notes field may only be 50 characters long. Please make any "
-                "changes and try to save your work again");
+            ui::Messages::information("Some data you have entered is not being allowed by the "
+                                      "system. Please note that Phone numbers may "
+                                      "only be 15 characters long. Also, the Notes field may only "
+                                      "be 50 characters long. Please make any "
+                                      "changes and try to save your work again");
         else if (saved.error)
             ui::Messages::error(*saved.error);
         return;
@@ -163,7 +173,8 @@ void fEmployeeSingle::cancel() {
 void fEmployeeSingle::closeEvent(QCloseEvent* e) {
     if (!closeDecided_) {
         const QString refusal = tName->text().isEmpty() ? noNameReason : QString();
-        if ((refusal.isEmpty() && !takePassword()) || !storeOrAskOnClose(*data1_, refusal, windowTitle())) {
+        if ((refusal.isEmpty() && !takePassword()) ||
+            !storeOrAskOnClose(*data1_, refusal, windowTitle())) {
             e->ignore();
             return;
         }

@@ -56,7 +56,8 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     binder_->bindCheck(cExtinct, "sExtinct");
     binder_->bindText(tID, "sID", RecordBinder::Form::ReadOnly);
     ui::setLengthRule(tName, 30, "Please keep your 'Name' field lenght to 30 characters or less");
-    ui::setLengthRule(tDescrip, 100, "Please keep your 'Description' field lenght to 100 characters or less");
+    ui::setLengthRule(tDescrip, 100,
+                      "Please keep your 'Description' field lenght to 100 characters or less");
     const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
         "Please enter a number here, or leave it blank (or a 0 is ok ) to continue");
@@ -71,7 +72,9 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     ui::placeWindow(this, {3315, 375});
 }
 
-fSpecial::~fSpecial() { data1_->onReposition = nullptr; }
+fSpecial::~fSpecial() {
+    data1_->onReposition = nullptr;
+}
 
 void fSpecial::activated() {
     setF1Topic(9);
@@ -91,7 +94,8 @@ void fSpecial::initialise() {
             auto* tour = tourEditor_ ? tourEditor_->findChild<QLineEdit*>("tID") : nullptr;
             if (!tour || tour->text().isEmpty()) {
                 // A special always belongs to a tour.
-                ui::Messages::information("Please enter a Tour name before attempting to add a Special to this Tour");
+                ui::Messages::information(
+                    "Please enter a Tour name before attempting to add a Special to this Tour");
                 closeDecided_ = true;
                 QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
                 return;
@@ -117,18 +121,21 @@ void fSpecial::initialise() {
 
 void fSpecial::ok() {
     if (tName->text().isEmpty()) {
-        ui::Messages::information("Without entering a name for this Special, there are no changes to save.");
+        ui::Messages::information(
+            "Without entering a name for this Special, there are no changes to save.");
         discardAndClose();
         return;
     }
     const CursorOutcome saved = saveRecord(*data1_);
     if (!saved.ok) {
         if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information("You have entered some invalid data. Please check your Description field. It "
-                                      "may be over the max lenght of 100 characters. There also may be a "
-                                      "non-numeric value in the Price field");
+            ui::Messages::information(
+                "You have entered some invalid data. Please check your Description field. It "
+                "may be over the max lenght of 100 characters. There also may be a "
+                "non-numeric value in the Price field");
         else if (saved.error)
-            ui::Messages::information("You have recieved the following error: " + saved.error->numbered());
+            ui::Messages::information("You have recieved the following error: " +
+                                      saved.error->numbered());
         return;
     }
     closeDecided_ = true;

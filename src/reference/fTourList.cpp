@@ -21,11 +21,15 @@ ListKind tourListKind() {
     l.deleteTitle = "Delete Tour";
     l.references = {
         {"Res2", "Tour",
-         "The Tour selected is currently referenced by the system (On a Reservation(s)), and cannot be deleted until "
+         "The Tour selected is currently referenced by the system (On a Reservation(s)), and "
+         "cannot be deleted until "
          "those records have been archived or modified"},
-        {"Special", "Tour", "Please delete all Specials related to this tour before deleting the Tour itself"},
+        {"Special", "Tour",
+         "Please delete all Specials related to this tour before deleting the Tour itself"},
     };
-    l.selectForEdit = [](const QVariant& key, const QString&) { ui::appState().TourId = key.toLongLong(); };
+    l.selectForEdit = [](const QVariant& key, const QString&) {
+        ui::appState().TourId = key.toLongLong();
+    };
     l.createEditor = [] { return new fTourSingle; };
     return l;
 }

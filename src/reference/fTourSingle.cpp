@@ -32,9 +32,10 @@ namespace {
 constexpr int helpTopic = 9;
 const QString numberMessage =
     QStringLiteral("Please enter a number here, or leave it blank (or a 0 is ok ) to continue");
-const QString specialOnReservation = QStringLiteral(
-    "The Special selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
-    "those records have been archived or all references to it have been removed");
+const QString specialOnReservation =
+    QStringLiteral("The Special selected is currently referenced by the system (On a Reservation), "
+                   "and cannot be deleted until "
+                   "those records have been archived or all references to it have been removed");
 } // namespace
 
 fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
@@ -67,7 +68,8 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::
     gSpecials->setModel(specials_);
     gSpecials->setColumnHidden(SpecialsModel::ID, true);
     gSpecials->setTabKeyNavigation(true);
-    gSpecials->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    gSpecials->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     gSpecials->horizontalHeader()->setStretchLastSection(true);
     gSpecials->setMinimumSize(ui::twipsToPixels(7500, this), ui::twipsToPixels(2000, this));
@@ -108,14 +110,18 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::
     binder_->bindText(tNotes, "tNotes");
     binder_->bindText(tID, "tID", RecordBinder::Form::ReadOnly);
     ui::setLengthRule(tName, 50, "Please keep your 'Name' field lenght to 50 characters or less");
-    ui::setLengthRule(tShortname, 6, "Please keep your 'Short Name' field lenght to 6 characters or less");
-    ui::setLengthRule(tDescrip, 50, "Please keep your 'Description' field lenght to 50 characters or less");
-    ui::setLengthRule(tNotes, 100, "Please keep your 'Notes' field lenght to 100 characters or less");
+    ui::setLengthRule(tShortname, 6,
+                      "Please keep your 'Short Name' field lenght to 6 characters or less");
+    ui::setLengthRule(tDescrip, 50,
+                      "Please keep your 'Description' field lenght to 50 characters or less");
+    ui::setLengthRule(tNotes, 100,
+                      "Please keep your 'Notes' field lenght to 100 characters or less");
     const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
     ui::setLeaveCheck(Text3, money);
     ui::setLeaveCheck(Text4, money);
-    const auto number = ui::LeaveCheck().refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
+    const auto number =
+        ui::LeaveCheck().refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
     ui::setLeaveCheck(Text5, number);
     ui::setLeaveCheck(Text6, number);
     ui::setEnterOrder({tName, tShortname, tDescrip, Text3, Text4, Text5, Text6, tNotes, bAdd});
@@ -140,13 +146,18 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::
     // another row becomes current, or the focus goes elsewhere in the window.
     connect(gSpecials->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
-                if (before.isValid() && specials_->isNewRow(before.row()) && now.row() != before.row())
-                    QMetaObject::invokeMethod(this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
+                if (before.isValid() && specials_->isNewRow(before.row()) &&
+                    now.row() != before.row())
+                    QMetaObject::invokeMethod(
+                        this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
             });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
-        auto inGrid = [this](QWidget* w) { return w && (w == gSpecials || gSpecials->isAncestorOf(w)); };
+        auto inGrid = [this](QWidget* w) {
+            return w && (w == gSpecials || gSpecials->isAncestorOf(w));
+        };
         if (inGrid(before) && !inGrid(now) && now && now->window() == this)
-            QMetaObject::invokeMethod(this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
     });
 
     data1_->onValidate = [this](data::Action&, bool& save) {
@@ -227,11 +238,14 @@ int fTourSingle::currentSpecialRow() const {
     return current.row();
 }
 
-void fTourSingle::commitTypedSpecial() { specials_->commitNewRow(); }
+void fTourSingle::commitTypedSpecial() {
+    specials_->commitNewRow();
+}
 
 void fTourSingle::addSpecial() {
     if (tName->text().isEmpty()) {
-        ui::Messages::information("Please enter a Tour name before attempting to add a Special to this Tour");
+        ui::Messages::information(
+            "Please enter a Tour name before attempting to add a Special to this Tour");
         return;
     }
     if (tID->text().isEmpty() && data1_->hasCurrent())
@@ -254,7 +268,8 @@ void fTourSingle::editSpecial() {
 void fTourSingle::deleteSpecial(int row, bool ask) {
     const QVariant id = specials_->value(row, "sID");
     const QString name = specials_->value(row, "sName").toString();
-    if (ask && !ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
+    if (ask &&
+        !ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
         return;
     try {
         if (const auto refused = firstReference({{"Res2", "Special", specialOnReservation}}, id))
@@ -289,8 +304,9 @@ bool fTourSingle::eventFilter(QObject* watched, QEvent* e) {
 
 void fTourSingle::ok() {
     if (tName->text().isEmpty()) {
-        ui::Messages::information("Please enter a Tour name before pressing <Ok> to save it. Otherwise, use <Cancel> "
-                                  "to exit.");
+        ui::Messages::information(
+            "Please enter a Tour name before pressing <Ok> to save it. Otherwise, use <Cancel> "
+            "to exit.");
         return;
     }
     if (!specials_->commitNewRow())
@@ -299,8 +315,10 @@ void fTourSingle::ok() {
     if (!saved.ok) {
         if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
             ui::Messages::information(
-                "There is some invalid data in one of the fields on the entry screen. Please make sure your fields "
-                "for dollar values (price, cost) have numbers in them, and not letters. Please also make sure your "
+                "There is some invalid data in one of the fields on the entry screen. Please make "
+                "sure your fields "
+                "for dollar values (price, cost) have numbers in them, and not letters. Please "
+                "also make sure your "
                 "Tour Description field does not exceed 50 characters in lenght");
         else if (saved.error)
             ui::Messages::information("There has been an error. " + saved.error->numbered());

@@ -23,12 +23,14 @@ namespace {
 
 using reference::LookupList;
 
-const QString reservationMessage =
-    "The Agency selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
-    "those records have been archived or modified";
-const QString agentsMessage = "You need to delete any employees associated with this agency before deleting the Agency";
+const QString reservationMessage = "The Agency selected is currently referenced by the system (On "
+                                   "a Reservation), and cannot be deleted until "
+                                   "those records have been archived or modified";
+const QString agentsMessage =
+    "You need to delete any employees associated with this agency before deleting the Agency";
 const QString agentOnReservation =
-    "The Agent selected is currently referenced by the system (On a Reservation), and cannot be deleted until those "
+    "The Agent selected is currently referenced by the system (On a Reservation), and cannot be "
+    "deleted until those "
     "records have been archived or all references to them have been removed";
 
 class AgencyTest : public ReferenceTest {
@@ -163,7 +165,8 @@ TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {
     EXPECT_EQ(stored("Agency", "AID", id, "aPhone").toString(), "555-0100");
     EXPECT_EQ(stored("Agency", "AID", id, "aCategory").toLongLong(), category);
     EXPECT_EQ(stored("Agency", "AID", id, "aComm").toString(), "Flat rate");
-    EXPECT_EQ(stored("Agency", "AID", id, "aRate").value<data::Money>(), data::Money::fromUnits(12));
+    EXPECT_EQ(stored("Agency", "AID", id, "aRate").value<data::Money>(),
+              data::Money::fromUnits(12));
     EXPECT_DOUBLE_EQ(stored("Agency", "AID", id, "aPct").toDouble(), 7.5);
     EXPECT_TRUE(stored("Agency", "AID", id, "aBilltax").toBool());
     EXPECT_TRUE(w->isVisible());
@@ -218,7 +221,8 @@ TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
     ui::Window* w = openList();
     auto* e = addAgency(w);
     click(e->bAdd);
-    EXPECT_EQ(msgs->lastText(), "Please enter a name for this Tour Agency before attempting to add an Agent ");
+    EXPECT_EQ(msgs->lastText(),
+              "Please enter a name for this Tour Agency before attempting to add an Agent ");
     EXPECT_EQ(shownWindow("fAgent"), nullptr);
 
     typeInto(e->tName, "Brand New");
@@ -314,8 +318,9 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     click(e->bAdd);
     auto* a = agentEditor();
     click(a->bOk);
-    EXPECT_EQ(msgs->lastText(), "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
-                                "back to the Agency screen");
+    EXPECT_EQ(msgs->lastText(),
+              "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
+              "back to the Agency screen");
     EXPECT_EQ(shownWindow("fAgent"), a);
 
     typeInto(a->tName, QString(40, 'n'));
@@ -331,7 +336,8 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     pressEnter(a->tNotes);
     EXPECT_EQ(QApplication::focusWidget(), a->bOk);
     pressEnter(a->bOk);
-    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, QString(40, 'n')}), 1);
+    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, QString(40, 'n')}),
+              1);
 }
 
 TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
@@ -345,7 +351,8 @@ TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
     auto* a = agentEditor();
     typeInto(a->tName, "Kept by closing");
     a->close();
-    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Kept by closing"}), 1);
+    EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Kept by closing"}),
+              1);
 }
 
 TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
@@ -419,8 +426,9 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
 TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFieldsToOk) {
     ui::Window* w = openList();
     auto* e = addAgency(w);
-    const std::vector<QWidget*> order{e->tName,  e->tShortname, e->tAddress,  e->tAddress2, e->tPhone, e->tPhone2,
-                                      e->tFax,   e->tContact,   e->cCategory, e->tNotes,    e->bAdd};
+    const std::vector<QWidget*> order{e->tName,     e->tShortname, e->tAddress, e->tAddress2,
+                                      e->tPhone,    e->tPhone2,    e->tFax,     e->tContact,
+                                      e->cCategory, e->tNotes,     e->bAdd};
     for (size_t i = 0; i + 1 < order.size(); ++i) {
         order[i]->setFocus();
         pressEnter(order[i]);

@@ -63,7 +63,8 @@ TEST_F(CompanyTest, aTaxRateThatIsNotANumberKeepsTheWindowOpenWithItsText) {
     EXPECT_EQ(c->tTaxrate->text(), "high");
     msgs->queue(ui::Answer::cancel());
     click(c->Command1);
-    EXPECT_EQ(shownWindow("fComp"), c) << "Cancel asked before dropping the change, and was told no";
+    EXPECT_EQ(shownWindow("fComp"), c)
+        << "Cancel asked before dropping the change, and was told no";
     c->tTaxrate->setText("7");
     click(c->Command1);
     EXPECT_EQ(shownWindow("fComp"), nullptr);
@@ -91,15 +92,17 @@ TEST_P(CompanyLimitTest, aBoxStopsAtItsLimitWithItsMessage) {
 const QString address = "Please keep the 'Address' field lenght to 40 characters or less";
 INSTANTIATE_TEST_SUITE_P(
     Boxes, CompanyLimitTest,
-    ::testing::Values(CompanyLimit{"tName", 50, "Please keep the 'Name' field lenght to 50 characters or less"},
-                      CompanyLimit{"tA1", 40, address}, CompanyLimit{"tA2", 40, address},
-                      CompanyLimit{"tA3", 40, address},
-                      CompanyLimit{"tPhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
-                      CompanyLimit{"tFax", 20, "Please keep the 'Fax' field lenght to 20 characters or less"},
-                      CompanyLimit{"tEmail", 50, "Please keep the 'Email' field lenght to 50 characters or less"},
-                      CompanyLimit{"tWebsite", 50, "Please keep the 'Website' field lenght to 50 characters or less"},
-                      CompanyLimit{"tAdditional", 50,
-                                   "Please keep the 'Additional' field lenght to 50 characters or less"}),
+    ::testing::Values(
+        CompanyLimit{"tName", 50, "Please keep the 'Name' field lenght to 50 characters or less"},
+        CompanyLimit{"tA1", 40, address}, CompanyLimit{"tA2", 40, address},
+        CompanyLimit{"tA3", 40, address},
+        CompanyLimit{"tPhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
+        CompanyLimit{"tFax", 20, "Please keep the 'Fax' field lenght to 20 characters or less"},
+        CompanyLimit{"tEmail", 50, "Please keep the 'Email' field lenght to 50 characters or less"},
+        CompanyLimit{"tWebsite", 50,
+                     "Please keep the 'Website' field lenght to 50 characters or less"},
+        CompanyLimit{"tAdditional", 50,
+                     "Please keep the 'Additional' field lenght to 50 characters or less"}),
     [](const auto& info) { return info.param.box.toStdString(); });
 
 TEST_F(CompanyTest, enterWalksToOkButNotOutOfTheTaxRateAndTheWindowIsPlacedWithItsHelp) {
@@ -122,8 +125,8 @@ TEST_F(CompanyTest, enterWalksToOkButNotOutOfTheTaxRateAndTheWindowIsPlacedWithI
 }
 
 TEST_F(CompanyTest, everyReferenceWindowIsRegisteredByName) {
-    for (const char* n : {"fAgencyList", "fAgencySingle", "fAgent", "fTourList", "fTourSingle", "fSpecial",
-                          "fEmployeeList", "fEmployeeSingle", "fComp"})
+    for (const char* n : {"fAgencyList", "fAgencySingle", "fAgent", "fTourList", "fTourSingle",
+                          "fSpecial", "fEmployeeList", "fEmployeeSingle", "fComp"})
         EXPECT_TRUE(ui::WindowRegistry::has(n)) << n;
 }
 

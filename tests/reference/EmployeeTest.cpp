@@ -21,7 +21,8 @@ using reference::LookupList;
 
 class EmployeeTest : public ReferenceTest {
 protected:
-    qint64 givenEmployee(const QString& name, const QString& login = {}, const QString& password = {}) {
+    qint64 givenEmployee(const QString& name, const QString& login = {},
+                         const QString& password = {}) {
         QVariantMap f{{"eName", name}, {"eLogin", login}};
         if (!password.isEmpty())
             f["eWord"] = ui::Password::hash(password);
@@ -75,8 +76,9 @@ TEST_F(EmployeeTest, anEmployeeNamedOnAReservationIsNotDeletedAndOneNamedOnNoneI
     click(button(w, "bDelete"));
     EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Clerk?");
     EXPECT_EQ(msgs->shown()[0].title, "Delete Employee");
-    EXPECT_EQ(msgs->lastText(), "The Employee selected is currently referenced by the system (On a Reservation), and "
-                                "cannot be deleted until those records have been archived or modified");
+    EXPECT_EQ(msgs->lastText(),
+              "The Employee selected is currently referenced by the system (On a Reservation), and "
+              "cannot be deleted until those records have been archived or modified");
     EXPECT_EQ(countOf("Employee", "eID = ?", {busy}), 1);
 
     select(w, "Idle Clerk");
@@ -100,7 +102,8 @@ TEST_F(EmployeeTest, aNewEmployeeIsStoredWithUpperCaseLoginAndAHashedPassword) {
     e->cLevel->click();
     click(e->bOk);
     EXPECT_EQ(shownWindow("fEmployeeSingle"), nullptr);
-    const qint64 id = data::Database::scalar("SELECT eID FROM Employee WHERE eName = 'Nora Quinn'").toLongLong();
+    const qint64 id =
+        data::Database::scalar("SELECT eID FROM Employee WHERE eName = 'Nora Quinn'").toLongLong();
     EXPECT_EQ(stored("Employee", "eID", id, "eLogin").toString(), "NORA");
     EXPECT_TRUE(stored("Employee", "eID", id, "eLevel").toBool());
     EXPECT_TRUE(eWord(id).toString().startsWith("$argon2id$"));
@@ -142,8 +145,9 @@ TEST_F(EmployeeTest, aNamelessEmployeeIsRefusedAndCancelChangesNothing) {
     auto* e = editor();
     typeInto(e->tLogin, "ghost");
     click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
-                                "back to the Agency screen");
+    EXPECT_EQ(msgs->lastText(),
+              "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
+              "back to the Agency screen");
     EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
     click(e->bCancel);
     EXPECT_EQ(countOf("Employee"), 1);
@@ -167,16 +171,18 @@ TEST_F(EmployeeTest, limitsRefuseTheNextCharacterAndAPastedPhoneGivesTheSaveMess
     EXPECT_EQ(e->tPassword->text().size(), 20);
     EXPECT_EQ(msgs->lastText(), "Please keep the 'Password' field lenght to 20 characters or less");
     typeInto(e->tPhone2, QString(21, '5'));
-    EXPECT_EQ(msgs->lastText(), "Please keep the 'Alternate Phone' field lenght to 20 characters or less");
+    EXPECT_EQ(msgs->lastText(),
+              "Please keep the 'Alternate Phone' field lenght to 20 characters or less");
 
     e->tPhone->setFocus();
     QApplication::clipboard()->setText(QString(25, '7'));
     e->tPhone->paste();
     click(e->bOk);
-    EXPECT_EQ(msgs->lastText(),
-              "Some data you have entered is not being allowed by the system. Please note that Phone numbers may only "
-              "be 15 characters long. Also, the Notes field may only be 50 characters long. Please make any changes "
-              "and try to save your work again");
+    EXPECT_EQ(msgs->lastText(), "Some data you have entered is not being allowed by the system. "
+                                "Please note that Phone numbers may only "
+                                "be 15 characters long. Also, the Notes field may only be 50 "
+                                "characters long. Please make any changes "
+                                "and try to save your work again");
     EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
     EXPECT_EQ(countOf("Employee"), 0);
 }

@@ -1,7 +1,8 @@
 // The deletion checks and deletions, without windows.
 
-#include "ReferenceFixture.h"
 #include "reference/ReferenceData.h"
+
+#include "ReferenceFixture.h"
 
 namespace dalvoria::test {
 namespace {

@@ -27,7 +27,9 @@ qint64 givenRecord(const QString& table, const QVariantMap& fields) {
     return id;
 }
 
-qint64 givenCategory(const QString& name) { return givenRecord("Category", {{"CName", name}}); }
+qint64 givenCategory(const QString& name) {
+    return givenRecord("Category", {{"CName", name}});
+}
 
 qint64 givenHotel(const QString& name, const QString& phone) {
     return givenRecord("Hotel", {{"hName", name}, {"hPhone", phone}});
@@ -43,7 +45,9 @@ qint64 givenAgent(qint64 agency, const QString& name) {
     return givenRecord("AgencyEmployee", {{"AeAgency", agency}, {"AeName", name}});
 }
 
-qint64 givenTour(const QString& name) { return givenRecord("Tour", {{"tName", name}}); }
+qint64 givenTour(const QString& name) {
+    return givenRecord("Tour", {{"tName", name}});
+}
 
 qint64 givenSpecial(qint64 tour, const QString& name, const QString& price) {
     return givenRecord("Special", {{"sTour", tour}, {"sName", name}, {"sPrice", price}});
@@ -68,7 +72,8 @@ qint64 givenLine(qint64 reservation, const QVariantMap& fields) {
     return givenRecord("Res2", f);
 }
 
-QVariant stored(const QString& table, const QString& keyField, const QVariant& key, const QString& field) {
+QVariant stored(const QString& table, const QString& keyField, const QVariant& key,
+                const QString& field) {
     Cursor c(Source::filtered(table, keyField + " = ?", {key}));
     if (c.isEof())
         return {};
@@ -106,9 +111,13 @@ void typeInto(QWidget* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
-void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+void pressEnter(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Return);
+}
 
-void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 void leave(QWidget* box, QWidget* to) {
     box->setFocus(Qt::OtherFocusReason);

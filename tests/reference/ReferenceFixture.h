@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace dalvoria::test {
@@ -31,8 +31,10 @@ qint64 givenReservation(const QVariantMap& fields = {});
 qint64 givenLine(qint64 reservation, const QVariantMap& fields = {});
 
 // The value of field in the record of table whose keyField is key (invalid when none).
-QVariant stored(const QString& table, const QString& keyField, const QVariant& key, const QString& field);
-qint64 countOf(const QString& table, const QString& condition = {}, const QVariantList& params = {});
+QVariant stored(const QString& table, const QString& keyField, const QVariant& key,
+                const QString& field);
+qint64 countOf(const QString& table, const QString& condition = {},
+               const QVariantList& params = {});
 
 // The visible top-level window of that name, or nullptr.
 ui::Window* shownWindow(const QString& name);

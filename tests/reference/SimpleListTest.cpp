@@ -38,7 +38,9 @@ struct KindCase {
 };
 
 std::function<void()> removeRecord(const QString& table, const QString& keyField, qint64 key) {
-    return [=] { data::Database::exec("DELETE FROM " + table + " WHERE " + keyField + " = ?", {key}); };
+    return [=] {
+        data::Database::exec("DELETE FROM " + table + " WHERE " + keyField + " = ?", {key});
+    };
 }
 
 std::function<std::function<void()>(qint64)> referredByReservation(const QString& field) {
@@ -49,51 +51,107 @@ std::function<std::function<void()>(qint64)> referredByReservation(const QString
 
 const std::vector<KindCase>& kindCases() {
     static const std::vector<KindCase> cases{
-        {"fCategoryList", "fCategoryEdit", "Category", "CID", "CName", "Please select an Category to Edit",
-         "Please select a Category before you try to delete ", "Delete Category",
-         "The Category selected is currently referenced by the system (By an Agency), and cannot be deleted until "
-         "those records have been modified. You can check for references to this category on the Agency Entry "
+        {"fCategoryList",
+         "fCategoryEdit",
+         "Category",
+         "CID",
+         "CName",
+         "Please select an Category to Edit",
+         "Please select a Category before you try to delete ",
+         "Delete Category",
+         "The Category selected is currently referenced by the system (By an Agency), and cannot "
+         "be deleted until "
+         "those records have been modified. You can check for references to this category on the "
+         "Agency Entry "
          "screen on the main menu.",
          [](qint64 id) {
              const qint64 agency = givenAgency("Desk", {{"aCategory", id}});
              const qint64 other = givenCategory("Another category");
              return std::function<void()>([agency, other] {
-                 data::Database::exec("UPDATE Agency SET aCategory = ? WHERE AID = ?", {other, agency});
+                 data::Database::exec("UPDATE Agency SET aCategory = ? WHERE AID = ?",
+                                      {other, agency});
              });
          },
          {"tName", "tShortName", "tDescrip", "bOk"}},
-        {"fHotelList", "fHotelSingle", "Hotel", "hID", "hName", "Please select a Hotel to Edit",
-         "Please select a Hotel before you try to delete ", "Delete Hotel",
-         "The Hotel selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
+        {"fHotelList",
+         "fHotelSingle",
+         "Hotel",
+         "hID",
+         "hName",
+         "Please select a Hotel to Edit",
+         "Please select a Hotel before you try to delete ",
+         "Delete Hotel",
+         "The Hotel selected is currently referenced by the system (On a Reservation), and cannot "
+         "be deleted until "
          "those records have been archived or modified",
          // A cancelled reservation still counts.
-         [](qint64 id) { return removeRecord("Res", "rID", givenReservation({{"rHotel", id}, {"rDeleted", true}})); },
+         [](qint64 id) {
+             return removeRecord("Res", "rID",
+                                 givenReservation({{"rHotel", id}, {"rDeleted", true}}));
+         },
          {"tName", "tShortname", "tAddress1", "tAddress2", "tPhone", "tContact", "bOk"}},
-        {"fGroupList", "fGroupEdit", "Groups", "gID", "gName", "Please select an Group to Edit",
-         "Please select a Group before you try to delete ", "Delete Group",
-         "The Group selected is currently referenced by the system (By a Reservation), and cannot be deleted until "
-         "those records have been modified. You can check for references to this group on the Reservation Details "
+        {"fGroupList",
+         "fGroupEdit",
+         "Groups",
+         "gID",
+         "gName",
+         "Please select an Group to Edit",
+         "Please select a Group before you try to delete ",
+         "Delete Group",
+         "The Group selected is currently referenced by the system (By a Reservation), and cannot "
+         "be deleted until "
+         "those records have been modified. You can check for references to this group on the "
+         "Reservation Details "
          "Entry screen.",
-         [](qint64 id) { return removeRecord("Res2", "r2ID", givenLine(givenReservation(), {{"r2Group", id}})); },
+         [](qint64 id) {
+             return removeRecord("Res2", "r2ID", givenLine(givenReservation(), {{"r2Group", id}}));
+         },
          {"tName", "tMaxPax", "tDescrip", "bOk"}},
-        {"fPaymentList", "fPaymentEdit", "Payment", "pID", "pName", "Please select an Payment Type to Edit",
-         "Please select a Payment before you try to delete ", "Delete Payment",
-         "The Payment Type elected is currently referenced by the system (By a Reservation), and cannot be deleted "
-         "until those records have been modified. You can check for references to this payment type on the "
+        {"fPaymentList",
+         "fPaymentEdit",
+         "Payment",
+         "pID",
+         "pName",
+         "Please select an Payment Type to Edit",
+         "Please select a Payment before you try to delete ",
+         "Delete Payment",
+         "The Payment Type elected is currently referenced by the system (By a Reservation), and "
+         "cannot be deleted "
+         "until those records have been modified. You can check for references to this payment "
+         "type on the "
          "Reservation Entry screen.",
-         referredByReservation("rPayment"), {"tName", "tDescrip", "bOk"}},
-        {"fPickupList", "fPickupEdit", "Pickup", "pID", "pName", "Please select a Pickup to Edit",
-         "Please select a Pickup before you try to delete ", "Delete Pickup",
-         "The Pickup selected is currently referenced by the system (By a Reservation), and cannot be deleted until "
-         "those records have been modified. You can check for references to this pickup on the Reservation Entry "
+         referredByReservation("rPayment"),
+         {"tName", "tDescrip", "bOk"}},
+        {"fPickupList",
+         "fPickupEdit",
+         "Pickup",
+         "pID",
+         "pName",
+         "Please select a Pickup to Edit",
+         "Please select a Pickup before you try to delete ",
+         "Delete Pickup",
+         "The Pickup selected is currently referenced by the system (By a Reservation), and cannot "
+         "be deleted until "
+         "those records have been modified. You can check for references to this pickup on the "
+         "Reservation Entry "
          "screen.",
-         referredByReservation("rPickup"), {"tName", "tDescrip", "bOk"}},
-        {"fSourceList", "fSourceEdit", "Source", "sID", "sName", "Please select a Source to Edit",
-         "Please select a Source before you try to delete ", "Delete Source",
-         "The Source selected is currently referenced by the system (By a Reservation), and cannot be deleted until "
-         "those records have been modified. You can check for references to this source on the Reservation Entry "
+         referredByReservation("rPickup"),
+         {"tName", "tDescrip", "bOk"}},
+        {"fSourceList",
+         "fSourceEdit",
+         "Source",
+         "sID",
+         "sName",
+         "Please select a Source to Edit",
+         "Please select a Source before you try to delete ",
+         "Delete Source",
+         "The Source selected is currently referenced by the system (By a Reservation), and cannot "
+         "be deleted until "
+         "those records have been modified. You can check for references to this source on the "
+         "Reservation Entry "
          "screen.",
-         referredByReservation("rSource"), {"tName", "tDescrip", "bOk"}},
+         referredByReservation("rSource"),
+         {"tName", "tDescrip", "bOk"}},
     };
     return cases;
 }
@@ -102,7 +160,9 @@ class SimpleKindTest : public ReferenceTest, public ::testing::WithParamInterfac
 protected:
     const KindCase& k() const { return GetParam(); }
     qint64 given(const QString& name) { return givenRecord(k().table, {{k().nameField, name}}); }
-    QString nameOf(qint64 id) { return stored(k().table, k().idField, id, k().nameField).toString(); }
+    QString nameOf(qint64 id) {
+        return stored(k().table, k().idField, id, k().nameField).toString();
+    }
 
     ui::Window* openList() { return openFromMain(k().list); }
     LookupList* listOf(ui::Window* w) {
@@ -136,8 +196,8 @@ TEST_P(SimpleKindTest, listShowsGroupsInStoredOrderAndTheOthersByName) {
     for (const char* n : {"beta", "Alpha", "gamma"})
         given(n);
     ui::Window* w = openList();
-    const QStringList expected =
-        k().table == "Groups" ? QStringList{"beta", "Alpha", "gamma"} : QStringList{"Alpha", "beta", "gamma"};
+    const QStringList expected = k().table == "Groups" ? QStringList{"beta", "Alpha", "gamma"}
+                                                       : QStringList{"Alpha", "beta", "gamma"};
     EXPECT_EQ(shownNames(w), expected);
 }
 
@@ -350,22 +410,31 @@ const QString desc50 = "Please keep the 'Description' field lenght to 50 charact
 INSTANTIATE_TEST_SUITE_P(
     Boxes, LengthRuleTest,
     ::testing::Values(
-        LimitCase{"fCategoryEdit", "tName", 30, "Please keep the 'Name' field lenght to 30 characters or less"},
+        LimitCase{"fCategoryEdit", "tName", 30,
+                  "Please keep the 'Name' field lenght to 30 characters or less"},
         LimitCase{"fCategoryEdit", "tShortName", 5,
                   "Please keep your 'Short Name' field lenght to 5 characters or less"},
         LimitCase{"fCategoryEdit", "tDescrip", 50, desc50},
-        LimitCase{"fHotelSingle", "tName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},
+        LimitCase{"fHotelSingle", "tName", 40,
+                  "Please keep the 'Name' field lenght to 40 characters or less"},
         LimitCase{"fHotelSingle", "tShortname", 5,
                   "Please keep your 'Short Name' field lenght to 5 characters or less"},
-        LimitCase{"fHotelSingle", "tAddress1", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
-        LimitCase{"fHotelSingle", "tAddress2", 50, "Please keep your 'Address' field lenght to 50 characters or less"},
-        LimitCase{"fHotelSingle", "tPhone", 20, "Please keep your 'Phone' field lenght to 20 characters or less"},
-        LimitCase{"fHotelSingle", "tContact", 40, "Please keep your 'Contact' field lenght to 40 characters or less"},
-        LimitCase{"fGroupEdit", "tName", 20, "Please keep the 'Name' field lenght to 20 characters or less"},
+        LimitCase{"fHotelSingle", "tAddress1", 50,
+                  "Please keep your 'Address' field lenght to 50 characters or less"},
+        LimitCase{"fHotelSingle", "tAddress2", 50,
+                  "Please keep your 'Address' field lenght to 50 characters or less"},
+        LimitCase{"fHotelSingle", "tPhone", 20,
+                  "Please keep your 'Phone' field lenght to 20 characters or less"},
+        LimitCase{"fHotelSingle", "tContact", 40,
+                  "Please keep your 'Contact' field lenght to 40 characters or less"},
+        LimitCase{"fGroupEdit", "tName", 20,
+                  "Please keep the 'Name' field lenght to 20 characters or less"},
         LimitCase{"fGroupEdit", "tDescrip", 50, desc50},
-        LimitCase{"fPickupEdit", "tName", 20, "Please keep the 'Pickup' field lenght to 20 characters or less"},
+        LimitCase{"fPickupEdit", "tName", 20,
+                  "Please keep the 'Pickup' field lenght to 20 characters or less"},
         LimitCase{"fPickupEdit", "tDescrip", 50, desc50},
-        LimitCase{"fSourceEdit", "tName", 30, "Please keep the 'Source' field lenght to 30 characters or less"},
+        LimitCase{"fSourceEdit", "tName", 30,
+                  "Please keep the 'Source' field lenght to 30 characters or less"},
         LimitCase{"fSourceEdit", "tDescrip", 50, desc50}),
     [](const auto& info) { return (info.param.edit + "_" + info.param.box).toStdString(); });
 
@@ -398,20 +467,21 @@ TEST_P(WindowLookTest, captionPlacementAndHelpTopics) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowLookTest,
-                         ::testing::Values(WindowCase{"fCategoryList", "Categories", 1500, 90, 0, 0},
-                                           WindowCase{"fCategoryEdit", "Edit Categories", 1500, 90, 5, 5},
-                                           WindowCase{"fHotelList", "Hotels", 1500, 90, 0, 7},
-                                           WindowCase{"fHotelSingle", "Hotel Details", 1500, 90, 7, 7},
-                                           WindowCase{"fGroupList", "Groups", 1500, 90, 0, 16},
-                                           WindowCase{"fGroupEdit", "Edit Groups ", 1500, 90, 16, 16},
-                                           WindowCase{"fPaymentList", "Payment Types", 1500, 90, 0, 0},
-                                           WindowCase{"fPaymentEdit", "Edit Payment Types", 2882, 1815, 0, 0},
-                                           WindowCase{"fPickupList", "Pickups", 1500, 90, 0, 0},
-                                           WindowCase{"fPickupEdit", "Edit Pickups", 1500, 90, 19, 19},
-                                           WindowCase{"fSourceList", "Sources", 1500, 90, 0, 0},
-                                           WindowCase{"fSourceEdit", "Edit Sources", 1500, 90, 20, 20}),
-                         [](const auto& info) { return info.param.name.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowLookTest,
+    ::testing::Values(WindowCase{"fCategoryList", "Categories", 1500, 90, 0, 0},
+                      WindowCase{"fCategoryEdit", "Edit Categories", 1500, 90, 5, 5},
+                      WindowCase{"fHotelList", "Hotels", 1500, 90, 0, 7},
+                      WindowCase{"fHotelSingle", "Hotel Details", 1500, 90, 7, 7},
+                      WindowCase{"fGroupList", "Groups", 1500, 90, 0, 16},
+                      WindowCase{"fGroupEdit", "Edit Groups ", 1500, 90, 16, 16},
+                      WindowCase{"fPaymentList", "Payment Types", 1500, 90, 0, 0},
+                      WindowCase{"fPaymentEdit", "Edit Payment Types", 2882, 1815, 0, 0},
+                      WindowCase{"fPickupList", "Pickups", 1500, 90, 0, 0},
+                      WindowCase{"fPickupEdit", "Edit Pickups", 1500, 90, 19, 19},
+                      WindowCase{"fSourceList", "Sources", 1500, 90, 0, 0},
+                      WindowCase{"fSourceEdit", "Edit Sources", 1500, 90, 20, 20}),
+    [](const auto& info) { return info.param.name.toStdString(); });
 
 // --- kind-specific behaviour -------------------------------------------------------------
 
@@ -464,10 +534,12 @@ TEST_F(SimpleWindowsTest, lettersInMaximumPaxGiveTheGroupSaveErrorAndKeepTheType
     typeInto(box(e, "tName"), "Blue");
     typeInto(box(e, "tMaxPax"), "ten");
     click(button(e, "bOk"));
-    EXPECT_EQ(msgs->lastText(),
-              "You have entered some invalid, or maybe just too much data. Please make sure the data in your "
-              "Description field is no longer than 50 characters, your Name field is not longer than 20 characters, "
-              "and your Maximum Pax field has a number (or 0) in it, before attempting to save this record.");
+    EXPECT_EQ(msgs->lastText(), "You have entered some invalid, or maybe just too much data. "
+                                "Please make sure the data in your "
+                                "Description field is no longer than 50 characters, your Name "
+                                "field is not longer than 20 characters, "
+                                "and your Maximum Pax field has a number (or 0) in it, before "
+                                "attempting to save this record.");
     EXPECT_EQ(shownWindow("fGroupEdit"), e);
     EXPECT_EQ(box(e, "tMaxPax")->text(), "ten");
     box(e, "tMaxPax")->setText("12");
@@ -487,9 +559,9 @@ TEST_F(SimpleWindowsTest, hiddenIdBoxShowsTheRecordsCounterAlreadyOnANewRecord) 
 }
 
 TEST_F(SimpleWindowsTest, everySimpleWindowIsRegisteredByName) {
-    for (const char* n : {"fCategoryList", "fCategoryEdit", "fHotelList", "fHotelSingle", "fGroupList",
-                             "fGroupEdit", "fPaymentList", "fPaymentEdit", "fPickupList", "fPickupEdit",
-                             "fSourceList", "fSourceEdit"})
+    for (const char* n : {"fCategoryList", "fCategoryEdit", "fHotelList", "fHotelSingle",
+                          "fGroupList", "fGroupEdit", "fPaymentList", "fPaymentEdit", "fPickupList",
+                          "fPickupEdit", "fSourceList", "fSourceEdit"})
         EXPECT_TRUE(ui::WindowRegistry::has(n)) << n;
 }
 

@@ -23,13 +23,16 @@ namespace {
 using reference::LookupList;
 using reference::SpecialsModel;
 
-const QString numberMessage = "Please enter a number here, or leave it blank (or a 0 is ok ) to continue";
-const QString lineMessage =
-    "The Tour selected is currently referenced by the system (On a Reservation(s)), and cannot be deleted until "
-    "those records have been archived or modified";
-const QString specialsMessage = "Please delete all Specials related to this tour before deleting the Tour itself";
+const QString numberMessage =
+    "Please enter a number here, or leave it blank (or a 0 is ok ) to continue";
+const QString lineMessage = "The Tour selected is currently referenced by the system (On a "
+                            "Reservation(s)), and cannot be deleted until "
+                            "those records have been archived or modified";
+const QString specialsMessage =
+    "Please delete all Specials related to this tour before deleting the Tour itself";
 const QString specialOnLine =
-    "The Special selected is currently referenced by the system (On a Reservation), and cannot be deleted until "
+    "The Special selected is currently referenced by the system (On a Reservation), and cannot be "
+    "deleted until "
     "those records have been archived or all references to it have been removed";
 
 class TourTest : public ReferenceTest {
@@ -100,8 +103,8 @@ TEST_F(TourTest, listIsByNameAndAsksToSelectFirst) {
     EXPECT_EQ(l->textAt(0), "City Lights");
     click(button(w, "bEdit"));
     click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(),
-              (QStringList{"Please select a Tour to Edit", "Please select a Tour before you try to delete "}));
+    EXPECT_EQ(msgs->texts(), (QStringList{"Please select a Tour to Edit",
+                                          "Please select a Tour before you try to delete "}));
 }
 
 TEST_F(TourTest, deletionChecksDetailLinesBeforeSpecialsAndDeletesWhenNeitherRefers) {
@@ -149,22 +152,20 @@ TEST_P(TourLeaveCheckTest, leavingAMoneyOrNumberBoxChecksAndShowsItsText) {
     EXPECT_EQ(QApplication::focusWidget(), c.refused ? static_cast<QWidget*>(b) : e->tNotes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, TourLeaveCheckTest,
-                         ::testing::Values(LeaveCase{"Text3", "", "$0.00", false},
-                                           LeaveCase{"Text3", " 0 ", "$0.00", false},
-                                           LeaveCase{"Text3", "45", "$45.00", false},
-                                           LeaveCase{"Text3", "1,234.5", "$1,234.50", false},
-                                           LeaveCase{"Text3", "abc", "0", true},
-                                           LeaveCase{"Text4", "12.25", "$12.25", false},
-                                           LeaveCase{"Text4", "12x", "0", true},
-                                           LeaveCase{"Text5", "", "", false},
-                                           LeaveCase{"Text5", "40", "40", false},
-                                           LeaveCase{"Text5", "ten", "0", true},
-                                           LeaveCase{"Text6", "90", "90", false},
-                                           LeaveCase{"Text6", "1h", "0", true}),
-                         [](const auto& info) {
-                             return (info.param.box + "_" + QString::number(info.index)).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TourLeaveCheckTest,
+    ::testing::Values(LeaveCase{"Text3", "", "$0.00", false},
+                      LeaveCase{"Text3", " 0 ", "$0.00", false},
+                      LeaveCase{"Text3", "45", "$45.00", false},
+                      LeaveCase{"Text3", "1,234.5", "$1,234.50", false},
+                      LeaveCase{"Text3", "abc", "0", true},
+                      LeaveCase{"Text4", "12.25", "$12.25", false},
+                      LeaveCase{"Text4", "12x", "0", true}, LeaveCase{"Text5", "", "", false},
+                      LeaveCase{"Text5", "40", "40", false}, LeaveCase{"Text5", "ten", "0", true},
+                      LeaveCase{"Text6", "90", "90", false}, LeaveCase{"Text6", "1h", "0", true}),
+    [](const auto& info) {
+        return (info.param.box + "_" + QString::number(info.index)).toStdString();
+    });
 
 TEST_F(TourTest, okStoresANamedTourAndRefusesANamelessOne) {
     ui::Window* w = openList();
@@ -172,8 +173,8 @@ TEST_F(TourTest, okStoresANamedTourAndRefusesANamelessOne) {
     const qint64 id = e->tID->text().toLongLong();
     typeInto(e->Text3, "45");
     click(e->bOk);
-    EXPECT_EQ(msgs->lastText(),
-              "Please enter a Tour name before pressing <Ok> to save it. Otherwise, use <Cancel> to exit.");
+    EXPECT_EQ(msgs->lastText(), "Please enter a Tour name before pressing <Ok> to save it. "
+                                "Otherwise, use <Cancel> to exit.");
     EXPECT_EQ(shownWindow("fTourSingle"), e);
     typeInto(e->tName, QString(50, 'T'));
     typeInto(e->tName, "x");
@@ -195,10 +196,11 @@ TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour)
     e->Text5->setFocus();
     e->Text5->setText("1.5");
     click(e->bOk);
-    EXPECT_EQ(msgs->lastText(),
-              "There is some invalid data in one of the fields on the entry screen. Please make sure your fields for "
-              "dollar values (price, cost) have numbers in them, and not letters. Please also make sure your Tour "
-              "Description field does not exceed 50 characters in lenght");
+    EXPECT_EQ(msgs->lastText(), "There is some invalid data in one of the fields on the entry "
+                                "screen. Please make sure your fields for "
+                                "dollar values (price, cost) have numbers in them, and not "
+                                "letters. Please also make sure your Tour "
+                                "Description field does not exceed 50 characters in lenght");
     EXPECT_EQ(shownWindow("fTourSingle"), e);
     EXPECT_EQ(countOf("Tour"), 0);
 }
@@ -240,7 +242,8 @@ TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
     ui::Window* w = openList();
     auto* e = addTour(w);
     click(e->bAdd);
-    EXPECT_EQ(msgs->lastText(), "Please enter a Tour name before attempting to add a Special to this Tour");
+    EXPECT_EQ(msgs->lastText(),
+              "Please enter a Tour name before attempting to add a Special to this Tour");
     EXPECT_EQ(shownWindow("fSpecial"), nullptr);
 
     typeInto(e->tName, "Island Hop");
@@ -282,8 +285,9 @@ TEST_F(TourTest, aSpecialTypedIntoTheGridsLastRowIsStoredWithTheTourWhenTheGridI
     ui::Window* w = openList();
     auto* e = editTour(w, "Whale Watch");
     EXPECT_EQ(e->gSpecials->model()->rowCount(), 2);
-    EXPECT_FALSE(e->gSpecials->model()->flags(e->gSpecials->model()->index(0, SpecialsModel::Name)) &
-                 Qt::ItemIsEditable);
+    EXPECT_FALSE(
+        e->gSpecials->model()->flags(e->gSpecials->model()->index(0, SpecialsModel::Name)) &
+        Qt::ItemIsEditable);
     typeCell(e, SpecialsModel::Name, "Child Rate");
     typeCell(e, SpecialsModel::Price, "40");
     EXPECT_EQ(countOf("Special"), 1) << "stored only when the grid leaves the row";
@@ -327,7 +331,8 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     click(e->bDelete);
     EXPECT_EQ(countOf("Special"), 2);
 
-    e->gSpecials->setCurrentIndex(e->gSpecials->model()->index(rowOf(e, "Free"), SpecialsModel::Name));
+    e->gSpecials->setCurrentIndex(
+        e->gSpecials->model()->index(rowOf(e, "Free"), SpecialsModel::Name));
     click(e->bEdit);
     auto* s = specialEditor();
     EXPECT_EQ(s->tName->text(), "Free");
@@ -336,10 +341,12 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     typeInto(s->tNetPrice, "30");
     click(s->bOk);
     EXPECT_TRUE(stored("Special", "sID", free, "sExtinct").toBool());
-    EXPECT_EQ(stored("Special", "sID", free, "sNetPrice").value<data::Money>(), data::Money::fromUnits(30));
+    EXPECT_EQ(stored("Special", "sID", free, "sNetPrice").value<data::Money>(),
+              data::Money::fromUnits(30));
 
     activate(e);
-    e->gSpecials->setCurrentIndex(e->gSpecials->model()->index(rowOf(e, "Busy"), SpecialsModel::Name));
+    e->gSpecials->setCurrentIndex(
+        e->gSpecials->model()->index(rowOf(e, "Busy"), SpecialsModel::Name));
     msgs->clear();
     msgs->queue(ui::Answer::yes());
     click(e->bDelete);
@@ -349,7 +356,8 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     EXPECT_EQ(msgs->shown()[0].title, "Delete Confirmation");
     EXPECT_EQ(msgs->shown()[1].text, specialOnLine);
 
-    e->gSpecials->setCurrentIndex(e->gSpecials->model()->index(rowOf(e, "Free"), SpecialsModel::Name));
+    e->gSpecials->setCurrentIndex(
+        e->gSpecials->model()->index(rowOf(e, "Free"), SpecialsModel::Name));
     msgs->queue(ui::Answer::yes());
     click(e->bDelete);
     EXPECT_EQ(countOf("Special", "sID = ?", {free}), 0);
@@ -364,7 +372,8 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
     auto* s = specialEditor();
     typeInto(s->tDescrip, "no name");
     click(s->bOk);
-    EXPECT_EQ(msgs->lastText(), "Without entering a name for this Special, there are no changes to save.");
+    EXPECT_EQ(msgs->lastText(),
+              "Without entering a name for this Special, there are no changes to save.");
     EXPECT_EQ(shownWindow("fSpecial"), nullptr);
     EXPECT_EQ(countOf("Special"), 0);
 
@@ -394,7 +403,8 @@ TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
     EXPECT_EQ(QApplication::focusWidget(), s->tPrice);
     typeInto(s->tDescrip, QString(101, 'd'));
     EXPECT_EQ(s->tDescrip->text().size(), 100);
-    EXPECT_EQ(msgs->lastText(), "Please keep your 'Description' field lenght to 100 characters or less");
+    EXPECT_EQ(msgs->lastText(),
+              "Please keep your 'Description' field lenght to 100 characters or less");
     typeInto(s->tName, "Rate");
     click(s->bOk);
     EXPECT_EQ(countOf("Special", "sTour = ? AND sPrice = 0", {tour}), 1);
