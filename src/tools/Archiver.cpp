@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace dalvoria::tools {
 
@@ -68,6 +70,31 @@ QString heldUnchanged(const data::TableDef& t, const QString& arc) {
     return QString("EXISTS (SELECT 1 FROM \"%1\".%2 a WHERE a.%3 = main.%2.%3 AND %4)")
         .arg(arc, t.name, key, same.join(" AND "));
 }
+
+// A large page cache for the length of a run: with the small default one,
+// every few thousand rows deleted the cache overflows and SQLite must sync
+// the journal before it may write, which makes a large archive crawl.
+class LargeCache {
+public:
+    explicit LargeCache(const QStringList& schemas) {
+        for (const QString& s : schemas) {
+            saved_.emplace_back(s, Database::scalar(QString("PRAGMA \"%1\".cache_size").arg(s)).toLongLong());
+            Database::exec(QString("PRAGMA \"%1\".cache_size = -262144").arg(s));
+        }
+    }
+    ~LargeCache() {
+        for (const auto& [s, size] : saved_) {
+            try {
+                Database::exec(QString("PRAGMA \"%1\".cache_size = %2").arg(s).arg(size));
+            } catch (const DbError&) {
+                // The connection keeps the larger cache; nothing else is affected.
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, qint64>> saved_;
+};
 
 qint64 batches(qint64 from, qint64 to, qint64 size) { return to <= from ? 0 : (to - from + size - 1) / size; }
 
@@ -132,6 +159,7 @@ ArchiveResult Archiver::run() {
                       QString("Could not find the archive file '%1'. Nothing was archived.")
                           .arg(QDir::toNativeSeparators(Database::archivePath())));
     const QString arc = attachedArchive();
+    const LargeCache cache({"main", arc});
 
     r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
     stepDone(ArchiveStep::Counted);

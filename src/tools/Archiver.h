@@ -85,7 +85,7 @@ private:
     void stepDone(ArchiveStep step);
 
     QDate cutoff_;
-    qint64 batchSize_ = 20000;
+    qint64 batchSize_ = 10000;
 };
 
 } // namespace dalvoria::tools
