@@ -1,37 +1,27 @@
-// Entry point. "dalvoria init [--data-dir DIR]" creates fresh database files;
-// otherwise the program starts on the data directory.
+// Entry point.
+//   dalvoria [--data-dir DIR]     the program (first start sets up a new database)
+//   dalvoria init [...]           create database files for scripts (InitCommand.h)
+//   dalvoria report FILE.rpt ...  run a report without windows, for batch work
+#include "InitCommand.h"
+#include "StartUp.h"
 #include "data/Database.h"
+#include "ui/Program.h"
+
+#if __has_include("reports/ReportCommand.h")
+#include "reports/ReportCommand.h"
+#define DALVORIA_HAS_REPORT_COMMAND 1
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QMessageBox>
 #include <QStandardPaths>
-#include <cstdio>
-
-using namespace dalvoria::data;
+#include <QWidget>
 
 namespace {
 
-QString dataDirectory(const QString& given) {
-    return resolveDataDirectory(given, QCoreApplication::applicationDirPath(),
-                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
-
-int runInit(const QStringList& args) {
-    QCommandLineParser p;
-    p.addOption({"data-dir", "Data directory.", "DIR"});
-    p.addPositionalArgument("init", "Create fresh database files.");
-    p.process(args);
-    const QString dir = dataDirectory(p.value("data-dir"));
-    try {
-        Database::createFresh(dir);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "dalvoria init: error %s\n", qPrintable(e.numbered()));
-        return 1;
-    }
-    std::printf("Created %s\n", qPrintable(QDir::toNativeSeparators(QDir(dir).filePath(mainFileName))));
-    return 0;
+void nameTheApplication() {
+    QCoreApplication::setApplicationName("Dalvoria");
+    QCoreApplication::setApplicationVersion(DALVORIA_VERSION);
 }
 
 } // namespace
@@ -40,25 +30,44 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+
     if (args.size() > 1 && args[1] == "init") {
         QCoreApplication core(argc, argv);
-        core.setApplicationName("Dalvoria");
-        return runInit(core.arguments());
+        nameTheApplication();
+        return dalvoria::app::runInitCommand(core.arguments());
     }
+    if (args.size() > 1 && args[1] == "report") {
+#ifdef DALVORIA_HAS_REPORT_COMMAND
+        nameTheApplication();
+        return dalvoria::reports::runReportCommand(args.mid(2));
+#else
+        std::fputs("dalvoria report: this build has no report engine.\n", stderr);
+        return 2;
+#endif
+    }
+
     QApplication app(argc, argv);
-    app.setApplicationName("Dalvoria");
+    nameTheApplication();
+    QApplication::setApplicationDisplayName("Dalvoria");
     QCommandLineParser p;
-    p.addOption({"data-dir", "Data directory.", "DIR"});
+    p.setApplicationDescription(
+        "Reservations, schedules and reports of a sightseeing tour office.");
+    p.addOption({"data-dir", "Data directory: where Tour.mdb is, or is to be created.", "DIR"});
     p.addHelpOption();
+    p.addVersionOption();
     p.process(app);
-    const QString dir = dataDirectory(p.value("data-dir"));
-    QDir::setCurrent(dir);
-    try {
-        Database::open(QDir(dir).filePath(mainFileName));
-    } catch (const DbError& e) {
-        QMessageBox::critical(nullptr, "Dalvoria", "There has been an error " + e.numbered());
-        return 1;
-    }
-    QMessageBox::information(nullptr, "Dalvoria", "Database opened: " + Database::path());
-    return 0;
+    const QString dir = dalvoria::data::resolveDataDirectory(
+        p.value("data-dir"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+
+    int code = dalvoria::app::startProgram(dir);
+    if (code < 0)
+        code = app.exec();
+    // Ending asks nothing and saves nothing: windows go without their close
+    // handlers, then the database closes.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            delete w;
+    dalvoria::data::Database::close();
+    return code;
 }

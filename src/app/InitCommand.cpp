@@ -1,0 +1,129 @@
+#include "InitCommand.h"
+
+#include "NewDatabase.h"
+#include "data/Database.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <termios.h>
+#include <unistd.h>
+
+namespace dalvoria::app {
+
+namespace {
+
+// Reads one line from the terminal without showing what is typed.
+QString readHidden(QTextStream& in, QTextStream& out, const QString& prompt) {
+    out << prompt;
+    out.flush();
+    termios old{};
+    const bool haveTerminal = tcgetattr(STDIN_FILENO, &old) == 0;
+    if (haveTerminal) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    const QString line = in.readLine();
+    if (haveTerminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        out << "\n";
+        out.flush();
+    }
+    return line;
+}
+
+} // namespace
+
+int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
+                   bool inputIsTerminal) {
+    QCommandLineParser p;
+    p.setApplicationDescription("Creates the database files of a new Dalvoria office.");
+    p.addOption({"data-dir",
+                 "Data directory (default: the program's own directory if it holds "
+                 "Tour.mdb, else the per-user data directory).",
+                 "DIR"});
+    p.addOption({"sample", "Fill the new database with sample data to try every window."});
+    p.addOption({"supervisor",
+                 "Login name of the first supervisor; the password is read from "
+                 "standard input.",
+                 "LOGIN"});
+    p.addOption({"name", "Name of the first supervisor (default: the login name).", "NAME"});
+    p.addPositionalArgument("init", "Create fresh database files.");
+    if (!p.parse(args)) {
+        err << "dalvoria init: " << p.errorText() << "\n";
+        return 2;
+    }
+    if (p.positionalArguments().size() > 1) {
+        err << "dalvoria init: unexpected argument " << p.positionalArguments().at(1) << "\n";
+        return 2;
+    }
+    const QString dir = data::resolveDataDirectory(
+        p.value("data-dir"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString mainFile = QDir(dir).filePath(data::mainFileName);
+    if (QFileInfo::exists(mainFile)) {
+        err << "dalvoria init: " << QDir::toNativeSeparators(mainFile)
+            << " already exists; nothing was changed.\n";
+        return 1;
+    }
+
+    NewDatabase spec;
+    spec.directory = dir;
+    spec.sample = p.isSet("sample");
+    spec.supervisorLogin = p.value("supervisor");
+    spec.supervisorName = p.value("name");
+    if (p.isSet("supervisor")) {
+        QString password;
+        QString repeated;
+        if (inputIsTerminal) {
+            password = readHidden(
+                in, out, "Password for " + spec.supervisorLogin.trimmed().toUpper() + ": ");
+            repeated = readHidden(in, out, "Type it again: ");
+        } else {
+            password = in.readLine();
+            repeated = in.readLine();
+            if (repeated.isNull()) // a single line
+                repeated = password;
+        }
+        const QString problem =
+            checkSupervisor(spec.supervisorLogin, password, repeated, spec.supervisorName);
+        if (!problem.isEmpty()) {
+            err << "dalvoria init: " << problem << " Nothing was created.\n";
+            return 2;
+        }
+        spec.password = password;
+    }
+    try {
+        createNewDatabase(spec);
+    } catch (const data::DbError& e) {
+        err << "dalvoria init: error " << e.numbered() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "dalvoria init: " << e.what() << "\n";
+        return 1;
+    }
+    data::Database::close();
+    out << "Created " << QDir::toNativeSeparators(mainFile) << "\n";
+    if (p.isSet("supervisor"))
+        out << "Log in as " << spec.supervisorLogin.trimmed().toUpper()
+            << " with the password you gave.\n";
+    else
+        out << "No supervisor was created, so nobody can log in to this database.\n";
+    return 0;
+}
+
+} // namespace dalvoria::app
+
+namespace dalvoria::app {
+
+int runInitCommand(const QStringList& args) {
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runInitCommand(args, in, out, err, isatty(STDIN_FILENO) != 0);
+}
+
+} // namespace dalvoria::app

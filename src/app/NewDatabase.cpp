@@ -1,0 +1,104 @@
+#include "NewDatabase.h"
+
+#include "data/Database.h"
+#include "data/SampleData.h"
+#include "ui/Password.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sodium.h>
+
+namespace dalvoria::app {
+
+using data::Database;
+using data::DbError;
+
+QString checkSupervisor(const QString& login, const QString& password, const QString& repeated,
+                        const QString& name) {
+    const QString l = ui::trimBlanks(login);
+    if (l.isEmpty())
+        return "Please enter a login name for the supervisor.";
+    if (l.size() > maxLoginLength)
+        return QString("Please keep the login name to %1 characters or less.").arg(maxLoginLength);
+    if (ui::trimBlanks(password).isEmpty())
+        return "Please choose a password for the supervisor. There is no built-in password.";
+    if (ui::trimBlanks(password).size() > maxPasswordLength)
+        return QString("Please keep the password to %1 characters or less.").arg(maxPasswordLength);
+    if (password.toUpper() != repeated.toUpper())
+        return "The two passwords are not the same. Please type the password twice.";
+    if (ui::trimBlanks(name).size() > maxNameLength)
+        return QString("Please keep the supervisor's name to %1 characters or less.")
+            .arg(maxNameLength);
+    return {};
+}
+
+namespace {
+
+// The sample's employees come with login names but no passwords. Lock them
+// with the hash of a secret nobody knows, so that no one logs in without a
+// password; a supervisor gives them passwords in the Employees window. A
+// sample login equal to the supervisor's is taken away, since only the first
+// employee with a login is ever tried.
+void lockSampleLogins(const QString& supervisorLogin) {
+    Database::exec("UPDATE Employee SET eLogin = NULL WHERE trim(eLogin, ' ') = ?",
+                   {supervisorLogin});
+    QSqlQuery rows = Database::exec("SELECT eID FROM Employee WHERE eLogin IS NOT NULL AND "
+                                    "ifnull(eWord, '') = ''");
+    QList<qint64> ids;
+    while (rows.next())
+        ids << rows.value(0).toLongLong();
+    for (qint64 id : ids) {
+        unsigned char secret[24];
+        randombytes_buf(secret, sizeof secret);
+        const QString nobodyKnows = QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toBase64());
+        sodium_memzero(secret, sizeof secret);
+        Database::exec("UPDATE Employee SET eWord = ? WHERE eID = ?",
+                       {ui::Password::hash(nobodyKnows), id});
+    }
+}
+
+} // namespace
+
+void createNewDatabase(const NewDatabase& spec) {
+    const QDir dir(spec.directory);
+    const QString main = dir.filePath(data::mainFileName);
+    const QString archive = dir.filePath(data::archiveFileName);
+    const bool withSupervisor = !ui::trimBlanks(spec.supervisorLogin).isEmpty();
+    if (withSupervisor) {
+        const QString message = checkSupervisor(spec.supervisorLogin, spec.password, spec.password,
+                                                spec.supervisorName);
+        if (!message.isEmpty())
+            throw DbError(data::err::GeneralFailure, message);
+    }
+    if (QFileInfo::exists(main))
+        throw DbError(data::err::FileExists, QString("'%1' already exists; nothing was changed.")
+                                                 .arg(QDir::toNativeSeparators(main)));
+    const bool archiveExisted = QFileInfo::exists(archive);
+
+    Database::createFresh(spec.directory);
+    try {
+        Database::open(main);
+        const QString login = ui::trimBlanks(spec.supervisorLogin).toUpper();
+        const QString name = ui::trimBlanks(spec.supervisorName).isEmpty()
+                                 ? login
+                                 : ui::trimBlanks(spec.supervisorName);
+        if (spec.sample) {
+            data::writeSampleData(data::SampleOptions{});
+            lockSampleLogins(login);
+        }
+        if (withSupervisor)
+            Database::exec(
+                "INSERT INTO Employee (eName, eLogin, eWord, eLevel) VALUES (?, ?, ?, 1)",
+                {name, login, ui::Password::hash(ui::trimBlanks(spec.password).toUpper())});
+    } catch (...) {
+        Database::close();
+        QFile::remove(main);
+        if (!archiveExisted)
+            QFile::remove(archive);
+        throw;
+    }
+}
+
+} // namespace dalvoria::app

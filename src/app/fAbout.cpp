@@ -1,0 +1,98 @@
+#include "fAbout.h"
+
+#include "Pictures.h"
+#include "data/Database.h"
+#include "ui/Twips.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <sodium.h>
+
+namespace dalvoria::app {
+
+namespace {
+
+QString companyName() {
+    try {
+        const QVariant v =
+            data::Database::scalar("SELECT cName FROM Company ORDER BY rowid LIMIT 1");
+        return v.isNull() ? QString() : v.toString().trimmed();
+    } catch (const data::DbError&) {
+        return {};
+    }
+}
+
+QString sqliteVersion() {
+    try {
+        return data::Database::scalar("SELECT sqlite_version()").toString();
+    } catch (const data::DbError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+fAbout::fAbout(QWidget* owner)
+    : ui::Window(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      owner_(owner) {
+    setObjectName("fAbout");
+    setWindowTitle("About Dalvoria");
+    setWindowIcon(pictureIcon(Picture::Program));
+
+    Picture1 = new QLabel;
+    Picture1->setObjectName("Picture1");
+    Picture1->setPixmap(picture(Picture::Program, 96));
+    Picture1->setAccessibleName("Dalvoria");
+    lTitle = new QLabel("<b style=\"font-size:16pt\">Dalvoria</b>");
+    lTitle->setObjectName("lTitle");
+    lVersion = new QLabel("Version " + QCoreApplication::applicationVersion());
+    lVersion->setObjectName("lVersion");
+    lDescription = new QLabel("Reservations, tour and group schedules, and the sales, billing, "
+                              "schedule and verification reports of a sightseeing tour office.");
+    lDescription->setObjectName("lDescription");
+    lDescription->setWordWrap(true);
+    const QString company = companyName();
+    lLicensedTo = new QLabel(company.isEmpty() ? QString() : "For " + company);
+    lLicensedTo->setObjectName("lLicensedTo");
+    lComponents =
+        new QLabel(QString("Built with Qt %1, SQLite %2 and libsodium %3. The pictures were "
+                           "drawn for Dalvoria.")
+                       .arg(qVersion(), sqliteVersion(), sodium_version_string()));
+    lComponents->setObjectName("lComponents");
+    lComponents->setWordWrap(true);
+    bOk = new QPushButton("OK");
+    bOk->setObjectName("bOk");
+    bOk->setDefault(true);
+    connect(bOk, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* text = new QVBoxLayout;
+    for (QLabel* l : {lTitle, lVersion, lDescription, lLicensedTo, lComponents})
+        text->addWidget(l);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Picture1, 0, Qt::AlignTop);
+    top->addLayout(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    setFixedWidth(ui::twipsToPixels(6000, this));
+    setFixedHeight(heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
+
+    ui::placeWindow(this, {.top = 2670, .left = 2775});
+}
+
+void fAbout::showEvent(QShowEvent* e) {
+    // A box that belongs to the main window stays out of the task bar.
+    if (owner_ && owner_->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(owner_->windowHandle());
+    ui::Window::showEvent(e);
+}
+
+} // namespace dalvoria::app

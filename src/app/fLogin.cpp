@@ -1,0 +1,199 @@
+#include "fLogin.h"
+
+#include "Pictures.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "fMainTour.h"
+#include "ui/AppState.h"
+#include "ui/FieldKeys.h"
+#include "ui/Messages.h"
+#include "ui/Password.h"
+#include "ui/Program.h"
+#include "ui/Twips.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dalvoria::app {
+
+using data::Cursor;
+using data::DbError;
+using data::Source;
+using ui::appState;
+using ui::Messages;
+
+const QString fLogin::refusedMessage =
+    "You have entered an invalid username or password. Please try again, or press the <HELP> "
+    "button for more information. ";
+const QString fLogin::closingMessage = "You have entered an invalid name or password 3 times. The "
+                                       "application will close. You may reopen it and try again.";
+const QString fLogin::helpMessage =
+    "Each person who works with Dalvoria logs in with the login name and password of their "
+    "employee record. Letters are always taken as capitals, so Caps Lock does not matter.\n\n"
+    "A new database, the sample database included, has one supervisor login: the one chosen when "
+    "the database was set up. Supervisors give everyone else a login and a password, and change "
+    "them, in the Employees window (Edit menu, Employees).\n\n"
+    "If you have forgotten your password, ask a supervisor to give you a new one.";
+
+namespace {
+
+// The first Company record gives the entry settings and the caption of the
+// reservation's additional field. A missing record or empty values must not
+// stop anyone from working: every field then stays enabled and the caption
+// is empty.
+void readCompanySettings() {
+    QString setting;
+    QString caption;
+    try {
+        Cursor company(Source::table("Company"));
+        if (company.hasCurrent()) {
+            setting = company.text("cSetting");
+            caption = company.text("cResDescrip");
+        }
+    } catch (const DbError&) {
+        // defaults below
+    }
+    appState().EntrySettings = ui::normalisedEntrySettings(setting);
+    appState().AdditionalCaption = caption;
+}
+
+// Replaces a plain-text password of an older database, or a hash made with
+// weaker limits, by today's hash. A failure only means the old form stays.
+void upgradePassword(qint64 employeeId, const QVariant& eWord, const QString& typed) {
+    try {
+        if (!ui::Password::needsRehash(eWord))
+            return;
+        data::Database::exec("UPDATE Employee SET eWord = ? WHERE eID = ?",
+                             {ui::Password::hash(typed), employeeId});
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+fLogin::fLogin(const QString& dataDirectory)
+    : ui::Window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("fLogin");
+    setWindowTitle("Login to Dalvoria");
+    setWindowIcon(pictureIcon(Picture::Program));
+
+    Label1 = new QLabel("Please enter a username and password to begin: ");
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel("User:");
+    Label2->setObjectName("Label2");
+    tUser = new QLineEdit;
+    tUser->setObjectName("tUser");
+    Label2->setBuddy(tUser);
+    Label3 = new QLabel("Password:");
+    Label3->setObjectName("Label3");
+    tPassword = new QLineEdit;
+    tPassword->setObjectName("tPassword");
+    Label3->setBuddy(tPassword);
+    bOk = new QPushButton("Ok");
+    bOk->setObjectName("bOk");
+    bCancel = new QPushButton("Cancel");
+    bCancel->setObjectName("bCancel");
+    Command1 = new QPushButton("Help");
+    Command1->setObjectName("Command1");
+    Picture1 = new QLabel;
+    Picture1->setObjectName("Picture1");
+    Picture1->setPixmap(picture(Picture::Program, 72));
+    Picture1->setAccessibleName("Dalvoria");
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label2, 0, 0);
+    fields->addWidget(tUser, 0, 1);
+    fields->addWidget(Label3, 1, 0);
+    fields->addWidget(tPassword, 1, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Label1);
+    right->addLayout(fields);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Picture1, 0, Qt::AlignTop);
+    top->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOk);
+    buttons->addWidget(bCancel);
+    buttons->addWidget(Command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    tUser->setMinimumWidth(ui::twipsToPixels(2700, this));
+    setFixedSize(sizeHint());
+
+    ui::setUpperCaseTyping(tUser);
+    ui::setUpperCaseTyping(tPassword);
+    ui::moveOnEnter(tUser, tPassword);
+    ui::moveOnEnter(tPassword, bOk);
+    connect(bOk, &QPushButton::clicked, this, &fLogin::bOk_Click);
+    connect(bCancel, &QPushButton::clicked, this, [] { ui::Program::end(ui::exitcode::normal); });
+    connect(Command1, &QPushButton::clicked, this, [] { Messages::information(helpMessage); });
+
+    // Loading: each step that fails is passed over and the next one runs.
+    ui::centreWindow(this);
+    attempts_ = 0;
+    if (!dataDirectory.isEmpty())
+        QDir::setCurrent(dataDirectory);
+    tPassword->setEchoMode(QLineEdit::Password);
+    try {
+        employees_ = std::make_unique<Cursor>(Source::table("employee"));
+    } catch (const DbError&) {
+        employees_.reset();
+    }
+    tUser->setFocus();
+}
+
+fLogin::~fLogin() = default;
+
+void fLogin::bOk_Click() {
+    ++attempts_;
+    const QString user = ui::trimBlanks(tUser->text());
+    const QString typed = ui::trimBlanks(tPassword->text());
+    try {
+        if (!employees_)
+            employees_ = std::make_unique<Cursor>(Source::table("employee"));
+        // The first employee in table order with this login, and only that
+        // one: a second record with the same login is never tried.
+        if (!user.isEmpty() && employees_->findFirst("trim(eLogin, ' ') = ?", {user})) {
+            const QVariant eWord = employees_->value("eWord");
+            if (ui::Password::accepts(eWord, typed)) {
+                accept(employees_->integer("eID"), employees_->value("eLevel").toBool(), eWord,
+                       typed);
+                return;
+            }
+        }
+    } catch (const DbError&) {
+        // An unreadable Employee table refuses the login like a wrong password.
+    }
+    refuse();
+}
+
+void fLogin::accept(qint64 employeeId, bool supervisor, const QVariant& eWord,
+                    const QString& typed) {
+    upgradePassword(employeeId, eWord, typed);
+    appState().IsSupervisor = supervisor;
+    readCompanySettings();
+    employees_.reset();
+    auto* main = new fMainTour;
+    main->showMaximized();
+    emit loggedIn();
+    close();
+}
+
+void fLogin::refuse() {
+    Messages::information(refusedMessage);
+    tUser->setFocus();
+    if (attempts_ >= maxAttempts) {
+        Messages::information(closingMessage);
+        ui::Program::end(ui::exitcode::loginRefused);
+    }
+}
+
+} // namespace dalvoria::app

@@ -1,0 +1,234 @@
+#include "fMainTour.h"
+
+#include "Pictures.h"
+#include "fAbout.h"
+#include "ui/AppState.h"
+#include "ui/Help.h"
+#include "ui/Program.h"
+#include "ui/Twips.h"
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dalvoria::app {
+
+using ui::appState;
+
+const QStringList fMainTour::supervisorOnly = {
+    "mPayType", "mTours",    "mBilling", "mSales",         "mVerification", "mComm",
+    "mList",    "mEmp",      "mArchive", "mAgencyListing", "mCategory",     "mGroups",
+    "mCustom",  "bEmployee", "bTour",    "bAgency",        "bCategory"};
+
+namespace {
+
+constexpr int toolbarHeightTwips = 855;
+constexpr int toolbarButtonWidthTwips = 1275;
+
+void openReservations() {
+    appState().ResOpenedFromMain = true;
+    appState().ChildReturned = false;
+}
+
+std::function<void()> callerContext(const QString& context) {
+    return [context] { appState().CallerContext = context; };
+}
+
+QMenu* namedMenu(QMenu* parent, const char* name, const QString& title) {
+    QMenu* m = parent->addMenu(title);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+} // namespace
+
+fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
+    setObjectName("fMainTour");
+    setWindowTitle(" Dalvoria");
+    setWindowIcon(pictureIcon(Picture::Program));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 64, 64));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    // Toolbar: a row of picture buttons along the top edge.
+    auto* toolbar = new QWidget;
+    toolbar->setObjectName("Toolbar");
+    toolbar->setAutoFillBackground(true);
+    toolbar->setPalette(QApplication::palette());
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    bAgency = toolButton("bAgency", "Agencies", int(Picture::Agency));
+    bCategory = toolButton("bCategory", "Categories", int(Picture::Category));
+    bEmployee = toolButton("bEmployee", "Employees", int(Picture::Employee));
+    bHotel = toolButton("bHotel", "Hotels", int(Picture::Hotel));
+    bTour = toolButton("bTour", "Tours", int(Picture::Tour));
+    bRes = toolButton("bRes", "Reservations", int(Picture::Reservations));
+    bReports = toolButton("bReports", "Pickups", int(Picture::Pickups));
+    bHelp = toolButton("bHelp", "Help", int(Picture::Help));
+    for (QToolButton* b : {bAgency, bCategory, bEmployee, bHotel, bTour, bRes, bReports, bHelp})
+        row->addWidget(b);
+    // A blank button that fills the rest of the row, as the office's
+    // toolbar always had.
+    Command1 = new QPushButton;
+    Command1->setObjectName("Command1");
+    Command1->setAccessibleName("Toolbar space");
+    Command1->setFocusPolicy(Qt::NoFocus);
+    Command1->setFixedHeight(ui::twipsToPixels(toolbarHeightTwips, this));
+    Command1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->addWidget(Command1, 1);
+
+    connect(bAgency, &QToolButton::clicked, this, [this] { openEntry("fAgencyList"); });
+    connect(bCategory, &QToolButton::clicked, this, [this] { openEntry("fCategoryList"); });
+    connect(bEmployee, &QToolButton::clicked, this, [this] { openEntry("fEmployeeList"); });
+    connect(bHotel, &QToolButton::clicked, this, [this] { openEntry("fHotelList"); });
+    connect(bTour, &QToolButton::clicked, this, [this] { openEntry("fTourList"); });
+    connect(bRes, &QToolButton::clicked, this, [this] { openEntry("fRes", openReservations); });
+    connect(bReports, &QToolButton::clicked, this, [this] { openEntry("fPickupList"); });
+    connect(bHelp, &QToolButton::clicked, this, [] { ui::Help::showTopic(12); });
+
+    // Menus.
+    menuBar = new QMenuBar;
+    menuBar->setObjectName("menuBar");
+    menuBar->setAutoFillBackground(true);
+    menuBar->setPalette(QApplication::palette());
+
+    QMenu* file = menuBar->addMenu("&File");
+    file->setObjectName("mFile");
+    mComp = entry(file, "mComp", "Company Information", "fComp");
+    mExit = file->addAction("E&xit");
+    mExit->setObjectName("mExit");
+    connect(mExit, &QAction::triggered, this, [] { ui::Program::end(ui::exitcode::normal); });
+
+    QMenu* edit = menuBar->addMenu("E&dit");
+    edit->setObjectName("mEdit");
+    mAgencyListing = entry(edit, "mAgencyListing", "Agencies", "fAgencyList");
+    mCategory = entry(edit, "mCategory", "Categories", "fCategoryList");
+    mEmp = entry(edit, "mEmp", "Employees", "fEmployeeList");
+    mGroups = entry(edit, "mGroups", "Groups", "fGroupList");
+    mHotel = entry(edit, "mHotel", "Hotels", "fHotelList");
+    mPayType = entry(edit, "mPayType", "Payment Types", "fPaymentList");
+    mPickups = entry(edit, "mPickups", "Pickups", "fPickupList");
+    mReservations = entry(edit, "mReservations", "Reservations", "fRes", openReservations);
+    mSourceS = entry(edit, "mSourceS", "Sources", "fSourceList");
+    mTours = entry(edit, "mTours", "Tours", "fTourList");
+
+    QMenu* reports = menuBar->addMenu("&Reports");
+    reports->setObjectName("mReports");
+    mBilling = namedMenu(reports, "mBilling", "Billing ");
+    bBBA =
+        entry(mBilling, "bBBA", "Billing Breakdown - by Agency ", "fBilling", callerContext("B"));
+    mNPBilling = entry(mBilling, "mNPBilling", "Net Price Billing Breakdown - by Agency",
+                       "fBilling", callerContext("NP"));
+    mBillColl = entry(mBilling, "mBillColl", "Billing Statement with Collect Amounts", "fBilling",
+                      callerContext("BAC"));
+    mList = namedMenu(reports, "mList", "Lists");
+    mAgencies = entry(mList, "mAgencies",
+                      "All List Reports: Agency,Category,Employee,Hotel, and Tour", "fList");
+    mSales = namedMenu(reports, "mSales", "Sales ");
+    dSBA = entry(mSales, "dSBA", "Dollars - Sales by Agency", "fRDA");
+    dSBAA = entry(mSales, "dSBAA", "Dollars - Sales by Agents", "fRDAA");
+    pSBT = entry(mSales, "pSBT", "Dollars and Pax - Sales by Tour and Special", "fRTS");
+    mPSBA = entry(mSales, "mPSBA", "Pax - Sales by Agency ", "fRA");
+    pSBAA = entry(mSales, "pSBAA", "Pax - Sales by Agents", "fRAA");
+    pSBC = entry(mSales, "pSBC", "Pax - Sales by Category", "fRC");
+    pSBE = entry(mSales, "pSBE", "Pax - Sales by Employee", "fRE");
+    pSBH = entry(mSales, "pSBH", "Pax - Sales by Hotel", "fRH");
+    mCharge = entry(mSales, "mCharge", "Additional Charges Sales Report", "fCharge");
+    mSourceSales = entry(mSales, "mSourceSales", "Sales by Source", "fSource");
+    mSchedules = namedMenu(reports, "mSchedules", "Tour Schedules");
+    mPickup = entry(mSchedules, "mPickup", "Daily Pickup Schedule", "fPickup");
+    mTSGroup = entry(mSchedules, "mTSGroup", "Tour Schedule by Group", "fSchedG");
+    mTStime =
+        entry(mSchedules, "mTStime", "Tour Schedule by Time", "fSched", callerContext(QString()));
+    mTSched = entry(mSchedules, "mTSched", "Tour Schedule by Tour and Special", "fSched",
+                    callerContext("Tour"));
+    mVerification = namedMenu(reports, "mVerification", "Verification");
+    SVR = entry(mVerification, "SVR", "Daily Sales Verification ", "fRVerif");
+    mCancel = entry(mVerification, "mCancel", "Cancellation Report", "fCancel");
+
+    QMenu* tools = menuBar->addMenu("Tools");
+    tools->setObjectName("mTools");
+    mArchive = entry(tools, "mArchive", "Archive Reservations", "fArchive");
+    mComm = entry(tools, "mComm", "Commission Tracking", "fCommList");
+    mCustom = entry(tools, "mCustom", "Customize Reservation Entry Settings", "fCustom");
+
+    QMenu* help = menuBar->addMenu("Help");
+    help->setObjectName("mHelpMenu");
+    mHelp = help->addAction("Help Contents");
+    mHelp->setObjectName("mHelp");
+    connect(mHelp, &QAction::triggered, this, [] { ui::Help::showTopic(12); });
+    mCompany = help->addAction("About Dalvoria");
+    mCompany->setObjectName("mCompany");
+    connect(mCompany, &QAction::triggered, this, &fMainTour::openAbout);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolbar);
+    layout->addStretch(1);
+    resize(ui::twipsToPixels(12000, this), ui::twipsToPixels(9000, this));
+
+    // Loading.
+    appState().ResOpenedFromMain = false;
+    ui::Help::setHelpFile("Tour.hlp");
+    if (!appState().IsSupervisor)
+        applyAccessRights();
+}
+
+QToolButton* fMainTour::toolButton(const char* name, const QString& caption, int pictureIndex) {
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setIcon(pictureIcon(Picture(pictureIndex)));
+    const int height = ui::twipsToPixels(toolbarHeightTwips, this);
+    b->setIconSize(QSize(height / 2, height / 2));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFixedSize(ui::twipsToPixels(toolbarButtonWidthTwips, this), height);
+    return b;
+}
+
+QAction* fMainTour::entry(QMenu* menu, const char* name, const QString& caption,
+                          const QString& window, std::function<void()> prepare) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [this, window, prepare] { openEntry(window, prepare); });
+    return a;
+}
+
+void fMainTour::applyAccessRights() {
+    for (QAction* a : {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
+                       mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive,
+                       mAgencyListing, mCategory, mGroups, mCustom})
+        a->setEnabled(false);
+    for (QToolButton* b : {bEmployee, bTour, bAgency, bCategory})
+        b->setEnabled(false);
+}
+
+void fMainTour::openEntry(const QString& windowName, const std::function<void()>& prepare) {
+    if (!ui::WindowRegistry::has(windowName))
+        return;
+    if (prepare)
+        prepare();
+    ui::openRegistered(this, windowName, ui::Opening::DisableOpener);
+}
+
+void fMainTour::openAbout() {
+    ui::openWindow(this, new fAbout(this), ui::Opening::DisableOpener);
+}
+
+void fMainTour::closeEvent(QCloseEvent* e) {
+    e->accept();
+    ui::Program::end(ui::exitcode::normal);
+}
+
+} // namespace dalvoria::app

@@ -1,0 +1,109 @@
+#pragma once
+
+// The main window: the toolbar of picture buttons and the menus from which
+// every other window is opened, with the supervisor-only entries disabled
+// for other employees. It stays open until the program ends; closing it
+// ends the program.
+//
+// Every entry opens its window by name through the window registry
+// (ui/WindowRegistry.h) after setting the AppState values its window
+// expects; an entry whose window is not registered opens nothing.
+
+#include "ui/Window.h"
+
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+class QPushButton;
+
+namespace dalvoria::app {
+
+class fMainTour : public ui::Window {
+    Q_OBJECT
+public:
+    // The seventeen entries that only supervisors may use.
+    static const QStringList supervisorOnly;
+
+    explicit fMainTour(QWidget* parent = nullptr);
+
+    // Toolbar.
+    QToolButton* bAgency;
+    QToolButton* bCategory;
+    QToolButton* bEmployee;
+    QToolButton* bHotel;
+    QToolButton* bTour;
+    QToolButton* bRes;
+    QToolButton* bReports;
+    QToolButton* bHelp;
+    QPushButton* Command1;
+
+    QMenuBar* menuBar;
+    // "&File"
+    QAction* mComp;
+    QAction* mExit;
+    // "E&dit"
+    QAction* mAgencyListing;
+    QAction* mCategory;
+    QAction* mEmp;
+    QAction* mGroups;
+    QAction* mHotel;
+    QAction* mPayType;
+    QAction* mPickups;
+    QAction* mReservations;
+    QAction* mSourceS;
+    QAction* mTours;
+    // "&Reports"
+    QMenu* mBilling;
+    QAction* bBBA;
+    QAction* mNPBilling;
+    QAction* mBillColl;
+    QMenu* mList;
+    QAction* mAgencies;
+    QMenu* mSales;
+    QAction* dSBA;
+    QAction* dSBAA;
+    QAction* pSBT;
+    QAction* mPSBA;
+    QAction* pSBAA;
+    QAction* pSBC;
+    QAction* pSBE;
+    QAction* pSBH;
+    QAction* mCharge;
+    QAction* mSourceSales;
+    QMenu* mSchedules;
+    QAction* mPickup;
+    QAction* mTSGroup;
+    QAction* mTStime;
+    QAction* mTSched;
+    QMenu* mVerification;
+    QAction* SVR;
+    QAction* mCancel;
+    // "Tools"
+    QAction* mArchive;
+    QAction* mComm;
+    QAction* mCustom;
+    // "Help"
+    QAction* mHelp;
+    QAction* mCompany;
+
+    // Opens a window by name through the protocol, after prepare() has set
+    // AppState; nothing happens (and prepare does not run) when no window
+    // of that name is registered.
+    void openEntry(const QString& windowName, const std::function<void()>& prepare = {});
+    void openAbout();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QToolButton* toolButton(const char* name, const QString& caption, int picture);
+    QAction* entry(QMenu* menu, const char* name, const QString& caption, const QString& window,
+                   std::function<void()> prepare = {});
+    void applyAccessRights();
+};
+
+} // namespace dalvoria::app

@@ -1,0 +1,306 @@
+#include "TempDataDir.h"
+#include "app/fLogin.h"
+#include "app/fMainTour.h"
+#include "data/Database.h"
+#include "ui/AppState.h"
+#include "ui/Password.h"
+#include "ui/Program.h"
+#include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dalvoria;
+using app::fLogin;
+using app::fMainTour;
+using data::Database;
+using ui::appState;
+using ui::Program;
+
+namespace {
+
+struct Employee {
+    QVariant login;
+    QVariant word;
+    bool supervisor = false;
+};
+
+qint64 givenEmployee(const Employee& e) {
+    Database::exec(
+        "INSERT INTO Employee (eName, eLogin, eWord, eLevel) VALUES ('Someone', ?, ?, ?)",
+        {e.login, e.word, e.supervisor ? 1 : 0});
+    return Database::scalar("SELECT max(eID) FROM Employee").toLongLong();
+}
+
+fMainTour* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<fMainTour*>(w); m && m->isVisible())
+            return m;
+    return nullptr;
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::resetUiState();
+        startDir = QDir::currentPath();
+    }
+    void TearDown() override {
+        ui::discardAllWindows();
+        QDir::setCurrent(startDir);
+    }
+
+    fLogin* showLogin() {
+        login = new fLogin(dir.path());
+        EXPECT_TRUE(ui::showAndActivate(login));
+        return login;
+    }
+
+    void attempt(const QString& user, const QString& password) {
+        login->tUser->setFocus();
+        login->tUser->clear();
+        QTest::keyClicks(login->tUser, user);
+        login->tPassword->clear();
+        QTest::keyClicks(login->tPassword, password);
+        QTest::mouseClick(login->bOk, Qt::LeftButton);
+    }
+
+    test::TempDataDir dir;
+    ui::ScopedScriptedMessages msgs;
+    QString startDir;
+    QPointer<fLogin> login;
+};
+
+struct LoginCase {
+    const char* what;
+    std::vector<Employee> employees;
+    QString user;
+    QString password;
+    bool accepted;
+};
+
+class LoginCasesTest : public LoginTest, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(LoginCasesTest, login) {
+    const LoginCase& c = GetParam();
+    for (const Employee& e : c.employees)
+        givenEmployee(e);
+    showLogin();
+    attempt(c.user, c.password);
+
+    ASSERT_FALSE(login.isNull());
+    EXPECT_EQ(login->tUser->text(), c.user.toUpper()) << c.what;
+    if (c.accepted) {
+        EXPECT_TRUE(msgs->texts().isEmpty()) << c.what;
+        ASSERT_NE(mainWindow(), nullptr) << c.what;
+        EXPECT_FALSE(login->isVisible()) << c.what;
+    } else {
+        EXPECT_EQ(msgs->texts(), QStringList{fLogin::refusedMessage}) << c.what;
+        EXPECT_EQ(mainWindow(), nullptr) << c.what;
+        EXPECT_TRUE(login->isVisible()) << c.what;
+        EXPECT_TRUE(login->tUser->hasFocus()) << c.what;
+        EXPECT_EQ(login->tPassword->text(), c.password.toUpper())
+            << c.what << ": the boxes keep their text";
+    }
+    EXPECT_FALSE(Program::ended()) << c.what;
+}
+
+const QString tigerHash = ui::Password::hash("TIGER");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginCasesTest,
+    ::testing::Values(
+        LoginCase{"a name typed in lower case is taken in upper case",
+                  {{"JSMITH", "TIGER"}},
+                  "jsmith",
+                  "TIGER",
+                  true},
+        LoginCase{"a stored login with a trailing blank still matches",
+                  {{"JSMITH ", "TIGER"}},
+                  "jsmith",
+                  "TIGER",
+                  true},
+        LoginCase{"blanks around the typed name do not count",
+                  {{"JSMITH", "TIGER"}},
+                  "  jsmith ",
+                  "TIGER",
+                  true},
+        LoginCase{"no stored password: an empty box logs in",
+                  {{"JSMITH", QVariant()}},
+                  "JSMITH",
+                  "",
+                  true},
+        LoginCase{"no stored password: a box of blanks logs in",
+                  {{"JSMITH", QVariant()}},
+                  "JSMITH",
+                  "   ",
+                  true},
+        LoginCase{"no stored password: a typed password is refused",
+                  {{"JSMITH", QVariant()}},
+                  "JSMITH",
+                  "x",
+                  false},
+        LoginCase{"plain-text password typed in lower case",
+                  {{"JSMITH", "TIGER"}},
+                  "JSMITH",
+                  "tiger",
+                  true},
+        LoginCase{"plain-text password, wrong", {{"JSMITH", "TIGER"}}, "JSMITH", "lion", false},
+        LoginCase{
+            "hash accepts its own password", {{"JSMITH", tigerHash}}, "jsmith", "tiger", true},
+        LoginCase{"hash refuses any other", {{"JSMITH", tigerHash}}, "jsmith", "tigers", false},
+        LoginCase{"the hash text itself is no password",
+                  {{"JSMITH", tigerHash}},
+                  "jsmith",
+                  tigerHash,
+                  false},
+        LoginCase{"an unknown name is refused", {{"JSMITH", "TIGER"}}, "jdoe", "tiger", false},
+        LoginCase{"a null login never matches, not even an empty name",
+                  {{QVariant(), QVariant()}},
+                  "",
+                  "",
+                  false},
+        LoginCase{"duplicate login: only the first is tried",
+                  {{"JSMITH", "FIRST"}, {"JSMITH", "SECOND"}},
+                  "jsmith",
+                  "second",
+                  false},
+        LoginCase{"duplicate login: the first one's password works",
+                  {{"JSMITH", "FIRST"}, {"JSMITH", "SECOND"}},
+                  "jsmith",
+                  "first",
+                  true},
+        LoginCase{"an empty Employee table refuses every login", {}, "jsmith", "tiger", false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(LoginTest, successFillsAppStateFromTheEmployeeAndCompanyAndShowsTheMainWindowMaximised) {
+    givenEmployee({"BOSS", "TIGER", true});
+    Database::exec("UPDATE Company SET cSetting = 'eedeeeeeeeeeed', cResDescrip = 'Occasion:'");
+    showLogin();
+    attempt("boss", "tiger");
+    fMainTour* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(appState().IsSupervisor);
+    EXPECT_EQ(appState().EntrySettings, "eedeeeeeeeeeed");
+    EXPECT_EQ(appState().AdditionalCaption, "Occasion:");
+    EXPECT_TRUE(login.isNull() || !login->isVisible());
+}
+
+struct CompanyCase {
+    const char* what;
+    const char* sql;
+    QString settings;
+    QString caption;
+};
+
+class CompanySettingsTest : public LoginTest, public ::testing::WithParamInterface<CompanyCase> {};
+
+TEST_P(CompanySettingsTest, missingOrEmptyCompanySettingsStillLogIn) {
+    givenEmployee({"CLERK", "TIGER", false});
+    Database::exec(GetParam().sql);
+    showLogin();
+    attempt("clerk", "tiger");
+    ASSERT_NE(mainWindow(), nullptr) << GetParam().what;
+    EXPECT_FALSE(appState().IsSupervisor);
+    EXPECT_EQ(appState().EntrySettings, GetParam().settings) << GetParam().what;
+    EXPECT_EQ(appState().AdditionalCaption, GetParam().caption) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompanySettingsTest,
+    ::testing::Values(CompanyCase{"no Company record", "DELETE FROM Company", "eeeeeeeeeeeeee", ""},
+                      CompanyCase{"empty settings",
+                                  "UPDATE Company SET cSetting = NULL, cResDescrip = NULL",
+                                  "eeeeeeeeeeeeee", ""},
+                      CompanyCase{"short settings are filled up with e",
+                                  "UPDATE Company SET cSetting = 'dd', cResDescrip = ''",
+                                  "ddeeeeeeeeeeee", ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(LoginTest, thirdRefusalShowsBothMessagesAndEndsTheProgram) {
+    givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    attempt("jsmith", "a");
+    attempt("jsmith", "b");
+    EXPECT_FALSE(Program::ended());
+    attempt("nobody", "tiger");
+    EXPECT_EQ(msgs->texts(), (QStringList{fLogin::refusedMessage, fLogin::refusedMessage,
+                                          fLogin::refusedMessage, fLogin::closingMessage}));
+    EXPECT_TRUE(Program::ended());
+    EXPECT_EQ(Program::exitCode(), ui::exitcode::loginRefused);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_FALSE(login->isVisible());
+}
+
+TEST_F(LoginTest, successOnTheThirdAttemptOpensTheMainWindow) {
+    givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    attempt("jsmith", "a");
+    attempt("jsmith", "b");
+    attempt("jsmith", "tiger");
+    EXPECT_EQ(msgs->texts(), (QStringList{fLogin::refusedMessage, fLogin::refusedMessage}));
+    EXPECT_NE(mainWindow(), nullptr);
+    EXPECT_FALSE(Program::ended());
+}
+
+TEST_F(LoginTest, enterMovesFromNameToPasswordToOkAndThenLogsIn) {
+    givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    login->tUser->setFocus();
+    QTest::keyClicks(login->tUser, "jsmith");
+    QTest::keyClick(login->tUser, Qt::Key_Return);
+    EXPECT_TRUE(login->tPassword->hasFocus());
+    QTest::keyClicks(login->tPassword, "tiger");
+    QTest::keyClick(login->tPassword, Qt::Key_Return);
+    EXPECT_TRUE(login->bOk->hasFocus());
+    EXPECT_EQ(mainWindow(), nullptr) << "reaching Ok must not press it";
+    QTest::keyClick(login->bOk, Qt::Key_Return);
+    EXPECT_NE(mainWindow(), nullptr);
+}
+
+TEST_F(LoginTest, passwordBoxShowsStarsAndMakesTheDataDirectoryTheWorkingDirectory) {
+    showLogin();
+    EXPECT_EQ(login->tPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(login->windowTitle(), "Login to Dalvoria");
+}
+
+TEST_F(LoginTest, plainTextPasswordIsReplacedByItsHashAfterLogin) {
+    const qint64 id = givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    attempt("jsmith", "tiger");
+    const QString stored =
+        Database::scalar("SELECT eWord FROM Employee WHERE eID = ?", {id}).toString();
+    EXPECT_TRUE(ui::Password::isHash(stored));
+    EXPECT_TRUE(ui::Password::accepts(stored, "TIGER"));
+}
+
+TEST_F(LoginTest, cancelEndsTheProgramAtOnce) {
+    showLogin();
+    QTest::mouseClick(login->bCancel, Qt::LeftButton);
+    EXPECT_TRUE(Program::ended());
+    EXPECT_EQ(Program::exitCode(), ui::exitcode::normal);
+    EXPECT_TRUE(msgs->texts().isEmpty());
+}
+
+TEST_F(LoginTest, helpExplainsLoginsWithoutNamingAnyLoginOrPassword) {
+    givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    QTest::mouseClick(login->Command1, Qt::LeftButton);
+    ASSERT_EQ(msgs->texts().size(), 1);
+    const QString help = msgs->lastText();
+    EXPECT_TRUE(help.contains("Employees window"));
+    EXPECT_TRUE(help.contains("supervisor"));
+    EXPECT_FALSE(help.contains("JSMITH"));
+    EXPECT_FALSE(help.contains("TIGER"));
+    EXPECT_TRUE(login->isVisible());
+}
+
+} // namespace
