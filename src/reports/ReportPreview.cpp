@@ -24,16 +24,19 @@
 
 namespace dalvoria::reports {
 
-// Draws one page of the document as paper on a grey desk.
+// Draws one page as paper on a grey desk. Each page is laid out when it is
+// shown, so that a report of thousands of pages opens at once.
 class PageView : public QWidget {
 public:
-    PageView(QTextDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+    PageView(const RenderedReport& report, QWidget* parent) : QWidget(parent), report_(report) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void show(int page, qreal zoom) {
+        if (page != page_ || !doc_)
+            doc_ = ReportDocument::buildPage(report_, page);
         page_ = page;
         zoom_ = zoom;
-        const QSizeF s = doc_.pageSize() * zoom_;
+        const QSizeF s = report_.layout.page * zoom_;
         setFixedSize(int(s.width()) + 2 * pad, int(s.height()) + 2 * pad);
         update();
     }
@@ -42,22 +45,20 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(128, 128, 128));
-        const QSizeF page = doc_.pageSize();
+        const QSizeF page = report_.layout.page;
         p.translate(pad, pad);
         p.fillRect(QRectF(QPointF(0, 0), page * zoom_), Qt::white);
         p.scale(zoom_, zoom_);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF area(0, page_ * page.height(), page.width(), page.height());
-        p.translate(0, -area.top());
-        p.setClipRect(area);
-        doc_.drawContents(&p, area);
+        doc_->drawContents(&p, QRectF(QPointF(0, 0), page));
     }
 
 private:
     static constexpr int pad = 12;
-    QTextDocument& doc_;
-    int page_ = 0;
+    const RenderedReport& report_;
+    std::unique_ptr<QTextDocument> doc_;
+    int page_ = -1;
     qreal zoom_ = 1;
 };
 
@@ -80,7 +81,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 } // namespace
 
 ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidget* parent)
-    : QWidget(parent, Qt::Window), report_(std::move(report)), doc_(ReportDocument::build(*report_)) {
+    : QWidget(parent, Qt::Window), report_(std::move(report)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("ReportPreview");
     setWindowTitle(report_->title().isEmpty() ? QStringLiteral("Report Preview") : report_->title());
@@ -131,7 +132,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     scroll_->setObjectName("pageArea");
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
-    view_ = new PageView(*doc_, scroll_);
+    view_ = new PageView(*report_, scroll_);
     scroll_->setWidget(view_);
 
     auto* layout = new QVBoxLayout(this);
@@ -157,6 +158,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     };
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, pageCount());
         return dialog.exec() == QDialog::Accepted;
     };
 
@@ -188,7 +190,7 @@ void ReportPreview::setZoom(qreal zoom) {
 
 qreal ReportPreview::pageWidthZoom() const {
     const qreal available = scroll_->viewport()->width() - 24 - scroll_->verticalScrollBar()->sizeHint().width();
-    return std::max<qreal>(0.1, available / doc_->pageSize().width());
+    return std::max<qreal>(0.1, available / report_->layout.page.width());
 }
 
 void ReportPreview::zoomChosen(int index) {
@@ -255,7 +257,11 @@ void ReportPreview::print() {
     printer.setDocName(windowTitle());
     if (!choosePrinter(printer))
         return;
-    ReportDocument::print(*report_, *doc_, printer);
+    printer.setFullPage(true);
+    // The dialog's page range is 1-based; 0 means every page.
+    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int last = printer.toPage() > 0 ? printer.toPage() - 1 : -1;
+    ReportDocument::print(*report_, printer, first, last);
     lStatus->setText("Sent to " + printer.printerName() + ".");
 }
 
@@ -264,7 +270,7 @@ void ReportPreview::saveAsPdf() {
     if (path.isEmpty())
         return;
     try {
-        writeOutputFile(path, ReportDocument::pdf(*report_, *doc_));
+        writeOutputFile(path, ReportDocument::pdf(*report_));
         lStatus->setText("Saved as " + QDir::toNativeSeparators(path) + ".");
     } catch (const ReportError& e) {
         lStatus->setText(QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));

@@ -17,7 +17,6 @@ class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
-class QTextDocument;
 
 namespace dalvoria::reports {
 
@@ -41,7 +40,6 @@ public:
     void showPage(int page);
     void setZoom(qreal zoom);
 
-    const QTextDocument& document() const { return *doc_; }
     const RenderedReport& report() const { return *report_; }
 
     // Asks where to save the PDF; empty means cancelled. Tests replace it.
@@ -71,7 +69,6 @@ protected:
 
 private:
     std::shared_ptr<const RenderedReport> report_;
-    std::unique_ptr<QTextDocument> doc_;
     QScrollArea* scroll_;
     PageView* view_;
     int page_ = 0;

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
+#include <algorithm>
 
 namespace dalvoria::reports {
 
@@ -48,14 +49,17 @@ public:
                                                   : l_.columnLeft[totalColumns_.front()] - ReportLayout::columnGap;
     }
 
-    void build() {
-        for (int p = 0; p < r_.pageCount(); ++p) {
+    void build(int first, int last) {
+        // One edit block: the layout is told of the new text once, not per line.
+        cursor_.beginEditBlock();
+        for (int p = first; p <= last; ++p) {
             pageFirst_ = true;
             for (const auto& h : r_.pageHeader(p))
                 header(h, p);
             for (int i = r_.pageStarts[size_t(p)]; i < r_.pageEnd(p); ++i)
                 line(r_.lines[size_t(i)]);
         }
+        cursor_.endEditBlock();
     }
 
 private:
@@ -175,20 +179,45 @@ private:
 
 std::unique_ptr<QTextDocument> ReportDocument::build(const RenderedReport& r) {
     auto doc = std::make_unique<QTextDocument>();
-    Builder(r, *doc).build();
+    Builder(r, *doc).build(0, r.pageCount() - 1);
     return doc;
 }
 
-void ReportDocument::print(const RenderedReport&, QTextDocument& doc, QPagedPaintDevice& device) {
-    doc.print(&device);
+std::unique_ptr<QTextDocument> ReportDocument::buildPage(const RenderedReport& r, int page) {
+    auto doc = std::make_unique<QTextDocument>();
+    Builder(r, *doc).build(page, page);
+    return doc;
+}
+
+void ReportDocument::drawPage(const RenderedReport& r, int page, QPainter& painter, const QRectF& target) {
+    const auto doc = buildPage(r, page);
+    const QSizeF size = r.layout.page;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    doc->drawContents(&painter, QRectF(QPointF(0, 0), size));
+    painter.restore();
+}
+
+void ReportDocument::print(const RenderedReport& r, QPagedPaintDevice& device, int first, int last) {
+    // Page by page from small documents: drawing one page of a document of
+    // thousands costs in proportion to the whole, so a year of detail lines
+    // would take minutes.
+    if (last < 0 || last >= r.pageCount())
+        last = r.pageCount() - 1;
+    first = std::clamp(first, 0, last);
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    const QRectF target(0, 0, device.width(), device.height());
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            device.newPage();
+        drawPage(r, p, painter, target);
+    }
 }
 
 QByteArray ReportDocument::pdf(const RenderedReport& r) {
-    auto doc = build(r);
-    return pdf(r, *doc);
-}
-
-QByteArray ReportDocument::pdf(const RenderedReport& r, QTextDocument& doc) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -199,7 +228,7 @@ QByteArray ReportDocument::pdf(const RenderedReport& r, QTextDocument& doc) {
         writer.setResolution(300);
         writer.setCreator("Dalvoria");
         writer.setTitle(r.title());
-        print(r, doc, writer);
+        print(r, writer);
     }
     return buffer.data();
 }

@@ -164,8 +164,8 @@ void ReportJob::runOrThrow() {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         printer.setDocName(report->title());
-        auto doc = ReportDocument::build(*report);
-        ReportDocument::print(*report, *doc, printer);
+        printer.setFullPage(true);
+        ReportDocument::print(*report, printer);
         break;
     }
     case Destination::File: {
