@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace dalvoria::app {
@@ -182,6 +183,10 @@ void fLogin::accept(qint64 employeeId, bool supervisor, const QVariant& eWord,
     readCompanySettings();
     employees_.reset();
     auto* main = new fMainTour;
+    // Filling the screen first keeps the window full-size also where no
+    // window manager carries out the maximising.
+    if (QScreen* screen = main->screen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     emit loggedIn();
     close();

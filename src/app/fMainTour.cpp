@@ -28,6 +28,15 @@ const QStringList fMainTour::supervisorOnly = {
 
 namespace {
 
+// The toolbar and the menu bar keep the ordinary colours of the desktop on
+// the teal window (set colour by colour, so they do not inherit the teal).
+QPalette ordinaryPalette() {
+    QPalette p = QApplication::palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+        p.setColor(role, p.color(role));
+    return p;
+}
+
 constexpr int toolbarHeightTwips = 855;
 constexpr int toolbarButtonWidthTwips = 1275;
 
@@ -62,7 +71,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     auto* toolbar = new QWidget;
     toolbar->setObjectName("Toolbar");
     toolbar->setAutoFillBackground(true);
-    toolbar->setPalette(QApplication::palette());
+    toolbar->setPalette(ordinaryPalette());
     auto* row = new QHBoxLayout(toolbar);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
@@ -99,7 +108,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     menuBar = new QMenuBar;
     menuBar->setObjectName("menuBar");
     menuBar->setAutoFillBackground(true);
-    menuBar->setPalette(QApplication::palette());
+    menuBar->setPalette(ordinaryPalette());
 
     QMenu* file = menuBar->addMenu("&File");
     file->setObjectName("mFile");
