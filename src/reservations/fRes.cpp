@@ -16,6 +16,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -174,7 +175,29 @@ fRes::fRes(QWidget* parent) : ui::Window(parent, Qt::Window | Qt::MSWindowsFixed
         ui::openRegistered(this, "fResSearch");
     });
     connect(mSearch, &QAction::triggered, this, [this] { ui::openRegistered(this, "fResSearch2"); });
-    // The three printouts are wired by the report windows.
+    // The three printouts run in the reports, reached by name so that this
+    // window does not link against them. A new reservation is saved first so
+    // that the report can read it; changes to a saved one are not: the
+    // printout shows it as last saved.
+    for (QAction* entry : {mReciept, mPrint, mConf})
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            if (isAddingNew()) {
+                std::optional<DbError> failed;
+                auto previous = res_->onError;
+                res_->onError = [&failed](const DbError& e) { failed = e; };
+                const bool saved = res_->updateRecord();
+                res_->onError = previous;
+                if (!saved) {
+                    Messages::error(failed ? *failed : cancelledByValidate);
+                    return;
+                }
+                reposition();
+                showCounter();
+            }
+            if (QObject* printer = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
+                QMetaObject::invokeMethod(printer, "print", Q_ARG(QString, entry->objectName()),
+                                          Q_ARG(QString, tID->text()));
+        });
 
     reposition();
     openInstance() = this;
