@@ -14,6 +14,7 @@
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
+#include "reports/engine/FormulaText.h"
 #include "reports/engine/ReportJob.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/windows/ReportFormulas.h"
@@ -117,6 +118,25 @@ void BM_SqlOnly(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 
+// Filling the report (query, groups, totals, pages): what the preview waits
+// for before it shows its first page.
+void BM_Render(benchmark::State& state) {
+    const Case& c = caseAt(int(state.range(0)));
+    state.SetLabel(c.file);
+    const ReportDefinition def = DefinitionReader::load(c.file, {});
+    RenderRequest request;
+    request.selection = FormulaCompiler(def.tables()).compile(c.selection);
+    for (const QString& f : c.formulas) {
+        const NamedFormula n = parseNamedFormula(f);
+        request.formulas[n.name.toUpper()] = n.value;
+    }
+    for (auto _ : state) {
+        auto r = ReportRenderer::render(data::Database::connection(), def, request);
+        benchmark::DoNotOptimize(r);
+        state.counters["pages"] = r->pageCount();
+    }
+}
+
 // The run as the window makes it, sent to a PDF file instead of the preview.
 void BM_Pdf(benchmark::State& state) {
     const Case& c = caseAt(int(state.range(0)));
@@ -175,6 +195,7 @@ void BM_PickupDay(benchmark::State& state, bool excel) {
 void registerAll() {
     const int n = int(cases().size());
     benchmark::RegisterBenchmark("SqlOnly", BM_SqlOnly)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Render", BM_Render)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Pdf", BM_Pdf)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("PickupDayRender", BM_PickupDay, false)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("PickupDayExcel", BM_PickupDay, true)->Unit(benchmark::kMillisecond)->Iterations(5);
