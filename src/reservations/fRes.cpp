@@ -563,6 +563,14 @@ bool fRes::isLastRecord() const {
 
 void fRes::navigate(Action action) {
     bool moved = false;
+    if (isAddingNew() && !newTouched_ && action != Action::MoveNext) {
+        // A new record the operator never touched holds nothing to save:
+        // leaving it drops it, and "previous" from it is the record shown
+        // before it.
+        res_->cancelUpdate();
+        if (action == Action::MovePrevious)
+            return;
+    }
     {
         quietMoves_ = true;
         auto done = qScopeGuard([this] { quietMoves_ = false; });

@@ -401,6 +401,23 @@ TEST_F(ResWindowTest, closingARecordThatCannotBeSavedAsksAndKeepsItByDefault) {
     EXPECT_EQ(countOf("Res"), 3);
 }
 
+TEST_F(ResWindowTest, leavingAnUntouchedNewRecordDropsItQuietly) {
+    givenThreeReservations();
+    struct Case {
+        const char* button;
+        const char* counter;
+    } cases[] = {{"bPrevious", "3 of 3"}, {"bFirst", "1 of 3"}, {"bLast", "3 of 3"}};
+    for (const Case& c : cases) {
+        fRes* w = openOnNewRecord();
+        click(w->findChild<QWidget*>(c.button));
+        EXPECT_EQ(w->tCounter->text(), c.counter) << c.button;
+        EXPECT_FALSE(w->isAddingNew()) << c.button;
+        ui::discardAllWindows();
+    }
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    EXPECT_EQ(countOf("Res"), 3);
+}
+
 TEST_F(ResWindowTest, anUntouchedNewRecordIsDroppedQuietlyOnClosing) {
     givenThreeReservations();
     fRes* w = openOnNewRecord();

@@ -1,0 +1,266 @@
+// The daily tour schedule and the group schedule: what they count, what
+// they show, and the day the buttons choose.
+
+#include "TempDataDir.h"
+
+#include "schedule/ScheduleQueries.h"
+#include "schedule/fSchedGen.h"
+#include "schedule/fSchedWin.h"
+
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/DateText.h"
+#include "ui/AppState.h"
+#include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "[\"" << l.join("\", \"").toStdString() << "\"]"; }
+
+namespace dalvoria::schedule {
+namespace {
+
+using data::Cursor;
+using data::Money;
+using data::Source;
+
+qint64 insert(const QString& table, const QVariantMap& values) {
+    Cursor c(Source::table(table));
+    c.addNew();
+    const qint64 key = c.integer(c.fieldName(0));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        c.setValue(it.key(), it.value());
+    c.update();
+    return key;
+}
+
+class ScheduleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::resetUiState();
+        agency = insert("Agency", {{"AName", "Acme Travel"}});
+        city = insert("Tour", {{"tName", "City Tour"}, {"tPersonLimit", 8}});
+        cruise = insert("Tour", {{"tName", "Harbour Cruise"}, {"tPersonLimit", 40}});
+        standard = insert("Special", {{"sTour", city}, {"sName", "Standard"}, {"sPrice", 45}});
+        child = insert("Special", {{"sTour", city}, {"sName", "Child"}, {"sPrice", 20}});
+        sunset = insert("Special", {{"sTour", cruise}, {"sName", "Sunset"}, {"sPrice", 60}});
+        sunsetTwin = insert("Special", {{"sTour", cruise}, {"sName", "Sunset"}, {"sPrice", 55}});
+    }
+    void TearDown() override { ui::discardAllWindows(); }
+
+    qint64 booking(const QDate& day, qint64 tour, qint64 special, int pax, bool cancelled = false,
+                   const QVariant& group = {}, const QString& name = "GUEST") {
+        const qint64 r = insert("Res", {{"rDate", QDate(2024, 1, 1)},
+                                        {"rTourDate", day},
+                                        {"rAgency", agency},
+                                        {"rName", name},
+                                        {"rDeleted", cancelled}});
+        QVariantMap line{{"r2Link", r}, {"r2Tour", tour}, {"r2Special", special}, {"r2Pax", pax}};
+        if (group.isValid())
+            line["r2Group"] = group;
+        return insert("Res2", line);
+    }
+
+    // The grid's rows as "Tour|Special|Limit|Pass #".
+    static QStringList rowsOf(QTableView* grid) {
+        QStringList out;
+        QAbstractItemModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+            out << cells.join("|");
+        }
+        return out;
+    }
+
+    test::TempDataDir data_;
+    ui::ScopedScriptedMessages msgs;
+    qint64 agency = 0, city = 0, cruise = 0, standard = 0, child = 0, sunset = 0, sunsetTwin = 0;
+};
+
+TEST_F(ScheduleTest, theDaysPassengersAreSummedPerTourAndSpecial) {
+    const QDate day(2024, 7, 4);
+    booking(day, city, standard, 3);
+    booking(day, city, standard, 4);
+    booking(day, city, child, 2);
+    booking(day, cruise, sunset, 5);
+    booking(day, cruise, sunsetTwin, 6); // same name: one row with the other Sunset
+    booking(day, city, standard, 9, true); // cancelled: not counted
+    booking(day.addDays(1), city, standard, 11);
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    w->UpdateSchedule(DayKind::AnyDay, day);
+    EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: 7/4/2024");
+    QStringList headings;
+    for (int c = 0; c < w->gTour->model()->columnCount(); ++c)
+        headings << w->gTour->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{"Tour", "Special", "Limit", "Pass #"}));
+    EXPECT_EQ(rowsOf(w->gTour), (QStringList{"City Tour|Child|8|2", "City Tour|Standard|8|7",
+                                             "Harbour Cruise|Sunset|40|11"}));
+    EXPECT_TRUE(msgs->texts().isEmpty());
+}
+
+TEST_F(ScheduleTest, anOverbookedRowIsShownInTheWarningColourAndNothingElseHappens) {
+    const QDate day(2024, 7, 4);
+    booking(day, city, standard, 6);
+    booking(day, city, standard, 5);
+    booking(day, cruise, sunset, 40);
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    w->UpdateSchedule(DayKind::AnyDay, day);
+    QAbstractItemModel* m = w->gTour->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 3).data().toString(), "11");
+    EXPECT_TRUE(m->index(0, 0).data(Qt::BackgroundRole).isValid()) << "11 booked on a tour of 8";
+    EXPECT_FALSE(m->index(1, 0).data(Qt::BackgroundRole).isValid()) << "exactly full is not overbooked";
+    EXPECT_TRUE(msgs->texts().isEmpty());
+}
+
+TEST_F(ScheduleTest, opensOnTodayAndTheButtonsChooseTheDay) {
+    const QDate today = QDate::currentDate();
+    booking(today, city, standard, 2);
+    booking(today.addDays(1), cruise, sunset, 3);
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    EXPECT_EQ(w->windowTitle(), "Tour Schedule");
+    EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: " + data::toShortDate(today));
+    EXPECT_EQ(rowsOf(w->gTour), QStringList{"City Tour|Standard|8|2"});
+    QTest::mouseClick(w->bTommorrow, Qt::LeftButton);
+    EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: " + data::toShortDate(today.addDays(1)));
+    EXPECT_EQ(rowsOf(w->gTour), QStringList{"Harbour Cruise|Sunset|40|3"});
+    QTest::mouseClick(w->bToday, Qt::LeftButton);
+    EXPECT_EQ(w->shownDay(), today);
+}
+
+TEST_F(ScheduleTest, anyDayAsksForADateAndKeepsTheScheduleOnABadAnswer) {
+    booking(QDate(1999, 6, 15), city, standard, 4);
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    msgs->queue(ui::Answer::text("6/15/99"));
+    QTest::mouseClick(w->bAnyDay, Qt::LeftButton);
+    ASSERT_EQ(msgs->shown().size(), 1u);
+    EXPECT_EQ(msgs->shown()[0].text, "Please enter a date here, using the following format '06/15/99': ");
+    EXPECT_EQ(msgs->shown()[0].title, "Schedule Date Change");
+    EXPECT_EQ(msgs->shown()[0].proposed, data::toShortDate(QDate::currentDate()));
+    EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: 6/15/1999");
+    EXPECT_EQ(rowsOf(w->gTour), QStringList{"City Tour|Standard|8|4"});
+    for (const auto& answer : {ui::Answer::text("abc"), ui::Answer::text(""), ui::Answer::cancel(),
+                               ui::Answer::text("13/45/99")}) {
+        msgs->clear();
+        msgs->queue(answer);
+        QTest::mouseClick(w->bAnyDay, Qt::LeftButton);
+        EXPECT_EQ(msgs->texts().last(), "Please enter a valid date, using the following format: 6/15/99 ");
+        EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: 6/15/1999");
+        EXPECT_EQ(rowsOf(w->gTour), QStringList{"City Tour|Standard|8|4"});
+    }
+}
+
+TEST_F(ScheduleTest, aDayWithoutBookingsShowsAnEmptyGridWithItsCaption) {
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    w->UpdateSchedule(DayKind::AnyDay, QDate(2030, 1, 1));
+    EXPECT_EQ(w->gTour->model()->rowCount(), 0);
+    EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: 1/1/2030");
+}
+
+TEST(ScheduleDayTest, tommorrowCrossesMonthAndYearEnds) {
+    struct Case {
+        QDate today;
+        QDate tomorrow;
+    } cases[] = {
+        {QDate(2024, 1, 31), QDate(2024, 2, 1)},
+        {QDate(2024, 2, 28), QDate(2024, 2, 29)},
+        {QDate(2023, 2, 28), QDate(2023, 3, 1)},
+        {QDate(2024, 12, 31), QDate(2025, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scheduleDay(DayKind::Tommorrow, c.today, {}), c.tomorrow);
+        EXPECT_EQ(scheduleDay(DayKind::Today, c.today, {}), c.today);
+        EXPECT_EQ(scheduleDay(DayKind::AnyDay, c.today, QDate(1999, 6, 15)), QDate(1999, 6, 15));
+    }
+}
+
+// Stands in for the reservation window whose tour date the group schedule reads.
+struct ReservationStandIn {
+    explicit ReservationStandIn(const QString& tourDate) {
+        window = new QWidget;
+        window->setObjectName("fRes");
+        auto* t = new QLineEdit(tourDate, window);
+        t->setObjectName("tTourDate");
+    }
+    QWidget* window;
+};
+
+class GroupScheduleTest : public ScheduleTest {
+protected:
+    fSchedWin* openGroup(qint64 group, const QString& name) {
+        ui::appState().ListItemId = group;
+        ui::appState().CallerContext = name;
+        auto* w = new fSchedWin;
+        EXPECT_TRUE(ui::showAndActivate(w));
+        return w;
+    }
+};
+
+TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = insert("Groups", {{"gName", "Morning"}, {"gMaxPax", 12}});
+    const qint64 evening = insert("Groups", {{"gName", "Evening"}, {"gMaxPax", 4}});
+    booking(day, city, standard, 5, false, morning, "SMITH");
+    booking(day, cruise, sunset, 4, true, morning, "JONES"); // cancelled lines count too
+    booking(day.addDays(1), city, standard, 7, false, morning, "LATER");
+    booking(day, city, standard, 3, false, evening, "OTHER");
+    ReservationStandIn res("7/4/2024");
+    fSchedWin* w = openGroup(morning, "Morning");
+    EXPECT_EQ(w->property("rowCount").toInt(), 2);
+    EXPECT_EQ(w->windowTitle(), "Group Schedule");
+    EXPECT_EQ(w->tGroup->text(), "Morning");
+    EXPECT_EQ(w->tMax->text(), "12");
+    EXPECT_EQ(w->tTotalPax->text(), "9");
+    EXPECT_EQ(rowsOf(w->gSched), (QStringList{"SMITH|5", "JONES|4"}));
+    delete res.window;
+}
+
+TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows) {
+    const QDate day(2024, 7, 4);
+    const qint64 open = insert("Groups", {{"gName", "Open"}});
+    booking(day, city, standard, 6, false, open);
+    booking(day, city, standard, 7, false, open);
+    ReservationStandIn res("7/4/2024");
+    fSchedWin* w = openGroup(open, "Open");
+    EXPECT_EQ(w->tMax->text(), "");
+    EXPECT_EQ(w->tTotalPax->text(), "13") << "past any maximum, nothing else happens";
+    ui::discardAllWindows();
+    ReservationStandIn other("7/5/2024");
+    ui::appState().ListItemId = open;
+    fSchedWin unshown;
+    EXPECT_EQ(unshown.property("rowCount").toInt(), 0);
+}
+
+TEST_F(GroupScheduleTest, aNameOrPaxTypedInTheGridIsWrittenBackButTheTotalStays) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = insert("Groups", {{"gName", "Morning"}, {"gMaxPax", 12}});
+    const qint64 line = booking(day, city, standard, 5, false, morning, "SMITH");
+    ReservationStandIn res("7/4/2024");
+    fSchedWin* w = openGroup(morning, "Morning");
+    QAbstractItemModel* m = w->gSched->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "SMYTHE"));
+    ASSERT_TRUE(m->setData(m->index(0, 1), 6));
+    EXPECT_EQ(data::Database::scalar("SELECT rName FROM Res WHERE rID = 1").toString(), "SMYTHE");
+    EXPECT_EQ(data::Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {line}).toInt(), 6);
+    EXPECT_EQ(w->tTotalPax->text(), "5");
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
+    delete res.window;
+}
+
+} // namespace
+} // namespace dalvoria::schedule
