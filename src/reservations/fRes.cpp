@@ -485,25 +485,33 @@ void fRes::showCounter() {
     tCounter->setText(QString("%1 of %2").arg(currentPosition() + 1).arg(res_->recordCount()));
 }
 
-qint64 fRes::currentPosition() const {
+qint64 fRes::currentPosition() {
+    const qint64 key = res_->integer("rID");
+    if (knownPosition_ && knownPosition_->first == key)
+        return knownPosition_->second;
     // The cursor runs in rID order over the whole table, so the position is
     // the number of smaller keys. Counted from the nearer end of the table:
     // the office mostly works on recent reservations, and counting a million
-    // rows after every save would make "Ok " slow.
+    // rows after a save or a search would make the window slow.
+    qint64 position = -1;
     try {
-        const qint64 key = res_->integer("rID");
         QSqlQuery ends = data::Database::exec("SELECT min(rID), max(rID) FROM Res");
-        if (!ends.next())
-            return res_->absolutePosition();
-        const qint64 first = ends.value(0).toLongLong();
-        const qint64 last = ends.value(1).toLongLong();
-        if (key - first <= last - key)
-            return data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key}).toLongLong();
-        const qint64 after = data::Database::scalar("SELECT count(*) FROM Res WHERE rID > ?", {key}).toLongLong();
-        return res_->recordCount() - 1 - after;
+        if (ends.next()) {
+            const qint64 first = ends.value(0).toLongLong();
+            const qint64 last = ends.value(1).toLongLong();
+            if (key - first <= last - key)
+                position = data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key}).toLongLong();
+            else
+                position = res_->recordCount() - 1 -
+                           data::Database::scalar("SELECT count(*) FROM Res WHERE rID > ?", {key}).toLongLong();
+        }
     } catch (const DbError&) {
-        return res_->absolutePosition();
+        position = -1;
     }
+    if (position < 0)
+        position = res_->absolutePosition();
+    knownPosition_ = std::make_pair(key, position);
+    return position;
 }
 
 void fRes::setFieldsWritable(bool writable) {
@@ -571,34 +579,53 @@ void fRes::navigate(Action action) {
         if (action == Action::MovePrevious)
             return;
     }
+    // The position before the move, when the record shown has a known one.
+    std::optional<qint64> before;
+    if (!isAddingNew() && res_->hasCurrent() && knownPosition_ &&
+        knownPosition_->first == res_->integer("rID"))
+        before = knownPosition_->second;
+    std::optional<qint64> after;
     {
         quietMoves_ = true;
         auto done = qScopeGuard([this] { quietMoves_ = false; });
         switch (action) {
         case Action::MoveFirst:
             moved = res_->moveFirst();
+            after = 0;
             break;
         case Action::MoveLast:
             moved = res_->moveLast();
+            after = res_->recordCount() - 1;
             break;
         case Action::MoveNext:
             if (res_->editMode() == EditMode::None && res_->hasCurrent() && isLastRecord())
                 return; // already on the last record: nothing to save, nowhere to go
             moved = res_->moveNext();
-            if (moved && res_->isEof())
+            if (moved && res_->isEof()) {
                 res_->moveLast();
+                after = res_->recordCount() - 1;
+            } else if (before) {
+                after = *before + 1;
+            }
             break;
         case Action::MovePrevious:
             moved = res_->movePrevious();
-            if (moved && res_->isBof())
+            if (moved && res_->isBof()) {
                 res_->moveFirst();
+                after = 0;
+            } else if (before) {
+                after = *before - 1;
+            }
             break;
         default:
             break;
         }
     }
-    if (moved)
-        reposition();
+    if (!moved)
+        return;
+    if (after && res_->hasCurrent() && !isAddingNew())
+        knownPosition_ = std::make_pair(res_->integer("rID"), *after);
+    reposition();
 }
 
 // --- "Ok " -------------------------------------------------------------------------------

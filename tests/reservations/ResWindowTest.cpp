@@ -189,6 +189,23 @@ TEST_F(ResWindowTest, navigatorWalksTheRecordsAndSavesAChangeOnTheWay) {
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
 }
 
+TEST_F(ResWindowTest, theCounterFollowsMovesMadeByOtherWindowsOnTheCursor) {
+    givenThreeReservations();
+    fRes* w = openRes();
+    w->reservationCursor().findFirst("rID = ?", {ids[1]});
+    EXPECT_EQ(w->tCounter->text(), "2 of 3");
+    EXPECT_EQ(w->tName->text(), "Guest 1");
+    w->reservationCursor().findFirst("rID = ?", {ids[0]});
+    EXPECT_EQ(w->tCounter->text(), "1 of 3");
+    click(w->Data1->bNext);
+    EXPECT_EQ(w->tCounter->text(), "2 of 3");
+    click(w->bOk);
+    EXPECT_EQ(w->tCounter->text(), "3 of 3");
+    trigger(w, "mAdd");
+    w->discardNewRecord();
+    EXPECT_EQ(w->tCounter->text(), "3 of 3");
+}
+
 TEST_F(ResWindowTest, aPartlyTypedOrImpossibleDateStopsEveryActionAndTakesTheFocusBack) {
     givenThreeReservations();
     struct Case {
