@@ -25,10 +25,13 @@ bool isOverbooked(const QVariant& limit, const QVariant& passengers) {
 }
 
 data::Source groupSchedule(const QDate& tourDate, qint64 group) {
+    // A group collects lines over years while a day holds a few hundred
+    // reservations: the unary + keeps SQLite from starting at the group's
+    // index, so the day's reservations are found first, then their lines.
     data::Source s = data::Source::sql(
         "SELECT Res.rTourDate, Res.rName, Res2.r2Pax, Res2.r2Group, Groups.gMaxPax, Res.rID, Res2.r2ID "
         "FROM Res JOIN Res2 ON Res.rID = Res2.r2Link JOIN Groups ON Res2.r2Group = Groups.gID "
-        "WHERE Res.rTourDate = ? AND Res2.r2Group = ? ORDER BY Res2.r2ID",
+        "WHERE Res.rTourDate = ? AND +Res2.r2Group = ? ORDER BY Res2.r2ID",
         {tourDate.isValid() ? QVariant(data::toStorageDate(tourDate)) : QVariant(), group});
     // A name or pax typed over in the grid is written back to its own table.
     s.updateTables = {"Res", "Res2"};

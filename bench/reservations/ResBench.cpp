@@ -1,0 +1,345 @@
+// The reservation window on the 1,000,000 reservation sample database, and
+// its look-up combos over 5,000 agencies and 5,000 hotels, each beside the
+// bare SQL it rests on.
+//
+//   bench_reservations [--data-dir DIR] [Google Benchmark flags]
+//
+// The sample database is generated into DIR (default: benchdata/ of the
+// build) on the first run and reused after. Saved changes are put back when
+// the run ends.
+
+#include "BenchData.h"
+
+#include "reservations/fRes.h"
+#include "reservations/fRes2.h"
+
+#include "data/Database.h"
+#include "ui/AppState.h"
+#include "ui/LookupCombo.h"
+#include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace dalvoria;
+using reservations::fRes;
+using reservations::fRes2;
+
+namespace {
+
+constexpr qint64 reservationCount = 1'000'000;
+QString bigDatabase;
+
+qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
+    QSqlQuery q(data::Database::connection());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    q.exec();
+    qint64 rows = 0;
+    while (q.next()) {
+        ++rows;
+        const int n = q.record().count();
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+    }
+    return rows;
+}
+
+void useBigDatabase() {
+    if (data::Database::isOpen() && data::Database::path() == QDir(bigDatabase).filePath(data::mainFileName))
+        return;
+    data::Database::close();
+    data::Database::open(QDir(bigDatabase).filePath(data::mainFileName));
+}
+
+void failOnMessages(benchmark::State& state, const ui::ScriptedMessages& msgs) {
+    if (!msgs.texts().isEmpty())
+        state.SkipWithError(("a message was shown: " + msgs.texts().first()).toStdString().c_str());
+}
+
+fRes* openOnLast() {
+    ui::resetUiState();
+    ui::appState().EntrySettings = "eeeeeeeeeeeeee";
+    ui::appState().ResOpenedFromMain = true;
+    auto* w = new fRes;
+    w->show();
+    return w;
+}
+
+// --- opening ------------------------------------------------------------------------
+
+void BM_OpenOnLastRecord(benchmark::State& state) {
+    useBigDatabase();
+    ui::ScopedScriptedMessages msgs;
+    for (auto _ : state) {
+        std::unique_ptr<fRes> w(openOnLast());
+        benchmark::DoNotOptimize(w->tCounter->text());
+        state.PauseTiming();
+        w.reset();
+        ui::discardAllWindows();
+        state.ResumeTiming();
+    }
+    failOnMessages(state, *msgs);
+}
+BENCHMARK(BM_OpenOnLastRecord)->Unit(benchmark::kMillisecond);
+
+// What the window reads to open: the last reservation and its count, its
+// lines, and the seven look-up lists.
+void BM_OpenOnLastRecord_BareSql(benchmark::State& state) {
+    useBigDatabase();
+    for (auto _ : state) {
+        runAndRead("SELECT * FROM Res ORDER BY rID DESC LIMIT 1");
+        runAndRead("SELECT count(*) FROM Res");
+        const qint64 last = data::Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+        runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {last});
+        runAndRead("SELECT * FROM Employee ORDER BY eName");
+        runAndRead("SELECT * FROM Agency");
+        runAndRead("SELECT * FROM AgencyEmployee");
+        runAndRead("SELECT * FROM Hotel ORDER BY hName");
+        runAndRead("SELECT * FROM Pickup");
+        runAndRead("SELECT * FROM Payment");
+        runAndRead("SELECT * FROM Source");
+    }
+}
+BENCHMARK(BM_OpenOnLastRecord_BareSql)->Unit(benchmark::kMillisecond);
+
+// --- moving -------------------------------------------------------------------------
+
+void navigatorMoves(benchmark::State& state, bool next) {
+    useBigDatabase();
+    ui::ScopedScriptedMessages msgs;
+    std::unique_ptr<fRes> w(openOnLast());
+    // Start in the middle of the table, as after a search.
+    const qint64 middle = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000").toLongLong();
+    w->reservationCursor().findFirst("rID = ?", {middle});
+    QPushButton* button = w->findChild<QPushButton*>(next ? "bNext" : "bPrevious");
+    for (auto _ : state) {
+        button->click();
+        benchmark::DoNotOptimize(w->tCounter->text());
+    }
+    state.counters["counter"] = w->tCounter->text().section(' ', 0, 0).toDouble();
+    failOnMessages(state, *msgs);
+    w.reset();
+    ui::discardAllWindows();
+}
+
+void BM_NavigatorNext(benchmark::State& state) { navigatorMoves(state, true); }
+void BM_NavigatorPrevious(benchmark::State& state) { navigatorMoves(state, false); }
+BENCHMARK(BM_NavigatorNext)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorPrevious)->Unit(benchmark::kMillisecond);
+
+void BM_NavigatorNext_BareSql(benchmark::State& state) {
+    useBigDatabase();
+    qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000").toLongLong();
+    for (auto _ : state) {
+        QSqlQuery q = data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
+        q.next();
+        key = q.value(0).toLongLong();
+        runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {key});
+    }
+}
+BENCHMARK(BM_NavigatorNext_BareSql)->Unit(benchmark::kMillisecond);
+
+// --- saving -------------------------------------------------------------------------
+
+// "Ok " on an edited record near the end of the table: saved, then the next
+// record shows. Each iteration edits the next record; the notes are put back
+// afterwards.
+void BM_OkOnEditedRecord(benchmark::State& state) {
+    useBigDatabase();
+    ui::ScopedScriptedMessages msgs;
+    std::unique_ptr<fRes> w(openOnLast());
+    const qint64 start = data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000").toLongLong();
+    w->reservationCursor().findFirst("rID = ?", {start});
+    QVariantList keys, notes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        keys << w->reservationCursor().value("rID");
+        notes << w->reservationCursor().value("rNotes");
+        w->tNotes->setText("benchmark note");
+        state.ResumeTiming();
+        w->bOk->click();
+    }
+    failOnMessages(state, *msgs);
+    w.reset();
+    ui::discardAllWindows();
+    data::Database::transaction([&] {
+        for (int i = 0; i < keys.size(); ++i)
+            data::Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {notes[i], keys[i]});
+    });
+}
+BENCHMARK(BM_OkOnEditedRecord)->Unit(benchmark::kMillisecond);
+
+void BM_OkOnEditedRecord_BareSql(benchmark::State& state) {
+    useBigDatabase();
+    const qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000").toLongLong();
+    const QVariant old = data::Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {key});
+    int i = 0;
+    for (auto _ : state) {
+        data::Database::transaction(
+            [&] { data::Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {QString("note %1").arg(++i), key}); });
+        QSqlQuery q = data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
+        q.next();
+        runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {q.value(0)});
+    }
+    data::Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {old, key});
+}
+BENCHMARK(BM_OkOnEditedRecord_BareSql)->Unit(benchmark::kMillisecond);
+
+// "Ok " in the detail editor on an existing line: the agency's settings are
+// sought, the commission computed and the line saved.
+void BM_SaveLineWithCommission(benchmark::State& state) {
+    useBigDatabase();
+    ui::ScopedScriptedMessages msgs;
+    const qint64 line = data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong();
+    const qint64 agency =
+        data::Database::scalar("SELECT rAgency FROM Res JOIN Res2 ON rID = r2Link WHERE r2ID = ?", {line}).toLongLong();
+    const QVariant oldPax = data::Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {line});
+    const QVariant oldTotal = data::Database::scalar("SELECT r2Total FROM Res2 WHERE r2ID = ?", {line});
+    const QVariant oldComm = data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
+    int pax = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::resetUiState();
+        ui::appState().EditMode = "Edit";
+        ui::appState().DetailId = line;
+        ui::appState().AgencyId = agency;
+        auto* e = new fRes2;
+        e->show();
+        e->tPax->setText(QString::number(pax % 9 + 1));
+        e->tTotal->setText(QString::number((pax++ % 9 + 1) * 45));
+        state.ResumeTiming();
+        e->bOk->click();
+        state.PauseTiming();
+        ui::discardAllWindows();
+        state.ResumeTiming();
+    }
+    failOnMessages(state, *msgs);
+    data::Database::exec("UPDATE Res2 SET r2Pax = ?, r2Total = ?, r2Comm = ? WHERE r2ID = ?",
+                         {oldPax, oldTotal, oldComm, line});
+}
+BENCHMARK(BM_SaveLineWithCommission)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLineWithCommission_BareSql(benchmark::State& state) {
+    useBigDatabase();
+    const qint64 line = data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong();
+    const QVariant oldComm = data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
+    for (auto _ : state) {
+        runAndRead("SELECT * FROM Agency WHERE AID = ?", {1});
+        data::Database::transaction(
+            [&] { data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {45000, line}); });
+    }
+    data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {oldComm, line});
+}
+BENCHMARK(BM_SaveLineWithCommission_BareSql)->Unit(benchmark::kMillisecond);
+
+// --- the combos over 5,000 agencies and hotels ---------------------------------------------
+
+QTemporaryDir* comboDir = nullptr;
+
+void useComboDatabase() {
+    if (!comboDir) {
+        comboDir = new QTemporaryDir;
+        data::Database::close();
+        data::Database::createFresh(comboDir->path());
+        data::Database::open(QDir(comboDir->path()).filePath(data::mainFileName));
+        data::Database::transaction([] {
+            for (int i = 0; i < 5000; ++i) {
+                data::Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                                     {QString("Hotel %1").arg((i * 7919) % 5000, 5, 10, QChar('0')), "555-0100"});
+                data::Database::exec("INSERT INTO Agency (AName, aComm, aPct) VALUES (?, ?, ?)",
+                                     {QString("Agency %1").arg(i), "Percentage", 10.0});
+                data::Database::exec("INSERT INTO AgencyEmployee (AeAgency, AeName) VALUES (?, ?)",
+                                     {i + 1, QString("Agent %1").arg(i)});
+            }
+        });
+        return;
+    }
+    if (data::Database::path() != QDir(comboDir->path()).filePath(data::mainFileName)) {
+        data::Database::close();
+        data::Database::open(QDir(comboDir->path()).filePath(data::mainFileName));
+    }
+}
+
+void BM_FillAgencyAndHotelCombos(benchmark::State& state) {
+    useComboDatabase();
+    ui::ScopedScriptedMessages msgs;
+    ui::LookupCombo agencies, hotels;
+    for (auto _ : state) {
+        agencies.setListSource(data::Source::table("Agency"), "AName", "AID");
+        hotels.setListSource(data::Source::sql("SELECT * FROM Hotel ORDER BY hName"), "hName", "hID");
+        benchmark::DoNotOptimize(agencies.count() + hotels.count());
+    }
+    state.counters["entries"] = agencies.count() + hotels.count();
+}
+BENCHMARK(BM_FillAgencyAndHotelCombos)->Unit(benchmark::kMillisecond);
+
+void BM_FillAgencyAndHotelCombos_BareSql(benchmark::State& state) {
+    useComboDatabase();
+    for (auto _ : state) {
+        runAndRead("SELECT * FROM Agency");
+        runAndRead("SELECT * FROM Hotel ORDER BY hName");
+    }
+}
+BENCHMARK(BM_FillAgencyAndHotelCombos_BareSql)->Unit(benchmark::kMillisecond);
+
+// The whole window opening over those lists (no reservations).
+void BM_OpenWithFiveThousandAgenciesAndHotels(benchmark::State& state) {
+    useComboDatabase();
+    ui::ScopedScriptedMessages msgs;
+    for (auto _ : state) {
+        std::unique_ptr<fRes> w(openOnLast());
+        benchmark::DoNotOptimize(w->cAgency->count());
+        state.PauseTiming();
+        w.reset();
+        ui::discardAllWindows();
+        state.ResumeTiming();
+    }
+    failOnMessages(state, *msgs);
+}
+BENCHMARK(BM_OpenWithFiveThousandAgenciesAndHotels)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication app(argc, argv);
+    QString dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
+            dataRoot = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 2;
+    try {
+        QDir().mkpath(dataRoot);
+        bigDatabase = bench::ensureSampleDatabase(dataRoot, reservationCount);
+        benchmark::RunSpecifiedBenchmarks();
+        data::Database::close();
+    } catch (const data::DbError& e) {
+        std::fprintf(stderr, "There has been an error %s\n", qPrintable(e.numbered()));
+        return 1;
+    }
+    delete comboDir;
+    benchmark::Shutdown();
+    return 0;
+}

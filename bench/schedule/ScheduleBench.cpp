@@ -1,0 +1,147 @@
+// The daily tour schedule for the busiest day and the group schedule for
+// the busiest group and day of the 1,000,000 reservation sample database,
+// each beside the bare SQL it rests on.
+//
+//   bench_schedule [--data-dir DIR] [Google Benchmark flags]
+
+#include "BenchData.h"
+
+#include "schedule/ScheduleQueries.h"
+#include "schedule/fSchedGen.h"
+#include "schedule/fSchedWin.h"
+
+#include "data/Database.h"
+#include "data/DateText.h"
+#include "ui/AppState.h"
+#include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace dalvoria;
+
+namespace {
+
+QDate busyDay;
+QDate busyGroupDay;
+qint64 busyGroup = 0;
+
+qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
+    QSqlQuery q(data::Database::connection());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    q.exec();
+    qint64 rows = 0;
+    while (q.next()) {
+        ++rows;
+        const int n = q.record().count();
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+    }
+    return rows;
+}
+
+void BM_DailyScheduleBusyDay(benchmark::State& state) {
+    ui::ScopedScriptedMessages msgs;
+    auto* w = new schedule::fSchedGen;
+    w->show();
+    for (auto _ : state) {
+        w->UpdateSchedule(schedule::DayKind::AnyDay, busyDay);
+        benchmark::DoNotOptimize(w->gTour->model()->rowCount());
+    }
+    state.counters["rows"] = w->gTour->model()->rowCount();
+    ui::discardAllWindows();
+}
+BENCHMARK(BM_DailyScheduleBusyDay)->Unit(benchmark::kMillisecond);
+
+void BM_DailyScheduleBusyDay_BareSql(benchmark::State& state) {
+    const data::Source s = schedule::dailySchedule(busyDay);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runAndRead(s.name, s.params));
+}
+BENCHMARK(BM_DailyScheduleBusyDay_BareSql)->Unit(benchmark::kMillisecond);
+
+void BM_GroupSchedule(benchmark::State& state) {
+    ui::ScopedScriptedMessages msgs;
+    auto* res = new QWidget;
+    res->setObjectName("fRes");
+    auto* tourDate = new QLineEdit(data::toShortDate(busyGroupDay), res);
+    tourDate->setObjectName("tTourDate");
+    ui::appState().ListItemId = busyGroup;
+    ui::appState().CallerContext = "Busy";
+    qint64 rows = 0;
+    for (auto _ : state) {
+        std::unique_ptr<schedule::fSchedWin> w(new schedule::fSchedWin);
+        w->show();
+        rows = w->property("rowCount").toInt();
+        benchmark::DoNotOptimize(w->tTotalPax->text());
+    }
+    state.counters["rows"] = double(rows);
+    delete res;
+    ui::discardAllWindows();
+}
+BENCHMARK(BM_GroupSchedule)->Unit(benchmark::kMillisecond);
+
+void BM_GroupSchedule_BareSql(benchmark::State& state) {
+    const data::Source s = schedule::groupSchedule(busyGroupDay, busyGroup);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runAndRead(s.name, s.params));
+}
+BENCHMARK(BM_GroupSchedule_BareSql)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication app(argc, argv);
+    QString dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
+            dataRoot = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 2;
+    try {
+        QDir().mkpath(dataRoot);
+        const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
+        data::Database::open(QDir(big).filePath(data::mainFileName));
+        // The busiest day, and the busiest group on its busiest day.
+        QSqlQuery day = data::Database::exec(
+            "SELECT rTourDate FROM Res WHERE rDeleted = 0 GROUP BY rTourDate ORDER BY count(*) DESC LIMIT 1");
+        day.next();
+        busyDay = *data::fromStorageDate(day.value(0).toString());
+        QSqlQuery group = data::Database::exec(
+            "SELECT Res.rTourDate, Res2.r2Group FROM Res JOIN Res2 ON Res.rID = Res2.r2Link "
+            "WHERE Res2.r2Group IS NOT NULL GROUP BY 1, 2 ORDER BY count(*) DESC LIMIT 1");
+        group.next();
+        busyGroupDay = *data::fromStorageDate(group.value(0).toString());
+        busyGroup = group.value(1).toLongLong();
+        std::fprintf(stderr, "busy day %s, busy group %lld on %s\n", qPrintable(busyDay.toString(Qt::ISODate)),
+                     busyGroup, qPrintable(busyGroupDay.toString(Qt::ISODate)));
+        benchmark::RunSpecifiedBenchmarks();
+        data::Database::close();
+    } catch (const data::DbError& e) {
+        std::fprintf(stderr, "There has been an error %s\n", qPrintable(e.numbered()));
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
