@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sys/stat.h>
 
 namespace dalvoria::data {
 
@@ -19,6 +20,15 @@ constexpr int applicationId = 0x44616C76; // "Dalv"
 QString openPath;
 int transactionDepth = 0;
 bool archiveAttached = false;
+// The attached archive file's identity: a file replaced or deleted since it
+// was attached must not go on receiving rows through the old handle.
+dev_t archiveDevice = 0;
+ino_t archiveInode = 0;
+
+bool sameFile(const QString& path, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
 
 QString nativePath(const QString& p) { return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()); }
 
@@ -274,12 +284,23 @@ int Database::appendToArchive(const QString& table, const QString& condition, co
     if (!QFileInfo::exists(arc))
         throw DbError(err::FileNotFound,
                       QString("Could not find the archive file '%1'. Nothing was archived.").arg(nativePath(arc)));
+    if (archiveAttached && !sameFile(arc, archiveDevice, archiveInode)) {
+        if (transactionDepth > 0)
+            throw DbError(err::CannotOpenFile,
+                          QString("The archive file '%1' was replaced while archiving. Nothing more was archived.")
+                              .arg(nativePath(arc)));
+        detachArchive();
+    }
     if (!archiveAttached) {
         checkFile(arc);
         if (!QFileInfo(arc).isWritable())
             throw DbError(err::CannotOpenFile,
                           QString("The archive file '%1' is read-only. Nothing was archived.").arg(nativePath(arc)));
         exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
+        struct stat st {};
+        ::stat(QFile::encodeName(arc).constData(), &st);
+        archiveDevice = st.st_dev;
+        archiveInode = st.st_ino;
         archiveAttached = true;
     }
     QString sql = QString("INSERT OR IGNORE INTO arc.%1 (%2) SELECT %3 FROM main.%1")
@@ -288,6 +309,13 @@ int Database::appendToArchive(const QString& table, const QString& condition, co
         sql += " WHERE " + condition;
     QSqlQuery q = exec(sql, params);
     return q.numRowsAffected();
+}
+
+void Database::detachArchive() {
+    if (!archiveAttached)
+        return;
+    exec("DETACH DATABASE arc");
+    archiveAttached = false;
 }
 
 qint64 Database::reserveCounter(const QString& table) {

@@ -55,6 +55,10 @@ public:
     static int appendToArchive(const QString& table, const QString& condition = {},
                                const QVariantList& params = {});
     static QString archivePath();
+    // Lets go of the archive file (outside a transaction); the next append
+    // attaches it afresh. Appending also re-attaches by itself when the file
+    // was replaced since.
+    static void detachArchive();
 
     // Reserves the next counter of table and returns it; the number is never
     // handed out again, whether or not a record is saved with it.

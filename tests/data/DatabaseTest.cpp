@@ -209,6 +209,20 @@ TEST(RowCounts, followInsertsAndDeletesAndAreRebuiltWhenMissing) {
     EXPECT_EQ(Database::rowCount("Hotel"), 3);
 }
 
+TEST(Archive, aReplacedArchiveFileReceivesTheNextRowsNotTheOldOne) {
+    TempDataDir dir;
+    Database::exec("INSERT INTO Hotel (hName) VALUES ('first')");
+    EXPECT_EQ(Database::appendToArchive("Hotel"), 1);
+    QFile::remove(dir.file("Tour_arc.mdb"));
+    Database::createFile(dir.file("Tour_arc.mdb"), false);
+    EXPECT_EQ(Database::appendToArchive("Hotel"), 1) << "the new, empty archive takes the row again";
+    Database::detachArchive();
+    EXPECT_EQ(Database::appendToArchive("Hotel"), 0);
+    Database::close();
+    Database::open(dir.file("Tour_arc.mdb"));
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Hotel").toInt(), 1);
+}
+
 TEST(Transactions, failureRollsBackEveryStatement) {
     TempDataDir dir;
     EXPECT_THROW(Database::transaction([] {
