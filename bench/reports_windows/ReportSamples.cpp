@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     try {
         data::Database::createFresh(tmp.path());
         data::Database::open(QDir(tmp.path()).filePath(data::mainFileName));
-        data::Database::exec("UPDATE Company SET cName = ?, cA1 = ?, cA2 = ?, cPhone = ?, cFax = ?",
-                             {"Dalvoria Island Tours", "12 Harbour Road", "Port Dalvo", "555-0100", "555-0101"});
+        data::Database::exec(
+            "UPDATE Company SET cName = ?, cA1 = ?, cA2 = ?, cPhone = ?, cFax = ?",
+            {"Dalvoria Island Tours", "12 Harbour Road", "Port Dalvo", "555-0100", "555-0101"});
         data::SampleOptions o;
         o.reservations = 1500;
         o.around = QDate(2024, 3, 15);
@@ -49,12 +50,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QDate first(2024, 3, 1), last(2024, 3, 31), day(2024, 3, 15);
-    const qint64 someReservation = data::Database::scalar(
-        "SELECT MIN(r2Link) FROM Res2 JOIN Res ON Res2.r2Link = Res.rID WHERE Res.rTourDate = ? AND Res.rDeleted = 0 "
-        "GROUP BY r2Link HAVING COUNT(*) >= 2 ORDER BY r2Link LIMIT 1", {"2024-03-15"}).toLongLong();
-    const qint64 someAgency = data::Database::scalar(
-        "SELECT rAgency FROM Res WHERE rTourDate BETWEEN '2024-03-01' AND '2024-03-31' GROUP BY rAgency "
-        "ORDER BY COUNT(*) DESC LIMIT 1").toLongLong();
+    const qint64 someReservation =
+        data::Database::scalar("SELECT MIN(r2Link) FROM Res2 JOIN Res ON Res2.r2Link = Res.rID "
+                               "WHERE Res.rTourDate = ? AND Res.rDeleted = 0 "
+                               "GROUP BY r2Link HAVING COUNT(*) >= 2 ORDER BY r2Link LIMIT 1",
+                               {"2024-03-15"})
+            .toLongLong();
+    const qint64 someAgency =
+        data::Database::scalar("SELECT rAgency FROM Res WHERE rTourDate BETWEEN '2024-03-01' AND "
+                               "'2024-03-31' GROUP BY rAgency "
+                               "ORDER BY COUNT(*) DESC LIMIT 1")
+            .toLongLong();
     struct Sample {
         const char* name;
         const char* file;
@@ -62,8 +68,14 @@ int main(int argc, char** argv) {
         QStringList formulas;
     };
     const Sample samples[] = {
-        {"psbc", "psbc.rpt", rangeSelection(RangeForm::NotCancelled, first, last), {rangeHeading("3/1/2024", "3/31/2024")}},
-        {"billing", "billing.rpt", billingSelection(first, last, someAgency), {rangeHeading("3/1/2024", "3/31/2024")}},
+        {"psbc",
+         "psbc.rpt",
+         rangeSelection(RangeForm::NotCancelled, first, last),
+         {rangeHeading("3/1/2024", "3/31/2024")}},
+        {"billing",
+         "billing.rpt",
+         billingSelection(first, last, someAgency),
+         {rangeHeading("3/1/2024", "3/31/2024")}},
         {"pickup", "pickup.rpt", daySelection(day), {dayHeading("3/15/2024")}},
         {"res_conf", "res_conf.rpt", reservationSelection(QString::number(someReservation)), {}},
     };
@@ -80,11 +92,13 @@ int main(int argc, char** argv) {
         job.setFileFormat(reports::ReportJob::FileFormat::Pdf);
         job.setFilePath(QDir(out).filePath(QString(s.name) + ".pdf"));
         if (job.run() != 0) {
-            std::fprintf(stderr, "%s: %d %s\n", s.file, job.lastError(), qPrintable(job.lastErrorText()));
+            std::fprintf(stderr, "%s: %d %s\n", s.file, job.lastError(),
+                         qPrintable(job.lastErrorText()));
             ++failures;
             continue;
         }
-        std::printf("%s: %d rows, %d pages\n", s.file, job.lastReport()->recordCount, job.lastReport()->pageCount());
+        std::printf("%s: %d rows, %d pages\n", s.file, job.lastReport()->recordCount,
+                    job.lastReport()->pageCount());
     }
     data::Database::close();
     return failures == 0 ? 0 : 1;

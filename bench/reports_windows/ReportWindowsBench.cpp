@@ -10,7 +10,6 @@
 // bench_data and bench_reports share it).
 
 #include "BenchData.h"
-
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
@@ -194,11 +193,24 @@ void BM_PickupDay(benchmark::State& state, bool excel) {
 
 void registerAll() {
     const int n = int(cases().size());
-    benchmark::RegisterBenchmark("SqlOnly", BM_SqlOnly)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("Render", BM_Render)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("Pdf", BM_Pdf)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("PickupDayRender", BM_PickupDay, false)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("PickupDayExcel", BM_PickupDay, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("SqlOnly", BM_SqlOnly)
+        ->DenseRange(0, n - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Render", BM_Render)
+        ->DenseRange(0, n - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Pdf", BM_Pdf)
+        ->DenseRange(0, n - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PickupDayRender", BM_PickupDay, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("PickupDayExcel", BM_PickupDay, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
 }
 
 } // namespace

@@ -100,8 +100,14 @@ TEST_F(BillingWindowTest, previewSelectsOneAgencyOrAllAgencies) {
         int agencyId;
     };
     const Case cases[] = {
-        {"", "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date (2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)", 0},
-        {"O'Hara Tours", "( {Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)", ohara},
+        {"",
+         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date (2020,1,1) and {Res.rTourDate} <= "
+         "Date (2020,1,31)",
+         0},
+        {"O'Hara Tours",
+         "( {Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( 2020,1,1) "
+         "and {Res.rTourDate} <= Date (2020,1,31)",
+         ohara},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.agency);
@@ -129,7 +135,8 @@ TEST_F(BillingWindowTest, enterWalksDatesAgencyAndPreview) {
     QTest::keyClick(w->tStartDate, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->tEndDate);
     QTest::keyClick(w->tEndDate, Qt::Key_Return);
-    EXPECT_TRUE(w->cAgency->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w->cAgency);
+    EXPECT_TRUE(w->cAgency->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == w->cAgency);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->bPreview);
     EXPECT_TRUE(presenter_.shown.empty());
@@ -140,9 +147,11 @@ TEST_F(BillingWindowTest, aTextThatIsNotADateGivesTheEncounteringAnErrorMessageA
     type(w->tStartDate, "1/1/2020");
     type(w->tEndDate, "1/32/2020");
     QTest::mouseClick(w->bPreview, Qt::LeftButton);
-    EXPECT_EQ(msgs().texts(),
-              QStringList{"This report is encountering an error.  13  Type mismatch: '1/32/2020' is not a date "
-                          "(month/day/year). Please reenter your start date, and attempt to run it again. "});
+    EXPECT_EQ(
+        msgs().texts(),
+        QStringList{
+            "This report is encountering an error.  13  Type mismatch: '1/32/2020' is not a date "
+            "(month/day/year). Please reenter your start date, and attempt to run it again. "});
     EXPECT_TRUE(presenter_.shown.empty());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->tEndDate->text(), "1/32/2020");
@@ -155,7 +164,9 @@ TEST_F(BillingWindowTest, runNumbersAreLookedAt) {
         const char* expected;
     };
     const Case cases[] = {
-        {true, 20526, "You will need to specify a default printer for this computer before you can view the report"},
+        {true, 20526,
+         "You will need to specify a default printer for this computer before you can view the "
+         "report"},
         {false, 0, "There has been an error in this report. Error #: 20540"},
     };
     for (const auto& c : cases) {

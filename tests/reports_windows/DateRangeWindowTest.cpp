@@ -1,8 +1,9 @@
 // The eleven date-range sales report windows, driven through their controls.
 
+#include "reports/windows/DateRangeWindow.h"
+
 #include "WindowTestBase.h"
 #include "data/DateText.h"
-#include "reports/windows/DateRangeWindow.h"
 #include "reports/windows/Windows.h"
 #include "ui/LookupCombo.h"
 #include "ui/TestSupport.h"
@@ -66,22 +67,34 @@ struct Member {
 };
 
 const char* const range = "2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)";
-QString sel(const char* head) { return QString(head) + range; }
+QString sel(const char* head) {
+    return QString(head) + range;
+}
 
 const Member members[] = {
-    {"fRA", "Pax Sales by Agency Report", "psba.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRA", "Pax Sales by Agency Report", "psba.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
     {"fRAA", "Report: Sales by Agent", "psbaa.rpt", "O'Hara Tours",
-     "({Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( ", std::nullopt, 200},
-    {"fRC", "Report: Sales by Category ", "psbc.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRE", "Report: Sales by Employee", "psbe.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRH", "Report: Sales by Hotel", "psbh.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRTS", "Report: Sales by Tour Special", "sbt.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRDA", "Report: Dollar Sales by Agency", "dsba.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+     "({Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( ", std::nullopt,
+     200},
+    {"fRC", "Report: Sales by Category ", "psbc.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRE", "Report: Sales by Employee", "psbe.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRH", "Report: Sales by Hotel", "psbh.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRTS", "Report: Sales by Tour Special", "sbt.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRDA", "Report: Dollar Sales by Agency", "dsba.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
     {"fRDAA", "Report: Dollar Sales by Agent", "dsbaa.rpt", "Sunset Travel",
      "({Res.rDeleted} = False ) and {Agency.AiD} = 1 and  {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fSource", "Report: Sales Sources", "source.rpt", nullptr, "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fCharge", "Report: Additional Charges", "acharge.rpt", nullptr, "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fCancel", "Cancellation Report", "cancel.rpt", nullptr, "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fSource", "Report: Sales Sources", "source.rpt", nullptr,
+     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fCharge", "Report: Additional Charges", "acharge.rpt", nullptr,
+     "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fCancel", "Cancellation Report", "cancel.rpt", nullptr,
+     "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( ", 25, 150},
 };
 
 } // namespace
@@ -135,8 +148,9 @@ TEST_F(DateRangeWindowTest, openingShowsTodayInBothBoxesAndPreviewAtOnceGivesTha
     QTest::mouseClick(w->bPreview, Qt::LeftButton);
     const QDate d = QDate::currentDate();
     const QString n = QString("%1,%2,%3").arg(d.year()).arg(d.month()).arg(d.day());
-    EXPECT_EQ(w->job().selectionFormula(), "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( " + n +
-                                               ") and {Res.rTourDate} <= Date (" + n + ")");
+    EXPECT_EQ(w->job().selectionFormula(),
+              "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( " + n +
+                  ") and {Res.rTourDate} <= Date (" + n + ")");
     EXPECT_EQ(presenter_.shown.size(), 1u);
 }
 
@@ -174,7 +188,8 @@ TEST_F(DateRangeWindowTest, enterMovesAlongEachMembersOrder) {
             ASSERT_TRUE(f);
             EXPECT_EQ(f->objectName(), QString(expected));
         }
-        EXPECT_TRUE(presenter_.shown.empty()) << "Enter moved the focus onto Preview without pressing it";
+        EXPECT_TRUE(presenter_.shown.empty())
+            << "Enter moved the focus onto Preview without pressing it";
         w->close();
     }
 }
@@ -196,7 +211,8 @@ TEST_F(DateRangeWindowTest, aTextThatIsNotADateBuildsNoFormulaAndSaysSo) {
     const Case cases[] = {
         {"fRC", "13/45/2020", "1/31/2020", nullptr},
         {"fCharge", "1/1/2020", "tomorrow", nullptr},
-        {"fRDAA", "1/1/2020", "2/30/2020", "13 Type mismatch: '2/30/2020' is not a date (month/day/year)."},
+        {"fRDAA", "1/1/2020", "2/30/2020",
+         "13 Type mismatch: '2/30/2020' is not a date (month/day/year)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -210,9 +226,11 @@ TEST_F(DateRangeWindowTest, aTextThatIsNotADateBuildsNoFormulaAndSaysSo) {
         type(w->tEndDate, c.end);
         QTest::mouseClick(w->bPreview, Qt::LeftButton);
         EXPECT_EQ(msgs().texts(),
-                  QStringList{c.message ? QString(c.message)
-                                        : QString("Please check your date before attempting to run this report. "
-                                                  "Make sure it is in the following format: 2/15/99. ")});
+                  QStringList{
+                      c.message
+                          ? QString(c.message)
+                          : QString("Please check your date before attempting to run this report. "
+                                    "Make sure it is in the following format: 2/15/99. ")});
         EXPECT_TRUE(w->job().selectionFormula().isEmpty());
         EXPECT_TRUE(presenter_.shown.empty());
         EXPECT_TRUE(w->isVisible());
@@ -226,7 +244,8 @@ TEST_F(DateRangeWindowTest, anEmptyAgencyPickerStopsTheAgentWindowsWithTheFocusI
         msgs().clear();
         auto* w = open(name);
         QTest::mouseClick(w->bPreview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), QStringList{"Please select an Agency before attempting to print this report"});
+        EXPECT_EQ(msgs().texts(),
+                  QStringList{"Please select an Agency before attempting to print this report"});
         EXPECT_TRUE(w->job().formulas().isEmpty());
         EXPECT_TRUE(w->job().selectionFormula().isEmpty());
         EXPECT_TRUE(presenter_.shown.empty());
@@ -250,8 +269,8 @@ TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
         int presenterAnswer;
         QString expected; // empty: nothing shown
     };
-    const QString printer =
-        "You will need to specify a default printer for this computer before you can view the report";
+    const QString printer = "You will need to specify a default printer for this computer before "
+                            "you can view the report";
     const Case cases[] = {
         {"fCharge", true, 20526, printer},
         {"fCancel", true, 20526, printer},
@@ -259,9 +278,11 @@ TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
         {"fCancel", true, 20599, "There has been an error in this report. Error #: 20599"},
         // Members that do not look at the number still never pass a failure off as a report.
         {"fRC", true, 20526, ""},
-        {"fRC", false, 0, "There has been an error in this report. Error #: 20540 "
-                          "This program has no preview window; send the report to a file instead."},
-        {"fRDAA", false, 0, "20540 This program has no preview window; send the report to a file instead."},
+        {"fRC", false, 0,
+         "There has been an error in this report. Error #: 20540 "
+         "This program has no preview window; send the report to a file instead."},
+        {"fRDAA", false, 0,
+         "20540 This program has no preview window; send the report to a file instead."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.presenterAnswer));
@@ -326,8 +347,8 @@ TEST_F(DateRangeWindowTest, everyMemberHasItsLabelsAndButtons) {
     QStringList labels;
     for (auto* l : w->findChildren<QLabel*>())
         labels << l->text();
-    for (const char* expected : {"Please provide a date range for this report:", "Start Date:", "End Date:",
-                                 "Please select an Agency:"})
+    for (const char* expected : {"Please provide a date range for this report:", "Start Date:",
+                                 "End Date:", "Please select an Agency:"})
         EXPECT_TRUE(labels.contains(expected)) << expected;
     EXPECT_EQ(w->bPreview->text(), "Preview");
     EXPECT_EQ(w->bCancel->text(), "Cancel");

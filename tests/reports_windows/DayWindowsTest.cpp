@@ -31,8 +31,9 @@ namespace {
 const QString testDate =
     "Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber ({Res.rTourDate}[6 to 7] ), "
     "ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2020,1,15)";
-const QString checkDate = "Please check your date before attempting to run this report. Make sure it is in "
-                          "the following format: 2/15/99. ";
+const QString checkDate =
+    "Please check your date before attempting to run this report. Make sure it is in "
+    "the following format: 2/15/99. ";
 
 class DayWindowsTest : public ReportWindowTest {
 protected:
@@ -51,7 +52,8 @@ protected:
         std::vector<FxLine> out;
         for (const auto& l : office_->lines) {
             const auto& r = office_->res(l.res);
-            if (!r.cancelled && (byTourDate ? r.tour : r.entry) == day && (group < 0 || l.group == group))
+            if (!r.cancelled && (byTourDate ? r.tour : r.entry) == day &&
+                (group < 0 || l.group == group))
                 out.push_back(l);
         }
         return out;
@@ -113,8 +115,10 @@ TEST_F(DayWindowsTest, aDateThatIsNotADateIsCaughtByEachWindowInItsOwnWords) {
         const char* window;
         QString expected;
     };
-    const QString trap = "There has been an error: 13 Type mismatch: '2/30/20' is not a date (month/day/year).";
-    const Case cases[] = {{"fSched", checkDate}, {"fSchedG", trap}, {"fPickup", trap}, {"fRVerif", checkDate}};
+    const QString trap =
+        "There has been an error: 13 Type mismatch: '2/30/20' is not a date (month/day/year).";
+    const Case cases[] = {
+        {"fSched", checkDate}, {"fSchedG", trap}, {"fPickup", trap}, {"fRVerif", checkDate}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         msgs().clear();
@@ -168,7 +172,8 @@ TEST_F(DayWindowsTest, theGroupScheduleSelectsOneGroupOrAll) {
         QTest::keyClick(w->bPreview, Qt::Key_Return);
         EXPECT_EQ(w->job().selectionFormula(), c.selection);
         ASSERT_EQ(presenter_.shown.size(), 1u);
-        EXPECT_EQ(presenter_.last().recordCount, int(linesOf("2020-01-15", true, c.groupId).size()));
+        EXPECT_EQ(presenter_.last().recordCount,
+                  int(linesOf("2020-01-15", true, c.groupId).size()));
         w->close();
     }
 }
@@ -214,7 +219,9 @@ protected:
         auto* w = open<fPickup>();
         return {w, w->tStartDate, w->Check1, w->bPreview, &w->job()};
     }
-    QString path(const ExportCase& c) const { return QDir(dir_->path()).filePath(QString("temp/") + c.fileName); }
+    QString path(const ExportCase& c) const {
+        return QDir(dir_->path()).filePath(QString("temp/") + c.fileName);
+    }
 };
 
 TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextTime) {
@@ -229,7 +236,8 @@ TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextT
         type(e.date, "1/15/2020");
         e.check->setChecked(true);
         QTest::mouseClick(e.preview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " + QDir::toNativeSeparators(file)});
+        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " +
+                                              QDir::toNativeSeparators(file)});
         EXPECT_TRUE(presenter_.shown.empty());
         EXPECT_EQ(e.job->reportFile(), QString(c.reportFile));
 
@@ -261,7 +269,8 @@ TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextT
         msgs().clear();
         type(e.date, "1/31/2020");
         QTest::mouseClick(e.preview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " + QDir::toNativeSeparators(file)});
+        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " +
+                                              QDir::toNativeSeparators(file)});
         EXPECT_EQ(readXlsRows(file).size(), qsizetype(linesOf("2020-01-31").size() + 1));
 
         // A preview after the export shows the preview layout.
@@ -281,10 +290,12 @@ TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
     const Blocker blockers[] = {
         {"open in a spreadsheet program",
          [](const QString& file) {
-             QFile lock(QFileInfo(file).dir().filePath(".~lock." + QFileInfo(file).fileName() + "#"));
+             QFile lock(
+                 QFileInfo(file).dir().filePath(".~lock." + QFileInfo(file).fileName() + "#"));
              ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
          }},
-        {"read-only", [](const QString& file) { QFile::setPermissions(file, QFileDevice::ReadOwner); }},
+        {"read-only",
+         [](const QString& file) { QFile::setPermissions(file, QFileDevice::ReadOwner); }},
     };
     for (const auto& c : exportCases) {
         for (const auto& b : blockers) {
@@ -303,7 +314,8 @@ TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
             type(e.date, "1/15/2020");
             e.check->setChecked(true);
             QTest::mouseClick(e.preview, Qt::LeftButton);
-            EXPECT_EQ(msgs().texts(), QStringList{c.texts(QDir::toNativeSeparators(file)).fileInUse});
+            EXPECT_EQ(msgs().texts(),
+                      QStringList{c.texts(QDir::toNativeSeparators(file)).fileInUse});
             QFile kept(file);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), "the user's open copy");
@@ -315,17 +327,22 @@ TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
 }
 
 TEST_F(ExportTest, theInUseMessagesNameTheRealFile) {
-    const QString group = QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/Group.xls"));
-    const QString pickup = QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/pickup.xls"));
+    const QString group =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/Group.xls"));
+    const QString pickup =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/pickup.xls"));
     EXPECT_EQ(exportPath("Group.xls"), group);
     EXPECT_EQ(groupExportTexts(group).fileInUse,
-              "The file '" + group + " is already open. Please close it before attempting to print this report");
+              "The file '" + group +
+                  " is already open. Please close it before attempting to print this report");
     EXPECT_EQ(pickupExportTexts(pickup).fileInUse,
               "The export file " + pickup +
-                  " is currently open (mabe in Excel). Please close the file before attempting to export this report.");
+                  " is currently open (mabe in Excel). Please close the file before attempting to "
+                  "export this report.");
     EXPECT_EQ(groupExportTexts(group).noFolder,
               "There has been an error. You may need to create the directory '" +
-                  QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp")) + "' before attempting to export.");
+                  QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp")) +
+                  "' before attempting to export.");
 }
 
 TEST_F(ExportTest, anExportFolderThatCannotBeMadeIsReported) {
@@ -342,7 +359,8 @@ TEST_F(ExportTest, anExportFolderThatCannotBeMadeIsReported) {
         QTest::mouseClick(e.preview, Qt::LeftButton);
         EXPECT_EQ(msgs().texts(),
                   QStringList{"There has been an error: 75 Path/File access error: the folder '" +
-                              QDir::toNativeSeparators(QDir(dir_->path()).filePath("temp")) + "' cannot be made."});
+                              QDir::toNativeSeparators(QDir(dir_->path()).filePath("temp")) +
+                              "' cannot be made."});
         e.w->close();
         QFile::remove(QDir(dir_->path()).filePath("temp"));
     }
@@ -402,8 +420,8 @@ TEST_F(DayWindowsTest, verificationLooksAtTheRunsNumber) {
     presenter_.answer = 20526;
     auto* w = open<fRVerif>();
     QTest::mouseClick(w->bPreview, Qt::LeftButton);
-    EXPECT_EQ(msgs().texts(),
-              QStringList{"You will need to specify a default printer for this computer before you can view the report"});
+    EXPECT_EQ(msgs().texts(), QStringList{"You will need to specify a default printer for this "
+                                          "computer before you can view the report"});
 }
 
 TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {
@@ -418,8 +436,10 @@ TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {
     EXPECT_TRUE(w->job().formulas().isEmpty());
     EXPECT_FALSE(presenter_.shown[0].placement.left.has_value());
 
-    const std::pair<const char*, const char*> entries[] = {
-        {"Categories", "cList.rpt"}, {"Employees", "eList.rpt"}, {"Hotels", "hList.rpt"}, {"Tours and Specials", "tList.rpt"}};
+    const std::pair<const char*, const char*> entries[] = {{"Categories", "cList.rpt"},
+                                                           {"Employees", "eList.rpt"},
+                                                           {"Hotels", "hList.rpt"},
+                                                           {"Tours and Specials", "tList.rpt"}};
     for (const auto& [entry, file] : entries) {
         w->cList->setCurrentText(entry);
         QTest::mouseClick(w->bPrint, Qt::LeftButton);
@@ -430,7 +450,8 @@ TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {
     const size_t runs = presenter_.shown.size();
     w->cList->setCurrentText("Boats");
     QTest::mouseClick(w->bPrint, Qt::LeftButton);
-    EXPECT_EQ(msgs().texts(), QStringList{"You need to select valid report criteria before printing"});
+    EXPECT_EQ(msgs().texts(),
+              QStringList{"You need to select valid report criteria before printing"});
     EXPECT_EQ(w->job().reportFile(), "");
     EXPECT_EQ(presenter_.shown.size(), runs);
     EXPECT_EQ(w->bExit->text(), "Exit");
@@ -440,7 +461,8 @@ TEST_F(DayWindowsTest, theListWindowReportsAFailedRun) {
     reports::ReportPresenter::install(nullptr);
     auto* w = open<fList>();
     QTest::mouseClick(w->bPrint, Qt::LeftButton);
-    EXPECT_EQ(msgs().texts(), QStringList{"There has been an error 20540 This program has no preview window; send "
-                                          "the report to a file instead."});
+    EXPECT_EQ(msgs().texts(),
+              QStringList{"There has been an error 20540 This program has no preview window; send "
+                          "the report to a file instead."});
     EXPECT_TRUE(w->isVisible());
 }

@@ -1,10 +1,11 @@
 // The heading and selection formulas of every report window, byte for byte,
 // and each one accepted by the engine against the layout it is run with.
 
+#include "reports/engine/FormulaText.h"
+
 #include "QtPrinters.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
-#include "reports/engine/FormulaText.h"
 #include "reports/engine/ReportError.h"
 #include "reports/windows/ReportFormulas.h"
 #include "reports/windows/Windows.h"
@@ -40,28 +41,36 @@ std::vector<SelectionCase> selectionCases() {
         {"fCancel", rangeSelection(RangeForm::CancelledOnly, jan1, jan31),
          s("{Res.rDeleted} = True and {Res.rTourDate} >= Date ( "), "cancel.rpt"},
         {"fRAA, form A", rangeSelection(RangeForm::AgencyA, jan1, jan31, QVariant(qint64(2))),
-         s("({Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( "), "psbaa.rpt"},
+         s("({Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( "),
+         "psbaa.rpt"},
         {"fRDAA, form B", rangeSelection(RangeForm::AgencyB, jan1, jan31, QVariant(2)),
-         s("({Res.rDeleted} = False ) and {Agency.AiD} = 2 and  {Res.rTourDate} >= Date ( "), "dsbaa.rpt"},
+         s("({Res.rDeleted} = False ) and {Agency.AiD} = 2 and  {Res.rTourDate} >= Date ( "),
+         "dsbaa.rpt"},
         {"fBilling, one agency", billingSelection(jan1, jan31, QVariant(3)),
-         s("( {Res.rDeleted} = False ) and {Agency.AiD} = 3and {Res.rTourDate} >= Date ( "), "billing.rpt"},
+         s("( {Res.rDeleted} = False ) and {Agency.AiD} = 3and {Res.rTourDate} >= Date ( "),
+         "billing.rpt"},
         {"fBilling, all agencies", billingSelection(jan1, jan31, QVariant()),
          s("({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ("), "billingN.rpt"},
         {"two-digit months and days written without leading zeros",
          rangeSelection(RangeForm::NotCancelled, QDate(2019, 12, 5), QDate(2021, 10, 9)),
-         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2019,12,5) and {Res.rTourDate} <= Date (2021,10,9)",
+         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2019,12,5) and {Res.rTourDate} "
+         "<= Date (2021,10,9)",
          "psba.rpt"},
         {"fSched and fPickup", daySelection(jan15),
-         "({Res.rDeleted} = False ) and Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber ({Res.rTourDate}[6 to 7] ), "
+         "({Res.rDeleted} = False ) and Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber "
+         "({Res.rTourDate}[6 to 7] ), "
          "ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2020,1,15)",
          "pickup.rpt"},
         {"fSchedG, all groups", groupDaySelection(QDate(2020, 11, 3), QVariant()),
-         "({Res.rDeleted} = False ) and Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber ({Res.rTourDate}[6 to 7] ), "
+         "({Res.rDeleted} = False ) and Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber "
+         "({Res.rTourDate}[6 to 7] ), "
          "ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2020,11,3)",
          "schedg.rpt"},
         {"fSchedG, one group", groupDaySelection(jan15, QVariant(2)),
-         "({Res.rDeleted} = False ) and {Groups.gID} = 2 and Date(ToNumber({Res.rTourDate}[1 to 4]), "
-         "ToNumber ({Res.rTourDate}[6 to 7] ), ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2020,1,15)",
+         "({Res.rDeleted} = False ) and {Groups.gID} = 2 and Date(ToNumber({Res.rTourDate}[1 to "
+         "4]), "
+         "ToNumber ({Res.rTourDate}[6 to 7] ), ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( "
+         "2020,1,15)",
          "SchedgX.rpt"},
         {"fRVerif by tour date", verificationSelection(jan15, true),
          "{Res.rDeleted} = False and {Res.rTourDate} = Date ( 2020,1,15)", "verif.rpt"},

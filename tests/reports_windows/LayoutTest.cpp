@@ -27,8 +27,12 @@ namespace {
 
 const QDate jan1(2020, 1, 1), jan31(2020, 1, 31), jan15(2020, 1, 15);
 
-bool inJanuary(const FxRes& r) { return r.tour >= "2020-01-01" && r.tour <= "2020-01-31"; }
-QString money(qint64 raw) { return QString::number(double(raw) / 10000.0, 'f', 2); }
+bool inJanuary(const FxRes& r) {
+    return r.tour >= "2020-01-01" && r.tour <= "2020-01-31";
+}
+QString money(qint64 raw) {
+    return QString::number(double(raw) / 10000.0, 'f', 2);
+}
 QString timeText(const QString& stored) {
     const auto t = data::fromStorageTime(stored);
     return t ? data::toTimeText(*t) : QString();
@@ -36,7 +40,8 @@ QString timeText(const QString& stored) {
 
 class LayoutTest : public ReportWindowTest {
 protected:
-    const RenderedReport& run(const QString& file, const QString& selection, const QStringList& formulas = {}) {
+    const RenderedReport& run(const QString& file, const QString& selection,
+                              const QStringList& formulas = {}) {
         reports::ReportJob job;
         job.setDataFile("Tour.mdb");
         job.setReportFile(file);
@@ -63,79 +68,181 @@ struct LineCase {
     std::vector<std::pair<const char*, std::function<double(const FxLine&)>>> sums;
 };
 
-double pax(const FxLine& l) { return l.pax; }
-double total(const FxLine& l) { return double(l.total()) / 10000.0; }
-double comm(const FxLine& l) { return double(l.comm()) / 10000.0; }
-double collect(const FxLine& l) { return double(l.collect) / 10000.0; }
+double pax(const FxLine& l) {
+    return l.pax;
+}
+double total(const FxLine& l) {
+    return double(l.total()) / 10000.0;
+}
+double comm(const FxLine& l) {
+    return double(l.comm()) / 10000.0;
+}
+double collect(const FxLine& l) {
+    return double(l.collect) / 10000.0;
+}
 
 std::vector<LineCase> lineCases() {
     const QString range = rangeSelection(RangeForm::NotCancelled, jan1, jan31);
     const QStringList heading{rangeHeading("1/1/2020", "1/31/2020")};
     auto january = [](const FxRes& r, const FxLine&) { return inJanuary(r) && !r.cancelled; };
     auto ofAgency = [](int a) {
-        return [a](const FxRes& r, const FxLine&) { return inJanuary(r) && !r.cancelled && r.agency == a; };
+        return [a](const FxRes& r, const FxLine&) {
+            return inJanuary(r) && !r.cancelled && r.agency == a;
+        };
     };
-    auto onDay = [](const FxRes& r, const FxLine&) { return r.tour == "2020-01-15" && !r.cancelled; };
+    auto onDay = [](const FxRes& r, const FxLine&) {
+        return r.tour == "2020-01-15" && !r.cancelled;
+    };
     using O = const Office&;
     using R = const FxRes&;
     using L = const FxLine&;
     return {
-        {"psba.rpt", range, heading, january, [](O o, R r, L) { return o.agencyName(r.agency); },
-         "Total of all agencies", {{"Pax", pax}, {"Sales", total}}},
-        {"psbaa.rpt", rangeSelection(RangeForm::AgencyA, jan1, jan31, sunset),
-         heading + QStringList{agencyFormula("Sunset Travel")}, ofAgency(sunset),
-         [](O o, R r, L) { return o.agentName(r.agent); }, "Total of all agents", {{"Pax", pax}, {"Sales", total}}},
-        {"psbc.rpt", range, heading, january, [](O o, R r, L) { return "Total for " + o.categoryOfAgency(r.agency); },
-         "Total of all categories", {{"Pax", pax}, {"Sales", total}}},
-        {"psbc.rpt", range, heading, january, [](O o, R r, L) { return o.agencyName(r.agency); },
-         "Total of all categories", {{"Pax", pax}, {"Sales", total}}},
-        {"psbe.rpt", range, heading, january, [](O o, R r, L) { return o.employeeName(r.employee); },
-         "Total of all employees", {{"Pax", pax}, {"Sales", total}}},
-        {"psbh.rpt", range, heading, january, [](O o, R r, L) { return o.hotelName(r.hotel); },
-         "Total of all hotels", {{"Pax", pax}, {"Sales", total}}},
-        {"sbt.rpt", range, heading, january, [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
-         "Total of all tours", {{"Pax", pax}, {"Sales", total}, {"Commission", comm}}},
-        {"dsba.rpt", range, heading, january, [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
-         "Total of all agencies", {{"Pax", pax}, {"Total", total}, {"Commission", comm}}},
-        {"dsbaa.rpt", rangeSelection(RangeForm::AgencyB, jan1, jan31, sunset),
-         heading + QStringList{agencyFormula("Sunset Travel")}, ofAgency(sunset),
-         [](O o, R r, L) { return "Total for " + o.agentName(r.agent); }, "Total of all agents",
+        {"psba.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return o.agencyName(r.agency); },
+         "Total of all agencies",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"psbaa.rpt",
+         rangeSelection(RangeForm::AgencyA, jan1, jan31, sunset),
+         heading + QStringList{agencyFormula("Sunset Travel")},
+         ofAgency(sunset),
+         [](O o, R r, L) { return o.agentName(r.agent); },
+         "Total of all agents",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"psbc.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return "Total for " + o.categoryOfAgency(r.agency); },
+         "Total of all categories",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"psbc.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return o.agencyName(r.agency); },
+         "Total of all categories",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"psbe.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return o.employeeName(r.employee); },
+         "Total of all employees",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"psbh.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return o.hotelName(r.hotel); },
+         "Total of all hotels",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"sbt.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
+         "Total of all tours",
+         {{"Pax", pax}, {"Sales", total}, {"Commission", comm}}},
+        {"dsba.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
+         "Total of all agencies",
          {{"Pax", pax}, {"Total", total}, {"Commission", comm}}},
-        {"source.rpt", range, heading, january, [](O o, R r, L) { return o.sourceName(r.source); },
-         "Total of all sources", {{"Pax", pax}, {"Sales", total}}},
-        {"billing.rpt", billingSelection(jan1, jan31, {}), heading, january,
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); }, "Total of all agencies",
+        {"dsbaa.rpt",
+         rangeSelection(RangeForm::AgencyB, jan1, jan31, sunset),
+         heading + QStringList{agencyFormula("Sunset Travel")},
+         ofAgency(sunset),
+         [](O o, R r, L) { return "Total for " + o.agentName(r.agent); },
+         "Total of all agents",
+         {{"Pax", pax}, {"Total", total}, {"Commission", comm}}},
+        {"source.rpt",
+         range,
+         heading,
+         january,
+         [](O o, R r, L) { return o.sourceName(r.source); },
+         "Total of all sources",
+         {{"Pax", pax}, {"Sales", total}}},
+        {"billing.rpt",
+         billingSelection(jan1, jan31, {}),
+         heading,
+         january,
+         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
+         "Total of all agencies",
          {{"Pax", pax}, {"Amount", total}, {"Commission", comm}}},
-        {"billingN.rpt", billingSelection(jan1, jan31, ohara), heading, ofAgency(ohara),
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); }, "Total of all agencies",
+        {"billingN.rpt",
+         billingSelection(jan1, jan31, ohara),
+         heading,
+         ofAgency(ohara),
+         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
+         "Total of all agencies",
          {{"Pax", pax}, {"Amount", total}, {"Commission", comm}}},
-        {"billingA2.rpt", billingSelection(jan1, jan31, {}), heading, january,
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); }, "Total of all agencies",
+        {"billingA2.rpt",
+         billingSelection(jan1, jan31, {}),
+         heading,
+         january,
+         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
+         "Total of all agencies",
          {{"Pax", pax}, {"Amount", total}, {"Collect", collect}, {"Commission", comm}}},
-        {"sched.rpt", daySelection(jan15), {dayHeading("1/15/2020")}, onDay,
-         [](O, R, L l) { return "Passengers at " + timeText(l.time); }, "Passengers of the day",
+        {"sched.rpt",
+         daySelection(jan15),
+         {dayHeading("1/15/2020")},
+         onDay,
+         [](O, R, L l) { return "Passengers at " + timeText(l.time); },
+         "Passengers of the day",
          {{"Pax", pax}, {"Collect", collect}}},
-        {"sched.rpt", daySelection(jan15), {dayHeading("1/15/2020")}, onDay,
-         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); }, "Passengers of the day", {{"Pax", pax}}},
-        {"schedt.rpt", daySelection(jan15), {dayHeading("1/15/2020")}, onDay,
-         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); }, "Passengers of the day",
-         {{"Pax", pax}, {"Collect", collect}}},
-        {"schedg.rpt", groupDaySelection(jan15, {}), {dayHeading("1/15/2020")}, onDay,
-         [](O o, R, L l) { return "Total for group " + o.groupName(l.group); }, "Passengers of the day",
-         {{"Pax", pax}, {"Collect", collect}}},
-        {"schedg.rpt", groupDaySelection(jan15, blueGroup), {dayHeading("1/15/2020")},
-         [](R r, L l) { return r.tour == "2020-01-15" && !r.cancelled && l.group == blueGroup; },
-         [](O o, R, L l) { return "Total for group " + o.groupName(l.group); }, "Passengers of the day",
+        {"sched.rpt",
+         daySelection(jan15),
+         {dayHeading("1/15/2020")},
+         onDay,
+         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
+         "Passengers of the day",
          {{"Pax", pax}}},
-        {"pickup.rpt", daySelection(jan15), {dayHeading("1/15/2020")}, onDay,
-         [](O o, R r, L) { return "Total at " + o.pickupName(r.pickup); }, "Passengers to pick up",
+        {"schedt.rpt",
+         daySelection(jan15),
+         {dayHeading("1/15/2020")},
+         onDay,
+         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
+         "Passengers of the day",
          {{"Pax", pax}, {"Collect", collect}}},
-        {"verif.rpt", verificationSelection(jan15, true), {dayHeading("1/15/2020")}, onDay,
-         [](O, R, L) { return QString("Total of the day"); }, "Total of the day",
+        {"schedg.rpt",
+         groupDaySelection(jan15, {}),
+         {dayHeading("1/15/2020")},
+         onDay,
+         [](O o, R, L l) { return "Total for group " + o.groupName(l.group); },
+         "Passengers of the day",
+         {{"Pax", pax}, {"Collect", collect}}},
+        {"schedg.rpt",
+         groupDaySelection(jan15, blueGroup),
+         {dayHeading("1/15/2020")},
+         [](R r, L l) { return r.tour == "2020-01-15" && !r.cancelled && l.group == blueGroup; },
+         [](O o, R, L l) { return "Total for group " + o.groupName(l.group); },
+         "Passengers of the day",
+         {{"Pax", pax}}},
+        {"pickup.rpt",
+         daySelection(jan15),
+         {dayHeading("1/15/2020")},
+         onDay,
+         [](O o, R r, L) { return "Total at " + o.pickupName(r.pickup); },
+         "Passengers to pick up",
+         {{"Pax", pax}, {"Collect", collect}}},
+        {"verif.rpt",
+         verificationSelection(jan15, true),
+         {dayHeading("1/15/2020")},
+         onDay,
+         [](O, R, L) { return QString("Total of the day"); },
+         "Total of the day",
          {{"Pax", pax}, {"Amount", total}, {"Collect", collect}, {"Commission", comm}}},
-        {"verif.rpt", verificationSelection(jan15, false), {dayHeading("1/15/2020")},
+        {"verif.rpt",
+         verificationSelection(jan15, false),
+         {dayHeading("1/15/2020")},
          [](R r, L) { return r.entry == "2020-01-15" && !r.cancelled; },
-         [](O, R, L) { return QString("Total of the day"); }, "Total of the day",
+         [](O, R, L) { return QString("Total of the day"); },
+         "Total of the day",
          {{"Pax", pax}, {"Amount", total}}},
     };
 }
@@ -187,7 +294,8 @@ TEST_F(LayoutTest, lineReportsSelectTheirLinesAndTotalEachGroupAndTheWhole) {
         const auto grand = rendered::footer(r, c.reportFooter);
         ASSERT_TRUE(grand.has_value()) << c.reportFooter;
         for (size_t i = 0; i < c.sums.size(); ++i)
-            EXPECT_DOUBLE_EQ(rendered::number(grand->value(rendered::column(r, c.sums[i].first))), whole[i])
+            EXPECT_DOUBLE_EQ(rendered::number(grand->value(rendered::column(r, c.sums[i].first))),
+                             whole[i])
                 << "grand total of " << c.sums[i].first;
         const QStringList header = rendered::headerTexts(r);
         EXPECT_TRUE(header.contains("Dalvoria Island Tours")) << header.join(" | ").toStdString();
@@ -223,7 +331,8 @@ TEST_F(LayoutTest, theAdditionalChargesReportTotalsTheChargesOfTheRangeByAgency)
     EXPECT_EQ(r.recordCount, count);
     const int charge = rendered::column(r, "Charge");
     for (const auto& [label, sum] : byAgency)
-        EXPECT_DOUBLE_EQ(rendered::number(rendered::footer(r, label).value().value(charge)), sum) << label.toStdString();
+        EXPECT_DOUBLE_EQ(rendered::number(rendered::footer(r, label).value().value(charge)), sum)
+            << label.toStdString();
     const auto grand = rendered::footer(r, "Total of all additional charges");
     ASSERT_TRUE(grand);
     EXPECT_DOUBLE_EQ(rendered::number(grand->value(charge)), all);
@@ -260,8 +369,10 @@ TEST_F(LayoutTest, theListingsShowEveryRecordAndNeverACredential) {
         const char* footer;
         int count;
     };
-    const Case cases[] = {{"aList.rpt", "Number of agencies", 3},  {"cList.rpt", "Number of categories", 2},
-                          {"eList.rpt", "Number of employees", 2}, {"hList.rpt", "Number of hotels", 2},
+    const Case cases[] = {{"aList.rpt", "Number of agencies", 3},
+                          {"cList.rpt", "Number of categories", 2},
+                          {"eList.rpt", "Number of employees", 2},
+                          {"hList.rpt", "Number of hotels", 2},
                           {"tList.rpt", "Specials of all tours", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -310,7 +421,8 @@ TEST_F(LayoutTest, thePrintoutsShowReservation57AloneWithItsChargesAndTotal) {
         EXPECT_TRUE(all.contains(gray.name));
         EXPECT_TRUE(all.contains(office_->agencyName(gray.agency)));
         EXPECT_TRUE(all.contains("Total: $" + money(office_->resTotal(57)))) << all.toStdString();
-        EXPECT_TRUE(all.contains("Additional charges: " + gray.chDescrip + " $" + money(gray.acharge)));
+        EXPECT_TRUE(
+            all.contains("Additional charges: " + gray.chDescrip + " $" + money(gray.acharge)));
         for (const auto& other : office_->reservations) {
             if (other.id != 57) {
                 EXPECT_FALSE(all.contains(other.name)) << other.name.toStdString();
@@ -341,7 +453,12 @@ TEST_F(LayoutTest, everyReportFileAWindowNamesIsBuiltInAndReadable) {
         names << file;
     for (Printout p : {Printout::Reservation, Printout::Receipt, Printout::Confirmation})
         names << printoutReportFile(p);
-    names << "sched.rpt" << "schedt.rpt" << "schedg.rpt" << "SchedgX.rpt" << "pickup.rpt" << "pickupx.rpt"
+    names << "sched.rpt"
+          << "schedt.rpt"
+          << "schedg.rpt"
+          << "SchedgX.rpt"
+          << "pickup.rpt"
+          << "pickupx.rpt"
           << "verif.rpt";
     const QStringList builtIn = reports::DefinitionReader::builtInNames();
     for (const QString& n : names) {
@@ -362,7 +479,8 @@ TEST_F(LayoutTest, everyReportFileAWindowNamesIsBuiltInAndReadable) {
 TEST_F(LayoutTest, aFileOfTheSameNameInTheDataDirectoryOverridesTheBuiltInLayout) {
     QFile own(QDir(dir_->path()).filePath("psbh.rpt"));
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write("title: Our Hotel Sales\nformula: STRINGFIELD\nfrom: Res\ncolumn: Guest | Res.rName\n");
+    own.write(
+        "title: Our Hotel Sales\nformula: STRINGFIELD\nfrom: Res\ncolumn: Guest | Res.rName\n");
     own.close();
     const auto& r = run("psbh.rpt", rangeSelection(RangeForm::NotCancelled, jan1, jan31),
                         {rangeHeading("1/1/2020", "1/31/2020")});

@@ -41,12 +41,16 @@ Office makeOffice() {
     Office o;
     o.reservations = {
         {51, "2019-12-20", "2019-12-31", sunset, 1, 1, 1, 1, 1, 1, false, "Ames", 0, "", "V-100"},
-        {52, "2019-12-31", "2020-01-01", sunset, 2, 2, 2, 2, 2, 2, false, "Baker", 150000, "Lunch", "V-101"},
+        {52, "2019-12-31", "2020-01-01", sunset, 2, 2, 2, 2, 2, 2, false, "Baker", 150000, "Lunch",
+         "V-101"},
         {53, "2020-01-01", "2020-01-15", ohara, 3, 1, 1, 1, 1, 2, false, "O'Neil", 0, "", "OH-7"},
-        {54, "2020-01-10", "2020-01-15", sunset, 1, 2, 2, 1, 1, 1, true, "Dunn", 100000, "Towel", "V-102"},
-        {55, "2020-01-15", "2020-01-31", ohara, 3, 2, 1, 2, 2, 2, false, "Eady", 75000, "Photos", "OH-8"},
+        {54, "2020-01-10", "2020-01-15", sunset, 1, 2, 2, 1, 1, 1, true, "Dunn", 100000, "Towel",
+         "V-102"},
+        {55, "2020-01-15", "2020-01-31", ohara, 3, 2, 1, 2, 2, 2, false, "Eady", 75000, "Photos",
+         "OH-8"},
         {56, "2020-01-20", "2020-02-01", sunset, 2, 1, 2, 2, 1, 1, false, "Ford", 0, "", "V-103"},
-        {57, "2020-01-15", "2020-01-15", lagoon, 0, 1, 1, 1, 2, 1, false, "Gray", 50000, "Snacks", "BL-1"},
+        {57, "2020-01-15", "2020-01-15", lagoon, 0, 1, 1, 1, 2, 1, false, "Gray", 50000, "Snacks",
+         "BL-1"},
         {58, "2020-01-15", "2020-01-31", sunset, 1, 1, 1, 2, 1, 1, true, "Hale", 0, "", "V-104"},
         {59, "2020-01-12", "2020-01-15", sunset, 2, 2, 2, 2, 1, 2, false, "Irwin", 0, "", "V-105"},
         {60, "2020-01-05", "2020-01-20", sunset, 1, 2, 1, 1, 1, 2, false, "Jones", 0, "", "V-106"},
@@ -70,8 +74,12 @@ Office makeOffice() {
     return o;
 }
 
-QVariant orNull(int id) { return id == 0 ? QVariant() : QVariant(id); }
-QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant orNull(int id) {
+    return id == 0 ? QVariant() : QVariant(id);
+}
+QVariant orNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
 
 void write(const Office& o) {
     Database::exec("UPDATE Company SET cName = ?, cA1 = ?, cPhone = ?",
@@ -79,44 +87,57 @@ void write(const Office& o) {
     for (const auto& [id, name] : categories)
         Database::exec("INSERT INTO Category (CID, CName) VALUES (?, ?)", {id, name});
     for (const auto& [id, name] : agencies)
-        Database::exec("INSERT INTO Agency (AID, AName, aCategory, aAddress, aPhone) VALUES (?, ?, ?, ?, ?)",
-                       {id, name, agencyCategory.at(id), QString("%1 Beach Road").arg(id * 10), "555-01" + QString::number(id * 11)});
+        Database::exec(
+            "INSERT INTO Agency (AID, AName, aCategory, aAddress, aPhone) VALUES (?, ?, ?, ?, ?)",
+            {id, name, agencyCategory.at(id), QString("%1 Beach Road").arg(id * 10),
+             "555-01" + QString::number(id * 11)});
     for (const auto& [id, a] : agents)
         Database::exec("INSERT INTO AgencyEmployee (AeID, AeAgency, AeName) VALUES (?, ?, ?)",
                        {id, a.first, a.second});
     for (const auto& [id, name] : employees)
-        Database::exec("INSERT INTO Employee (eID, eName, ePhone, eLogin, eWord, eLevel) VALUES (?, ?, ?, ?, ?, ?)",
-                       {id, name, "555-020" + QString::number(id), name.left(3).toUpper(), "$argon2id$secret-hash", id == 1 ? 1 : 0});
+        Database::exec("INSERT INTO Employee (eID, eName, ePhone, eLogin, eWord, eLevel) VALUES "
+                       "(?, ?, ?, ?, ?, ?)",
+                       {id, name, "555-020" + QString::number(id), name.left(3).toUpper(),
+                        "$argon2id$secret-hash", id == 1 ? 1 : 0});
     for (const auto& [id, name] : hotels)
-        Database::exec("INSERT INTO Hotel (hID, hName, hAddress1, hPhone) VALUES (?, ?, ?, ?)",
-                       {id, name, QString("%1 Shore Drive").arg(id), "555-030" + QString::number(id)});
+        Database::exec(
+            "INSERT INTO Hotel (hID, hName, hAddress1, hPhone) VALUES (?, ?, ?, ?)",
+            {id, name, QString("%1 Shore Drive").arg(id), "555-030" + QString::number(id)});
     for (const auto& [id, name] : pickups)
-        Database::exec("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)", {id, name, name + " entrance"});
+        Database::exec("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)",
+                       {id, name, name + " entrance"});
     for (const auto& [id, name] : payments)
         Database::exec("INSERT INTO Payment (pID, pName) VALUES (?, ?)", {id, name});
     for (const auto& [id, name] : sources)
         Database::exec("INSERT INTO Source (sID, sName) VALUES (?, ?)", {id, name});
     for (const auto& [id, name] : groups)
-        Database::exec("INSERT INTO Groups (gID, gName, gMaxPax) VALUES (?, ?, ?)", {id, name, id == redGroup ? 20 : 12});
+        Database::exec("INSERT INTO Groups (gID, gName, gMaxPax) VALUES (?, ?, ?)",
+                       {id, name, id == redGroup ? 20 : 12});
     for (const auto& [id, name] : tours)
-        Database::exec("INSERT INTO Tour (tID, tName, tShortName, tPersonLimit, tPrice) VALUES (?, ?, ?, ?, ?)",
-                       {id, name, name.left(4).toUpper(), id == 1 ? 40 : 16, id == 1 ? 450000 : 800000});
+        Database::exec(
+            "INSERT INTO Tour (tID, tName, tShortName, tPersonLimit, tPrice) VALUES (?, ?, ?, ?, "
+            "?)",
+            {id, name, name.left(4).toUpper(), id == 1 ? 40 : 16, id == 1 ? 450000 : 800000});
     for (const auto& [id, s] : specials)
-        Database::exec("INSERT INTO Special (sID, sTour, sName, sPrice, sNetPrice, sExtinct) VALUES (?, ?, ?, ?, ?, 0)",
+        Database::exec("INSERT INTO Special (sID, sTour, sName, sPrice, sNetPrice, sExtinct) "
+                       "VALUES (?, ?, ?, ?, ?, 0)",
                        {id, s.tour, s.name, s.price, s.net});
     for (const auto& r : o.reservations)
-        Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rAgencyEmployee, rEmployee, rHotel, "
-                       "rPickup, rPayment, rSource, rDeleted, rName, rAcharge, rChDescrip, rNumber, rTotal, "
-                       "rRoom, rPhone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {r.id, r.entry, r.tour, r.agency, orNull(r.agent), r.employee, r.hotel, r.pickup,
-                        r.payment, r.source, r.cancelled ? 1 : 0, r.name, r.acharge, orNull(r.chDescrip),
-                        r.number, o.resTotal(r.id), QString::number(100 + r.id), "555-1" + QString::number(r.id)});
+        Database::exec(
+            "INSERT INTO Res (rID, rDate, rTourDate, rAgency, rAgencyEmployee, rEmployee, rHotel, "
+            "rPickup, rPayment, rSource, rDeleted, rName, rAcharge, rChDescrip, rNumber, rTotal, "
+            "rRoom, rPhone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {r.id, r.entry, r.tour, r.agency, orNull(r.agent), r.employee, r.hotel, r.pickup,
+             r.payment, r.source, r.cancelled ? 1 : 0, r.name, r.acharge, orNull(r.chDescrip),
+             r.number, o.resTotal(r.id), QString::number(100 + r.id),
+             "555-1" + QString::number(r.id)});
     for (const auto& l : o.lines)
-        Database::exec("INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Descrip, r2Descrip2, r2Group, "
-                       "r2Pax, r2Price, r2Total, r2Time, r2AmtCollect, r2Comm) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {l.id, l.res, l.tour, l.special, o.tourName(l.tour), o.specialName(l.special),
-                        orNull(l.group), l.pax, l.price, l.total(), orNull(l.time), l.collect, l.comm()});
+        Database::exec(
+            "INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Descrip, r2Descrip2, r2Group, "
+            "r2Pax, r2Price, r2Total, r2Time, r2AmtCollect, r2Comm) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {l.id, l.res, l.tour, l.special, o.tourName(l.tour), o.specialName(l.special),
+             orNull(l.group), l.pax, l.price, l.total(), orNull(l.time), l.collect, l.comm()});
 }
 
 } // namespace
@@ -127,23 +148,41 @@ const FxRes& Office::res(int id) const {
             return r;
     throw std::out_of_range("no such reservation in the fixture");
 }
-QString Office::agencyName(int id) const { return nameIn(agencies, id); }
+QString Office::agencyName(int id) const {
+    return nameIn(agencies, id);
+}
 QString Office::agentName(int id) const {
     const auto it = agents.find(id);
     return it == agents.end() ? QString() : it->second.second;
 }
-QString Office::categoryOfAgency(int agency) const { return nameIn(categories, agencyCategory.at(agency)); }
-QString Office::employeeName(int id) const { return nameIn(employees, id); }
-QString Office::hotelName(int id) const { return nameIn(hotels, id); }
-QString Office::pickupName(int id) const { return nameIn(pickups, id); }
-QString Office::sourceName(int id) const { return nameIn(sources, id); }
-QString Office::groupName(int id) const { return nameIn(groups, id); }
-QString Office::tourName(int id) const { return nameIn(tours, id); }
+QString Office::categoryOfAgency(int agency) const {
+    return nameIn(categories, agencyCategory.at(agency));
+}
+QString Office::employeeName(int id) const {
+    return nameIn(employees, id);
+}
+QString Office::hotelName(int id) const {
+    return nameIn(hotels, id);
+}
+QString Office::pickupName(int id) const {
+    return nameIn(pickups, id);
+}
+QString Office::sourceName(int id) const {
+    return nameIn(sources, id);
+}
+QString Office::groupName(int id) const {
+    return nameIn(groups, id);
+}
+QString Office::tourName(int id) const {
+    return nameIn(tours, id);
+}
 QString Office::specialName(int id) const {
     const auto it = specials.find(id);
     return it == specials.end() ? QString() : it->second.name;
 }
-qint64 Office::netPrice(int special) const { return specials.at(special).net; }
+qint64 Office::netPrice(int special) const {
+    return specials.at(special).net;
+}
 qint64 Office::resTotal(int id) const {
     qint64 sum = res(id).acharge;
     for (const auto& l : lines)

@@ -18,7 +18,8 @@ protected:
     // What the reservation window does for one of its three entries.
     static bool press(const QString& entry, const QString& tId) {
         QObject* p = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly);
-        return p && QMetaObject::invokeMethod(p, "print", Q_ARG(QString, entry), Q_ARG(QString, tId));
+        return p &&
+               QMetaObject::invokeMethod(p, "print", Q_ARG(QString, entry), Q_ARG(QString, tId));
     }
 };
 
@@ -50,8 +51,8 @@ TEST_F(PrintoutTest, theReceiptAndConfirmationLookAtTheRunsNumberAndThePrintoutD
         int answer;
         QString expected;
     };
-    const QString printer =
-        "You will need to specify a default printer for this computer before you can view the report";
+    const QString printer = "You will need to specify a default printer for this computer before "
+                            "you can view the report";
     const Case cases[] = {
         {"mReciept", true, 20526, printer},
         {"mConf", true, 20526, printer},

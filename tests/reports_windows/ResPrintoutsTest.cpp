@@ -98,7 +98,8 @@ TEST_F(ResPrintoutsTest, aNewReservationThatCannotBeSavedGivesTheErrorAndPrintsN
     const qint64 before = data::Database::scalar("SELECT count(*) FROM Res").toLongLong();
     trigger(w, "mConf");
     ASSERT_EQ(msgs().texts().size(), 1);
-    EXPECT_TRUE(msgs().texts()[0].startsWith("There has been an error 3314 ")) << msgs().texts()[0].toStdString();
+    EXPECT_TRUE(msgs().texts()[0].startsWith("There has been an error 3314 "))
+        << msgs().texts()[0].toStdString();
     EXPECT_TRUE(presenter_.shown.empty());
     EXPECT_EQ(data::Database::scalar("SELECT count(*) FROM Res").toLongLong(), before);
     EXPECT_TRUE(w->isAddingNew());

@@ -37,7 +37,8 @@ int column(const reports::RenderedReport& r, const QString& caption) {
 std::optional<QStringList> footer(const reports::RenderedReport& r, const QString& label) {
     for (size_t i = 0; i < r.lines.size(); ++i) {
         const auto& l = r.lines[i];
-        if ((l.kind != reports::ReportLine::GroupFooter && l.kind != reports::ReportLine::ReportFooter) ||
+        if ((l.kind != reports::ReportLine::GroupFooter &&
+             l.kind != reports::ReportLine::ReportFooter) ||
             l.label != label)
             continue;
         if (l.cells.isEmpty() && i + 1 < r.lines.size())
@@ -80,7 +81,8 @@ QStringList groupHeaders(const reports::RenderedReport& r) {
 QStringList footerLabels(const reports::RenderedReport& r) {
     QStringList out;
     for (const auto& l : r.lines)
-        if ((l.kind == reports::ReportLine::GroupFooter || l.kind == reports::ReportLine::ReportFooter) &&
+        if ((l.kind == reports::ReportLine::GroupFooter ||
+             l.kind == reports::ReportLine::ReportFooter) &&
             !l.label.isEmpty())
             out << l.label;
     return out;

@@ -14,12 +14,14 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 // Message lists print as text in failures.
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "[" << l.join(" | ").toStdString() << "]"; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "[" << l.join(" | ").toStdString() << "]";
+}
 
 namespace dalvoria::test {
 

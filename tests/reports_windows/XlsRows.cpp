@@ -33,13 +33,15 @@ json.dump(rows, sys.stdout)
 QList<QStringList> readXlsRows(const QString& path) {
     QProcess p;
     // Debian's interpreter: python3-xlrd installs for it.
-    p.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path});
+    p.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+            {"-c", script, path});
     if (!p.waitForFinished(60000)) {
         ADD_FAILURE() << "python3 did not finish";
         return {};
     }
     if (p.exitCode() != 0) {
-        ADD_FAILURE() << "xlrd refused " << path.toStdString() << ":\n" << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << "xlrd refused " << path.toStdString() << ":\n"
+                      << p.readAllStandardError().toStdString();
         return {};
     }
     QList<QStringList> out;

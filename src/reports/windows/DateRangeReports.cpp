@@ -6,7 +6,8 @@ namespace {
 
 std::vector<DateRangeReport> makeReports() {
     std::vector<DateRangeReport> out;
-    auto add = [&out](const char* window, const char* caption, const char* file) -> DateRangeReport& {
+    auto add = [&out](const char* window, const char* caption,
+                      const char* file) -> DateRangeReport& {
         DateRangeReport r;
         r.window = window;
         r.caption = caption;

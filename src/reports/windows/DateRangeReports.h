@@ -16,12 +16,12 @@ struct DateRangeReport {
     QString reportFile; // "psbc.rpt"
     RangeForm form = RangeForm::NotCancelled;
     bool looksAtRunNumber = false;
-    bool agencyPicker = false;          // the two agent windows
-    bool enterMovesOn = true;           // fRDAA has no Enter handling
-    bool trapsFailures = false;         // fRDAA shows "number description"
+    bool agencyPicker = false;            // the two agent windows
+    bool enterMovesOn = true;             // fRDAA has no Enter handling
+    bool trapsFailures = false;           // fRDAA shows "number description"
     bool enablesMainOnDeactivate = false; // fRE
-    bool agentPlacement = false;        // fRAA: only top 200 and width 600
-    bool placedOnLoad = false;          // fSource: top 1500, left 90
+    bool agentPlacement = false;          // fRAA: only top 200 and width 600
+    bool placedOnLoad = false;            // fSource: top 1500, left 90
 };
 
 const std::vector<DateRangeReport>& dateRangeReports();

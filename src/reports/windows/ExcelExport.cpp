@@ -11,10 +11,13 @@
 
 namespace dalvoria::reportwindows {
 
-QString exportFolder() { return QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp")); }
+QString exportFolder() {
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp"));
+}
 
 QString exportPath(const QString& fileName) {
-    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(exportFolder())).filePath(fileName));
+    return QDir::toNativeSeparators(
+        QDir(QDir::fromNativeSeparators(exportFolder())).filePath(fileName));
 }
 
 namespace {
@@ -53,12 +56,13 @@ void prepareExportFile(const QString& path) {
 }
 
 ExportTexts groupExportTexts(const QString& path) {
-    return {"Your report has been exported to " + path,
-            "There has been an error. You may need to create the directory '" +
-                QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath()) +
-                "' before attempting to export.",
-            "The file '" + path +
-                " is already open. Please close it before attempting to print this report"};
+    return {
+        "Your report has been exported to " + path,
+        "There has been an error. You may need to create the directory '" +
+            QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath()) +
+            "' before attempting to export.",
+        "The file '" + path +
+            " is already open. Please close it before attempting to print this report"};
 }
 
 ExportTexts pickupExportTexts(const QString& path) {

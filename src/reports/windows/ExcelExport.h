@@ -25,9 +25,9 @@ void prepareExportFile(const QString& path);
 
 // The old program's messages with the real path in place of its fixed one.
 struct ExportTexts {
-    QString done;        // "Your report has been exported to " + path
-    QString noFolder;    // the 20530 message, naming the folder
-    QString fileInUse;   // the error 70 message, naming the file
+    QString done;      // "Your report has been exported to " + path
+    QString noFolder;  // the 20530 message, naming the folder
+    QString fileInUse; // the error 70 message, naming the file
 };
 ExportTexts groupExportTexts(const QString& path);
 ExportTexts pickupExportTexts(const QString& path);

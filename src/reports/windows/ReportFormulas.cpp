@@ -14,7 +14,9 @@ QString dayHeading(const QString& dateText) {
     return namedFormulaText("STRINGFIELD", "For: " + dateText);
 }
 
-QString agencyFormula(const QString& agencyName) { return namedFormulaText("AGENCY", agencyName); }
+QString agencyFormula(const QString& agencyName) {
+    return namedFormulaText("AGENCY", agencyName);
+}
 
 QString dateNumbers(const QDate& d) {
     return QString::number(d.year()) + "," + QString::number(d.month()) + "," +
@@ -85,6 +87,8 @@ QString verificationSelection(const QDate& day, bool byTourDate) {
            dateNumbers(day) + ")";
 }
 
-QString reservationSelection(const QString& idText) { return "{Res.rID} = " + idText; }
+QString reservationSelection(const QString& idText) {
+    return "{Res.rID} = " + idText;
+}
 
 } // namespace dalvoria::reportwindows

@@ -29,7 +29,7 @@ enum class RangeForm {
     ChargeForm,    // "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( ..."
     CancelledOnly, // "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( ..."
     AgencyA,       // "... {Agency.AiD} = 5and {Res.rTourDate} >= Date ( ..." (sales by agent)
-    AgencyB,       // "... {Agency.AiD} = 5 and  {Res.rTourDate} >= Date ( ..." (dollar sales by agent)
+    AgencyB, // "... {Agency.AiD} = 5 and  {Res.rTourDate} >= Date ( ..." (dollar sales by agent)
 };
 
 // The selection formula of a date range; agencyId is used by the agency

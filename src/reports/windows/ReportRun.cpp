@@ -24,7 +24,7 @@ void tellRunResult(int number, const reports::ReportJob& job, bool looksAtNumber
         return;
     if (looksAtNumber) {
         ui::Messages::information(number == reports::rerr::NoPrinter ? text::noPrinter
-                                                                      : text::reportError(number));
+                                                                     : text::reportError(number));
         return;
     }
     if (number == reports::rerr::NoPrinter)

@@ -32,7 +32,9 @@ QString printoutReportFile(Printout kind) {
     return {};
 }
 
-bool printoutLooksAtRunNumber(Printout kind) { return kind != Printout::Reservation; }
+bool printoutLooksAtRunNumber(Printout kind) {
+    return kind != Printout::Reservation;
+}
 
 void printReservation(Printout kind, const QString& rIdText, reports::ReportJob& job) {
     initLayouts();

@@ -8,7 +8,8 @@
 // new reservation itself:
 //
 //   if (QObject* p = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
-//       QMetaObject::invokeMethod(p, "print", Q_ARG(QString, "mReciept"), Q_ARG(QString, tID->text()));
+//       QMetaObject::invokeMethod(p, "print", Q_ARG(QString, "mReciept"), Q_ARG(QString,
+//       tID->text()));
 //
 // The printer keeps one report job (the window's rRes) for all three
 // entries, so the last report file and selection stay set between runs.

@@ -13,9 +13,8 @@
 namespace dalvoria::reportwindows {
 
 Qt::WindowFlags fixedDialogFlags() {
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-           Qt::MSWindowsFixedSizeDialogHint;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 
 void fixSize(QWidget* window) {
@@ -48,7 +47,9 @@ void addRow(QGridLayout* grid, int row, const QString& label, QWidget* field) {
     grid->addWidget(field, row, 1);
 }
 
-QString todayText() { return data::toShortDate(QDate::currentDate()); }
+QString todayText() {
+    return data::toShortDate(QDate::currentDate());
+}
 
 void setStandardPlacement(reports::ReportJob& job) {
     job.setWindowLeft(25);

@@ -13,7 +13,9 @@
 #include <QtGlobal>
 
 // Outside any namespace, as Qt's resource initialiser asks.
-static void initLayoutResources() { Q_INIT_RESOURCE(layouts); }
+static void initLayoutResources() {
+    Q_INIT_RESOURCE(layouts);
+}
 
 namespace dalvoria::reportwindows {
 

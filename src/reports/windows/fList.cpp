@@ -15,7 +15,7 @@ namespace dalvoria::reportwindows {
 
 const std::vector<std::pair<QString, QString>>& listReports() {
     static const std::vector<std::pair<QString, QString>> reports = {
-        {"Agencies", "aList.rpt"}, {"Categories", "cList.rpt"}, {"Employees", "eList.rpt"},
+        {"Agencies", "aList.rpt"}, {"Categories", "cList.rpt"},         {"Employees", "eList.rpt"},
         {"Hotels", "hList.rpt"},   {"Tours and Specials", "tList.rpt"},
     };
     return reports;

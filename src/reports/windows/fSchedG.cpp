@@ -48,7 +48,8 @@ fSchedG::fSchedG(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
     fixSize(this);
 
     try {
-        cGroup->setListSource(data::Source::sql("SELECT * FROM Groups ORDER BY gName"), "gName", "gID");
+        cGroup->setListSource(data::Source::sql("SELECT * FROM Groups ORDER BY gName"), "gName",
+                              "gID");
     } catch (const data::DbError& e) {
         ui::Messages::error(e);
     }
