@@ -170,10 +170,17 @@ TEST_F(DateRangeWindowTest, enterMovesAlongEachMembersOrder) {
         std::vector<const char*> walk; // where the focus is after each Enter, from tStartDate
     };
     const Case cases[] = {
-        {"fRC", {"tEndDate", "bPreview"}},
-        {"fCancel", {"tEndDate", "bPreview"}},
+        {"fRA", {"tEndDate", "bPreview"}},
         {"fRAA", {"tEndDate", "cAgency", "bPreview"}},
+        {"fRC", {"tEndDate", "bPreview"}},
+        {"fRE", {"tEndDate", "bPreview"}},
+        {"fRH", {"tEndDate", "bPreview"}},
+        {"fRTS", {"tEndDate", "bPreview"}},
+        {"fRDA", {"tEndDate", "bPreview"}},
         {"fRDAA", {"tStartDate"}}, // no Enter handling in its boxes
+        {"fSource", {"tEndDate", "bPreview"}},
+        {"fCharge", {"tEndDate", "bPreview"}},
+        {"fCancel", {"tEndDate", "bPreview"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
