@@ -237,10 +237,11 @@ void BM_SaveLineWithCommission_BareSql(benchmark::State& state) {
     useBigDatabase();
     const qint64 line = data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong();
     const QVariant oldComm = data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
+    qint64 comm = 45000;
     for (auto _ : state) {
         runAndRead("SELECT * FROM Agency WHERE AID = ?", {1});
         data::Database::transaction(
-            [&] { data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {45000, line}); });
+            [&] { data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {++comm, line}); });
     }
     data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {oldComm, line});
 }
@@ -279,8 +280,9 @@ void BM_FillAgencyAndHotelCombos(benchmark::State& state) {
     ui::ScopedScriptedMessages msgs;
     ui::LookupCombo agencies, hotels;
     for (auto _ : state) {
-        agencies.setListSource(data::Source::table("Agency"), "AName", "AID");
-        hotels.setListSource(data::Source::sql("SELECT * FROM Hotel ORDER BY hName"), "hName", "hID");
+        // The sources the reservation window gives its combos.
+        agencies.setListSource(data::Source::sql("SELECT AID, AName FROM Agency ORDER BY AID"), "AName", "AID");
+        hotels.setListSource(data::Source::sql("SELECT hID, hName FROM Hotel ORDER BY hName"), "hName", "hID");
         benchmark::DoNotOptimize(agencies.count() + hotels.count());
     }
     state.counters["entries"] = agencies.count() + hotels.count();
@@ -290,8 +292,8 @@ BENCHMARK(BM_FillAgencyAndHotelCombos)->Unit(benchmark::kMillisecond);
 void BM_FillAgencyAndHotelCombos_BareSql(benchmark::State& state) {
     useComboDatabase();
     for (auto _ : state) {
-        runAndRead("SELECT * FROM Agency");
-        runAndRead("SELECT * FROM Hotel ORDER BY hName");
+        runAndRead("SELECT AID, AName FROM Agency ORDER BY AID");
+        runAndRead("SELECT hID, hName FROM Hotel ORDER BY hName");
     }
 }
 BENCHMARK(BM_FillAgencyAndHotelCombos_BareSql)->Unit(benchmark::kMillisecond);

@@ -495,10 +495,13 @@ qint64 fRes::currentPosition() {
     // rows after a save or a search would make the window slow.
     qint64 position = -1;
     try {
-        QSqlQuery ends = data::Database::exec("SELECT min(rID), max(rID) FROM Res");
-        if (ends.next()) {
-            const qint64 first = ends.value(0).toLongLong();
-            const qint64 last = ends.value(1).toLongLong();
+        // Two queries: SQLite finds a lone min() or max() through the key
+        // at once, but scans the whole table for both together.
+        const QVariant firstKey = data::Database::scalar("SELECT min(rID) FROM Res");
+        const QVariant lastKey = data::Database::scalar("SELECT max(rID) FROM Res");
+        if (firstKey.isValid() && !firstKey.isNull()) {
+            const qint64 first = firstKey.toLongLong();
+            const qint64 last = lastKey.toLongLong();
             if (key - first <= last - key)
                 position = data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key}).toLongLong();
             else

@@ -21,23 +21,26 @@ using ui::LookupCombo;
 using ui::Messages;
 
 namespace {
-const Source wholeAgentTable = Source::table("AgencyEmployee");
+const Source wholeAgentTable = Source::sql("SELECT AeID, AeName FROM AgencyEmployee ORDER BY AeID");
 }
 
 void fRes::setUpLookups() {
-    cEmployee->setListSource(Source::sql("SELECT * FROM Employee ORDER BY eName"), "eName", "eID");
+    // Each list reads only the two fields it shows and yields, in the
+    // table's stored (key) order or by name; a list of thousands then fills
+    // at once.
+    cEmployee->setListSource(Source::sql("SELECT eID, eName FROM Employee ORDER BY eName"), "eName", "eID");
     cEmployee->bindField(res_.get(), "rEmployee");
-    cAgency->setListSource(Source::table("Agency"), "AName", "AID");
+    cAgency->setListSource(Source::sql("SELECT AID, AName FROM Agency ORDER BY AID"), "AName", "AID");
     cAgency->bindField(res_.get(), "rAgency");
     cAgent->setListSource(wholeAgentTable, "AeName", "AeID");
     cAgent->bindField(res_.get(), "rAgencyEmployee");
-    cHotel->setListSource(Source::sql("SELECT * FROM Hotel ORDER BY hName"), "hName", "hID");
+    cHotel->setListSource(Source::sql("SELECT hID, hName FROM Hotel ORDER BY hName"), "hName", "hID");
     cHotel->bindField(res_.get(), "rHotel");
-    cPickup->setListSource(Source::table("Pickup"), "pName", "pID");
+    cPickup->setListSource(Source::sql("SELECT pID, pName FROM Pickup ORDER BY pID"), "pName", "pID");
     cPickup->bindField(res_.get(), "rPickup");
-    cPaytype->setListSource(Source::table("Payment"), "pName", "pID");
+    cPaytype->setListSource(Source::sql("SELECT pID, pName FROM Payment ORDER BY pID"), "pName", "pID");
     cPaytype->bindField(res_.get(), "rPayment");
-    cSource->setListSource(Source::table("Source"), "sName", "sID");
+    cSource->setListSource(Source::sql("SELECT sID, sName FROM Source ORDER BY sID"), "sName", "sID");
     cSource->bindField(res_.get(), "rSource");
 
     for (LookupCombo* combo : {cEmployee, cAgency, cAgent, cHotel, cPickup, cPaytype, cSource}) {
@@ -68,7 +71,7 @@ void fRes::agentFocusIn() {
     try {
         // The agency's key is passed as a value.
         cAgent->setListSource(
-            Source::sql("SELECT * FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName", {cAgency->key()}),
+            Source::sql("SELECT AeID, AeName FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName", {cAgency->key()}),
             "AeName", "AeID");
         agentNarrowed_ = true;
         cAgent->showRecord();
