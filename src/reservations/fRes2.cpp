@@ -348,10 +348,15 @@ void fRes2::paxLeft() {
         tPax->setText("0");
     // The total follows price x pax only here: choosing another special
     // changes the price, not the total, until the pax is left again.
-    const auto total = lineTotal(tPrice->text(), tPax->text());
-    if (!total) {
+    if (!ui::isNumeric(tPrice->text()) || !ui::isNumeric(tPax->text())) {
         Messages::information("You have entered an invalid value for either your Price, or you Pax #, please "
                               "check it before continuing.");
+        return;
+    }
+    const auto total = lineTotal(tPrice->text(), tPax->text());
+    if (!total) {
+        // Numeric, yet beyond what a money amount holds.
+        Messages::information("You have entered an invalid value, please check it before continuing.");
         return;
     }
     tTotal->setText(total->toString());
