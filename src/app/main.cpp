@@ -7,10 +7,8 @@
 #include "data/Database.h"
 #include "ui/Program.h"
 
-#if __has_include("reports/ReportCommand.h")
 #include "reports/ReportCommand.h"
-#define DALVORIA_HAS_REPORT_COMMAND 1
-#endif
+#include "reports/ReportPreview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,17 +35,14 @@ int main(int argc, char** argv) {
         return dalvoria::app::runInitCommand(core.arguments());
     }
     if (args.size() > 1 && args[1] == "report") {
-#ifdef DALVORIA_HAS_REPORT_COMMAND
         nameTheApplication();
         return dalvoria::reports::runReportCommand(args.mid(2));
-#else
-        std::fputs("dalvoria report: this build has no report engine.\n", stderr);
-        return 2;
-#endif
     }
 
     QApplication app(argc, argv);
     nameTheApplication();
+    // Report runs sent to the screen open in the program's preview window.
+    dalvoria::reports::installReportPreview();
     QApplication::setApplicationDisplayName("Dalvoria");
     QCommandLineParser p;
     p.setApplicationDescription(

@@ -164,10 +164,20 @@ void Database::open(const QString& path) {
     archiveAttached = false;
     try {
         ensureRowCounts();
+        ensureIndexes();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Database::ensureIndexes() {
+    // A database made by an earlier build lacks the indexes added since.
+    transaction([] {
+        for (const QString& sql : Schema::instance().createStatements())
+            if (sql.startsWith("CREATE INDEX IF NOT EXISTS"))
+                exec(sql);
+    });
 }
 
 void Database::ensureRowCounts() {

@@ -68,6 +68,8 @@ public:
     static qint64 rowCount(const QString& table);
     // Adds the row counts to a database made before they existed.
     static void ensureRowCounts();
+    // Adds any declared index that the database lacks.
+    static void ensureIndexes();
 
     // Runs fn inside one transaction; rolls back and rethrows on failure.
     template <typename Fn> static void transaction(Fn&& fn) {

@@ -395,7 +395,7 @@ private:
                 if (i.primary)
                     continue;
                 const QString physical = Schema::physicalIndexName(*t, i);
-                const QString prefix = "CREATE INDEX " + physical + " ";
+                const QString prefix = "CREATE INDEX IF NOT EXISTS " + physical + " ";
                 for (const QString& sql : ddl)
                     if (sql.startsWith(prefix))
                         deferredIndexes_ << sql;
@@ -406,7 +406,7 @@ private:
 
     void createReservationIndexes() {
         for (const QString& sql : deferredIndexes_)
-            Database::exec(QString(sql).replace(0, 12, "CREATE INDEX IF NOT EXISTS"));
+            Database::exec(sql);
     }
 
     void refuseNonEmpty() {

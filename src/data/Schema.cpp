@@ -28,7 +28,7 @@ std::vector<TableDef> declareTables() {
           text("rNotes"), lng("rPickup"), whole("rPickupPax"), text("rPickupLocation", 50),
           lng("rPayment"), lng("rSource"), text("rAdditional", 15), money("rAcharge"),
           text("rChDescrip", 50), money("rTotal"), yesno("rDeleted")},
-         {pk("rID"), idx("TourDate", "rTourDate"), idx("Agency", "rAgency"),
+         {pk("rID"), idx("TourDate", "rTourDate"), idx("Date", "rDate"), idx("Agency", "rAgency"),
           idx("AgencyEmployee", "rAgencyEmployee"), idx("Employee", "rEmployee"),
           idx("Name", "rName"), idx("Hotel", "rHotel"), idx("Number", "rNumber"),
           idx("pickup", "rPickup"), idx("payment", "rPayment"), idx("source", "rSource")}},
@@ -243,7 +243,7 @@ QStringList Schema::createStatements() const {
             // expects of a name list or a seek on a name.
             const FieldDef* f = t.field(i.field);
             const QString collate = (f && f->type == FieldType::Text) ? " COLLATE NOCASE" : "";
-            out << QString("CREATE INDEX %1 ON %2 (%3%4)")
+            out << QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3%4)")
                        .arg(physicalIndexName(t, i), t.name, i.field, collate);
         }
     }

@@ -246,8 +246,8 @@ TEST_F(SampleDataTest, keepsEveryIndexOfTheSchema) {
     // Indexes are built after the load; each must be there as declared.
     QStringList declared, present;
     for (const QString& sql : Schema::instance().createStatements())
-        if (sql.startsWith("CREATE INDEX "))
-            declared << sql.section(' ', 2, 2);
+        if (sql.startsWith("CREATE INDEX IF NOT EXISTS "))
+            declared << sql.section(' ', 5, 5);
     QSqlQuery q =
         Database::exec("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
     while (q.next())
@@ -257,6 +257,7 @@ TEST_F(SampleDataTest, keepsEveryIndexOfTheSchema) {
     EXPECT_EQ(present, declared);
     EXPECT_EQ(Database::scalar("SELECT sql FROM sqlite_master WHERE name = 'Res_Name'").toString(),
               "CREATE INDEX Res_Name ON Res (rName COLLATE NOCASE)");
+    EXPECT_TRUE(present.contains("Res_Date")) << "entry-date reports read through their own index";
 }
 
 TEST_F(SampleDataTest, newRecordsContinueAfterTheSampleCounters) {
