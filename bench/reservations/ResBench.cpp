@@ -9,11 +9,9 @@
 // the run ends.
 
 #include "BenchData.h"
-
+#include "data/Database.h"
 #include "reservations/fRes.h"
 #include "reservations/fRes2.h"
-
-#include "data/Database.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/ScriptedMessages.h"
@@ -59,7 +57,8 @@ qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
 }
 
 void useBigDatabase() {
-    if (data::Database::isOpen() && data::Database::path() == QDir(bigDatabase).filePath(data::mainFileName))
+    if (data::Database::isOpen() &&
+        data::Database::path() == QDir(bigDatabase).filePath(data::mainFileName))
         return;
     data::Database::close();
     data::Database::open(QDir(bigDatabase).filePath(data::mainFileName));
@@ -123,7 +122,9 @@ void navigatorMoves(benchmark::State& state, bool next) {
     ui::ScopedScriptedMessages msgs;
     std::unique_ptr<fRes> w(openOnLast());
     // Start in the middle of the table, as after a search.
-    const qint64 middle = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000").toLongLong();
+    const qint64 middle =
+        data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
+            .toLongLong();
     w->reservationCursor().findFirst("rID = ?", {middle});
     QPushButton* button = w->findChild<QPushButton*>(next ? "bNext" : "bPrevious");
     for (auto _ : state) {
@@ -136,16 +137,22 @@ void navigatorMoves(benchmark::State& state, bool next) {
     ui::discardAllWindows();
 }
 
-void BM_NavigatorNext(benchmark::State& state) { navigatorMoves(state, true); }
-void BM_NavigatorPrevious(benchmark::State& state) { navigatorMoves(state, false); }
+void BM_NavigatorNext(benchmark::State& state) {
+    navigatorMoves(state, true);
+}
+void BM_NavigatorPrevious(benchmark::State& state) {
+    navigatorMoves(state, false);
+}
 BENCHMARK(BM_NavigatorNext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorPrevious)->Unit(benchmark::kMillisecond);
 
 void BM_NavigatorNext_BareSql(benchmark::State& state) {
     useBigDatabase();
-    qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000").toLongLong();
+    qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
+                     .toLongLong();
     for (auto _ : state) {
-        QSqlQuery q = data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
+        QSqlQuery q =
+            data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
         q.next();
         key = q.value(0).toLongLong();
         runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {key});
@@ -162,7 +169,9 @@ void BM_OkOnEditedRecord(benchmark::State& state) {
     useBigDatabase();
     ui::ScopedScriptedMessages msgs;
     std::unique_ptr<fRes> w(openOnLast());
-    const qint64 start = data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000").toLongLong();
+    const qint64 start =
+        data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000")
+            .toLongLong();
     w->reservationCursor().findFirst("rID = ?", {start});
     QVariantList keys, notes;
     for (auto _ : state) {
@@ -185,13 +194,18 @@ BENCHMARK(BM_OkOnEditedRecord)->Unit(benchmark::kMillisecond);
 
 void BM_OkOnEditedRecord_BareSql(benchmark::State& state) {
     useBigDatabase();
-    const qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000").toLongLong();
+    const qint64 key =
+        data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000")
+            .toLongLong();
     const QVariant old = data::Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {key});
     int i = 0;
     for (auto _ : state) {
-        data::Database::transaction(
-            [&] { data::Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {QString("note %1").arg(++i), key}); });
-        QSqlQuery q = data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
+        data::Database::transaction([&] {
+            data::Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?",
+                                 {QString("note %1").arg(++i), key});
+        });
+        QSqlQuery q =
+            data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
         q.next();
         runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {q.value(0)});
     }
@@ -206,10 +220,14 @@ void BM_SaveLineWithCommission(benchmark::State& state) {
     ui::ScopedScriptedMessages msgs;
     const qint64 line = data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong();
     const qint64 agency =
-        data::Database::scalar("SELECT rAgency FROM Res JOIN Res2 ON rID = r2Link WHERE r2ID = ?", {line}).toLongLong();
+        data::Database::scalar("SELECT rAgency FROM Res JOIN Res2 ON rID = r2Link WHERE r2ID = ?",
+                               {line})
+            .toLongLong();
     const QVariant oldPax = data::Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {line});
-    const QVariant oldTotal = data::Database::scalar("SELECT r2Total FROM Res2 WHERE r2ID = ?", {line});
-    const QVariant oldComm = data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
+    const QVariant oldTotal =
+        data::Database::scalar("SELECT r2Total FROM Res2 WHERE r2ID = ?", {line});
+    const QVariant oldComm =
+        data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
     int pax = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,12 +254,14 @@ BENCHMARK(BM_SaveLineWithCommission)->Unit(benchmark::kMillisecond);
 void BM_SaveLineWithCommission_BareSql(benchmark::State& state) {
     useBigDatabase();
     const qint64 line = data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong();
-    const QVariant oldComm = data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
+    const QVariant oldComm =
+        data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
     qint64 comm = 45000;
     for (auto _ : state) {
         runAndRead("SELECT * FROM Agency WHERE AID = ?", {1});
-        data::Database::transaction(
-            [&] { data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {++comm, line}); });
+        data::Database::transaction([&] {
+            data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {++comm, line});
+        });
     }
     data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {oldComm, line});
 }
@@ -259,8 +279,9 @@ void useComboDatabase() {
         data::Database::open(QDir(comboDir->path()).filePath(data::mainFileName));
         data::Database::transaction([] {
             for (int i = 0; i < 5000; ++i) {
-                data::Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
-                                     {QString("Hotel %1").arg((i * 7919) % 5000, 5, 10, QChar('0')), "555-0100"});
+                data::Database::exec(
+                    "INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                    {QString("Hotel %1").arg((i * 7919) % 5000, 5, 10, QChar('0')), "555-0100"});
                 data::Database::exec("INSERT INTO Agency (AName, aComm, aPct) VALUES (?, ?, ?)",
                                      {QString("Agency %1").arg(i), "Percentage", 10.0});
                 data::Database::exec("INSERT INTO AgencyEmployee (AeAgency, AeName) VALUES (?, ?)",
@@ -281,8 +302,10 @@ void BM_FillAgencyAndHotelCombos(benchmark::State& state) {
     ui::LookupCombo agencies, hotels;
     for (auto _ : state) {
         // The sources the reservation window gives its combos.
-        agencies.setListSource(data::Source::sql("SELECT AID, AName FROM Agency ORDER BY AID"), "AName", "AID");
-        hotels.setListSource(data::Source::sql("SELECT hID, hName FROM Hotel ORDER BY hName"), "hName", "hID");
+        agencies.setListSource(data::Source::sql("SELECT AID, AName FROM Agency ORDER BY AID"),
+                               "AName", "AID");
+        hotels.setListSource(data::Source::sql("SELECT hID, hName FROM Hotel ORDER BY hName"),
+                             "hName", "hID");
         benchmark::DoNotOptimize(agencies.count() + hotels.count());
     }
     state.counters["entries"] = agencies.count() + hotels.count();

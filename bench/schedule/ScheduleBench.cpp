@@ -5,13 +5,11 @@
 //   bench_schedule [--data-dir DIR] [Google Benchmark flags]
 
 #include "BenchData.h"
-
+#include "data/Database.h"
+#include "data/DateText.h"
 #include "schedule/ScheduleQueries.h"
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
-
-#include "data/Database.h"
-#include "data/DateText.h"
 #include "ui/AppState.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
@@ -124,8 +122,8 @@ int main(int argc, char** argv) {
         const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
         data::Database::open(QDir(big).filePath(data::mainFileName));
         // The busiest day, and the busiest group on its busiest day.
-        QSqlQuery day = data::Database::exec(
-            "SELECT rTourDate FROM Res WHERE rDeleted = 0 GROUP BY rTourDate ORDER BY count(*) DESC LIMIT 1");
+        QSqlQuery day = data::Database::exec("SELECT rTourDate FROM Res WHERE rDeleted = 0 GROUP "
+                                             "BY rTourDate ORDER BY count(*) DESC LIMIT 1");
         day.next();
         busyDay = *data::fromStorageDate(day.value(0).toString());
         QSqlQuery group = data::Database::exec(
@@ -134,8 +132,9 @@ int main(int argc, char** argv) {
         group.next();
         busyGroupDay = *data::fromStorageDate(group.value(0).toString());
         busyGroup = group.value(1).toLongLong();
-        std::fprintf(stderr, "busy day %s, busy group %lld on %s\n", qPrintable(busyDay.toString(Qt::ISODate)),
-                     busyGroup, qPrintable(busyGroupDay.toString(Qt::ISODate)));
+        std::fprintf(stderr, "busy day %s, busy group %lld on %s\n",
+                     qPrintable(busyDay.toString(Qt::ISODate)), busyGroup,
+                     qPrintable(busyGroupDay.toString(Qt::ISODate)));
         benchmark::RunSpecifiedBenchmarks();
         data::Database::close();
     } catch (const data::DbError& e) {

@@ -22,6 +22,7 @@ std::optional<data::Money> lineTotal(const QString& priceText, const QString& pa
 
 // The sum of the lines' totals plus the additional charge when its text is
 // numeric (anything else adds nothing).
-data::Money reservationTotal(const std::vector<data::Money>& lineTotals, const QString& achargeText);
+data::Money reservationTotal(const std::vector<data::Money>& lineTotals,
+                             const QString& achargeText);
 
 } // namespace dalvoria::reservations

@@ -7,7 +7,9 @@ namespace dalvoria::reservations {
 using data::Money;
 
 namespace {
-bool hasValue(const QVariant& v) { return v.isValid() && !v.isNull(); }
+bool hasValue(const QVariant& v) {
+    return v.isValid() && !v.isNull();
+}
 
 Money moneyOf(const QVariant& v) {
     if (v.userType() == qMetaTypeId<Money>())

@@ -30,7 +30,8 @@ std::optional<QDate> maskedDate(const QString& shownText, int digitCount) {
     if (IsValidDate(shownText, digitCount) != DateValid)
         return std::nullopt;
     const QString d = digitsOf(shownText);
-    return QDate(data::expandTwoDigitYear(d.mid(4, 2).toInt()), d.mid(0, 2).toInt(), d.mid(2, 2).toInt());
+    return QDate(data::expandTwoDigitYear(d.mid(4, 2).toInt()), d.mid(0, 2).toInt(),
+                 d.mid(2, 2).toInt());
 }
 
 } // namespace dalvoria::reservations

@@ -3,9 +3,10 @@
 namespace dalvoria::reservations {
 
 const std::array<QString, settingCount> settingCaptions = {
-    "Agency and Agent:", "Day:",       "Addl Charges:", "Addl Charges Descrip:", "Pickup:",
-    "Pickup Pax #:",     "Pickup Location:", "Voucher #:", "Hotel/Loc:", "Room:",
-    "Phone:",            "Pay Type:",  "Source:",       "Additional: ",
+    "Agency and Agent:", "Day:",          "Addl Charges:",    "Addl Charges Descrip:",
+    "Pickup:",           "Pickup Pax #:", "Pickup Location:", "Voucher #:",
+    "Hotel/Loc:",        "Room:",         "Phone:",           "Pay Type:",
+    "Source:",           "Additional: ",
 };
 
 bool isDisabledForEntry(const QString& settings, int position) {

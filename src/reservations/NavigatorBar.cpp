@@ -7,7 +7,8 @@
 namespace dalvoria::reservations {
 
 namespace {
-QPushButton* navButton(const QString& name, const QString& shown, const QString& words, QWidget* parent) {
+QPushButton* navButton(const QString& name, const QString& shown, const QString& words,
+                       QWidget* parent) {
     auto* b = new QPushButton(shown, parent);
     b->setObjectName(name);
     b->setToolTip(words);

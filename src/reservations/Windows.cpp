@@ -3,7 +3,6 @@
 #include "fCustom.h"
 #include "fRes.h"
 #include "fRes2.h"
-
 #include "ui/WindowRegistry.h"
 
 namespace dalvoria::reservations {

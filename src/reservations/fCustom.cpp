@@ -27,8 +27,10 @@ fCustom::fCustom(QWidget* parent) : ui::Window(parent) {
     setWindowTitle("Customize Reservation Entry Screen Fields");
 
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(new QLabel("You may enable and disable fields on the Reservation Entry Screen here. ", this));
-    outer->addWidget(new QLabel("These changes will take effect the next time you open the screen. ", this));
+    outer->addWidget(new QLabel(
+        "You may enable and disable fields on the Reservation Entry Screen here. ", this));
+    outer->addWidget(
+        new QLabel("These changes will take effect the next time you open the screen. ", this));
 
     auto* columns = new QHBoxLayout;
     outer->addLayout(columns);
@@ -91,7 +93,8 @@ fCustom::fCustom(QWidget* parent) : ui::Window(parent) {
     buttons->addWidget(Command2);
     outer->addLayout(buttons);
 
-    ui::setLengthRule(tDescrip, 15, "Please keep your 'Description' field lenght to 15 characters or less");
+    ui::setLengthRule(tDescrip, 15,
+                      "Please keep your 'Description' field lenght to 15 characters or less");
     ui::moveOnEnter(tDescrip, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });

@@ -5,7 +5,6 @@
 // field. Writes Company.cSetting / cResDescrip and AppState together.
 
 #include "EntrySettings.h"
-
 #include "ui/Window.h"
 
 #include <array>

@@ -3,7 +3,6 @@
 #include "DateEntry.h"
 #include "FieldBinder.h"
 #include "NavigatorBar.h"
-
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -47,19 +46,21 @@ using ui::Messages;
 namespace {
 
 const QString moveMessage =
-    "You are attempting to move to the next record, and to do this you will have to save this one. Please "
+    "You are attempting to move to the next record, and to do this you will have to save this one. "
+    "Please "
     "enter the minimum of a Tour Date and Agency before attempting to move to the next record.";
-const QString requiredMessage =
-    "In order to save this record, you need to make sure all required fields have values. The following "
-    "fields are required before you may save a record: Date, Tourdate, and Agency. If you do not want to save "
-    "changes, use the <Cancel> button to Exit.";
-const QString alreadyAddingMessage =
-    "You are already adding a record. Press <Ok> or <Forward> to save it, or cancel to close the window.";
-const QString alreadyCancelledMessage =
-    "This reservation has already been cancelled. Please check the 'cancellation' box above the <OK> button.";
+const QString requiredMessage = "In order to save this record, you need to make sure all required "
+                                "fields have values. The following "
+                                "fields are required before you may save a record: Date, Tourdate, "
+                                "and Agency. If you do not want to save "
+                                "changes, use the <Cancel> button to Exit.";
+const QString alreadyAddingMessage = "You are already adding a record. Press <Ok> or <Forward> to "
+                                     "save it, or cancel to close the window.";
+const QString alreadyCancelledMessage = "This reservation has already been cancelled. Please check "
+                                        "the 'cancellation' box above the <OK> button.";
 const QString cancelQuestion = "Are you sure you would like to cancel this Reservation?";
-const QString closeUnsavedQuestion =
-    "This reservation could not be saved. Do you want to close the window and lose the changes you made to it?";
+const QString closeUnsavedQuestion = "This reservation could not be saved. Do you want to close "
+                                     "the window and lose the changes you made to it?";
 
 // What a save cancelled by Validate reports to "Ok ": the engine's own words
 // for an action that a Validate handler stopped.
@@ -82,7 +83,9 @@ template <typename W> W* named(W* w, const char* name) {
     return w;
 }
 
-QLineEdit* lineEdit(const char* name, QWidget* parent) { return named(new QLineEdit(parent), name); }
+QLineEdit* lineEdit(const char* name, QWidget* parent) {
+    return named(new QLineEdit(parent), name);
+}
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* b = named(new QPushButton(caption, parent), name);
@@ -98,11 +101,14 @@ QAction* menuEntry(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-fRes* fRes::instance() { return openInstance(); }
+fRes* fRes::instance() {
+    return openInstance();
+}
 
-fRes::fRes(QWidget* parent) : ui::Window(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                                     Qt::CustomizeWindowHint) {
+fRes::fRes(QWidget* parent)
+    : ui::Window(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                             Qt::CustomizeWindowHint) {
     setObjectName("fRes");
     setWindowTitle("Reservation Entry ");
     setF1Topic(2);
@@ -174,7 +180,8 @@ fRes::fRes(QWidget* parent) : ui::Window(parent, Qt::Window | Qt::MSWindowsFixed
         appState().ChildReturned = false;
         ui::openRegistered(this, "fResSearch");
     });
-    connect(mSearch, &QAction::triggered, this, [this] { ui::openRegistered(this, "fResSearch2"); });
+    connect(mSearch, &QAction::triggered, this,
+            [this] { ui::openRegistered(this, "fResSearch2"); });
     // The three printouts run in the reports, reached by name so that this
     // window does not link against them. A new reservation is saved first so
     // that the report can read it; changes to a saved one are not: the
@@ -194,7 +201,8 @@ fRes::fRes(QWidget* parent) : ui::Window(parent, Qt::Window | Qt::MSWindowsFixed
                 reposition();
                 showCounter();
             }
-            if (QObject* printer = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
+            if (QObject* printer =
+                    qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
                 QMetaObject::invokeMethod(printer, "print", Q_ARG(QString, entry->objectName()),
                                           Q_ARG(QString, tID->text()));
         });
@@ -211,7 +219,8 @@ fRes::~fRes() {
 
 void fRes::openCursors() {
     res_ = std::make_unique<Cursor>(Source::table("Res"));
-    lines_ = std::make_unique<Cursor>(Source::filtered("Res2", "r2Link = ?", {QVariant(qint64(0))}));
+    lines_ =
+        std::make_unique<Cursor>(Source::filtered("Res2", "r2Link = ?", {QVariant(qint64(0))}));
 }
 
 void fRes::buildLayout() {
@@ -432,7 +441,8 @@ void fRes::activated() {
         return;
     }
     ui::placeWindow(this, {.top = 0, .left = 15});
-    ui::Help::setHelpFile(ui::Help::helpFile().isEmpty() ? QStringLiteral("Tour.hlp") : ui::Help::helpFile());
+    ui::Help::setHelpFile(ui::Help::helpFile().isEmpty() ? QStringLiteral("Tour.hlp")
+                                                         : ui::Help::helpFile());
     if (appState().ResOpenedFromMain) {
         if (res_->recordCount() > 0)
             res_->moveLast();
@@ -440,7 +450,9 @@ void fRes::activated() {
     }
 }
 
-bool fRes::isAddingNew() const { return res_->editMode() == EditMode::Adding; }
+bool fRes::isAddingNew() const {
+    return res_->editMode() == EditMode::Adding;
+}
 
 void fRes::discardNewRecord() {
     if (isAddingNew())
@@ -503,10 +515,12 @@ qint64 fRes::currentPosition() {
             const qint64 first = firstKey.toLongLong();
             const qint64 last = lastKey.toLongLong();
             if (key - first <= last - key)
-                position = data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key}).toLongLong();
+                position = data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key})
+                               .toLongLong();
             else
                 position = res_->recordCount() - 1 -
-                           data::Database::scalar("SELECT count(*) FROM Res WHERE rID > ?", {key}).toLongLong();
+                           data::Database::scalar("SELECT count(*) FROM Res WHERE rID > ?", {key})
+                               .toLongLong();
         }
     } catch (const DbError&) {
         position = -1;
@@ -520,9 +534,10 @@ qint64 fRes::currentPosition() {
 void fRes::setFieldsWritable(bool writable) {
     // Without a current record there is nothing to write to: "Add
     // Reservation" starts one. Read-only keeps the fields in the Enter walk.
-    for (QLineEdit* box : {tDay, tAcharge, tChDescrip, tTotal, tPickupPax, tPickupLocation, tName, tNumber, tRoom,
-                           tPhone, tNotes, tAdditional, static_cast<QLineEdit*>(MaskedEdit1),
-                           static_cast<QLineEdit*>(MaskedEdit2)})
+    for (QLineEdit* box :
+         {tDay, tAcharge, tChDescrip, tTotal, tPickupPax, tPickupLocation, tName, tNumber, tRoom,
+          tPhone, tNotes, tAdditional, static_cast<QLineEdit*>(MaskedEdit1),
+          static_cast<QLineEdit*>(MaskedEdit2)})
         box->setReadOnly(!writable);
     Check1->setEnabled(writable);
 }

@@ -20,10 +20,9 @@
 //    cAgent when it closes.
 //  - tAcharge / tTotal: the detail editor's close puts the focus into one.
 
-#include "ui/Window.h"
-
 #include "data/Cursor.h"
 #include "data/DbError.h"
+#include "ui/Window.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -196,12 +195,12 @@ private:
     QStringList order_;
     std::optional<QVariant> hotelAtFocus_;
     bool agentNarrowed_ = false;
-    bool quietMoves_ = false;     // a compound move repositions once, at its end
-    bool okInProgress_ = false;   // "Ok " reports cursor failures itself
+    bool quietMoves_ = false;   // a compound move repositions once, at its end
+    bool okInProgress_ = false; // "Ok " reports cursor failures itself
     std::optional<data::DbError> lastError_;
     bool checkMouseFocus_ = false;
     bool closeAccepted_ = false;
-    bool newTouched_ = false;     // the operator changed something of the pending new record
+    bool newTouched_ = false; // the operator changed something of the pending new record
     // The position of the record with this key, as the navigator's own
     // moves keep it; counted afresh for any other record.
     std::optional<std::pair<qint64, qint64>> knownPosition_;

@@ -3,7 +3,6 @@
 #include "Charges.h"
 #include "Commission.h"
 #include "FieldBinder.h"
-
 #include "data/DateText.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
@@ -36,34 +35,43 @@ using ui::Messages;
 namespace {
 
 const QString noSpecialsMessage =
-    "The tour selected has no Specials. Use the <Tours> button on the main menu to edit this Tour and add a "
+    "The tour selected has no Specials. Use the <Tours> button on the main menu to edit this Tour "
+    "and add a "
     "Special. The Special is where you specify Price and other details.";
 const QString noSpecialTableMessage =
-    "The tour selected has no Specials. Use the <Tours> button on the main menu to add a Special to this tour. "
+    "The tour selected has no Specials. Use the <Tours> button on the main menu to add a Special "
+    "to this tour. "
     "The Special will allow you to specify Price and other details.";
-const QString noTourMessage =
-    "You cannot save a Tour Details record without having a Tour. Please select a Tour, then save the record, or "
-    "use the <Cancel> button to close this window. ";
+const QString noTourMessage = "You cannot save a Tour Details record without having a Tour. Please "
+                              "select a Tour, then save the record, or "
+                              "use the <Cancel> button to close this window. ";
 const QString noSpecialMessage =
-    "You cannot save a Tour Details record without having a Tour SPECIAL. If this tour does not have any "
-    "associated specials, you will need to add them in the Tour editing screen. Even if your tour has only one "
-    "price, it needs to have a default Special, like 'Standard Rate'. This helps with reporting and billing. So "
-    "please select a Tour Special, then add Pax (or Passengers) and save the record, or use the <Cancel> button "
+    "You cannot save a Tour Details record without having a Tour SPECIAL. If this tour does not "
+    "have any "
+    "associated specials, you will need to add them in the Tour editing screen. Even if your tour "
+    "has only one "
+    "price, it needs to have a default Special, like 'Standard Rate'. This helps with reporting "
+    "and billing. So "
+    "please select a Tour Special, then add Pax (or Passengers) and save the record, or use the "
+    "<Cancel> button "
     "to close this window, and enter a Tour Special before continuing. ";
-const QString noPaxMessage =
-    "Please note that you are attempting to save a tour detail with NO PASSENGERS, and the total for this record "
-    "will be 0. If you want to add passengers, put the number of them into the 'Pax Amt' field. Press the <OK> "
-    "button to save this detail, or <Cancel> to cancel it";
-const QString invalidDataMessage =
-    "The system has encountered some invalid data, please make sure the data in your fields is correct before "
-    "attempting to save this record.";
+const QString noPaxMessage = "Please note that you are attempting to save a tour detail with NO "
+                             "PASSENGERS, and the total for this record "
+                             "will be 0. If you want to add passengers, put the number of them "
+                             "into the 'Pax Amt' field. Press the <OK> "
+                             "button to save this detail, or <Cancel> to cancel it";
+const QString invalidDataMessage = "The system has encountered some invalid data, please make sure "
+                                   "the data in your fields is correct before "
+                                   "attempting to save this record.";
 const QString timeMessage =
-    "Please enter a valid time here, or simply leave this field blank. Some examples of valid times are: 1pm, "
+    "Please enter a valid time here, or simply leave this field blank. Some examples of valid "
+    "times are: 1pm, "
     "2:15, 8a, or 3:00. Note: If you leave out the AM/pm or A/p, the time will default to AM";
-const QString noGroupReservationsMessage =
-    "There currently are no reservations for this Group. This is the first reservation you haved added to this "
-    "group. Once this reservation has been saved, and you press the <schedule> button it, and the pax associated "
-    "with it will be displayed. ";
+const QString noGroupReservationsMessage = "There currently are no reservations for this Group. "
+                                           "This is the first reservation you haved added to this "
+                                           "group. Once this reservation has been saved, and you "
+                                           "press the <schedule> button it, and the pax associated "
+                                           "with it will be displayed. ";
 
 // A departure time as the office types it; a date alone reads as midnight,
 // as the locale's date recognition would take it.
@@ -131,13 +139,13 @@ fRes2::fRes2(QWidget* parent)
     using ui::LeaveCheck;
     ui::setLeaveCheck(tPrice, LeaveCheck().currencyFormat());
     ui::setLeaveCheck(tTotal, LeaveCheck().currencyFormat());
-    ui::setLeaveCheck(tAmtCollect, LeaveCheck()
-                                       .currencyFormat()
-                                       .emptyBecomesZero()
-                                       .refuse(LeaveCheck::Invalid::KeepsText,
-                                               "You have entered an invalid value for your 'Amount Collected', "
-                                               "please check it before continuing."));
-    ui::setLengthRule(tNotes, 100, "Please keep the 'Notes' field lenght to 100 characters or less");
+    ui::setLeaveCheck(tAmtCollect,
+                      LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
+                          LeaveCheck::Invalid::KeepsText,
+                          "You have entered an invalid value for your 'Amount Collected', "
+                          "please check it before continuing."));
+    ui::setLengthRule(tNotes, 100,
+                      "Please keep the 'Notes' field lenght to 100 characters or less");
     ui::setEnterOrder({cTour, cSpecial, tPrice, tPax, tTotal, cGroup, tAmtCollect, tNotes, bOk});
     ui::moveOnEnter(tTime, tPrice);
     ui::pressOnEnter(bCancel);
@@ -272,8 +280,9 @@ void fRes2::specialEntered() {
     try {
         // The tour's key is passed as a value; retired specials are not offered.
         cSpecial->setListSource(
-            Source::sql("SELECT * FROM Special WHERE (sExtinct = 0) AND  sTour = ?", {cTour->key()}), "sName",
-            "sID");
+            Source::sql("SELECT * FROM Special WHERE (sExtinct = 0) AND  sTour = ?",
+                        {cTour->key()}),
+            "sName", "sID");
         cSpecial->showRecord();
         if (cSpecial->entryCount() == 0)
             Messages::information(noSpecialsMessage);
@@ -296,8 +305,8 @@ void fRes2::specialLeft() {
                 Cursor list(cSpecial->listSource());
                 list.findFirst("sID = ?", {cSpecial->key()});
                 if (list.noMatch() || !cSpecial->hasChoice())
-                    Messages::information(
-                        "ID not found! Please reselect a Tour, then Special, and the price should appear.");
+                    Messages::information("ID not found! Please reselect a Tour, then Special, and "
+                                          "the price should appear.");
                 else
                     setPrice(list.money("sPrice"));
             } catch (const DbError& e) {
@@ -310,7 +319,9 @@ void fRes2::specialLeft() {
     tDescrip2->setText(text.left(29));
 }
 
-void fRes2::setPrice(const Money& price) { tPrice->setText(price.toString()); }
+void fRes2::setPrice(const Money& price) {
+    tPrice->setText(price.toString());
+}
 
 void fRes2::priceTyped(const QString& text) {
     if (binder_->isLoading() || !line_->hasCurrent())
@@ -349,14 +360,16 @@ void fRes2::paxLeft() {
     // The total follows price x pax only here: choosing another special
     // changes the price, not the total, until the pax is left again.
     if (!ui::isNumeric(tPrice->text()) || !ui::isNumeric(tPax->text())) {
-        Messages::information("You have entered an invalid value for either your Price, or you Pax #, please "
-                              "check it before continuing.");
+        Messages::information(
+            "You have entered an invalid value for either your Price, or you Pax #, please "
+            "check it before continuing.");
         return;
     }
     const auto total = lineTotal(tPrice->text(), tPax->text());
     if (!total) {
         // Numeric, yet beyond what a money amount holds.
-        Messages::information("You have entered an invalid value, please check it before continuing.");
+        Messages::information(
+            "You have entered an invalid value, please check it before continuing.");
         return;
     }
     tTotal->setText(total->toString());
@@ -377,8 +390,8 @@ void fRes2::timeLeft() {
 bool fRes2::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        const bool counts = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                            reason != Qt::MenuBarFocusReason;
+        const bool counts = reason != Qt::ActiveWindowFocusReason &&
+                            reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
         const bool in = e->type() == QEvent::FocusIn;
         if (counts) {
             if (watched == cTour && !in)
@@ -425,8 +438,10 @@ void fRes2::okClicked() {
                                               agency_->value("aRate")};
             const bool flat = settings.type.isValid() && !settings.type.isNull() &&
                               settings.type.toString() == QLatin1String(flatRateType);
-            const bool none = settings.type.isValid() && !settings.type.isNull() && settings.type.toString().isEmpty();
-            const bool byPercent = !flat && !none && settings.pct.isValid() && !settings.pct.isNull();
+            const bool none = settings.type.isValid() && !settings.type.isNull() &&
+                              settings.type.toString().isEmpty();
+            const bool byPercent =
+                !flat && !none && settings.pct.isValid() && !settings.pct.isNull();
             if (byPercent && tTotal->text().trimmed().isEmpty())
                 tTotal->setText("0");
             const auto paxValue = ui::numericValue(tPax->text());
@@ -435,7 +450,8 @@ void fRes2::okClicked() {
                 Messages::information(invalidDataMessage);
                 return;
             }
-            const Money commission = lineCommission(settings, paxValue.value_or(0), totalValue.value_or(Money()));
+            const Money commission =
+                lineCommission(settings, paxValue.value_or(0), totalValue.value_or(Money()));
             tComm->setText(commission.toPlainString(4));
         }
         line_->update();

@@ -6,9 +6,8 @@
 // computes the selling agency's commission (AppState.AgencyId) on every
 // save. Left only through "Ok " (saved) or "Cancel" (discarded).
 
-#include "ui/Window.h"
-
 #include "data/Cursor.h"
+#include "ui/Window.h"
 
 #include <memory>
 

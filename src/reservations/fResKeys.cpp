@@ -2,10 +2,8 @@
 // what Enter does in each field, the length limits, and the entry settings
 // that take fields out of the walk.
 
-#include "fRes.h"
-
 #include "EntrySettings.h"
-
+#include "fRes.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/LookupCombo.h"
@@ -27,9 +25,10 @@ constexpr int orderSize = 24;
 constexpr int walkEnd = 22; // the walk never looks at this place or beyond
 
 const QStringList filledOrder = {
-    "MaskedEdit1", "cAgency", "cAgent",   "MaskedEdit2", "bDAdd",    "tAcharge", "tChDescrip",
-    "tTotal",      "cPickup", "tPickupPax", "tPickupLocation", "tName", "tNumber", "cHotel",
-    "tRoom",       "tPhone",  "tNotes",   "cPaytype",    "cSource",  "tAdditional", "bOk",
+    "MaskedEdit1", "cAgency",     "cAgent",  "MaskedEdit2", "bDAdd",           "tAcharge",
+    "tChDescrip",  "tTotal",      "cPickup", "tPickupPax",  "tPickupLocation", "tName",
+    "tNumber",     "cHotel",      "tRoom",   "tPhone",      "tNotes",          "cPaytype",
+    "cSource",     "tAdditional", "bOk",
 };
 
 // Controls the walk always stops at.
@@ -83,8 +82,9 @@ void fRes::GotoNextControl(const QString& name) {
 void fRes::Customize_ResEntry() {
     const QString settings = ui::appState().EntrySettings;
     const std::vector<std::vector<QWidget*>> byPosition = {
-        {cAgency, cAgent}, {cDay},     {tAcharge}, {tChDescrip}, {cPickup}, {tPickupPax}, {tPickupLocation},
-        {tNumber},         {cHotel},   {tRoom},    {tPhone},     {cPaytype}, {cSource},   {tAdditional},
+        {cAgency, cAgent}, {cDay},        {tAcharge}, {tChDescrip}, {cPickup}, {tPickupPax},
+        {tPickupLocation}, {tNumber},     {cHotel},   {tRoom},      {tPhone},  {cPaytype},
+        {cSource},         {tAdditional},
     };
     for (int position = 1; position <= settingCount; ++position)
         if (isDisabledForEntry(settings, position))
@@ -132,13 +132,16 @@ void fRes::setUpKeys() {
     ui::pressOnEnter(bOk);
 
     ui::setLengthRule(tName, 100, "Please keep the 'Name' field lenght to 100 characters or less");
-    ui::setLengthRule(tNumber, 50, "Please keep the 'Voucher Number' field lenght to 50 characters or less");
+    ui::setLengthRule(tNumber, 50,
+                      "Please keep the 'Voucher Number' field lenght to 50 characters or less");
     ui::setLengthRule(tRoom, 10, "Please keep the 'Room' field lenght to 10 characters or less");
     ui::setLengthRule(tPhone, 50, "Please keep the 'Phone' field lenght to 50 characters or less");
     ui::setLengthRule(tPickupLocation, 50,
                       "Please keep the 'Pickup Location' field lenght to 50 characters or less");
-    ui::setLengthRule(tChDescrip, 50, "Please keep the 'Charge Description' field lenght to 50 characters or less");
-    ui::setLengthRule(tAdditional, 15, "Please keep your 'Additional' field lenght to 15 characters or less");
+    ui::setLengthRule(tChDescrip, 50,
+                      "Please keep the 'Charge Description' field lenght to 50 characters or less");
+    ui::setLengthRule(tAdditional, 15,
+                      "Please keep your 'Additional' field lenght to 15 characters or less");
     ui::setLengthRule(tDay, 3, "Please keep the 'Day' field lenght to 3 characters or less");
 }
 

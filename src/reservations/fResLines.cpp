@@ -1,13 +1,11 @@
 // The reservation's detail lines (grid, add, edit, delete) and its charges
 // and total.
 
-#include "fRes.h"
-
 #include "Charges.h"
-#include "fRes2.h"
-
 #include "data/CursorModel.h"
 #include "data/Database.h"
+#include "fRes.h"
+#include "fRes2.h"
 #include "ui/AppState.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
@@ -51,27 +49,30 @@ void fRes::setUpLines() {
 
     tAcharge->installEventFilter(this);
     using ui::LeaveCheck;
-    ui::setLeaveCheck(tAcharge, LeaveCheck()
-                                    .emptyBecomesZero()
-                                    .refuse(LeaveCheck::Invalid::BecomesZero,
-                                            "You have entered an invalid value for your Additional Charge, please "
-                                            "check it before continuing.")
-                                    .then([this] { Calculate_Total(); }));
-    ui::setLeaveCheck(tTotal, LeaveCheck()
-                                  .currencyFormat()
-                                  .emptyBecomesZero()
-                                  .refuse(LeaveCheck::Invalid::KeepsText,
-                                          "You have entered an invalid value for your Total Charge, please check "
-                                          "it before continuing."));
-    ui::setLeaveCheck(tPickupPax,
-                      LeaveCheck().refuse(
-                          LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
-                          "Please enter the number of Pax (a numeric value) here or leave the field blank"));
+    ui::setLeaveCheck(
+        tAcharge,
+        LeaveCheck()
+            .emptyBecomesZero()
+            .refuse(LeaveCheck::Invalid::BecomesZero,
+                    "You have entered an invalid value for your Additional Charge, please "
+                    "check it before continuing.")
+            .then([this] { Calculate_Total(); }));
+    ui::setLeaveCheck(tTotal,
+                      LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
+                          LeaveCheck::Invalid::KeepsText,
+                          "You have entered an invalid value for your Total Charge, please check "
+                          "it before continuing."));
+    ui::setLeaveCheck(
+        tPickupPax,
+        LeaveCheck().refuse(
+            LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
+            "Please enter the number of Pax (a numeric value) here or leave the field blank"));
 }
 
 void fRes::pointLinesAt(const QVariant& rID) {
     try {
-        lines_->setSource(Source::filtered("Res2", "r2Link = ?", {rID.isValid() ? rID : QVariant(qint64(0))}));
+        lines_->setSource(
+            Source::filtered("Res2", "r2Link = ?", {rID.isValid() ? rID : QVariant(qint64(0))}));
     } catch (const DbError& e) {
         Messages::error(e);
     }
@@ -110,22 +111,23 @@ QString fRes::currentLineTour() const {
 
 void fRes::openDetail(bool keepEnabled) {
     auto* editor = new fRes2;
-    ui::openWindow(this, editor, keepEnabled ? ui::Opening::KeepOpener : ui::Opening::DisableOpener);
+    ui::openWindow(this, editor,
+                   keepEnabled ? ui::Opening::KeepOpener : ui::Opening::DisableOpener);
     // Runs after the protocol has enabled this window and refreshed its lines.
     connect(editor, &ui::Window::closed, this, [this] { focusAfterDetail(); });
 }
 
 void fRes::detailAddClicked() {
     if (!cAgency->hasChoice()) {
-        Messages::information(
-            "Please select a Tour Agency before attempting to add Tour details to this Reservation");
+        Messages::information("Please select a Tour Agency before attempting to add Tour details "
+                              "to this Reservation");
         return;
     }
     try {
         appState().AgencyId = cAgency->key().toLongLong();
         if (cAgency->currentText().trimmed().isEmpty() || tTourDate->text().isEmpty()) {
-            Messages::information(
-                "Please enter a Tour Date or Agency before attempting to add Tour details to this Reservation");
+            Messages::information("Please enter a Tour Date or Agency before attempting to add "
+                                  "Tour details to this Reservation");
             return;
         }
         if (!res_->hasCurrent())
@@ -155,7 +157,8 @@ void fRes::detailDoubleClicked() {
     const QVariant id = currentLineId();
     if (!id.isValid()) {
         Messages::beep();
-        Messages::information("Please select a tour to Edit, or use the <Add> button to add a tour");
+        Messages::information(
+            "Please select a tour to Edit, or use the <Add> button to add a tour");
         return;
     }
     appState().DetailId = id.toLongLong();
@@ -170,9 +173,11 @@ void fRes::detailDeleteClicked() {
         return;
     }
     const QString tour = currentLineTour().trimmed();
-    if (Messages::okCancel("Are you sure you want to delete the following tour:  " + tour + "?", "Delete Tour")) {
+    if (Messages::okCancel("Are you sure you want to delete the following tour:  " + tour + "?",
+                           "Delete Tour")) {
         try {
-            const int deleted = data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {id}).numRowsAffected();
+            const int deleted =
+                data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {id}).numRowsAffected();
             refreshLines();
             if (deleted == 0)
                 Messages::information("That record was not found");

@@ -1,9 +1,8 @@
 // The reservation header's look-ups: the seven combos, the agent list that
 // follows the chosen agency, the hotel phone copy, and the quick adds.
 
-#include "fRes.h"
-
 #include "data/Database.h"
+#include "fRes.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
@@ -28,19 +27,25 @@ void fRes::setUpLookups() {
     // Each list reads only the two fields it shows and yields, in the
     // table's stored (key) order or by name; a list of thousands then fills
     // at once.
-    cEmployee->setListSource(Source::sql("SELECT eID, eName FROM Employee ORDER BY eName"), "eName", "eID");
+    cEmployee->setListSource(Source::sql("SELECT eID, eName FROM Employee ORDER BY eName"), "eName",
+                             "eID");
     cEmployee->bindField(res_.get(), "rEmployee");
-    cAgency->setListSource(Source::sql("SELECT AID, AName FROM Agency ORDER BY AID"), "AName", "AID");
+    cAgency->setListSource(Source::sql("SELECT AID, AName FROM Agency ORDER BY AID"), "AName",
+                           "AID");
     cAgency->bindField(res_.get(), "rAgency");
     cAgent->setListSource(wholeAgentTable, "AeName", "AeID");
     cAgent->bindField(res_.get(), "rAgencyEmployee");
-    cHotel->setListSource(Source::sql("SELECT hID, hName FROM Hotel ORDER BY hName"), "hName", "hID");
+    cHotel->setListSource(Source::sql("SELECT hID, hName FROM Hotel ORDER BY hName"), "hName",
+                          "hID");
     cHotel->bindField(res_.get(), "rHotel");
-    cPickup->setListSource(Source::sql("SELECT pID, pName FROM Pickup ORDER BY pID"), "pName", "pID");
+    cPickup->setListSource(Source::sql("SELECT pID, pName FROM Pickup ORDER BY pID"), "pName",
+                           "pID");
     cPickup->bindField(res_.get(), "rPickup");
-    cPaytype->setListSource(Source::sql("SELECT pID, pName FROM Payment ORDER BY pID"), "pName", "pID");
+    cPaytype->setListSource(Source::sql("SELECT pID, pName FROM Payment ORDER BY pID"), "pName",
+                            "pID");
     cPaytype->bindField(res_.get(), "rPayment");
-    cSource->setListSource(Source::sql("SELECT sID, sName FROM Source ORDER BY sID"), "sName", "sID");
+    cSource->setListSource(Source::sql("SELECT sID, sName FROM Source ORDER BY sID"), "sName",
+                           "sID");
     cSource->bindField(res_.get(), "rSource");
 
     for (LookupCombo* combo : {cEmployee, cAgency, cAgent, cHotel, cPickup, cPaytype, cSource}) {
@@ -71,7 +76,9 @@ void fRes::agentFocusIn() {
     try {
         // The agency's key is passed as a value.
         cAgent->setListSource(
-            Source::sql("SELECT AeID, AeName FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName", {cAgency->key()}),
+            Source::sql(
+                "SELECT AeID, AeName FROM AgencyEmployee WHERE AeAgency = ? ORDER BY AeName",
+                {cAgency->key()}),
             "AeName", "AeID");
         agentNarrowed_ = true;
         cAgent->showRecord();
@@ -85,7 +92,8 @@ void fRes::agentFocusOut() {
     cAgent->commitTyped();
     if (!cAgent->currentText().trimmed().isEmpty() && cAgent->hasChoice() && res_->hasCurrent()) {
         const QVariant stored = res_->value("rAgencyEmployee");
-        if (!stored.isValid() || stored.isNull() || stored.toLongLong() != cAgent->key().toLongLong()) {
+        if (!stored.isValid() || stored.isNull() ||
+            stored.toLongLong() != cAgent->key().toLongLong()) {
             try {
                 res_->setValue("rAgencyEmployee", cAgent->key());
             } catch (const DbError&) {
@@ -143,7 +151,8 @@ void fRes::hotelFocusOut() {
         return;
     hotelAtFocus_ = key;
     try {
-        const QVariant phone = data::Database::scalar("SELECT hPhone FROM Hotel WHERE hID = ?", {id});
+        const QVariant phone =
+            data::Database::scalar("SELECT hPhone FROM Hotel WHERE hID = ?", {id});
         if (phone.isValid() && !phone.isNull() && !phone.toString().isEmpty())
             tPhone->setText(phone.toString());
     } catch (const DbError& e) {

@@ -16,7 +16,9 @@ data::Source dailySchedule(const QDate& day) {
         {data::toStorageDate(day)});
 }
 
-QString dailyScheduleCaption(const QDate& day) { return "Daily Schedule for: " + data::toShortDate(day); }
+QString dailyScheduleCaption(const QDate& day) {
+    return "Daily Schedule for: " + data::toShortDate(day);
+}
 
 bool isOverbooked(const QVariant& limit, const QVariant& passengers) {
     if (!limit.isValid() || limit.isNull() || !passengers.isValid() || passengers.isNull())
@@ -29,7 +31,8 @@ data::Source groupSchedule(const QDate& tourDate, qint64 group) {
     // reservations: the unary + keeps SQLite from starting at the group's
     // index, so the day's reservations are found first, then their lines.
     data::Source s = data::Source::sql(
-        "SELECT Res.rTourDate, Res.rName, Res2.r2Pax, Res2.r2Group, Groups.gMaxPax, Res.rID, Res2.r2ID "
+        "SELECT Res.rTourDate, Res.rName, Res2.r2Pax, Res2.r2Group, Groups.gMaxPax, Res.rID, "
+        "Res2.r2ID "
         "FROM Res JOIN Res2 ON Res.rID = Res2.r2Link JOIN Groups ON Res2.r2Group = Groups.gID "
         "WHERE Res.rTourDate = ? AND +Res2.r2Group = ? ORDER BY Res2.r2ID",
         {tourDate.isValid() ? QVariant(data::toStorageDate(tourDate)) : QVariant(), group});

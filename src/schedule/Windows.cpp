@@ -2,7 +2,6 @@
 
 #include "fSchedGen.h"
 #include "fSchedWin.h"
-
 #include "ui/WindowRegistry.h"
 
 namespace dalvoria::schedule {

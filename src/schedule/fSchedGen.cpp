@@ -28,8 +28,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && cursorModel &&
-            isOverbooked(cursorModel->value(index.row(), "tPersonLimit"), cursorModel->value(index.row(), "DaTotal")))
-            return role == Qt::BackgroundRole ? QVariant(QColor(255, 200, 200)) : QVariant(QColor(160, 0, 0));
+            isOverbooked(cursorModel->value(index.row(), "tPersonLimit"),
+                         cursorModel->value(index.row(), "DaTotal")))
+            return role == Qt::BackgroundRole ? QVariant(QColor(255, 200, 200))
+                                              : QVariant(QColor(160, 0, 0));
         return QIdentityProxyModel::data(index, role);
     }
 };
@@ -76,10 +78,10 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     // Load: today's schedule.
     day_ = QDate::currentDate();
     data1_ = std::make_unique<data::Cursor>(dailySchedule(day_));
-    model_ = new data::CursorModel(*data1_,
-                                   {{"tName", "Tour"}, {"sName", "Special"}, {"tPersonLimit", "Limit"},
-                                    {"DaTotal", "Pass #"}},
-                                   this);
+    model_ = new data::CursorModel(
+        *data1_,
+        {{"tName", "Tour"}, {"sName", "Special"}, {"tPersonLimit", "Limit"}, {"DaTotal", "Pass #"}},
+        this);
     auto* colours = new OverbookedRows(this);
     colours->cursorModel = model_;
     colours->setSourceModel(model_);
@@ -89,7 +91,8 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     gTourCaption->setText(dailyScheduleCaption(day_));
 
     connect(bToday, &QPushButton::clicked, this, [this] { UpdateSchedule(DayKind::Today); });
-    connect(bTommorrow, &QPushButton::clicked, this, [this] { UpdateSchedule(DayKind::Tommorrow); });
+    connect(bTommorrow, &QPushButton::clicked, this,
+            [this] { UpdateSchedule(DayKind::Tommorrow); });
     connect(bAnyDay, &QPushButton::clicked, this, [this] { anyDayClicked(); });
     connect(bClose, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -101,7 +104,9 @@ fSchedGen::~fSchedGen() {
     model_ = nullptr;
 }
 
-void fSchedGen::activated() { ui::placeWindow(this, {.top = 750, .left = 3195}); }
+void fSchedGen::activated() {
+    ui::placeWindow(this, {.top = 750, .left = 3195});
+}
 
 void fSchedGen::UpdateSchedule(DayKind kind, const QDate& date) {
     const QDate day = scheduleDay(kind, QDate::currentDate(), date);
@@ -117,8 +122,9 @@ void fSchedGen::UpdateSchedule(DayKind kind, const QDate& date) {
 }
 
 void fSchedGen::anyDayClicked() {
-    const auto answer = Messages::input("Please enter a date here, using the following format '06/15/99': ",
-                                        "Schedule Date Change", data::toShortDate(QDate::currentDate()));
+    const auto answer = Messages::input(
+        "Please enter a date here, using the following format '06/15/99': ", "Schedule Date Change",
+        data::toShortDate(QDate::currentDate()));
     const auto day = answer ? data::parseUsDate(answer->trimmed()) : std::nullopt;
     if (!day) {
         Messages::information("Please enter a valid date, using the following format: 6/15/99 ");

@@ -5,10 +5,8 @@
 // shown in a warning colour; nothing is refused.
 
 #include "ScheduleQueries.h"
-
-#include "ui/Window.h"
-
 #include "data/Cursor.h"
+#include "ui/Window.h"
 
 #include <QDate>
 #include <memory>

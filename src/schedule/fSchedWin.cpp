@@ -1,7 +1,6 @@
 #include "fSchedWin.h"
 
 #include "ScheduleQueries.h"
-
 #include "data/CursorModel.h"
 #include "data/DateText.h"
 #include "ui/AppState.h"
@@ -24,8 +23,8 @@ using data::DbError;
 using ui::appState;
 
 fSchedWin::fSchedWin(QWidget* parent)
-    : ui::Window(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint) {
+    : ui::Window(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("fSchedWin");
     setWindowTitle("Group Schedule");
 
@@ -68,7 +67,8 @@ fSchedWin::fSchedWin(QWidget* parent)
 
     // Load: the total starts at 0 and the rows are read for T and G.
     totalPax_ = 0;
-    data1_ = std::make_unique<data::Cursor>(groupSchedule(reservationTourDate(), appState().ListItemId));
+    data1_ =
+        std::make_unique<data::Cursor>(groupSchedule(reservationTourDate(), appState().ListItemId));
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);

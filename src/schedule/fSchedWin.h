@@ -9,9 +9,8 @@
 // A guest name or pax typed over in the grid is written back to Res/Res2;
 // the total is computed once, when the window is first shown.
 
-#include "ui/Window.h"
-
 #include "data/Cursor.h"
+#include "ui/Window.h"
 
 #include <QDate>
 #include <memory>

@@ -2,10 +2,8 @@
 // writes to the Company record and the run's settings, and "Cancel".
 
 #include "ResFixture.h"
-
-#include "reservations/fCustom.h"
-
 #include "data/Database.h"
+#include "reservations/fCustom.h"
 #include "ui/AppState.h"
 #include "ui/TestSupport.h"
 
@@ -36,8 +34,12 @@ protected:
         }
         return out;
     }
-    QString storedSetting() { return data::Database::scalar("SELECT cSetting FROM Company").toString(); }
-    QString storedCaption() { return data::Database::scalar("SELECT cResDescrip FROM Company").toString(); }
+    QString storedSetting() {
+        return data::Database::scalar("SELECT cSetting FROM Company").toString();
+    }
+    QString storedCaption() {
+        return data::Database::scalar("SELECT cResDescrip FROM Company").toString();
+    }
 };
 
 TEST_F(CustomTest, showsOnlyAnEAsEnabledAndWritesEveryRowAsItShows) {
@@ -87,11 +89,13 @@ TEST_F(CustomTest, theCaptionStopsAtFifteenCharacters) {
     focus(w->tDescrip);
     type(w->tDescrip, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(w->tDescrip->text(), "ABCDEFGHIJKLMNO");
-    EXPECT_EQ(msgs->texts(), QStringList{"Please keep your 'Description' field lenght to 15 characters or less"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please keep your 'Description' field lenght to 15 characters or less"});
 }
 
 TEST_F(CustomTest, cancelChangesNothing) {
-    data::Database::exec("UPDATE Company SET cSetting = ?, cResDescrip = ?", {"eeeeeeeeeeeeee", "Flight #"});
+    data::Database::exec("UPDATE Company SET cSetting = ?, cResDescrip = ?",
+                         {"eeeeeeeeeeeeee", "Flight #"});
     fCustom* w = openCustom("eeeeeeeeeeeeee");
     click(w->findChild<QRadioButton*>("b3d"));
     w->tDescrip->setText("Other");

@@ -1,9 +1,8 @@
 #include "ResFixture.h"
 
-#include "reservations/fRes.h"
-
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "reservations/fRes.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
@@ -24,7 +23,9 @@ void ResFixture::SetUp() {
     ui::appState().AdditionalCaption = "Additional:";
 }
 
-void ResFixture::TearDown() { ui::discardAllWindows(); }
+void ResFixture::TearDown() {
+    ui::discardAllWindows();
+}
 
 qint64 ResFixture::insert(const QString& table, const QVariantMap& values) {
     Cursor c(Source::table(table));
@@ -37,7 +38,8 @@ qint64 ResFixture::insert(const QString& table, const QVariantMap& values) {
     return key;
 }
 
-qint64 ResFixture::givenAgency(const QString& name, const QVariant& type, const QVariant& pct, const QVariant& rate) {
+qint64 ResFixture::givenAgency(const QString& name, const QVariant& type, const QVariant& pct,
+                               const QVariant& rate) {
     QVariantMap v{{"AName", name}};
     if (type.isValid())
         v["aComm"] = type;
@@ -59,10 +61,18 @@ qint64 ResFixture::givenHotel(const QString& name, const QString& phone) {
     return insert("Hotel", v);
 }
 
-qint64 ResFixture::givenEmployee(const QString& name) { return insert("Employee", {{"eName", name}}); }
-qint64 ResFixture::givenPickup(const QString& name) { return insert("Pickup", {{"pName", name}}); }
-qint64 ResFixture::givenPayment(const QString& name) { return insert("Payment", {{"pName", name}}); }
-qint64 ResFixture::givenSource(const QString& name) { return insert("Source", {{"sName", name}}); }
+qint64 ResFixture::givenEmployee(const QString& name) {
+    return insert("Employee", {{"eName", name}});
+}
+qint64 ResFixture::givenPickup(const QString& name) {
+    return insert("Pickup", {{"pName", name}});
+}
+qint64 ResFixture::givenPayment(const QString& name) {
+    return insert("Payment", {{"pName", name}});
+}
+qint64 ResFixture::givenSource(const QString& name) {
+    return insert("Source", {{"sName", name}});
+}
 
 qint64 ResFixture::givenTour(const QString& name, const QVariant& limit) {
     QVariantMap v{{"tName", name}};
@@ -72,8 +82,10 @@ qint64 ResFixture::givenTour(const QString& name, const QVariant& limit) {
 }
 
 qint64 ResFixture::givenSpecial(qint64 tour, const QString& name, Money price, bool extinct) {
-    return insert("Special",
-                  {{"sTour", tour}, {"sName", name}, {"sPrice", QVariant::fromValue(price)}, {"sExtinct", extinct}});
+    return insert("Special", {{"sTour", tour},
+                              {"sName", name},
+                              {"sPrice", QVariant::fromValue(price)},
+                              {"sExtinct", extinct}});
 }
 
 qint64 ResFixture::givenGroup(const QString& name, const QVariant& maxPax) {
@@ -137,9 +149,13 @@ void ResFixture::focus(QWidget* w) {
     QCoreApplication::processEvents();
 }
 
-void ResFixture::type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+void ResFixture::type(QWidget* w, const QString& text) {
+    QTest::keyClicks(w, text);
+}
 
-void ResFixture::enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+void ResFixture::enter(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Return);
+}
 
 void ResFixture::choose(ui::LookupCombo* combo, const QString& text) {
     focus(combo);
@@ -168,7 +184,9 @@ void ResFixture::append(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
-void ResFixture::click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void ResFixture::click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void ResFixture::trigger(QWidget* window, const char* action) {
     QAction* a = window->findChild<QAction*>(action);
@@ -176,6 +194,8 @@ void ResFixture::trigger(QWidget* window, const char* action) {
     a->trigger();
 }
 
-QString ResFixture::focusedName() { return focused() ? focused()->objectName() : QString("(none)"); }
+QString ResFixture::focusedName() {
+    return focused() ? focused()->objectName() : QString("(none)");
+}
 
 } // namespace dalvoria::reservations

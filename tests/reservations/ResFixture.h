@@ -5,7 +5,6 @@
 // helpers that type and press keys as an operator would.
 
 #include "TempDataDir.h"
-
 #include "data/Cursor.h"
 #include "data/Money.h"
 #include "ui/ScriptedMessages.h"
@@ -18,7 +17,9 @@
 
 // Qt's strings are containers to GoogleTest, which would print them as
 // lists of QChar bytes; print them as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << "[\"" << l.join("\", \"").toStdString() << "\"]";
 }
@@ -26,7 +27,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
-}
+} // namespace dalvoria::ui
 
 namespace dalvoria::reservations {
 

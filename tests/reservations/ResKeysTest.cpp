@@ -3,9 +3,7 @@
 // length limits.
 
 #include "ResFixture.h"
-
 #include "reservations/fRes.h"
-
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
@@ -99,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Positions 12, 13 and 14: from the notes to "Ok ".
         EnterCase{"eeeeeeeeeeeddd", "tNotes", "bOk"},
         // Other characters than "d" leave fields in the walk.
-        EnterCase{"xxxxxxxxxxxxxx", "tTotal", "cPickup"},
-        EnterCase{"eeee", "tNotes", "cPaytype"}));
+        EnterCase{"xxxxxxxxxxxxxx", "tTotal", "cPickup"}, EnterCase{"eeee", "tNotes", "cPaytype"}));
 
 class ResKeysTest : public ResFixture {};
 
@@ -108,13 +105,14 @@ TEST_F(ResKeysTest, settingsDisableExactlyTheirFieldsAndNeverEnable) {
     ui::appState().EntrySettings = "ddddddddddddddd";
     givenReservation(givenAgency("Acme Travel"), QDate(2024, 5, 1));
     fRes* w = openRes();
-    for (QWidget* off : std::initializer_list<QWidget*>{w->cAgency, w->cAgent, w->tAcharge, w->tChDescrip,
-                                                         w->cPickup, w->tPickupPax, w->tPickupLocation, w->tNumber,
-                                                         w->cHotel, w->tRoom, w->tPhone, w->cPaytype, w->cSource,
-                                                         w->tAdditional})
+    for (QWidget* off : std::initializer_list<QWidget*>{
+             w->cAgency, w->cAgent, w->tAcharge, w->tChDescrip, w->cPickup, w->tPickupPax,
+             w->tPickupLocation, w->tNumber, w->cHotel, w->tRoom, w->tPhone, w->cPaytype,
+             w->cSource, w->tAdditional})
         EXPECT_FALSE(off->isEnabled()) << off->objectName();
-    for (QWidget* on : std::initializer_list<QWidget*>{w->cEmployee, w->MaskedEdit1, w->MaskedEdit2, w->tDay, w->tTotal,
-                                                        w->tName, w->tNotes, w->bAddAgent, w->bHotelEdit, w->bOk})
+    for (QWidget* on : std::initializer_list<QWidget*>{w->cEmployee, w->MaskedEdit1, w->MaskedEdit2,
+                                                       w->tDay, w->tTotal, w->tName, w->tNotes,
+                                                       w->bAddAgent, w->bHotelEdit, w->bOk})
         EXPECT_TRUE(on->isEnabled()) << on->objectName();
     // A later activation with other settings enables nothing again.
     ui::appState().EntrySettings = "eeeeeeeeeeeeee";
@@ -170,8 +168,9 @@ TEST_F(ResKeysTest, enterOnTheButtonsOfTheWalkPressesThem) {
     EXPECT_TRUE(msgs->texts().isEmpty()) << "Enter in the day presses nothing";
     w->cAgency->showKey(QVariant());
     enter(w->bDAdd);
-    EXPECT_EQ(msgs->texts(), QStringList{"Please select a Tour Agency before attempting to add Tour details to "
-                                         "this Reservation"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please select a Tour Agency before attempting to add Tour details to "
+                          "this Reservation"});
 }
 
 struct LengthCase {
@@ -211,12 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, LengthRuleTest,
     ::testing::Values(
         LengthCase{"tName", 100, "Please keep the 'Name' field lenght to 100 characters or less"},
-        LengthCase{"tNumber", 50, "Please keep the 'Voucher Number' field lenght to 50 characters or less"},
+        LengthCase{"tNumber", 50,
+                   "Please keep the 'Voucher Number' field lenght to 50 characters or less"},
         LengthCase{"tRoom", 10, "Please keep the 'Room' field lenght to 10 characters or less"},
         LengthCase{"tPhone", 50, "Please keep the 'Phone' field lenght to 50 characters or less"},
-        LengthCase{"tPickupLocation", 50, "Please keep the 'Pickup Location' field lenght to 50 characters or less"},
-        LengthCase{"tChDescrip", 50, "Please keep the 'Charge Description' field lenght to 50 characters or less"},
-        LengthCase{"tAdditional", 15, "Please keep your 'Additional' field lenght to 15 characters or less"},
+        LengthCase{"tPickupLocation", 50,
+                   "Please keep the 'Pickup Location' field lenght to 50 characters or less"},
+        LengthCase{"tChDescrip", 50,
+                   "Please keep the 'Charge Description' field lenght to 50 characters or less"},
+        LengthCase{"tAdditional", 15,
+                   "Please keep your 'Additional' field lenght to 15 characters or less"},
         LengthCase{"tDay", 3, "Please keep the 'Day' field lenght to 3 characters or less"}));
 
 TEST_F(ResKeysTest, aPastedVoucherIsNeverSavedPastItsWidth) {

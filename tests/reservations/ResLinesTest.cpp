@@ -3,12 +3,10 @@
 // reservation's charges and total.
 
 #include "ResFixture.h"
-
+#include "data/Database.h"
 #include "reservations/NavigatorBar.h"
 #include "reservations/fRes.h"
 #include "reservations/fRes2.h"
-
-#include "data/Database.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
@@ -25,10 +23,11 @@ namespace {
 
 using data::Money;
 
-const QString noPaxMessage =
-    "Please note that you are attempting to save a tour detail with NO PASSENGERS, and the total for this record "
-    "will be 0. If you want to add passengers, put the number of them into the 'Pax Amt' field. Press the <OK> "
-    "button to save this detail, or <Cancel> to cancel it";
+const QString noPaxMessage = "Please note that you are attempting to save a tour detail with NO "
+                             "PASSENGERS, and the total for this record "
+                             "will be 0. If you want to add passengers, put the number of them "
+                             "into the 'Pax Amt' field. Press the <OK> "
+                             "button to save this detail, or <Cancel> to cancel it";
 
 class ResLinesTest : public ResFixture {
 protected:
@@ -77,7 +76,8 @@ protected:
     }
     qint64 lastLine() { return data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong(); }
 
-    qint64 agency = 0, city = 0, standard = 0, child = 0, cruise = 0, sunset = 0, retiredOnly = 0, res = 0;
+    qint64 agency = 0, city = 0, standard = 0, child = 0, cruise = 0, sunset = 0, retiredOnly = 0,
+           res = 0;
 };
 
 TEST_F(ResLinesTest, theGridShowsTheReservationsLinesUnderItsCaptions) {
@@ -91,7 +91,8 @@ TEST_F(ResLinesTest, theGridShowsTheReservationsLinesUnderItsCaptions) {
     QStringList headings;
     for (int c = 0; c < m->columnCount(); ++c)
         headings << m->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headings, (QStringList{"ID", "Pax", "             Tour", "Special", "Price", "Total"}));
+    EXPECT_EQ(headings,
+              (QStringList{"ID", "Pax", "             Tour", "Special", "Price", "Total"}));
     EXPECT_TRUE(w->gDetails->isColumnHidden(0));
     EXPECT_EQ(m->index(0, 1).data().toString(), "3");
     EXPECT_EQ(m->index(0, 2).data().toString(), "City Tour");
@@ -105,13 +106,16 @@ TEST_F(ResLinesTest, addNeedsAnAgencyAndATourDate) {
     fRes* w = openRes();
     trigger(w, "mAdd");
     click(w->bDAdd);
-    EXPECT_EQ(msgs->texts(), QStringList{"Please select a Tour Agency before attempting to add Tour details to "
-                                         "this Reservation"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please select a Tour Agency before attempting to add Tour details to "
+                          "this Reservation"});
     choose(w->cAgency, "Acme Travel");
     msgs->clear();
     click(w->bDAdd);
-    EXPECT_EQ(msgs->texts(), QStringList{"Please enter a Tour Date or Agency before attempting to add Tour details "
-                                         "to this Reservation"});
+    EXPECT_EQ(
+        msgs->texts(),
+        QStringList{"Please enter a Tour Date or Agency before attempting to add Tour details "
+                    "to this Reservation"});
     EXPECT_FALSE(editor());
 }
 
@@ -166,7 +170,8 @@ struct CommissionCase {
     qint64 raw;             // the stored commission in ten-thousandths
 };
 
-class CommissionWindowTest : public ResLinesTest, public ::testing::WithParamInterface<CommissionCase> {};
+class CommissionWindowTest : public ResLinesTest,
+                             public ::testing::WithParamInterface<CommissionCase> {};
 
 TEST_P(CommissionWindowTest, theLinesCommissionComesFromTheAgencysSettingsOnSaving) {
     const CommissionCase& c = GetParam();
@@ -192,21 +197,24 @@ TEST_P(CommissionWindowTest, theLinesCommissionComesFromTheAgencysSettingsOnSavi
 
 INSTANTIATE_TEST_SUITE_P(
     Agencies, CommissionWindowTest,
-    ::testing::Values(
-        CommissionCase{"flat 5.00 x 3", "Flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5)), "3", "", 150000},
-        CommissionCase{"10 % of 67.50", "Percentage", 10.0, {}, "1", "", 67500},
-        CommissionCase{"15 % of 33.33", "Percentage", 15.0, {}, "1", "33.33", 49995},
-        CommissionCase{"empty type", "", 10.0, QVariant::fromValue(Money::fromUnits(5)), "2", "", 0},
-        CommissionCase{"type never set", {}, 10.0, {}, "2", "", 135000},
-        CommissionCase{"flat rate in other letter case", "flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5)),
-                       "2", "", 135000},
-        CommissionCase{"typed-over total", "Percentage", 10.0, {}, "2", "120", 120000},
-        CommissionCase{"percentage without pct", "Percentage", {}, {}, "2", "", 0}));
+    ::testing::Values(CommissionCase{"flat 5.00 x 3", "Flat rate", 10.0,
+                                     QVariant::fromValue(Money::fromUnits(5)), "3", "", 150000},
+                      CommissionCase{"10 % of 67.50", "Percentage", 10.0, {}, "1", "", 67500},
+                      CommissionCase{"15 % of 33.33", "Percentage", 15.0, {}, "1", "33.33", 49995},
+                      CommissionCase{"empty type", "", 10.0,
+                                     QVariant::fromValue(Money::fromUnits(5)), "2", "", 0},
+                      CommissionCase{"type never set", {}, 10.0, {}, "2", "", 135000},
+                      CommissionCase{"flat rate in other letter case", "flat rate", 10.0,
+                                     QVariant::fromValue(Money::fromUnits(5)), "2", "", 135000},
+                      CommissionCase{
+                          "typed-over total", "Percentage", 10.0, {}, "2", "120", 120000},
+                      CommissionCase{"percentage without pct", "Percentage", {}, {}, "2", "", 0}));
 
 TEST_F(ResLinesTest, editingALineRecomputesItsCommissionFromTheAgencysCurrentSettings) {
     const qint64 line = givenLine(res, city, standard, 2, Money::fromUnits(90));
     fRes* w = openRes();
-    data::Database::exec("UPDATE Agency SET aComm = 'Flat rate', aRate = ? WHERE AID = ?", {70000, agency});
+    data::Database::exec("UPDATE Agency SET aComm = 'Flat rate', aRate = ? WHERE AID = ?",
+                         {70000, agency});
     click(w->bDEdit);
     fRes2* e = editor();
     ASSERT_TRUE(e);
@@ -244,14 +252,16 @@ TEST_F(ResLinesTest, okNamesTheFirstMissingValue) {
     ASSERT_TRUE(e);
     click(e->bOk);
     ASSERT_EQ(msgs->texts().size(), 1);
-    EXPECT_TRUE(msgs->texts()[0].startsWith("You cannot save a Tour Details record without having a Tour. "));
+    EXPECT_TRUE(msgs->texts()[0].startsWith(
+        "You cannot save a Tour Details record without having a Tour. "));
     EXPECT_TRUE(msgs->texts()[0].endsWith("to close this window. "));
     choose(e->cTour, "City Tour");
     focus(e->tNotes);
     msgs->clear();
     click(e->bOk);
     ASSERT_EQ(msgs->texts().size(), 1);
-    EXPECT_TRUE(msgs->texts()[0].startsWith("You cannot save a Tour Details record without having a Tour SPECIAL."));
+    EXPECT_TRUE(msgs->texts()[0].startsWith(
+        "You cannot save a Tour Details record without having a Tour SPECIAL."));
     EXPECT_TRUE(msgs->texts()[0].endsWith("before continuing. "));
     EXPECT_EQ(countOf("Res2"), 0);
 }
@@ -262,7 +272,8 @@ TEST_F(ResLinesTest, retiredSpecialsAreNotOfferedAndATourWithoutSpecialsSaysSo) 
     fRes2* e = editor();
     ASSERT_TRUE(e);
     focus(e->cSpecial);
-    EXPECT_EQ(msgs->texts(), QStringList{"Please select a Tour before attempting to select a Special"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please select a Tour before attempting to select a Special"});
     EXPECT_EQ(focusedName(), "cTour");
     choose(e->cTour, "City Tour");
     focus(e->cSpecial);
@@ -274,9 +285,11 @@ TEST_F(ResLinesTest, retiredSpecialsAreNotOfferedAndATourWithoutSpecialsSaysSo) 
     choose(e->cTour, "Closed Tour");
     focus(e->cSpecial);
     EXPECT_EQ(e->cSpecial->count(), 0);
-    EXPECT_EQ(msgs->texts(), QStringList{"The tour selected has no Specials. Use the <Tours> button on the main menu "
-                                         "to edit this Tour and add a Special. The Special is where you specify "
-                                         "Price and other details."});
+    EXPECT_EQ(
+        msgs->texts(),
+        QStringList{"The tour selected has no Specials. Use the <Tours> button on the main menu "
+                    "to edit this Tour and add a Special. The Special is where you specify "
+                    "Price and other details."});
 }
 
 TEST_F(ResLinesTest, changingTheTourKeepsSpecialAndPriceUntilASpecialIsChosen) {
@@ -303,7 +316,8 @@ TEST_F(ResLinesTest, changingTheTourKeepsSpecialAndPriceUntilASpecialIsChosen) {
 }
 
 TEST_F(ResLinesTest, copiedNamesAreCutToThirtyAndTwentyNineCharacters) {
-    const QString tourName = QString("Grand Island Circle Tour With Lunch And Snorkel Gear").left(50);
+    const QString tourName =
+        QString("Grand Island Circle Tour With Lunch And Snorkel Gear").left(50);
     const qint64 t = givenTour(tourName);
     givenSpecial(t, QString(30, 'S'), Money::fromCents(1234));
     fRes* w = openRes();
@@ -336,12 +350,14 @@ TEST_F(ResLinesTest, letteredPaxIsReportedAndNeverHalfSaved) {
     fRes* w = openRes();
     fRes2* e = startLine(w, "City Tour", "Standard", "two");
     ASSERT_TRUE(e);
-    EXPECT_EQ(msgs->texts(), QStringList{"You have entered an invalid value for either your Price, or you Pax #, "
-                                         "please check it before continuing."});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"You have entered an invalid value for either your Price, or you Pax #, "
+                          "please check it before continuing."});
     msgs->clear();
     click(e->bOk);
-    EXPECT_EQ(msgs->texts(), QStringList{"The system has encountered some invalid data, please make sure the data "
-                                         "in your fields is correct before attempting to save this record."});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"The system has encountered some invalid data, please make sure the data "
+                          "in your fields is correct before attempting to save this record."});
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(countOf("Res2"), 0);
     e->tPax->selectAll();
@@ -367,10 +383,13 @@ TEST_P(DepartureTimeTest, theTimeIsReadAsTheOfficeTypesIt) {
     type(e->tTime, c.typed);
     focus(e->tNotes);
     if (!c.valid) {
-        EXPECT_EQ(msgs->texts(),
-                  QStringList{"Please enter a valid time here, or simply leave this field blank. Some examples of "
-                              "valid times are: 1pm, 2:15, 8a, or 3:00. Note: If you leave out the AM/pm or A/p, "
-                              "the time will default to AM"});
+        EXPECT_EQ(
+            msgs->texts(),
+            QStringList{
+                "Please enter a valid time here, or simply leave this field blank. Some examples "
+                "of "
+                "valid times are: 1pm, 2:15, 8a, or 3:00. Note: If you leave out the AM/pm or A/p, "
+                "the time will default to AM"});
         EXPECT_EQ(focusedName(), "tTime");
         return;
     }
@@ -380,12 +399,13 @@ TEST_P(DepartureTimeTest, theTimeIsReadAsTheOfficeTypesIt) {
     EXPECT_EQ(t.isValid() ? t.toTime() : QTime(), c.stored) << c.typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, DepartureTimeTest,
-                         ::testing::Values(TimeCase{"1pm", true, QTime(13, 0)}, TimeCase{"2:15", true, QTime(2, 15)},
-                                           TimeCase{"8a", true, QTime(8, 0)}, TimeCase{"3:00", true, QTime(3, 0)},
-                                           TimeCase{"14:30", true, QTime(14, 30)}, TimeCase{"", true, QTime()},
-                                           TimeCase{"abc", false, {}}, TimeCase{"25:00", false, {}},
-                                           TimeCase{"13pm", false, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Times, DepartureTimeTest,
+    ::testing::Values(TimeCase{"1pm", true, QTime(13, 0)}, TimeCase{"2:15", true, QTime(2, 15)},
+                      TimeCase{"8a", true, QTime(8, 0)}, TimeCase{"3:00", true, QTime(3, 0)},
+                      TimeCase{"14:30", true, QTime(14, 30)}, TimeCase{"", true, QTime()},
+                      TimeCase{"abc", false, {}}, TimeCase{"25:00", false, {}},
+                      TimeCase{"13pm", false, {}}));
 
 TEST_F(ResLinesTest, enterInTheTimeGoesToThePriceAndTheOrderEndsOnOk) {
     fRes* w = openRes();
@@ -412,8 +432,9 @@ TEST_F(ResLinesTest, theAmountToCollectIsCheckedWhenLeft) {
     focus(e->tAmtCollect);
     type(e->tAmtCollect, "lots");
     focus(e->tNotes);
-    EXPECT_EQ(msgs->texts(), QStringList{"You have entered an invalid value for your 'Amount Collected', please "
-                                         "check it before continuing."});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"You have entered an invalid value for your 'Amount Collected', please "
+                          "check it before continuing."});
     EXPECT_EQ(focusedName(), "tNotes");
     e->tAmtCollect->setText("20");
     focus(e->tAmtCollect);
@@ -443,7 +464,8 @@ TEST_F(ResLinesTest, editAndDoubleClickNeedALine) {
     EXPECT_EQ(msgs->texts(), QStringList{"Please select a Tour before you try to Edit it"});
     msgs->clear();
     QTest::mouseDClick(w->gDetails->viewport(), Qt::LeftButton);
-    EXPECT_EQ(msgs->texts(), QStringList{"Please select a tour to Edit, or use the <Add> button to add a tour"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please select a tour to Edit, or use the <Add> button to add a tour"});
     EXPECT_EQ(msgs->beeps(), 1);
     msgs->clear();
     click(w->bDDelete);
@@ -487,7 +509,8 @@ TEST_F(ResLinesTest, deleteAsksWithTheToursNameAndTheFocusThenGoesToTheCharge) {
     msgs->queue(ui::Answer::cancel());
     click(w->bDDelete);
     ASSERT_EQ(msgs->shown().size(), 1u);
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete the following tour:  Harbour Cruise?");
+    EXPECT_EQ(msgs->shown()[0].text,
+              "Are you sure you want to delete the following tour:  Harbour Cruise?");
     EXPECT_EQ(msgs->shown()[0].title, "Delete Tour");
     EXPECT_EQ(countOf("Res2"), 2);
     EXPECT_EQ(focusedName(), "tAcharge");
@@ -532,7 +555,8 @@ TEST_F(ResLinesTest, theTotalIsTheLinesPlusTheChargeInExactMoney) {
         {"10", "10", "$122.50", nullptr},
         {"", "0", "$112.50", nullptr},
         {"abc", "0", "$112.50",
-         "You have entered an invalid value for your Additional Charge, please check it before continuing."},
+         "You have entered an invalid value for your Additional Charge, please check it before "
+         "continuing."},
         {"$1,000.05", "$1,000.05", "$1,112.55", nullptr},
     };
     for (const Case& c : cases) {
@@ -563,8 +587,10 @@ TEST_F(ResLinesTest, aTypedTotalStandsUntilTheChargeIsEnteredAgain) {
     focus(w->tTotal);
     w->tTotal->setText("lots");
     focus(w->tName);
-    EXPECT_EQ(msgs->texts(), QStringList{"You have entered an invalid value for your Total Charge, please check it "
-                                         "before continuing."});
+    EXPECT_EQ(
+        msgs->texts(),
+        QStringList{"You have entered an invalid value for your Total Charge, please check it "
+                    "before continuing."});
     EXPECT_EQ(w->tTotal->text(), "lots");
 }
 
@@ -581,8 +607,10 @@ TEST_F(ResLinesTest, pickupPaxMustBeANumberOrEmpty) {
     focus(w->tPickupPax);
     type(w->tPickupPax, "two");
     focus(w->tName);
-    EXPECT_EQ(msgs->texts(), QStringList{"Please enter the number of Pax (a numeric value) here or leave the field "
-                                         "blank"});
+    EXPECT_EQ(
+        msgs->texts(),
+        QStringList{"Please enter the number of Pax (a numeric value) here or leave the field "
+                    "blank"});
     EXPECT_EQ(w->tPickupPax->text(), "0");
     EXPECT_EQ(focusedName(), "tPickupPax");
     msgs->clear();

@@ -2,10 +2,8 @@
 // that follows the agency, the hotel phone copy and the two quick adds.
 
 #include "ResFixture.h"
-
 #include "reservations/NavigatorBar.h"
 #include "reservations/fRes.h"
-
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
@@ -100,7 +98,9 @@ TEST_F(ResLookupsTest, textNamingNoEntryKeepsThePreviousChoice) {
 
 TEST_F(ResLookupsTest, theAgentListFollowsTheAgencyWhileTheComboHasTheFocus) {
     const qint64 r1 = givenReservation(blue, QDate(2024, 5, 1));
-    insert("Res", {{"rDate", QDate(2024, 1, 2)}, {"rTourDate", QDate(2024, 5, 2)}, {"rAgency", acme},
+    insert("Res", {{"rDate", QDate(2024, 1, 2)},
+                   {"rTourDate", QDate(2024, 5, 2)},
+                   {"rAgency", acme},
                    {"rAgencyEmployee", bob}});
     fRes* w = openRes();
     EXPECT_EQ(w->cAgent->currentText(), "Bob") << "any record's agent shows, whatever its agency";
@@ -136,7 +136,8 @@ TEST_F(ResLookupsTest, quickAddAgentNeedsAnAgencyThenOffersTheNewAgent) {
     fRes* w = openRes();
     w->cAgency->showKey(QVariant());
     click(w->bAddAgent);
-    EXPECT_EQ(msgs->texts(), QStringList{"You must select an Agency before you can add an agent to it"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"You must select an Agency before you can add an agent to it"});
     EXPECT_FALSE(standIn->isVisible());
 
     choose(w->cAgency, "Acme Travel");
@@ -172,8 +173,11 @@ class HotelPhoneTest : public ResLookupsTest, public ::testing::WithParamInterfa
 
 TEST_P(HotelPhoneTest, leavingTheHotelCopiesThePhoneOfANewlyChosenHotel) {
     const PhoneCase& c = GetParam();
-    QVariantMap v{{"rDate", QDate(2024, 1, 2)}, {"rTourDate", QDate(2024, 5, 2)}, {"rAgency", acme},
-                  {"rHotel", h1}, {"rPhone", "old"}};
+    QVariantMap v{{"rDate", QDate(2024, 1, 2)},
+                  {"rTourDate", QDate(2024, 5, 2)},
+                  {"rAgency", acme},
+                  {"rHotel", h1},
+                  {"rPhone", "old"}};
     insert("Res", v);
     v.remove("rPhone");
     if (QString(c.startHotel).isEmpty())
@@ -199,12 +203,13 @@ TEST_P(HotelPhoneTest, leavingTheHotelCopiesThePhoneOfANewlyChosenHotel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hotels, HotelPhoneTest,
-    ::testing::Values(PhoneCase{"H1 to H2", "Harbour Inn", "", "Hilltop Lodge", "777"},
-                      PhoneCase{"H1 to a hotel without a phone", "Harbour Inn", "123", "Hostel Nine", "123"},
-                      PhoneCase{"no change keeps a typed phone", "Harbour Inn", "123", "", "123"},
-                      PhoneCase{"the same hotel again", "Hilltop Lodge", "123", "Hilltop Lodge", "123"},
-                      PhoneCase{"no hotel before, the one shown before", "", "", "Harbour Inn", "555"},
-                      PhoneCase{"emptied", "Harbour Inn", "123", " ", "123"}));
+    ::testing::Values(
+        PhoneCase{"H1 to H2", "Harbour Inn", "", "Hilltop Lodge", "777"},
+        PhoneCase{"H1 to a hotel without a phone", "Harbour Inn", "123", "Hostel Nine", "123"},
+        PhoneCase{"no change keeps a typed phone", "Harbour Inn", "123", "", "123"},
+        PhoneCase{"the same hotel again", "Hilltop Lodge", "123", "Hilltop Lodge", "123"},
+        PhoneCase{"no hotel before, the one shown before", "", "", "Harbour Inn", "555"},
+        PhoneCase{"emptied", "Harbour Inn", "123", " ", "123"}));
 
 TEST_F(ResLookupsTest, aHotelAddedWithTheStarIsOfferedNextTime) {
     auto* standIn = new QuickAddStandIn;

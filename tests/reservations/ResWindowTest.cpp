@@ -2,12 +2,10 @@
 // "Ok ", adding, cancelling and closing.
 
 #include "ResFixture.h"
-
-#include "reservations/NavigatorBar.h"
-#include "reservations/fRes.h"
-
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "reservations/NavigatorBar.h"
+#include "reservations/fRes.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
@@ -24,12 +22,14 @@ namespace {
 using data::Money;
 
 const QString moveMessage =
-    "You are attempting to move to the next record, and to do this you will have to save this one. Please "
+    "You are attempting to move to the next record, and to do this you will have to save this one. "
+    "Please "
     "enter the minimum of a Tour Date and Agency before attempting to move to the next record.";
-const QString requiredMessage =
-    "In order to save this record, you need to make sure all required fields have values. The following "
-    "fields are required before you may save a record: Date, Tourdate, and Agency. If you do not want to save "
-    "changes, use the <Cancel> button to Exit.";
+const QString requiredMessage = "In order to save this record, you need to make sure all required "
+                                "fields have values. The following "
+                                "fields are required before you may save a record: Date, Tourdate, "
+                                "and Agency. If you do not want to save "
+                                "changes, use the <Cancel> button to Exit.";
 
 class ResWindowTest : public ResFixture {
 protected:
@@ -39,7 +39,8 @@ protected:
         other = givenAgency("Blue Sky Tours");
         data::Database::transaction([&] {
             for (int i = 0; i < 3; ++i)
-                ids.push_back(givenReservation(agency, QDate(2024, 3, 1 + i), QString("Guest %1").arg(i)));
+                ids.push_back(
+                    givenReservation(agency, QDate(2024, 3, 1 + i), QString("Guest %1").arg(i)));
         });
     }
     fRes* openOnNewRecord() {
@@ -69,7 +70,8 @@ TEST_F(ResWindowTest, opensOnTheLastOf120Reservations) {
     qint64 last = 0;
     data::Database::transaction([&] {
         for (int i = 0; i < 120; ++i)
-            last = givenReservation(agency, QDate(2024, 3, 1).addDays(i), QString("Guest %1").arg(i));
+            last =
+                givenReservation(agency, QDate(2024, 3, 1).addDays(i), QString("Guest %1").arg(i));
     });
     fRes* w = openRes();
     EXPECT_EQ(w->tCounter->text(), "120 of 120");
@@ -253,9 +255,10 @@ TEST_F(ResWindowTest, okAfterAValidateRefusalAlsoReportsTheCancelledSave) {
     typeDate(w->MaskedEdit1, "1299");
     msgs->clear();
     click(w->bOk);
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please enter a valid date!",
-                                          "There has been an error 3426 This action was cancelled by an "
-                                          "associated object."}));
+    EXPECT_EQ(msgs->texts(),
+              (QStringList{"Please enter a valid date!",
+                           "There has been an error 3426 This action was cancelled by an "
+                           "associated object."}));
 }
 
 struct TourDateCase {
@@ -275,7 +278,8 @@ TEST_P(TourDateTest, typedTourDateIsStoredAndItsWeekdayFilledOnLeaving) {
     focus(w->tName);
     EXPECT_EQ(w->tDay->text(), c.day);
     click(w->bOk);
-    EXPECT_EQ(stored("Res", "rTourDate", ids[2]), c.stored.isValid() ? QVariant(c.stored) : QVariant());
+    EXPECT_EQ(stored("Res", "rTourDate", ids[2]),
+              c.stored.isValid() ? QVariant(c.stored) : QVariant());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, TourDateTest,
@@ -316,7 +320,8 @@ TEST_F(ResWindowTest, cancellingAReservationAsksFirstAndIsStoredWithTheRecord) {
     fRes* w = openRes();
     msgs->queue(ui::Answer::no());
     trigger(w, "mDelete");
-    EXPECT_EQ(msgs->texts(), QStringList{"Are you sure you would like to cancel this Reservation?"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Are you sure you would like to cancel this Reservation?"});
     EXPECT_FALSE(w->Check1->isChecked());
     EXPECT_EQ(focusedName(), "tPickupLocation");
 
@@ -326,8 +331,9 @@ TEST_F(ResWindowTest, cancellingAReservationAsksFirstAndIsStoredWithTheRecord) {
     EXPECT_TRUE(w->Check1->isChecked());
     msgs->clear();
     trigger(w, "mDelete");
-    EXPECT_EQ(msgs->texts(), QStringList{"This reservation has already been cancelled. Please check the "
-                                         "'cancellation' box above the <OK> button."});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"This reservation has already been cancelled. Please check the "
+                          "'cancellation' box above the <OK> button."});
     click(w->Data1->bPrevious);
     EXPECT_EQ(stored("Res", "rDeleted", ids[2]), true);
     EXPECT_EQ(stored("Res", "rDeleted", ids[1]), false);
@@ -339,7 +345,8 @@ TEST_F(ResWindowTest, theCancelledBoxAsksWhenItGetsTheFocusClearAndIsUndoneByACl
     // Getting the focus from the keyboard while clear asks.
     msgs->queue(ui::Answer::yes());
     w->Check1->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(msgs->texts(), QStringList{"Are you sure you would like to cancel this Reservation?"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Are you sure you would like to cancel this Reservation?"});
     EXPECT_TRUE(w->Check1->isChecked());
     focus(w->tName);
     // Ticked: getting the focus asks nothing, a click clears it.
@@ -351,7 +358,8 @@ TEST_F(ResWindowTest, theCancelledBoxAsksWhenItGetsTheFocusClearAndIsUndoneByACl
     // A click on the clear box asks; No leaves it clear.
     msgs->queue(ui::Answer::no());
     click(w->Check1);
-    EXPECT_EQ(msgs->texts(), QStringList{"Are you sure you would like to cancel this Reservation?"});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Are you sure you would like to cancel this Reservation?"});
     EXPECT_FALSE(w->Check1->isChecked());
     EXPECT_EQ(focusedName(), "tPickupLocation");
     click(w->bOk);
@@ -361,8 +369,9 @@ TEST_F(ResWindowTest, theCancelledBoxAsksWhenItGetsTheFocusClearAndIsUndoneByACl
 TEST_F(ResWindowTest, addingWhileAddingIsRefused) {
     fRes* w = openOnNewRecord();
     trigger(w, "mAdd");
-    EXPECT_EQ(msgs->texts(), QStringList{"You are already adding a record. Press <Ok> or <Forward> to save it, or "
-                                         "cancel to close the window."});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"You are already adding a record. Press <Ok> or <Forward> to save it, or "
+                          "cancel to close the window."});
 }
 
 TEST_F(ResWindowTest, exitDropsANewRecordWhileCloseSavesIt) {
@@ -414,7 +423,7 @@ TEST_F(ResWindowTest, closingARecordThatCannotBeSavedAsksAndKeepsItByDefault) {
     msgs->queue(ui::Answer::yes());
     click(w->bCancel);
     gone();
-        EXPECT_FALSE(fRes::instance());
+    EXPECT_FALSE(fRes::instance());
     EXPECT_EQ(countOf("Res"), 3);
 }
 
@@ -440,7 +449,7 @@ TEST_F(ResWindowTest, anUntouchedNewRecordIsDroppedQuietlyOnClosing) {
     fRes* w = openOnNewRecord();
     click(w->bCancel);
     gone();
-        EXPECT_FALSE(fRes::instance());
+    EXPECT_FALSE(fRes::instance());
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
     EXPECT_EQ(countOf("Res"), 3);
 }

@@ -1,12 +1,11 @@
 // The reservation window's small rules, without widgets: masked dates, the
 // two readers of the entry settings, money totals and the commission rule.
 
+#include "QtPrinters.h"
 #include "reservations/Charges.h"
 #include "reservations/Commission.h"
 #include "reservations/DateEntry.h"
 #include "reservations/EntrySettings.h"
-
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,8 @@ TEST(EntrySettingsTest, theTwoReadersTreatOtherCharactersOppositely) {
         bool disabledForEntry;
         bool shownEnabled;
     } cases[] = {
-        {1, false, true}, {5, false, false}, {13, true, false}, {14, false, false}, {15, false, false}, {0, false, false},
+        {1, false, true},   {5, false, false},  {13, true, false},
+        {14, false, false}, {15, false, false}, {0, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isDisabledForEntry(s, c.position), c.disabledForEntry) << c.position;
@@ -125,24 +125,28 @@ TEST(CommissionTest, followsTheAgencysTypeExactly) {
         Money total;
         Money expected;
     } cases[] = {
-        {"flat 5.00 x 3", "Flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5)), 3, Money::fromUnits(99),
-         Money::fromUnits(15)},
+        {"flat 5.00 x 3", "Flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5)), 3,
+         Money::fromUnits(99), Money::fromUnits(15)},
         {"flat without a rate", "Flat rate", 10.0, never, 3, Money::fromUnits(99), Money()},
-        {"10 % of 67.50", "Percentage", 10.0, never, 2, Money::fromCents(6750), Money::fromRaw(67500)},
+        {"10 % of 67.50", "Percentage", 10.0, never, 2, Money::fromCents(6750),
+         Money::fromRaw(67500)},
         {"15 % of 33.33 keeps four decimals", "Percentage", 15.0, never, 1, Money::fromCents(3333),
          Money::fromRaw(49995)},
-        {"empty type", QString(""), 10.0, QVariant::fromValue(Money::fromUnits(5)), 3, Money::fromUnits(100),
-         Money()},
-        {"type never set takes the percentage", never, 10.0, never, 3, Money::fromUnits(100), Money::fromUnits(10)},
-        {"other letter case takes the percentage", "flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5)), 3,
-         Money::fromUnits(120), Money::fromUnits(12)},
+        {"empty type", QString(""), 10.0, QVariant::fromValue(Money::fromUnits(5)), 3,
+         Money::fromUnits(100), Money()},
+        {"type never set takes the percentage", never, 10.0, never, 3, Money::fromUnits(100),
+         Money::fromUnits(10)},
+        {"other letter case takes the percentage", "flat rate", 10.0,
+         QVariant::fromValue(Money::fromUnits(5)), 3, Money::fromUnits(120), Money::fromUnits(12)},
         {"percentage without a pct", "Percentage", never, never, 3, Money::fromUnits(120), Money()},
-        {"typed-over total drives the percentage", "Percentage", 10.0, never, 3, Money::fromUnits(120),
-         Money::fromUnits(12)},
-        {"unknown type takes the percentage", "Net", 12.5, never, 1, Money::fromUnits(80), Money::fromUnits(10)},
+        {"typed-over total drives the percentage", "Percentage", 10.0, never, 3,
+         Money::fromUnits(120), Money::fromUnits(12)},
+        {"unknown type takes the percentage", "Net", 12.5, never, 1, Money::fromUnits(80),
+         Money::fromUnits(10)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(lineCommission({c.type, c.pct, c.rate}, c.pax, c.total).raw(), c.expected.raw()) << c.what;
+        EXPECT_EQ(lineCommission({c.type, c.pct, c.rate}, c.pax, c.total).raw(), c.expected.raw())
+            << c.what;
 }
 
 } // namespace

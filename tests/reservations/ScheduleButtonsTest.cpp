@@ -1,13 +1,11 @@
 // The schedule buttons of the reservation window and the detail editor.
 
 #include "ResFixture.h"
-
 #include "reservations/fRes.h"
 #include "reservations/fRes2.h"
 #include "schedule/Windows.h"
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
-
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/TestSupport.h"
@@ -75,10 +73,12 @@ TEST_F(ScheduleButtonsTest, theEditorsScheduleButtonShowsTheGroupOnTheToursDate)
     msgs->clear();
     choose(e->cGroup, "Evening");
     click(e->bSched);
-    EXPECT_EQ(msgs->texts(),
-              QStringList{"There currently are no reservations for this Group. This is the first reservation you "
-                          "haved added to this group. Once this reservation has been saved, and you press the "
-                          "<schedule> button it, and the pax associated with it will be displayed. "});
+    EXPECT_EQ(
+        msgs->texts(),
+        QStringList{
+            "There currently are no reservations for this Group. This is the first reservation you "
+            "haved added to this group. Once this reservation has been saved, and you press the "
+            "<schedule> button it, and the pax associated with it will be displayed. "});
     EXPECT_FALSE(shown<schedule::fSchedWin>());
     EXPECT_TRUE(e->isEnabled());
 

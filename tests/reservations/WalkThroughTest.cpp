@@ -3,16 +3,14 @@
 // road of one reservation from the login to the schedules.
 
 #include "ResFixture.h"
-
 #include "app/RegisterWindows.h"
 #include "app/fLogin.h"
 #include "app/fMainTour.h"
+#include "data/Database.h"
 #include "reservations/fRes.h"
 #include "reservations/fRes2.h"
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
-
-#include "data/Database.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
@@ -48,7 +46,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     ASSERT_TRUE(QApplication::focusWidget()) << "no field has the focus";
     QTest::keyClick(QApplication::focusWidget(), key, mods);
 }
-void enterKey() { press(Qt::Key_Return); }
+void enterKey() {
+    press(Qt::Key_Return);
+}
 
 class WalkThroughTest : public ResFixture {
 protected:
@@ -69,7 +69,8 @@ protected:
     }
 
     // Enters a line in the open editor from the keyboard, ending on "Ok ".
-    void lineFromKeyboard(const QString& tour, const QString& special, const QString& pax, const QString& group) {
+    void lineFromKeyboard(const QString& tour, const QString& special, const QString& pax,
+                          const QString& group) {
         fRes2* e = shown<fRes2>();
         ASSERT_TRUE(e);
         ui::showAndActivate(e);
@@ -217,7 +218,8 @@ TEST_F(WalkThroughTest, aWholeReservationIsEnteredFromTheKeyboardAlone) {
 
 TEST_F(WalkThroughTest, theRoadOfOneReservationFromTheLoginToTheSchedules) {
     data::Database::exec("INSERT INTO Employee (eName, eLogin, eLevel) VALUES ('Dana', 'DANA', 1)");
-    data::Database::exec("UPDATE Company SET cSetting = 'eeeeeeeeeeeeee', cResDescrip = 'Flight #'");
+    data::Database::exec(
+        "UPDATE Company SET cSetting = 'eeeeeeeeeeeeee', cResDescrip = 'Flight #'");
     const QString startDir = QDir::currentPath();
     ui::resetUiState();
     app::registerAllWindows();

@@ -2,14 +2,12 @@
 // they show, and the day the buttons choose.
 
 #include "TempDataDir.h"
-
-#include "schedule/ScheduleQueries.h"
-#include "schedule/fSchedGen.h"
-#include "schedule/fSchedWin.h"
-
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "schedule/ScheduleQueries.h"
+#include "schedule/fSchedGen.h"
+#include "schedule/fSchedWin.h"
 #include "ui/AppState.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
@@ -22,8 +20,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "[\"" << l.join("\", \"").toStdString() << "\"]"; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "[\"" << l.join("\", \"").toStdString() << "\"]";
+}
 
 namespace dalvoria::schedule {
 namespace {
@@ -93,7 +95,7 @@ TEST_F(ScheduleTest, theDaysPassengersAreSummedPerTourAndSpecial) {
     booking(day, city, standard, 4);
     booking(day, city, child, 2);
     booking(day, cruise, sunset, 5);
-    booking(day, cruise, sunsetTwin, 6); // same name: one row with the other Sunset
+    booking(day, cruise, sunsetTwin, 6);   // same name: one row with the other Sunset
     booking(day, city, standard, 9, true); // cancelled: not counted
     booking(day.addDays(1), city, standard, 11);
     auto* w = new fSchedGen;
@@ -121,7 +123,8 @@ TEST_F(ScheduleTest, anOverbookedRowIsShownInTheWarningColourAndNothingElseHappe
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->index(0, 3).data().toString(), "11");
     EXPECT_TRUE(m->index(0, 0).data(Qt::BackgroundRole).isValid()) << "11 booked on a tour of 8";
-    EXPECT_FALSE(m->index(1, 0).data(Qt::BackgroundRole).isValid()) << "exactly full is not overbooked";
+    EXPECT_FALSE(m->index(1, 0).data(Qt::BackgroundRole).isValid())
+        << "exactly full is not overbooked";
     EXPECT_TRUE(msgs->texts().isEmpty());
 }
 
@@ -135,7 +138,8 @@ TEST_F(ScheduleTest, opensOnTodayAndTheButtonsChooseTheDay) {
     EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: " + data::toShortDate(today));
     EXPECT_EQ(rowsOf(w->gTour), QStringList{"City Tour|Standard|8|2"});
     QTest::mouseClick(w->bTommorrow, Qt::LeftButton);
-    EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: " + data::toShortDate(today.addDays(1)));
+    EXPECT_EQ(w->gTourCaption->text(),
+              "Daily Schedule for: " + data::toShortDate(today.addDays(1)));
     EXPECT_EQ(rowsOf(w->gTour), QStringList{"Harbour Cruise|Sunset|40|3"});
     QTest::mouseClick(w->bToday, Qt::LeftButton);
     EXPECT_EQ(w->shownDay(), today);
@@ -148,7 +152,8 @@ TEST_F(ScheduleTest, anyDayAsksForADateAndKeepsTheScheduleOnABadAnswer) {
     msgs->queue(ui::Answer::text("6/15/99"));
     QTest::mouseClick(w->bAnyDay, Qt::LeftButton);
     ASSERT_EQ(msgs->shown().size(), 1u);
-    EXPECT_EQ(msgs->shown()[0].text, "Please enter a date here, using the following format '06/15/99': ");
+    EXPECT_EQ(msgs->shown()[0].text,
+              "Please enter a date here, using the following format '06/15/99': ");
     EXPECT_EQ(msgs->shown()[0].title, "Schedule Date Change");
     EXPECT_EQ(msgs->shown()[0].proposed, data::toShortDate(QDate::currentDate()));
     EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: 6/15/1999");
@@ -158,7 +163,8 @@ TEST_F(ScheduleTest, anyDayAsksForADateAndKeepsTheScheduleOnABadAnswer) {
         msgs->clear();
         msgs->queue(answer);
         QTest::mouseClick(w->bAnyDay, Qt::LeftButton);
-        EXPECT_EQ(msgs->texts().last(), "Please enter a valid date, using the following format: 6/15/99 ");
+        EXPECT_EQ(msgs->texts().last(),
+                  "Please enter a valid date, using the following format: 6/15/99 ");
         EXPECT_EQ(w->gTourCaption->text(), "Daily Schedule for: 6/15/1999");
         EXPECT_EQ(rowsOf(w->gTour), QStringList{"City Tour|Standard|8|4"});
     }
