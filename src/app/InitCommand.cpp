@@ -1,5 +1,6 @@
 #include "InitCommand.h"
 
+#include "CommandLine.h"
 #include "NewDatabase.h"
 #include "data/Database.h"
 
@@ -51,10 +52,18 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
                  "standard input.",
                  "LOGIN"});
     p.addOption({"name", "Name of the first supervisor (default: the login name).", "NAME"});
+    p.addOption({{"h", "help"}, "Show this help."});
     p.addPositionalArgument("init", "Create fresh database files.");
     if (!p.parse(args)) {
-        err << "dalvoria init: " << p.errorText() << "\n";
+        err << "dalvoria init: " << p.errorText() << "\n"
+            << "Run 'dalvoria init --help' for its options.\n";
         return 2;
+    }
+    if (p.isSet("help")) {
+        out << commandHelp(
+            "dalvoria init [--data-dir DIR] [--sample] [--supervisor LOGIN] [--name NAME]",
+            p.helpText());
+        return 0;
     }
     if (p.positionalArguments().size() > 1) {
         err << "dalvoria init: unexpected argument " << p.positionalArguments().at(1) << "\n";

@@ -1,5 +1,6 @@
 #include "fMainTour.h"
 
+#include "BackupEntries.h"
 #include "Pictures.h"
 #include "fAbout.h"
 #include "ui/AppState.h"
@@ -85,8 +86,8 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     bHelp = toolButton("bHelp", "Help", int(Picture::Help));
     for (QToolButton* b : {bAgency, bCategory, bEmployee, bHotel, bTour, bRes, bReports, bHelp})
         row->addWidget(b);
-    // A blank button that fills the rest of the row, as the office's
-    // toolbar always had.
+    // A blank button fills the rest of the row, so the toolbar reads as one
+    // strip across the window.
     Command1 = new QPushButton;
     Command1->setObjectName("Command1");
     Command1->setAccessibleName("Toolbar space");
@@ -169,6 +170,13 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     mArchive = entry(tools, "mArchive", "Archive Reservations", "fArchive");
     mComm = entry(tools, "mComm", "Commission Tracking", "fCommList");
     mCustom = entry(tools, "mCustom", "Customize Reservation Entry Settings", "fCustom");
+    tools->addSeparator();
+    mBackup = tools->addAction("Back Up Data...");
+    mBackup->setObjectName("mBackup");
+    connect(mBackup, &QAction::triggered, this, [this] { backUpFromWindow(this); });
+    mRestore = tools->addAction("Restore Data...");
+    mRestore->setObjectName("mRestore");
+    connect(mRestore, &QAction::triggered, this, [this] { restoreFromWindow(this); });
 
     QMenu* help = menuBar->addMenu("Help");
     help->setObjectName("mHelpMenu");
@@ -217,7 +225,7 @@ QAction* fMainTour::entry(QMenu* menu, const char* name, const QString& caption,
 void fMainTour::applyAccessRights() {
     for (QAction* a : {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
                        mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive,
-                       mAgencyListing, mCategory, mGroups, mCustom})
+                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore})
         a->setEnabled(false);
     for (QToolButton* b : {bEmployee, bTour, bAgency, bCategory})
         b->setEnabled(false);

@@ -86,6 +86,8 @@ public:
     QAction* mArchive;
     QAction* mComm;
     QAction* mCustom;
+    QAction* mBackup;  // supervisors
+    QAction* mRestore; // supervisors
     // "Help"
     QAction* mHelp;
     QAction* mCompany;

@@ -1,18 +1,15 @@
-// Entry point.
-//   dalvoria [--data-dir DIR]     the program (first start sets up a new database)
-//   dalvoria init [...]           create database files for scripts (InitCommand.h)
-//   dalvoria report FILE.rpt ...  run a report without windows, for batch work
-#include "InitCommand.h"
+// Entry point. The command line is read before any window exists (see
+// CommandLine.h); only starting the windows needs a display.
+#include "CommandLine.h"
 #include "StartUp.h"
 #include "data/Database.h"
-#include "ui/Program.h"
-
 #include "reports/ReportCommand.h"
 #include "reports/ReportPreview.h"
+#include "ui/Program.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QWidget>
 
 namespace {
@@ -29,14 +26,22 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
-    if (args.size() > 1 && args[1] == "init") {
-        QCoreApplication core(argc, argv);
-        nameTheApplication();
-        return dalvoria::app::runInitCommand(core.arguments());
-    }
+    // Reports lay out text with fonts, so the report command makes its own
+    // (offscreen) GUI application.
     if (args.size() > 1 && args[1] == "report") {
         nameTheApplication();
         return dalvoria::reports::runReportCommand(args.mid(2));
+    }
+
+    QString dataDirOption;
+    {
+        QCoreApplication core(argc, argv);
+        nameTheApplication();
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const int code = dalvoria::app::runCommandLine(core.arguments(), out, err, &dataDirOption);
+        if (code >= 0)
+            return code;
     }
 
     QApplication app(argc, argv);
@@ -44,15 +49,8 @@ int main(int argc, char** argv) {
     // Report runs sent to the screen open in the program's preview window.
     dalvoria::reports::installReportPreview();
     QApplication::setApplicationDisplayName("Dalvoria");
-    QCommandLineParser p;
-    p.setApplicationDescription(
-        "Reservations, schedules and reports of a sightseeing tour office.");
-    p.addOption({"data-dir", "Data directory: where Tour.mdb is, or is to be created.", "DIR"});
-    p.addHelpOption();
-    p.addVersionOption();
-    p.process(app);
     const QString dir = dalvoria::data::resolveDataDirectory(
-        p.value("data-dir"), QCoreApplication::applicationDirPath(),
+        dataDirOption, QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     int code = dalvoria::app::startProgram(dir);

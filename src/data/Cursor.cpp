@@ -125,8 +125,7 @@ struct Cursor::Impl {
             view = table ? nullptr : schema.view(src.name);
             if (!table && !view)
                 throw DbError(err::NoSuchTable,
-                              QString("The Microsoft Jet database engine cannot find the input table or "
-                                      "query '%1'. Make sure it exists and that its name is spelled correctly.")
+                              QString("There is no table or saved query named '%1'.")
                                   .arg(src.name));
             if (table) {
                 relation = table->name;
@@ -367,7 +366,7 @@ struct Cursor::Impl {
     int requireColumn(const QString& name) const {
         const int i = columnIndex(name);
         if (i < 0)
-            throw DbError(err::NoSuchField, QString("Item not found in this collection: '%1'.").arg(name));
+            throw DbError(err::NoSuchField, QString("'%1' is not a field of this record source.").arg(name));
         return i;
     }
 
@@ -652,12 +651,12 @@ bool Cursor::gotoBookmark(Bookmark b) {
         QSqlQuery q = d->run("SELECT " + d->selectList() + " FROM " + d->relation + " WHERE " + d->keyCol + " = ?",
                              {b});
         if (!q.next())
-            throw DbError(err::NoCurrentRecord, "Not a valid bookmark.");
+            throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
         d->takeRow(q);
         d->position.reset();
     } else {
         if (b < 0 || b >= qint64(d->data.size()))
-            throw DbError(err::NoCurrentRecord, "Not a valid bookmark.");
+            throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
         d->standAt(b);
     }
     d->reposition();
@@ -750,7 +749,7 @@ QString Cursor::index() const { return d->src.index; }
 
 bool Cursor::seek(const QVariant& keyValue) {
     if (!d->keyset || d->src.index.isEmpty())
-        throw DbError(err::NoIndex, "Operation is not supported for this type of object: no current index.");
+        throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
     const IndexDef* idx = d->table->index(d->src.index);
     const FieldDef* f = d->table->field(idx->field);
     if (!d->leave(Action::Find))
@@ -902,7 +901,7 @@ void Cursor::setValue(const QString& name, const QVariant& v) {
 
 void Cursor::update() {
     if (d->mode == EditMode::None)
-        throw DbError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+        throw DbError(err::UpdateWithoutEdit, "There is no edit in progress to save or cancel.");
     // Convert and check every changed value before writing anything.
     std::map<int, QVariant> stored;
     for (const auto& [i, v] : d->pending) {
@@ -940,8 +939,7 @@ void Cursor::update() {
             const bool empty = i < 0 ? adding : (valueAfter(i).isNull() || !valueAfter(i).isValid());
             if (empty && (adding || (i >= 0 && stored.count(i))))
                 throw DbError(err::RequiredFieldEmpty,
-                              QString("The field '%1.%2' cannot contain a Null value because the Required "
-                                      "property for this field is set to True. Enter a value in this field.")
+                              QString("The field '%1.%2' is required: enter a value in it.")
                                   .arg(t->name, f.name));
         }
     };
@@ -1030,7 +1028,7 @@ bool Cursor::updateRecord() {
 
 void Cursor::cancelUpdate() {
     if (d->mode == EditMode::None)
-        throw DbError(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+        throw DbError(err::UpdateWithoutEdit, "There is no edit in progress to save or cancel.");
     const bool wasAdding = d->mode == EditMode::Adding;
     d->dropEdit();
     if (wasAdding)

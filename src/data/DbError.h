@@ -33,7 +33,7 @@ public:
 
     int number() const { return number_; }
     const QString& description() const { return description_; }
-    // "3314 The field 'Res.rAgency' cannot contain a Null value."
+    // "3314 The field 'Res.rAgency' is required: enter a value in it."
     QString numbered() const { return QString::number(number_) + " " + description_; }
 
 private:

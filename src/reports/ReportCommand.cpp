@@ -21,6 +21,36 @@ const char* usage =
     "usage: dalvoria report FILE.rpt [--data-dir DIR] [--formula TEXT] [--set NAME=TEXT ...]\n"
     "                       (--pdf OUT | --xls OUT | --html OUT | --text OUT)\n";
 
+const char* help =
+    "Runs a report over the data directory's database into a file, without windows.\n"
+    "\n"
+    "Options:\n"
+    "  --data-dir DIR    Data directory.\n"
+    "  --formula TEXT    Selection formula.\n"
+    "  --set NAME=TEXT   Named formula NAME=TEXT (plain text); may be given more than once.\n"
+    "  --pdf OUT         Write the report to OUT as PDF.\n"
+    "  --xls OUT         Write the report to OUT as a spreadsheet.\n"
+    "  --html OUT        Write the report to OUT as HTML.\n"
+    "  --text OUT        Write the report to OUT as plain text.\n"
+    "  -h, --help        Show this help.\n";
+
+// --help is answered before anything needs fonts or a platform plugin.
+bool asksForHelp(const QStringList& arguments) {
+    static const QStringList withValue = {"data-dir", "formula", "set", "pdf", "xls", "html", "text"};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString a = arguments[i];
+        if (a == "--")
+            return false;
+        if (a == "-h" || a == "--help" || a == "-help")
+            return true;
+        while (a.startsWith('-'))
+            a.remove(0, 1);
+        if (withValue.contains(a))
+            ++i; // its value, whatever it looks like
+    }
+    return false;
+}
+
 int run(const QStringList& arguments, QTextStream& err) {
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -98,7 +128,12 @@ int run(const QStringList& arguments, QTextStream& err) {
 
 } // namespace
 
-int runReportCommand(const QStringList& arguments, QTextStream&, QTextStream& err) {
+int runReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (asksForHelp(arguments)) {
+        out << "Usage: " << QString(usage).mid(7) << help;
+        out.flush();
+        return 0;
+    }
     std::unique_ptr<QGuiApplication> own;
     if (!QCoreApplication::instance()) {
         // Reports are laid out with fonts; a script has no screen to lend.

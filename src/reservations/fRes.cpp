@@ -62,10 +62,9 @@ const QString cancelQuestion = "Are you sure you would like to cancel this Reser
 const QString closeUnsavedQuestion = "This reservation could not be saved. Do you want to close "
                                      "the window and lose the changes you made to it?";
 
-// What a save cancelled by Validate reports to "Ok ": the engine's own words
-// for an action that a Validate handler stopped.
+// What a save that a Validate handler stopped reports to "Ok ".
 const DbError cancelledByValidate(data::err::ValueCannotBeStored,
-                                  "This action was cancelled by an associated object.");
+                                  "The save was stopped by the window's own checks.");
 
 QPointer<fRes>& openInstance() {
     static QPointer<fRes> w;

@@ -77,7 +77,7 @@ public:
     // 1 no digit, 0 partial or not a date, 2 a valid mm/dd/yy date.
     int IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const;
 
-    // Controls, named as the office's manuals name them.
+    // Controls; other windows and the tests find them by these names.
     ui::LookupCombo* cEmployee;
     ui::MaskedDateEdit* MaskedEdit1;
     QLineEdit* tDate;

@@ -21,7 +21,7 @@
 
 namespace dalvoria::tools {
 
-// A cut-off text that is not a date: the engine's "data type mismatch".
+// A cut-off text that is not a date: a value of the wrong type.
 inline constexpr int cutoffNotADate = 3464;
 
 // The points between steps, after the step's writes are committed. Tests stop

@@ -31,7 +31,7 @@
 //  PaymentId         payment type list (pID); commission list (r2ID).
 //  CallerContext     "B", "BAC", "NP" (billing), "Tour" or empty (schedule
 //                    report), "ResAddHotel", "Res", or a group name; the
-//                    reader sets it empty after reading where its Part says so.
+//                    readers that consume it set it empty after reading.
 //  IsSupervisor      login: the employee's eLevel; read by the main window.
 //  EntrySettings     login: Company.cSetting, always 14 letters "e"/"d".
 //  AdditionalCaption login: Company.cResDescrip.

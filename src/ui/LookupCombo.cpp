@@ -19,7 +19,7 @@ int fieldIndex(const Cursor& c, const QString& name) {
         if (c.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     throw DbError(data::err::NoSuchField,
-                  QString("Item not found in this collection: '%1'.").arg(name));
+                  QString("'%1' is not a field of this record source.").arg(name));
 }
 
 bool sameKey(const QVariant& a, const QVariant& b) {

@@ -91,9 +91,11 @@ std::set<QString> disabledEntries(QWidget* w) {
 
 TEST_F(MainWindowTest, nonSupervisorSeesExactlyTheSeventeenSupervisorEntriesDisabled) {
     showMain(false);
-    const std::set<QString> expected(fMainTour::supervisorOnly.begin(),
-                                     fMainTour::supervisorOnly.end());
+    std::set<QString> expected(fMainTour::supervisorOnly.begin(),
+                               fMainTour::supervisorOnly.end());
     EXPECT_EQ(expected.size(), 17u);
+    // And the backup entries of our own.
+    expected.insert({"mBackup", "mRestore"});
     EXPECT_EQ(disabledEntries(main), expected);
     for (QMenu* sub : {main->mBilling, main->mSales, main->mVerification, main->mList})
         EXPECT_FALSE(sub->menuAction()->isEnabled()) << sub->title().toStdString();

@@ -257,8 +257,8 @@ TEST_F(ResWindowTest, okAfterAValidateRefusalAlsoReportsTheCancelledSave) {
     click(w->bOk);
     EXPECT_EQ(msgs->texts(),
               (QStringList{"Please enter a valid date!",
-                           "There has been an error 3426 This action was cancelled by an "
-                           "associated object."}));
+                           "There has been an error 3426 The save was stopped by the "
+                           "window's own checks."}));
 }
 
 struct TourDateCase {

@@ -84,8 +84,8 @@ void DateRangeWindow::activated() {
 }
 
 bool DateRangeWindow::event(QEvent* e) {
-    // The employee sales window has always handed the main window back as
-    // soon as it loses the focus; the office relies on it.
+    // The employee sales window hands the main window back as soon as it
+    // loses the focus, so the main window can be used beside it.
     if (e->type() == QEvent::WindowDeactivate && report_.enablesMainOnDeactivate)
         if (QWidget* main = mainWindow())
             main->setEnabled(true);

@@ -1,9 +1,9 @@
 #pragma once
 
 // The spreadsheet exports of the group and pickup schedules. They go to the
-// folder that stands for the old program's "c:\temp": the folder "temp" in
-// the data directory (the working directory), so the office finds them
-// beside its data whatever the platform.
+// export folder: the folder "temp" in the data directory (the working
+// directory), so the office finds them beside its data whatever the
+// platform.
 
 #include <QString>
 
@@ -23,7 +23,7 @@ QString exportPath(const QString& fileName);
 // read-only, or refused by the file system) is left alone: TrapError 70.
 void prepareExportFile(const QString& path);
 
-// The old program's messages with the real path in place of its fixed one.
+// The export messages, each naming the real path.
 struct ExportTexts {
     QString done;      // "Your report has been exported to " + path
     QString noFolder;  // the 20530 message, naming the folder

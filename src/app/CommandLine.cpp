@@ -1,0 +1,229 @@
+#include "CommandLine.h"
+
+#include "InitCommand.h"
+#include "data/Backup.h"
+#include "data/Database.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace dalvoria::app {
+
+namespace {
+
+const QCommandLineOption dataDirOption() {
+    return {"data-dir",
+            "Data directory (default: the program's own directory if it holds Tour.mdb, else "
+            "the per-user data directory).",
+            "DIR"};
+}
+
+QString dataDirectory(const QCommandLineParser& p) {
+    return data::resolveDataDirectory(
+        p.value("data-dir"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QDir(path).absolutePath());
+}
+
+// Parses args for one command with a single positional argument (or none
+// when positional is empty). Returns -1 to go on, else the exit code.
+int parseCommand(QCommandLineParser& p, const QStringList& args, const QString& command,
+                 const QString& usage, const QString& positional, QTextStream& out,
+                 QTextStream& err) {
+    p.addOption({{"h", "help"}, "Show this help."});
+    p.addPositionalArgument(command, "The command.");
+    if (!positional.isEmpty())
+        p.addPositionalArgument(positional.section(' ', 0, 0), positional.section(' ', 1));
+    if (!p.parse(args)) {
+        err << "dalvoria " << command << ": " << p.errorText() << "\n"
+            << "Run 'dalvoria " << command << " --help' for its options.\n";
+        return 2;
+    }
+    if (p.isSet("help")) {
+        out << commandHelp(usage, p.helpText());
+        return 0;
+    }
+    const qsizetype wanted = positional.isEmpty() ? 1 : 2;
+    if (p.positionalArguments().size() != wanted) {
+        err << "dalvoria " << command << ": "
+            << (p.positionalArguments().size() < wanted
+                    ? "name the " + positional.section(' ', 0, 0) + " folder"
+                    : "unexpected argument " + p.positionalArguments().value(wanted))
+            << "\nUsage: " << usage << "\n";
+        return 2;
+    }
+    return -1;
+}
+
+const char* programDescription =
+    "Reservations, schedules and reports of a sightseeing tour office.";
+
+QString programHelp(const QCommandLineParser& p) {
+    QString text = commandHelp("dalvoria [COMMAND] [OPTIONS]", p.helpText());
+    text += "\nCommands:\n"
+            "  (none)    Start the program's windows (needs a display).\n"
+            "  init      Create the database files of a new office.\n"
+            "  report    Run a report into a file, without windows.\n"
+            "  backup    Copy the database files into a new or empty folder, also while the "
+            "program runs.\n"
+            "  restore   Put a backup in place of the data directory's database files.\n"
+            "  check     Check the database files for damage.\n"
+            "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
+    return text;
+}
+
+} // namespace
+
+QStringList commandNames() {
+    return {"init", "report", "backup", "restore", "check"};
+}
+
+QString commandHelp(const QString& usage, const QString& parserHelp) {
+    const qsizetype firstEnd = parserHelp.indexOf('\n');
+    return "Usage: " + usage + (firstEnd < 0 ? QString("\n") : parserHelp.mid(firstEnd));
+}
+
+int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
+                   QString* dataDirOut) {
+    const QString command = args.value(1);
+    if (command == "init")
+        return runInitCommand(args);
+    if (command == "backup")
+        return runBackupCommand(args, out, err);
+    if (command == "restore")
+        return runRestoreCommand(args, out, err);
+    if (command == "check")
+        return runCheckCommand(args, out, err);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(programDescription);
+    p.addOption(dataDirOption());
+    p.addOption({{"h", "help"}, "Show this help."});
+    p.addOption({{"v", "version"}, "Show the program's version."});
+    if (!p.parse(args)) {
+        err << "dalvoria: " << p.errorText() << "\nRun 'dalvoria --help' for the commands.\n";
+        return 2;
+    }
+    if (p.isSet("help")) {
+        out << programHelp(p);
+        return 0;
+    }
+    if (p.isSet("version")) {
+        out << "Dalvoria " << QCoreApplication::applicationVersion() << "\n";
+        return 0;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        err << "dalvoria: unknown command '" << p.positionalArguments().first()
+            << "'. Run 'dalvoria --help' for the commands.\n";
+        return 2;
+    }
+    *dataDirOut = p.value("data-dir");
+    return -1;
+}
+
+int runBackupCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Copies Tour.mdb and Tour_arc.mdb of the data directory into DEST, a new or empty folder, "
+        "also while the program is running. Each copy is checked before the backup is called "
+        "done; DEST also gets SHA256SUMS, the checksums of the copies.");
+    p.addOption(dataDirOption());
+    const QString usage = "dalvoria backup [--data-dir DIR] DEST";
+    if (const int code = parseCommand(p, args, "backup", usage,
+                                      "DEST The new or empty folder for the backup.", out, err);
+        code >= 0)
+        return code;
+    const QString dir = dataDirectory(p);
+    const QString dest = p.positionalArguments().at(1);
+    try {
+        const auto files = data::backupDatabases(dir, dest);
+        for (const auto& f : files)
+            out << f.name << ": " << f.tables << " tables, " << f.rows
+                << " rows, copied and verified.\n";
+        if (files.size() < 2)
+            out << data::archiveFileName << ": not in " << shown(dir) << ", not backed up.\n";
+        out << "Done: the backup in " << shown(dest) << " is complete.\n";
+        return 0;
+    } catch (const data::BackupError& e) {
+        err << "dalvoria backup: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+int runRestoreCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Puts the backup in SRC in place in the data directory, after checking it. Close the "
+        "program first. A data directory that holds database files is refused unless --replace "
+        "is given; the replaced files are then kept beside as NAME.before-restore.");
+    p.addOption(dataDirOption());
+    p.addOption({"replace", "Replace the data directory's database files (they are kept as "
+                            "Tour.mdb.before-restore and Tour_arc.mdb.before-restore)."});
+    const QString usage = "dalvoria restore [--data-dir DIR] [--replace] SRC";
+    if (const int code =
+            parseCommand(p, args, "restore", usage, "SRC The folder of the backup.", out, err);
+        code >= 0)
+        return code;
+    const QString dir = dataDirectory(p);
+    const QString src = p.positionalArguments().at(1);
+    try {
+        const QStringList restored = data::restoreDatabases(src, dir, p.isSet("replace"));
+        for (const QString& n : restored)
+            out << n << ": restored from " << shown(src) << ".\n";
+        for (const QString& n : restored)
+            if (QFileInfo::exists(QDir(dir).filePath(n + data::beforeRestoreSuffix)))
+                out << "The file replaced is kept as "
+                    << shown(QDir(dir).filePath(n + data::beforeRestoreSuffix)) << ".\n";
+        out << "Done: " << shown(dir) << " holds the backup.\n";
+        return 0;
+    } catch (const data::RestoreWouldReplace& e) {
+        err << "dalvoria restore: " << e.message() << " Give --replace to replace.\n";
+        return 1;
+    } catch (const data::BackupError& e) {
+        err << "dalvoria restore: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Checks Tour.mdb and Tour_arc.mdb of the data directory (or of a backup folder given as "
+        "--data-dir): present, a Dalvoria database, passing SQLite's integrity check, and "
+        "matching SHA256SUMS where the folder has one. Changes nothing. Exit code 0 only when "
+        "both are sound.");
+    p.addOption(dataDirOption());
+    const QString usage = "dalvoria check [--data-dir DIR]";
+    if (const int code = parseCommand(p, args, "check", usage, {}, out, err); code >= 0)
+        return code;
+    const QString dir = dataDirectory(p);
+    try {
+        int bad = 0;
+        for (const auto& f : data::checkDatabases(dir)) {
+            if (f.sound) {
+                out << f.text << "\n";
+            } else {
+                ++bad;
+                err << f.text << "\n";
+            }
+        }
+        if (bad == 0) {
+            out << "Both files are sound.\n";
+            return 0;
+        }
+        err << "dalvoria check: " << (bad == 1 ? "one file is" : "both files are")
+            << " not sound.\n";
+        return 1;
+    } catch (const data::BackupError& e) {
+        err << "dalvoria check: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+} // namespace dalvoria::app

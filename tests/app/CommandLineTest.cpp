@@ -1,0 +1,247 @@
+// The built program run as a user runs it: no display, no platform chosen.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Without DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: a GUI application
+// made by mistake would abort with the platform-plugin error.
+QProcessEnvironment headless() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    return env;
+}
+
+Run dalvoria(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.setProcessEnvironment(headless());
+    p.start(DALVORIA_PROGRAM, args);
+    if (!p.waitForStarted(10000))
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    Run r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+struct HelpCase {
+    QStringList args;
+    QString usage; // the first line
+};
+
+class HelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpTest, worksWithoutADisplay) {
+    const HelpCase& c = GetParam();
+    const Run r = dalvoria(c.args);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\n', 0, 0), c.usage) << r.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HelpTest,
+    ::testing::Values(
+        HelpCase{{"--help"}, "Usage: dalvoria [COMMAND] [OPTIONS]"},
+        HelpCase{{"-h"}, "Usage: dalvoria [COMMAND] [OPTIONS]"},
+        HelpCase{
+            {"init", "--help"},
+            "Usage: dalvoria init [--data-dir DIR] [--sample] [--supervisor LOGIN] [--name NAME]"},
+        HelpCase{{"report", "--help"},
+                 "Usage: dalvoria report FILE.rpt [--data-dir DIR] [--formula TEXT] [--set "
+                 "NAME=TEXT ...]"},
+        HelpCase{{"backup", "--help"}, "Usage: dalvoria backup [--data-dir DIR] DEST"},
+        HelpCase{{"restore", "-h"}, "Usage: dalvoria restore [--data-dir DIR] [--replace] SRC"},
+        HelpCase{{"check", "--help"}, "Usage: dalvoria check [--data-dir DIR]"},
+        HelpCase{{"--version"}, "Dalvoria " DALVORIA_VERSION}),
+    [](const auto& info) {
+        std::string n;
+        for (const QString& a : info.param.args)
+            for (QChar ch : a)
+                if (ch.isLetter())
+                    n += char(ch.unicode());
+        return n;
+    });
+
+TEST(CommandLine, helpListsEveryCommandOnALineOfItsOwn) {
+    const Run r = dalvoria({"--help"});
+    for (const char* command : {"init", "report", "backup", "restore", "check", "(none)"}) {
+        bool found = false;
+        for (const QString& line : r.out.split('\n'))
+            found = found || line.startsWith(QString("  ") + command + " ");
+        EXPECT_TRUE(found) << command << "\n" << r.out.toStdString();
+    }
+}
+
+struct FaultCase {
+    QStringList args;
+    const char* message;
+};
+
+class FaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTest, goesToStandardErrorWithExitCodeTwo) {
+    const FaultCase& c = GetParam();
+    const Run r = dalvoria(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultTest,
+    ::testing::Values(FaultCase{{"frobnicate"}, "unknown command 'frobnicate'"},
+                      FaultCase{{"--frobnicate"}, "Unknown option 'frobnicate'"},
+                      FaultCase{{"init", "--frobnicate"}, "Unknown option 'frobnicate'"},
+                      FaultCase{{"backup"}, "name the DEST folder"},
+                      FaultCase{{"restore", "a", "b"}, "unexpected argument b"},
+                      FaultCase{{"check", "x"}, "unexpected argument x"},
+                      FaultCase{{"report", "x.rpt"}, "give exactly one of"}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
+
+class DataCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const Run r = dalvoria({"init", "--data-dir", data(), "--sample"});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+    QString data() const { return tmp.filePath("data"); }
+    QString backup() const { return tmp.filePath("backup"); }
+    QByteArray bytes(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
+    Run r = dalvoria({"backup", "--data-dir", data(), backup()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Done: the backup in " + backup() + " is complete."))
+        << r.out.toStdString();
+
+    r = dalvoria({"check", "--data-dir", backup()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("Both files are sound.\n")) << r.out.toStdString();
+
+    const QByteArray current = bytes(data() + "/Tour.mdb");
+    r = dalvoria({"restore", "--data-dir", data(), backup()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Give --replace")) << r.err.toStdString();
+    EXPECT_EQ(bytes(data() + "/Tour.mdb"), current);
+
+    r = dalvoria({"restore", "--data-dir", data(), "--replace", backup()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(bytes(data() + "/Tour.mdb.before-restore"), current);
+    EXPECT_EQ(bytes(data() + "/Tour.mdb"), bytes(backup() + "/Tour.mdb"));
+}
+
+TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {
+    ASSERT_EQ(dalvoria({"backup", "--data-dir", data(), backup()}).code, 0);
+    {
+        QFile f(backup() + "/Tour.mdb");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        char c = 0;
+        f.getChar(&c);
+        f.seek(f.size() / 2);
+        f.putChar(char(c + 1));
+    }
+    Run r = dalvoria({"check", "--data-dir", backup()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(backup() + "/Tour.mdb: damaged")) << r.err.toStdString();
+
+    const QByteArray current = bytes(data() + "/Tour.mdb");
+    r = dalvoria({"restore", "--data-dir", data(), "--replace", backup()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(backup() + "/Tour.mdb")) << r.err.toStdString();
+    EXPECT_EQ(bytes(data() + "/Tour.mdb"), current);
+}
+
+struct BadDest {
+    const char* what;
+    const char* message;
+};
+
+class BadDestTest : public DataCommandsTest, public ::testing::WithParamInterface<BadDest> {
+protected:
+    void TearDown() override {
+        if (mounted)
+            ::umount2(QFile::encodeName(backup()).constData(), MNT_DETACH);
+    }
+    bool mounted = false;
+};
+
+TEST_P(BadDestTest, failsClearlyAndLeavesTheDataAlone) {
+    const QString what = GetParam().what;
+    if (what == "file") {
+        QFile f(backup());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(backup()));
+        if (what == "full disk") {
+            mounted = ::mount("tmpfs", QFile::encodeName(backup()).constData(), "tmpfs", 0,
+                              "size=64k") == 0;
+            if (!mounted)
+                GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
+        } else {
+            QFile f(backup() + "/old.txt");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    const QByteArray main = bytes(data() + "/Tour.mdb");
+    const QByteArray archive = bytes(data() + "/Tour_arc.mdb");
+    const Run r = dalvoria({"backup", "--data-dir", data(), backup()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith("dalvoria backup: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(GetParam().message)) << r.err.toStdString();
+    EXPECT_EQ(bytes(data() + "/Tour.mdb"), main);
+    EXPECT_EQ(bytes(data() + "/Tour_arc.mdb"), archive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadDestTest,
+                         ::testing::Values(BadDest{"file", "is a file"},
+                                           BadDest{"nonempty", "is not empty"},
+                                           BadDest{"full disk", "the disk is full"}),
+                         [](const auto& info) {
+                             return std::string(info.param.what) == "full disk"
+                                        ? std::string("fulldisk")
+                                        : std::string(info.param.what);
+                         });
+
+// The window path reads its arguments before the GUI application exists;
+// the program must still come up on the offscreen platform.
+TEST_F(DataCommandsTest, programStillStartsItsWindows) {
+    QProcess p;
+    QProcessEnvironment env = headless();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(DALVORIA_PROGRAM, {"--data-dir", data()});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    EXPECT_FALSE(p.waitForFinished(3000)) << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished();
+}
+
+} // namespace
