@@ -2,7 +2,9 @@
 # includes are compiled once per build and reused (REUSE_FROM) by every
 # target, instead of once per source file. Three sets: the data layer's
 # (no GUI, so that it still cannot use widgets by accident), the windows',
-# and the tests' (with GoogleTest and QTest on top).
+# and the tests' (with GoogleTest on top). CMake compiles with -Winvalid-pch,
+# so with warnings as errors a header that a target cannot use fails the
+# build instead of silently costing the time it should save.
 
 set(_dalvoria_pch_core
   <algorithm> <cmath> <functional> <map> <memory> <optional> <stdexcept> <vector>
@@ -12,7 +14,9 @@ set(_dalvoria_pch_widgets ${_dalvoria_pch_core}
   <QAction> <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QGridLayout> <QGroupBox>
   <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPointer>
   <QPushButton> <QTableView> <QVBoxLayout> <QWidget>)
-set(_dalvoria_pch_tests ${_dalvoria_pch_widgets} <QTemporaryDir> <QTest> <gtest/gtest.h>)
+# Not <QTest>: QtTest defines QT_TESTCASE_BUILDDIR differently for every
+# test target, which would make the header unusable for all but one.
+set(_dalvoria_pch_tests ${_dalvoria_pch_widgets} <QTemporaryDir> <gtest/gtest.h>)
 
 # One small library per set owns the compiled header.
 function(_dalvoria_pch_target name)
@@ -53,8 +57,7 @@ if(DALVORIA_PCH)
   _dalvoria_pch_target(dalvoria_pch_widgets Qt6::Core Qt6::Sql Qt6::Gui Qt6::Widgets)
   target_precompile_headers(dalvoria_pch_widgets PRIVATE ${_dalvoria_pch_widgets})
   if(DALVORIA_TESTS)
-    _dalvoria_pch_target(dalvoria_pch_tests Qt6::Core Qt6::Sql Qt6::Gui Qt6::Widgets Qt6::Test
-                         GTest::gtest)
+    _dalvoria_pch_target(dalvoria_pch_tests Qt6::Core Qt6::Sql Qt6::Gui Qt6::Widgets GTest::gtest)
     target_precompile_headers(dalvoria_pch_tests PRIVATE ${_dalvoria_pch_tests})
   endif()
 endif()

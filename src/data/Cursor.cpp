@@ -124,9 +124,9 @@ struct Cursor::Impl {
             table = schema.table(src.name);
             view = table ? nullptr : schema.view(src.name);
             if (!table && !view)
-                throw DbError(err::NoSuchTable,
-                              QString("There is no table or saved query named '%1'.")
-                                  .arg(src.name));
+                throw DbError(
+                    err::NoSuchTable,
+                    QString("There is no table or saved query named '%1'.").arg(src.name));
             if (table) {
                 relation = table->name;
                 keyCol = table->keyColumn();
@@ -366,7 +366,8 @@ struct Cursor::Impl {
     int requireColumn(const QString& name) const {
         const int i = columnIndex(name);
         if (i < 0)
-            throw DbError(err::NoSuchField, QString("'%1' is not a field of this record source.").arg(name));
+            throw DbError(err::NoSuchField,
+                          QString("'%1' is not a field of this record source.").arg(name));
         return i;
     }
 

@@ -36,7 +36,8 @@ const char* help =
 
 // --help is answered before anything needs fonts or a platform plugin.
 bool asksForHelp(const QStringList& arguments) {
-    static const QStringList withValue = {"data-dir", "formula", "set", "pdf", "xls", "html", "text"};
+    static const QStringList withValue = {"data-dir", "formula", "set", "pdf",
+                                          "xls",      "html",    "text"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
         if (a == "--")

@@ -91,8 +91,7 @@ std::set<QString> disabledEntries(QWidget* w) {
 
 TEST_F(MainWindowTest, nonSupervisorSeesExactlyTheSeventeenSupervisorEntriesDisabled) {
     showMain(false);
-    std::set<QString> expected(fMainTour::supervisorOnly.begin(),
-                               fMainTour::supervisorOnly.end());
+    std::set<QString> expected(fMainTour::supervisorOnly.begin(), fMainTour::supervisorOnly.end());
     EXPECT_EQ(expected.size(), 17u);
     // And the backup entries of our own.
     expected.insert({"mBackup", "mRestore"});

@@ -150,6 +150,18 @@ TEST_P(JournalModeTest, backupWhileAnotherConnectionWritesIsASnapshot) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, JournalModeTest, ::testing::Values("DELETE", "WAL"));
 
+TEST_F(BackupTest, closedWriteAheadLogFileIsBackedUpWithoutBeingWritten) {
+    Database::exec("PRAGMA journal_mode=WAL");
+    Database::exec("INSERT INTO Hotel (hName) VALUES ('Checkpointed')");
+    Database::close(); // the log is folded in and removed; the file stays in WAL mode
+    ASSERT_FALSE(QFileInfo::exists(mainFile() + "-wal"));
+    const QByteArray before = digestOf(mainFile());
+
+    data::backupDatabases(dir.path(), dest());
+    EXPECT_EQ(Raw(QDir(dest()).filePath("Tour.mdb")).count("SELECT count(*) FROM Hotel"), 1);
+    EXPECT_EQ(digestOf(mainFile()), before);
+}
+
 // Mounts a small file system of its own at path; false where that is not
 // permitted (not root, or no mount rights in this container).
 bool mountTmpfs(const QString& path, unsigned long flags, const char* size) {
@@ -214,9 +226,10 @@ TEST_P(BadDestinationTest, isRefusedClearlyAndTouchesNothing) {
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(dest()))) << message.toStdString();
     EXPECT_EQ(digestOf(mainFile()), mainBefore);
     EXPECT_EQ(digestOf(archiveFile()), archiveBefore);
-    if (QFileInfo(dest()).isDir())
+    if (QFileInfo(dest()).isDir()) {
         EXPECT_EQ(QDir(dest()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   before);
+    }
     if (what == "a read-only folder" && !mounted)
         QFile::setPermissions(dest(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
