@@ -1256,7 +1256,8 @@ SaveOutcome Cursor::Impl::store() {
             }
             continue;
         }
-        keptPending = true;
+        // Back to the form; without a resolver (no user to ask) it is a failure.
+        keptPending = bool(resolver);
         throw DbError(
             changed ? err::RecordChanged : err::RecordDeleted,
             QString("%1 was %2 by someone else after you began editing it. Your changes were not "
