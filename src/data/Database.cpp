@@ -252,8 +252,15 @@ void Database::checkFile(const QString& path) {
 QStringList Database::quickCheck(const QString& path) {
     checkHeader(path);
     ScratchConnection c(path, writableHere(path));
-    const QStringList problems = readColumn(c.db(), "PRAGMA quick_check", path);
-    return problems == QStringList{"ok"} ? QStringList() : problems;
+    try {
+        const QStringList problems = readColumn(c.db(), "PRAGMA quick_check", path);
+        return problems == QStringList{"ok"} ? QStringList() : problems;
+    } catch (const DbError& e) {
+        // Damage that stops the check itself is its finding.
+        if (e.number() != err::Damaged)
+            throw;
+        return {e.description()};
+    }
 }
 
 void Database::setBusyTimeout(int ms) {
