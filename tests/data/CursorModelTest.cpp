@@ -1,6 +1,5 @@
-#include "data/CursorModel.h"
-
 #include "TempDataDir.h"
+#include "data/CursorModel.h"
 #include "data/Database.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +13,8 @@ TEST(CursorModel, showsRowsPastTheFirstPageInTheCursorsOrder) {
     TempDataDir dir;
     Database::transaction([] {
         for (int i = 0; i < 450; ++i)
-            Database::exec(
-                "INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
-                {QString("Hotel %1").arg(449 - i, 3, 10, QChar('0')), QString::number(i)});
+            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                           {QString("Hotel %1").arg(449 - i, 3, 10, QChar('0')), QString::number(i)});
     });
     Cursor hotels(Source::table("Hotel", "Name"));
     CursorModel model(hotels, {{"hName", "Name"}, {"hPhone", "Phone"}});
@@ -36,8 +34,7 @@ TEST(CursorModel, editsWriteThroughTheCursorAndRefusedValuesKeepTheStoredOne) {
     Cursor res(Source::table("Res"));
     int errors = 0;
     res.onError = [&](const DbError& e) { errors += e.number() == err::ValueCannotBeStored; };
-    CursorModel model(
-        res, {{"rName", "Pax Name", true}, {"rTotal", "Total", true}, {"rDeleted", "X", true}});
+    CursorModel model(res, {{"rName", "Pax Name", true}, {"rTotal", "Total", true}, {"rDeleted", "X", true}});
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "$125.00");
     EXPECT_EQ(model.data(model.index(0, 2), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model.setData(model.index(0, 0), "Anne"));
@@ -45,9 +42,8 @@ TEST(CursorModel, editsWriteThroughTheCursorAndRefusedValuesKeepTheStoredOne) {
     EXPECT_FALSE(model.setData(model.index(0, 1), "lots"));
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(res.editMode(), EditMode::None);
-    EXPECT_EQ(
-        Database::scalar("SELECT rName || '/' || rTotal || '/' || rDeleted FROM Res").toString(),
-        "Anne/1250000/1");
+    EXPECT_EQ(Database::scalar("SELECT rName || '/' || rTotal || '/' || rDeleted FROM Res").toString(),
+              "Anne/1250000/1");
 }
 
 } // namespace

@@ -76,8 +76,10 @@ void damagePage(const QString& path, qint64 page) {
 TEST(OpenAfterCrash, aHotJournalLeftByADeadSaveIsRolledBackAndTheFileOpens) {
     for (OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly}) {
         TempDataDir dir;
-        for (int i = 0; i < 500; ++i)
-            Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("Hotel %1").arg(i)});
+        Database::transaction([] {
+            for (int i = 0; i < 500; ++i)
+                Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("Hotel %1").arg(i)});
+        });
         const QString path = rollbackModeFile(dir);
         // A child process dies in the middle of a save that has already
         // written pages to the file (a tiny page cache spills them).

@@ -1,6 +1,5 @@
-#include "data/Schema.h"
-
 #include "QtPrinters.h"
+#include "data/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +20,8 @@ TEST(Schema, namesMatchWithoutRegardToCase) {
         const char* table;
         const char* field;
         const char* canonical;
-    } cases[] = {{"agency", "aID", "AID"},       {"Agency", "AiD", "AID"},
-                 {"category", "cID", "CID"},     {"RES", "rTourdate", "rTourDate"},
-                 {"employee", "EID", "eID"},     {"groups", "gname", "gName"},
+    } cases[] = {{"agency", "aID", "AID"},       {"Agency", "AiD", "AID"},   {"category", "cID", "CID"},
+                 {"RES", "rTourdate", "rTourDate"}, {"employee", "EID", "eID"}, {"groups", "gname", "gName"},
                  {"special", "SPRICE", "sPrice"}};
     for (const auto& c : cases) {
         const auto f = s.fieldOf(c.table, c.field);
