@@ -4,6 +4,7 @@
 #include "SetupDialog.h"
 #include "data/Database.h"
 #include "fLogin.h"
+#include "ui/ConflictPrompt.h"
 #include "ui/Messages.h"
 #include "ui/Program.h"
 
@@ -21,6 +22,7 @@ QString cannotOpenMessage(const QString& path, const QString& why) {
 }
 
 int startProgram(const QString& dataDirectory) {
+    ui::installConflictPrompt();
     const QString mainFile = QDir(dataDirectory).filePath(data::mainFileName);
     if (!QFileInfo::exists(mainFile)) {
         SetupDialog setup(dataDirectory);

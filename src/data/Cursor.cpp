@@ -4,11 +4,13 @@
 #include "DateText.h"
 #include "FieldValue.h"
 #include "Schema.h"
+#include "UserText.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <map>
+#include <set>
 
 namespace dalvoria::data {
 
@@ -149,8 +151,9 @@ struct Cursor::Impl {
             keyCol.clear();
             QStringList names = src.updateTables;
             if (names.isEmpty()) {
-                static const QRegularExpression re(R"(\b(?:FROM|JOIN)\s+\[?([A-Za-z_][A-Za-z0-9_]*))",
-                                                   QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression re(
+                    R"(\b(?:FROM|JOIN)\s+\[?([A-Za-z_][A-Za-z0-9_]*))",
+                    QRegularExpression::CaseInsensitiveOption);
                 auto it = re.globalMatch(src.name);
                 while (it.hasNext())
                     names << it.next().captured(1);
@@ -166,7 +169,8 @@ struct Cursor::Impl {
         if (name.isEmpty())
             return;
         if (!table)
-            throw DbError(err::NoIndex, QString("'%1' is not an index of '%2'.").arg(name, relation));
+            throw DbError(err::NoIndex,
+                          QString("'%1' is not an index of '%2'.").arg(name, relation));
         const IndexDef* idx = table->index(name);
         if (!idx)
             throw DbError(err::NoIndex, QString("'%1' is not an index in this table.").arg(name));
@@ -209,7 +213,7 @@ struct Cursor::Impl {
         if (offset > 0)
             sql += " OFFSET " + QString::number(offset);
         QSqlQuery q = run(sql, c.params);
-        if (!q.next())
+        if (!Database::next(q))
             return false;
         takeRow(q);
         return true;
@@ -233,8 +237,8 @@ struct Cursor::Impl {
         if (orderVal.isNull()) {
             // NULLs sort first.
             if (forward)
-                return {"(" + orderField->name + " IS NULL AND " + keyCol + " > ?) OR " + orderField->name +
-                            " IS NOT NULL",
+                return {"(" + orderField->name + " IS NULL AND " + keyCol + " > ?) OR " +
+                            orderField->name + " IS NOT NULL",
                         {key}};
             return {orderField->name + " IS NULL AND " + keyCol + " < ?", {key}};
         }
@@ -251,7 +255,8 @@ struct Cursor::Impl {
         const QString o = orderExpr();
         const QString lt = forward ? ">" : "<";
         if (orderVal.isNull()) {
-            if (fetch({orderField->name + " IS NULL AND " + keyCol + " " + lt + " ?", {key}}, !forward))
+            if (fetch({orderField->name + " IS NULL AND " + keyCol + " " + lt + " ?", {key}},
+                      !forward))
                 return true;
             return forward && fetch({orderField->name + " IS NOT NULL", {}}, false);
         }
@@ -316,7 +321,7 @@ struct Cursor::Impl {
             cols.push_back({name, def});
         }
         data.clear();
-        while (q.next()) {
+        while (Database::next(q)) {
             QVariantList r;
             r.reserve(rec.count());
             for (int i = 0; i < rec.count(); ++i)
@@ -351,7 +356,8 @@ struct Cursor::Impl {
             params << r[int(i)];
         }
         const QString sql = "SELECT 1 FROM (SELECT " + names.join(", ") + ") WHERE " + cond.sql;
-        return Database::exec(sql, params + cond.params).next();
+        QSqlQuery q = Database::exec(sql, params + cond.params);
+        return Database::next(q);
     }
 
     // --- fields ---------------------------------------------------------------
@@ -403,28 +409,28 @@ struct Cursor::Impl {
             self->onReposition();
     }
 
-    // Runs Validate and the implicit save; false when the move must not happen.
-    bool leave(Action action) {
+    // Runs Validate and the implicit save; not ok when the move must not happen.
+    SaveResult leave(Action action) {
         if (mode == EditMode::None)
-            return true;
+            return {SaveOutcome::NothingToSave, {}};
         Action act = action;
         bool save = dirty;
         if (self->onValidate)
             self->onValidate(act, save);
         if (act == Action::Cancel)
-            return false;
-        if (save) {
-            try {
-                self->update();
-            } catch (const DbError& e) {
-                if (self->onError)
-                    self->onError(e);
-                return false;
-            }
-        } else {
+            return last = {SaveOutcome::Cancelled, {}};
+        if (!save) {
             dropEdit();
+            return last = {SaveOutcome::NothingToSave, {}};
         }
-        return true;
+        try {
+            self->update();
+        } catch (const DbError& e) {
+            // A conflict the user chose to keep pending is no error to report.
+            if (!keptPending && self->onError)
+                self->onError(e);
+        }
+        return last;
     }
 
     void dropEdit() {
@@ -478,22 +484,87 @@ struct Cursor::Impl {
         return QVariant();
     }
 
-    void refreshRowByKey() {
+    // Re-reads the current row by its key; false when it is gone.
+    bool refreshRowByKey() {
         if (!keyset)
-            return;
-        QSqlQuery q = run("SELECT " + selectList() + " FROM " + relation + " WHERE " + keyCol + " = ?", {key});
-        if (q.next())
-            takeRow(q);
+            return true;
+        QSqlQuery q = run(
+            "SELECT " + selectList() + " FROM " + relation + " WHERE " + keyCol + " = ?", {key});
+        if (!Database::next(q))
+            return false;
+        takeRow(q);
+        return true;
     }
+
+    // SQL sources: re-reads from t the columns of the current row it holds.
+    void refreshOwned(const TableDef* t, const QVariant& k) {
+        std::vector<int> idx;
+        QStringList names;
+        for (int i = 0; i < int(cols.size()); ++i)
+            if (cols[size_t(i)].def && ownerOf(i, nullptr) == t) {
+                idx.push_back(i);
+                names << t->field(cols[size_t(i)].name)->name;
+            }
+        if (idx.empty())
+            return;
+        QSqlQuery q = Database::exec("SELECT " + names.join(", ") + " FROM " + t->name + " WHERE " +
+                                         t->keyColumn() + " = ?",
+                                     {k});
+        if (!Database::next(q))
+            return;
+        for (size_t n = 0; n < idx.size(); ++n)
+            row[idx[n]] = q.value(int(n));
+        if (at >= 0 && at < qint64(data.size()))
+            data[size_t(at)] = row;
+    }
+
+    // The current record is gone (deleted by someone else): stand on the
+    // next one, else the last, else nothing.
+    void leaveGoneRow() {
+        invalidate();
+        if (keyset) {
+            if (refreshRowByKey())
+                return;
+            if (!step(true) && !fetch({}, true))
+                setEmpty();
+        } else {
+            if (at >= 0 && at < qint64(data.size()))
+                data.erase(data.begin() + at);
+            standAt(std::min<qint64>(at, qint64(data.size()) - 1));
+            if (data.empty())
+                setEmpty();
+        }
+    }
+
+    // Names a record in a conflict message: table, key and its first text.
+    QString describe(const TableDef* t, const QVariant& k) const {
+        QString out = t->name + " " + k.toString();
+        for (int i = 0; i < int(cols.size()); ++i) {
+            const Column& c = cols[size_t(i)];
+            if (c.def && c.def->type == FieldType::Text && ownerOf(i, nullptr) == t &&
+                i < row.size() && !row[i].toString().trimmed().isEmpty())
+                return out + " \"" + quoteUserText(row[i].toString(), 60) + "\"";
+        }
+        return out;
+    }
+
+    SaveOutcome store();
+    void finishSave(const std::map<int, QVariant>& stored, bool wasAdding);
+    SaveResult last;
+    bool keptPending = false; // the last store() failed because the user kept the edit
 };
 
 // --- construction -------------------------------------------------------------
 
-Cursor::Cursor(const Source& source) : d(std::make_unique<Impl>(this)) { setSource(source); }
+Cursor::Cursor(const Source& source) : d(std::make_unique<Impl>(this)) {
+    setSource(source);
+}
 
 Cursor::~Cursor() = default;
 
-const Source& Cursor::source() const { return d->src; }
+const Source& Cursor::source() const {
+    return d->src;
+}
 
 void Cursor::setSource(const Source& source) {
     d->dropEdit();
@@ -599,16 +670,22 @@ bool Cursor::requery() {
     return true;
 }
 
-bool Cursor::isBof() const { return d->mode != EditMode::Adding && d->place == Place::Bof; }
-bool Cursor::isEof() const { return d->mode != EditMode::Adding && d->place == Place::Eof; }
-bool Cursor::hasCurrent() const { return d->mode == EditMode::Adding || d->place == Place::Row; }
+bool Cursor::isBof() const {
+    return d->mode != EditMode::Adding && d->place == Place::Bof;
+}
+bool Cursor::isEof() const {
+    return d->mode != EditMode::Adding && d->place == Place::Eof;
+}
+bool Cursor::hasCurrent() const {
+    return d->mode == EditMode::Adding || d->place == Place::Row;
+}
 
 qint64 Cursor::recordCount() const {
     if (!d->keyset)
         return qint64(d->data.size());
     if (!d->count)
         d->count = (d->table && d->src.condition.isEmpty()) ? Database::rowCount(d->table->name)
-                                                             : d->countWhere({});
+                                                            : d->countWhere({});
     return *d->count;
 }
 
@@ -649,9 +726,10 @@ bool Cursor::gotoBookmark(Bookmark b) {
     if (!d->leave(Action::Bookmark))
         return false;
     if (d->keyset) {
-        QSqlQuery q = d->run("SELECT " + d->selectList() + " FROM " + d->relation + " WHERE " + d->keyCol + " = ?",
+        QSqlQuery q = d->run("SELECT " + d->selectList() + " FROM " + d->relation + " WHERE " +
+                                 d->keyCol + " = ?",
                              {b});
-        if (!q.next())
+        if (!Database::next(q))
             throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
         d->takeRow(q);
         d->position.reset();
@@ -726,13 +804,21 @@ bool Cursor::Impl::find(FindFrom from, const Cond& cond) {
     return found;
 }
 
-bool Cursor::findFirst(const QString& c, const QVariantList& p) { return d->find(FindFrom::First, {c, p}); }
-bool Cursor::findLast(const QString& c, const QVariantList& p) { return d->find(FindFrom::Last, {c, p}); }
-bool Cursor::findNext(const QString& c, const QVariantList& p) { return d->find(FindFrom::Next, {c, p}); }
+bool Cursor::findFirst(const QString& c, const QVariantList& p) {
+    return d->find(FindFrom::First, {c, p});
+}
+bool Cursor::findLast(const QString& c, const QVariantList& p) {
+    return d->find(FindFrom::Last, {c, p});
+}
+bool Cursor::findNext(const QString& c, const QVariantList& p) {
+    return d->find(FindFrom::Next, {c, p});
+}
 bool Cursor::findPrevious(const QString& c, const QVariantList& p) {
     return d->find(FindFrom::Previous, {c, p});
 }
-bool Cursor::noMatch() const { return d->noMatch; }
+bool Cursor::noMatch() const {
+    return d->noMatch;
+}
 
 // --- index and seek ---------------------------------------------------------------
 
@@ -746,11 +832,14 @@ void Cursor::setIndex(const QString& indexName) {
     d->reposition();
 }
 
-QString Cursor::index() const { return d->src.index; }
+QString Cursor::index() const {
+    return d->src.index;
+}
 
 bool Cursor::seek(const QVariant& keyValue) {
     if (!d->keyset || d->src.index.isEmpty())
-        throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
+        throw DbError(err::NoIndex,
+                      "Seek needs a current index, and none is set.");
     const IndexDef* idx = d->table->index(d->src.index);
     const FieldDef* f = d->table->field(idx->field);
     if (!d->leave(Action::Find))
@@ -782,9 +871,15 @@ bool Cursor::seek(const QVariant& keyValue) {
 
 // --- fields -----------------------------------------------------------------------
 
-int Cursor::fieldCount() const { return int(d->cols.size()); }
-QString Cursor::fieldName(int i) const { return d->cols.at(size_t(i)).name; }
-bool Cursor::hasField(const QString& name) const { return d->columnIndex(name) >= 0; }
+int Cursor::fieldCount() const {
+    return int(d->cols.size());
+}
+QString Cursor::fieldName(int i) const {
+    return d->cols.at(size_t(i)).name;
+}
+bool Cursor::hasField(const QString& name) const {
+    return d->columnIndex(name) >= 0;
+}
 
 QVariant Cursor::value(const QString& name) const {
     const int i = d->requireColumn(name);
@@ -800,7 +895,8 @@ QVariant Cursor::value(const QString& name) const {
 
 bool Cursor::isNull(const QString& name) const {
     const QVariant v = value(name);
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    return !v.isValid() || v.isNull() ||
+           (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
 QString Cursor::text(const QString& name) const {
@@ -846,8 +942,12 @@ QDate Cursor::date(const QString& name) const {
 
 // --- editing -----------------------------------------------------------------------
 
-EditMode Cursor::editMode() const { return d->mode; }
-bool Cursor::isDirty() const { return d->dirty; }
+EditMode Cursor::editMode() const {
+    return d->mode;
+}
+bool Cursor::isDirty() const {
+    return d->dirty;
+}
 
 void Cursor::edit() {
     if (d->mode != EditMode::None)
@@ -900,23 +1000,56 @@ void Cursor::setValue(const QString& name, const QVariant& v) {
     d->dirty = true;
 }
 
-void Cursor::update() {
-    if (d->mode == EditMode::None)
+namespace {
+
+ConflictResolver& installedResolver() {
+    static ConflictResolver r;
+    return r;
+}
+
+// Thrown inside the save's transaction to roll it back on a conflict.
+struct ConflictFound {};
+
+} // namespace
+
+void Cursor::setConflictResolver(ConflictResolver resolver) {
+    installedResolver() = std::move(resolver);
+}
+
+const SaveResult& Cursor::lastSave() const {
+    return d->last;
+}
+
+SaveOutcome Cursor::update() {
+    d->keptPending = false;
+    try {
+        const SaveOutcome o = d->store();
+        d->last = {o, {}};
+        return o;
+    } catch (const DbError& e) {
+        d->last = {d->keptPending ? SaveOutcome::KeptPending : SaveOutcome::Failed, e};
+        throw;
+    }
+}
+
+SaveOutcome Cursor::Impl::store() {
+    if (mode == EditMode::None)
         throw DbError(err::UpdateWithoutEdit, "There is no edit in progress to save or cancel.");
     // Convert and check every changed value before writing anything.
     std::map<int, QVariant> stored;
-    for (const auto& [i, v] : d->pending) {
-        const Column& c = d->cols[size_t(i)];
+    for (const auto& [i, v] : pending) {
+        const Column& c = cols[size_t(i)];
         if (!c.def)
             throw DbError(err::ReadOnly, QString("The field '%1' cannot be updated.").arg(c.name));
         const std::optional<QVariant> s = toStorage(*c.def, v);
         if (!s) {
             QString why = c.def->type == FieldType::Text
-                              ? QString("it is longer than the %1 characters the field holds").arg(c.def->width)
+                              ? QString("it is longer than the %1 characters the field holds")
+                                    .arg(c.def->width)
                               : QString("it is not a %1").arg(typeName(c.def->type));
             throw DbError(err::ValueCannotBeStored,
                           QString("The value '%1' cannot be stored in the field '%2': %3.")
-                              .arg(v.toString().left(60), c.name, why));
+                              .arg(quoteUserText(v.toString(), 60), c.name, why));
         }
         stored[i] = *s;
     }
@@ -925,41 +1058,44 @@ void Cursor::update() {
     std::map<const TableDef*, int> keyIndexOf;
     for (const auto& [i, s] : stored) {
         int k = -1;
-        const TableDef* t = d->ownerOf(i, &k);
+        const TableDef* t = ownerOf(i, &k);
         if (!t)
-            throw DbError(err::ReadOnly, QString("The field '%1' cannot be updated.").arg(d->cols[size_t(i)].name));
+            throw DbError(err::ReadOnly,
+                          QString("The field '%1' cannot be updated.").arg(cols[size_t(i)].name));
         byTable[t].push_back(i);
         keyIndexOf[t] = k;
     }
-    auto valueAfter = [&](int i) { return stored.count(i) ? stored[i] : d->row[i]; };
+    auto valueAfter = [&](int i) { return stored.count(i) ? stored[i] : row[i]; };
     auto required = [&](const TableDef* t, bool adding) {
         for (const auto& f : t->fields) {
             if (!f.required)
                 continue;
-            const int i = d->columnIndex(f.name);
-            const bool empty = i < 0 ? adding : (valueAfter(i).isNull() || !valueAfter(i).isValid());
+            const int i = columnIndex(f.name);
+            const bool empty =
+                i < 0 ? adding : (valueAfter(i).isNull() || !valueAfter(i).isValid());
             if (empty && (adding || (i >= 0 && stored.count(i))))
-                throw DbError(err::RequiredFieldEmpty,
-                              QString("The field '%1.%2' is required: enter a value in it.")
-                                  .arg(t->name, f.name));
+                throw DbError(
+                    err::RequiredFieldEmpty,
+                    QString("The field '%1.%2' is required: enter a value in it.")
+                        .arg(t->name, f.name));
         }
     };
 
-    Database::transaction([&] {
-        if (d->mode == EditMode::Adding) {
-            const TableDef* t = d->writeTables.front();
+    if (mode == EditMode::Adding) {
+        Database::transaction([&] {
+            const TableDef* t = writeTables.front();
             required(t, true);
             QStringList names, marks;
             QVariantList params;
             if (const FieldDef* counter = t->counter()) {
                 names << counter->name;
                 marks << "?";
-                params << (d->keyset ? QVariant(d->key) : d->row[d->columnIndex(counter->name)]);
+                params << (keyset ? QVariant(key) : row[columnIndex(counter->name)]);
             }
             for (const auto& f : t->fields) {
                 if (f.type == FieldType::Counter)
                     continue;
-                const int i = d->columnIndex(f.name);
+                const int i = columnIndex(f.name);
                 if (i < 0)
                     continue;
                 const QVariant v = valueAfter(i);
@@ -969,61 +1105,209 @@ void Cursor::update() {
                 marks << "?";
                 params << v;
             }
-            QSqlQuery q = Database::exec(
-                QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t->name, names.join(", "), marks.join(", ")), params);
-            if (!t->counter() && d->keyset)
-                d->key = q.lastInsertId().toLongLong();
-        } else {
-            for (const auto& [t, idxs] : byTable) {
-                required(t, false);
-                const QVariant k = d->storedKeyOf(t, keyIndexOf[t]);
-                if (!k.isValid() || k.isNull())
-                    throw DbError(err::ReadOnly, QString("The record of '%1' cannot be updated here.").arg(t->name));
-                QStringList sets;
-                QVariantList params;
-                for (int i : idxs) {
-                    sets << t->field(d->cols[size_t(i)].name)->name + " = ?";
-                    params << stored[i];
-                }
-                params << k;
-                Database::exec(QString("UPDATE %1 SET %2 WHERE %3 = ?").arg(t->name, sets.join(", "), t->keyColumn()),
-                               params);
-            }
-        }
-    });
+            QSqlQuery q = Database::exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(t->name, names.join(", "), marks.join(", ")),
+                                         params);
+            if (!t->counter() && keyset)
+                key = q.lastInsertId().toLongLong();
+        });
+        finishSave(stored, true);
+        return SaveOutcome::Saved;
+    }
 
-    const bool wasAdding = d->mode == EditMode::Adding;
+    // Each table's row is written only where it still holds what this cursor
+    // read (every column of it that the cursor shows), so that a record
+    // changed or deleted by someone else since is never saved over silently.
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::set<const TableDef*> overwrite; // the user chose to keep their changes
+    for (int round = 0; round < 8; ++round) {
+        std::optional<SaveConflict> conflict;
+        const TableDef* conflictTable = nullptr;
+        try {
+            Database::transaction([&] {
+                for (const auto& [t, idxs] : byTable) {
+                    required(t, false);
+                    const QVariant k = storedKeyOf(t, keyIndexOf[t]);
+                    if (!k.isValid() || k.isNull())
+                        throw DbError(
+                            err::ReadOnly,
+                            QString("The record of '%1' cannot be updated here.").arg(t->name));
+                    QStringList sets;
+                    QVariantList params;
+                    for (int i : idxs) {
+                        sets << t->field(cols[size_t(i)].name)->name + " = ?";
+                        params << stored[i];
+                    }
+                    QString where = t->keyColumn() + " = ?";
+                    params << k;
+                    if (!overwrite.count(t))
+                        for (int i = 0; i < int(cols.size()); ++i)
+                            if (cols[size_t(i)].def && ownerOf(i, nullptr) == t) {
+                                where += " AND " + t->field(cols[size_t(i)].name)->name + " IS ?";
+                                params << row[i];
+                            }
+                    const int changed = Database::exec(QString("UPDATE %1 SET %2 WHERE %3")
+                                                           .arg(t->name, sets.join(", "), where),
+                                                       params)
+                                            .numRowsAffected();
+                    if (changed == 1)
+                        continue;
+                    const bool exists =
+                        Database::scalar(
+                            QString("SELECT 1 FROM %1 WHERE %2 = ?").arg(t->name, t->keyColumn()),
+                            {k})
+                            .isValid();
+                    conflict = SaveConflict{exists ? SaveConflict::Kind::Changed
+                                                   : SaveConflict::Kind::Deleted,
+                                            t->name, k.toLongLong(), describe(t, k)};
+                    conflictTable = t;
+                    throw ConflictFound{};
+                }
+            });
+            finishSave(stored, false);
+            return outcome;
+        } catch (const ConflictFound&) {
+        }
+
+        // Asked outside the transaction: no lock is held while the user decides.
+        const ConflictResolver& resolver = installedResolver();
+        const ConflictChoice choice = resolver ? resolver(*conflict) : ConflictChoice::BackToForm;
+        const bool changed = conflict->kind == SaveConflict::Kind::Changed;
+        if (changed && choice == ConflictChoice::KeepMine) {
+            overwrite.insert(conflictTable);
+            outcome = SaveOutcome::SavedOver;
+            continue;
+        }
+        if (changed && choice == ConflictChoice::TakeTheirs) {
+            const QVariant k = conflict->key;
+            dropEdit();
+            invalidate();
+            if (keyset) {
+                if (!refreshRowByKey())
+                    leaveGoneRow();
+            } else {
+                refreshOwned(conflictTable, k);
+            }
+            reposition();
+            return SaveOutcome::TookTheirs;
+        }
+        if (!changed && choice == ConflictChoice::Drop) {
+            dropEdit();
+            leaveGoneRow();
+            reposition();
+            return SaveOutcome::Dropped;
+        }
+        if (!changed && choice == ConflictChoice::StoreAsNew) {
+            // A new record of that table with everything the form holds for
+            // it, under a new key: the old key may be in the archive by now.
+            const TableDef* t = conflictTable;
+            QStringList names, marks;
+            QVariantList params;
+            qint64 newKey = 0;
+            int counterIndex = -1;
+            Database::transaction([&] {
+                if (const FieldDef* counter = t->counter()) {
+                    newKey = Database::reserveCounter(t->name);
+                    names << counter->name;
+                    marks << "?";
+                    params << newKey;
+                    counterIndex = columnIndex(counter->name);
+                }
+                for (int i = 0; i < int(cols.size()); ++i) {
+                    const Column& c = cols[size_t(i)];
+                    if (!c.def || ownerOf(i, nullptr) != t || c.def->type == FieldType::Counter)
+                        continue;
+                    const QVariant v = valueAfter(i);
+                    if (v.isNull() || !v.isValid())
+                        continue;
+                    names << t->field(c.name)->name;
+                    marks << "?";
+                    params << v;
+                }
+                required(t, true);
+                QSqlQuery q = Database::exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(t->name, names.join(", "), marks.join(", ")),
+                                             params);
+                if (!t->counter())
+                    newKey = q.lastInsertId().toLongLong();
+            });
+            // The form now stands on the new record; what was stored there is
+            // no longer pending.
+            for (int i = 0; i < int(cols.size()); ++i)
+                if (cols[size_t(i)].def && ownerOf(i, nullptr) == t) {
+                    row[i] = valueAfter(i);
+                    pending.erase(i);
+                    stored.erase(i);
+                }
+            if (counterIndex >= 0)
+                row[counterIndex] = newKey;
+            if (keyset && (t == table || keyCol.compare(t->keyColumn(), Qt::CaseInsensitive) == 0))
+                key = newKey;
+            byTable.erase(t);
+            outcome = SaveOutcome::SavedAsNew;
+            if (byTable.empty()) {
+                invalidate();
+                finishSave(stored, false);
+                return outcome;
+            }
+            continue;
+        }
+        // Back to the form; without a resolver (no user to ask) it is a failure.
+        keptPending = bool(resolver);
+        throw DbError(
+            changed ? err::RecordChanged : err::RecordDeleted,
+            QString("%1 was %2 by someone else after you began editing it. Your changes were not "
+                    "saved; they are still in the form.")
+                .arg(conflict->record, changed ? "changed" : "deleted"));
+    }
+    keptPending = true;
+    throw DbError(err::RecordChanged,
+                  "The record keeps being changed by someone else. Your changes were not saved; "
+                  "they are still in the form.");
+}
+
+void Cursor::Impl::finishSave(const std::map<int, QVariant>& stored, bool wasAdding) {
     for (const auto& [i, s] : stored)
-        d->row[i] = s;
-    d->mode = EditMode::None;
-    d->pending.clear();
-    d->dirty = false;
-    d->beforeAdd.reset();
-    if (d->keyset) {
-        const QVariant orderBefore = d->orderVal;
-        const std::optional<qint64> positionBefore = d->position;
-        d->refreshRowByKey();
-        d->place = Place::Row;
-        if (d->orderField)
-            d->orderVal = d->row[d->columnIndex(d->orderField->name)];
+        row[i] = s;
+    mode = EditMode::None;
+    pending.clear();
+    dirty = false;
+    beforeAdd.reset();
+    if (keyset) {
+        const QVariant orderBefore = orderVal;
+        const std::optional<qint64> positionBefore = position;
+        refreshRowByKey();
+        place = Place::Row;
+        if (orderField)
+            orderVal = row[columnIndex(orderField->name)];
         // An edit that left the record's place in the order keeps its position.
-        if (wasAdding || d->orderVal != orderBefore)
-            d->position.reset();
+        if (wasAdding || orderVal != orderBefore)
+            position.reset();
         else
-            d->position = positionBefore;
-        if (wasAdding && d->count)
-            ++*d->count;
+            position = positionBefore;
+        if (wasAdding && count)
+            ++*count;
     } else if (wasAdding) {
-        d->data.push_back(d->row);
-        d->standAt(qint64(d->data.size()) - 1);
+        data.push_back(row);
+        standAt(qint64(data.size()) - 1);
     } else {
-        d->data[size_t(d->at)] = d->row;
+        data[size_t(at)] = row;
+        // Columns saved over or changed elsewhere are read back, so that the
+        // next save compares against what the table now holds.
+        for (const TableDef* t : writeTables) {
+            int k = -1;
+            for (int i = 0; i < int(cols.size()); ++i)
+                if (ownerOf(i, &k) == t)
+                    break;
+            if (k >= 0)
+                refreshOwned(t, row[k]);
+        }
     }
 }
 
-bool Cursor::updateRecord() {
+SaveResult Cursor::updateRecord() {
     if (d->mode == EditMode::None)
-        return true;
+        return {SaveOutcome::NothingToSave, {}};
     return d->leave(Action::Update);
 }
 
@@ -1036,10 +1320,10 @@ void Cursor::cancelUpdate() {
         d->reposition();
 }
 
-void Cursor::remove() {
+bool Cursor::remove() {
     if (d->mode == EditMode::Adding) {
         cancelUpdate();
-        return;
+        return true;
     }
     d->requireCurrent();
     if (d->mode == EditMode::Editing)
@@ -1056,7 +1340,13 @@ void Cursor::remove() {
     if (!t)
         throw DbError(err::ReadOnly, "Records of this source cannot be deleted.");
     const QVariant key = d->keyset ? QVariant(d->key) : d->row[k];
-    Database::exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t->name, t->keyColumn()), {key});
+    // Nothing deleted: someone else deleted it first. It is gone either way,
+    // and the counts read before no longer hold.
+    const bool deleted =
+        Database::exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t->name, t->keyColumn()), {key})
+            .numRowsAffected() > 0;
+    if (!deleted)
+        d->invalidate();
     if (d->keyset) {
         if (d->count)
             --*d->count;
@@ -1075,9 +1365,12 @@ void Cursor::remove() {
             d->setEmpty();
     }
     d->reposition();
+    return deleted;
 }
 
-bool Cursor::close() { return d->leave(Action::Close); }
+SaveResult Cursor::close() {
+    return d->leave(Action::Close);
+}
 
 std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
     std::vector<QVariantList> out;
@@ -1100,7 +1393,7 @@ std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
         sql += " WHERE " + c.sql;
     sql += " ORDER BY " + d->orderBy(false) + QString(" LIMIT %1 OFFSET %2").arg(n).arg(offset);
     QSqlQuery q = Database::exec(sql, c.params);
-    while (q.next()) {
+    while (Database::next(q)) {
         QVariantList stored;
         for (int i = 0; i < int(d->cols.size()); ++i)
             stored << q.value(i + 1);

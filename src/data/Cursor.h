@@ -51,19 +51,64 @@ enum class EditMode { None = 0, Editing = 1, Adding = 2 };
 struct Source {
     enum class Kind { Table, Sql };
     Kind kind = Kind::Table;
-    QString name;       // table or saved query (Kind::Table); SQL text (Kind::Sql)
-    QString condition;  // Kind::Table: narrowing condition over the source's fields
+    QString name;      // table or saved query (Kind::Table); SQL text (Kind::Sql)
+    QString condition; // Kind::Table: narrowing condition over the source's fields
     QVariantList params;
-    QString index;      // Kind::Table: named index giving the order; empty = key order
-    QStringList updateTables; // Kind::Sql: tables its rows may be written to (default: its FROM/JOIN tables)
+    QString index;            // Kind::Table: named index giving the order; empty = key order
+    QStringList updateTables; // Kind::Sql: tables its rows may be written to (default: its
+                              // FROM/JOIN tables)
 
     static Source table(const QString& name, const QString& index = {});
-    static Source filtered(const QString& name, const QString& condition, const QVariantList& params,
-                           const QString& index = {});
+    static Source filtered(const QString& name, const QString& condition,
+                           const QVariantList& params, const QString& index = {});
     static Source sql(const QString& text, const QVariantList& params = {});
 };
 
 using Bookmark = qint64; // the record's key
+
+// How a save ended. A record changed or deleted by someone else since this
+// cursor read it is never saved over silently: the conflict resolver (the
+// program installs one that asks the user) decides.
+enum class SaveOutcome {
+    Saved,         // stored as edited
+    NothingToSave, // no edit in progress, or Validate asked to drop it
+    SavedOver,     // changed by someone else; the user kept their changes
+    TookTheirs,    // changed by someone else; reloaded, the user's changes dropped
+    SavedAsNew,    // deleted by someone else; stored as a new record (new key)
+    Dropped,       // deleted by someone else; the user's changes dropped
+    KeptPending,   // conflict; the user went back to the form, changes still pending
+    Cancelled,     // Validate cancelled
+    Failed,        // the database refused; error tells why
+};
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::optional<DbError> error; // Failed only
+    // No change is left pending: the caller may go on (move, close).
+    bool ok() const {
+        return outcome != SaveOutcome::KeptPending && outcome != SaveOutcome::Cancelled &&
+               outcome != SaveOutcome::Failed;
+    }
+    operator bool() const { return ok(); } // NOLINT: callers test it as the old bool
+};
+
+// A record that someone else changed or deleted after this cursor read it.
+struct SaveConflict {
+    enum class Kind { Changed, Deleted };
+    Kind kind = Kind::Changed;
+    QString table;  // the table whose row was changed or deleted
+    qint64 key = 0; // its key
+    QString record; // names it for a message: "Hotel 12 \"Grand Hotel\""
+};
+
+enum class ConflictChoice {
+    KeepMine,   // Changed: save over theirs
+    TakeTheirs, // Changed: reload, dropping mine
+    BackToForm, // either: keep my changes pending, save nothing now
+    StoreAsNew, // Deleted: store mine as a new record
+    Drop,       // Deleted: drop my changes
+};
+using ConflictResolver = std::function<ConflictChoice(const SaveConflict&)>;
 
 class Cursor {
 public:
@@ -136,15 +181,29 @@ public:
     void addNew(); // the counter is reserved now and readable at once
     void setValue(const QString& name, const QVariant& value);
     bool isDirty() const; // a field was set since the edit began
-    void update();        // 3020 without an edit in progress
-    // Saves as a bound window does: Validate(Update), then update; false when
-    // Validate cancelled or the save failed (the Error notification told why).
-    bool updateRecord();
-    void cancelUpdate();  // 3020 without an edit in progress
-    void remove();        // deletes the current record, then stands on the next (or last)
-    // Writes a pending change as a move would (Validate, then update); false
-    // when Validate cancelled or the save failed. Call when the window closes.
-    bool close();
+    // Saves the edit. Throws 3020 without an edit in progress, the database's
+    // error when it refuses, and on a conflict the user answered with "back to
+    // the form" (or with no resolver installed) 3197 (changed by someone else)
+    // or 3167 (deleted by someone else), the edit still pending.
+    SaveOutcome update();
+    // Saves as a bound window does: Validate(Update), then update. Never
+    // throws: a failure is in the result (and told to onError).
+    SaveResult updateRecord();
+    void cancelUpdate(); // 3020 without an edit in progress
+    // Deletes the current record, then stands on the next (or last). False
+    // when someone else had deleted it already (it is gone either way).
+    bool remove();
+    // Writes a pending change as a move would (Validate, then update); not ok
+    // when Validate cancelled, the save failed or the user kept the change
+    // pending. Call when the window closes.
+    SaveResult close();
+    // The result of the last save this cursor attempted (update, a move's
+    // implicit save, updateRecord, close).
+    const SaveResult& lastSave() const;
+
+    // The one resolver for every cursor, installed by the program's ui layer;
+    // without one a conflict fails with 3197 / 3167 and keeps the edit.
+    static void setConflictResolver(ConflictResolver resolver);
 
     // Rows [offset, offset + count) of the source in its order, for grids.
     // Each row holds the values in field order.

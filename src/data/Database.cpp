@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace dalvoria::data {
@@ -18,6 +22,9 @@ constexpr char connectionName[] = "dalvoria";
 constexpr int applicationId = 0x44616C76; // "Dalv"
 
 QString openPath;
+OpenMode openMode = OpenMode::ReadWrite;
+int busyTimeoutMs = 5000;
+bool rowCountsPresent = true;
 int transactionDepth = 0;
 bool archiveAttached = false;
 // The attached archive file's identity: a file replaced or deleted since it
@@ -27,35 +34,90 @@ ino_t archiveInode = 0;
 
 bool sameFile(const QString& path, dev_t dev, ino_t ino) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == dev &&
+           st.st_ino == ino;
 }
 
-QString nativePath(const QString& p) { return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()); }
+QString nativePath(const QString& p) {
+    return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath());
+}
+
+sqlite3* handleOf(const QSqlDriver* driver) {
+    if (!driver)
+        return nullptr;
+    const QVariant v = driver->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+// The extended result code of a failed statement: Qt keeps the code SQLite
+// returned as the native error code; the connection's last code is the
+// fallback.
+int resultCodeOf(const QSqlError& e, const QSqlDriver* driver) {
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (ok && code != 0)
+        return code;
+    sqlite3* h = handleOf(driver);
+    return h ? sqlite3_extended_errcode(h) : SQLITE_ERROR;
+}
+
+QString engineText(const QSqlError& e) {
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool writableHere(const QString& path) {
+    const QFileInfo info(path);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+// Opens db on path. A connection that may write is used wherever the file
+// and its folder allow it, even only to read: only such a connection can
+// roll back a hot journal left by a crash.
+void openConnection(QSqlDatabase& db, const QString& path, bool writable) {
+    db.setDatabaseName(QFileInfo(path).absoluteFilePath());
+    QString options = QString("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+    if (!writable)
+        options += ";QSQLITE_OPEN_READONLY";
+    db.setConnectOptions(options);
+    if (!db.open())
+        throw Database::errorFromCode(resultCodeOf(db.lastError(), db.driver()),
+                                      engineText(db.lastError()), path);
+    if (sqlite3* h = handleOf(db.driver()))
+        sqlite3_extended_result_codes(h, 1);
+}
 
 // A short-lived connection of its own, removed when it goes out of scope.
 class ScratchConnection {
 public:
-    ScratchConnection(const QString& path, bool readOnly) {
+    ScratchConnection(const QString& path, bool writable) {
         name_ = "dalvoria-scratch-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
         db_ = QSqlDatabase::addDatabase("QSQLITE", name_);
-        db_.setDatabaseName(path);
-        if (readOnly)
-            db_.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (!db_.open())
-            throw DbError(err::CannotOpenFile,
-                          QString("Cannot open '%1': %2").arg(nativePath(path), db_.lastError().text()));
+        try {
+            openConnection(db_, path, writable);
+        } catch (...) {
+            release();
+            throw;
+        }
     }
-    ~ScratchConnection() {
+    ~ScratchConnection() { release(); }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    void release() {
         db_.close();
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }
-    QSqlDatabase& db() { return db_; }
-
-private:
     QString name_;
     QSqlDatabase db_;
 };
+
+DbError errorOn(const QSqlQuery& q, const QString& file) {
+    return Database::errorFromCode(resultCodeOf(q.lastError(), q.driver()),
+                                   engineText(q.lastError()), file);
+}
 
 void execOn(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
@@ -63,15 +125,101 @@ void execOn(QSqlDatabase& db, const QString& sql) {
         throw Database::errorFrom(q, sql);
 }
 
-void applyPragmas(QSqlDatabase& db) {
-    execOn(db, "PRAGMA journal_mode=DELETE");
-    execOn(db, "PRAGMA synchronous=FULL");
-    execOn(db, "PRAGMA foreign_keys=OFF");
-}
-
 QString notOurs(const QString& path, const QString& why) {
     return QString("'%1' is not a Dalvoria database (%2). The file was left as it is.")
         .arg(nativePath(path), why);
+}
+
+QString damaged(const QString& path, const QString& why) {
+    return QString(
+               "'%1' is damaged (%2). Nothing was written to it. Run \"dalvoria check\" to see the "
+               "damage, and restore the file from a backup.")
+        .arg(nativePath(path), why);
+}
+
+// Runs sql on db and returns its rows' first columns; a failed read throws.
+QStringList readColumn(QSqlDatabase& db, const QString& sql, const QString& path) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw errorOn(q, path);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    if (q.lastError().isValid())
+        throw errorOn(q, path);
+    return out;
+}
+
+// Judges an open file: a database of this program, of a schema this program
+// knows, with every table and field; reads only. quick adds PRAGMA
+// quick_check over every page.
+void judge(QSqlDatabase& db, const QString& path, bool quick) {
+    QSqlQuery q(db);
+    if (!q.exec("PRAGMA user_version") || !q.next()) {
+        const DbError e = errorOn(q, path);
+        if (e.number() == err::GeneralFailure)
+            throw DbError(err::UnrecognizedDatabase, notOurs(path, e.description()));
+        throw e;
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version > Schema::version)
+        throw DbError(err::NewerSchema,
+                      QString("'%1' was written by a newer version of Dalvoria (schema %2; this "
+                              "program knows schema %3). The file was left as it is.")
+                          .arg(nativePath(path))
+                          .arg(version)
+                          .arg(Schema::version));
+    // The fields of every table in one read; a lock or a damaged page shows
+    // as its own error here, never as a missing table.
+    const QStringList have = readColumn(db,
+                                        "SELECT lower(m.name) || '.' || lower(p.name) FROM "
+                                        "sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                        "WHERE m.type = 'table'",
+                                        path);
+    const QSet<QString> fields(have.begin(), have.end());
+    for (const TableDef& t : Schema::instance().tables()) {
+        bool any = false;
+        for (const auto& f : t.fields)
+            if (fields.contains(t.name.toLower() + "." + f.name.toLower()))
+                any = true;
+        if (!any)
+            throw DbError(err::UnrecognizedDatabase,
+                          notOurs(path, "table " + t.name + " is missing"));
+        for (const auto& f : t.fields)
+            if (!fields.contains(t.name.toLower() + "." + f.name.toLower()))
+                throw DbError(err::UnrecognizedDatabase,
+                              notOurs(path, "field " + t.name + "." + f.name + " is missing"));
+    }
+    if (quick) {
+        const QStringList problems = readColumn(db, "PRAGMA quick_check", path);
+        if (problems != QStringList{"ok"})
+            throw DbError(err::Damaged, damaged(path, problems.mid(0, 3).join("; ")));
+    }
+}
+
+void checkHeader(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists())
+        throw DbError(err::FileNotFound,
+                      QString("Could not find file '%1'.").arg(nativePath(path)));
+    if (!info.isFile())
+        throw DbError(err::UnrecognizedDatabase, notOurs(path, "it is not a file"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(err::CannotOpenFile,
+                      QString("Cannot read '%1': %2").arg(nativePath(path), f.errorString()));
+    const QByteArray header = f.read(16);
+    if (header != QByteArray("SQLite format 3\0", 16))
+        throw DbError(err::UnrecognizedDatabase, notOurs(path, "unrecognized database format"));
+}
+
+// A crash during a save in rollback-journal mode leaves a journal that the
+// next opener must roll back; such a file gets the full page check.
+bool hasHotJournal(const QString& path) {
+    const QFileInfo j(path + "-journal");
+    return j.exists() && j.size() > 0;
 }
 
 QString columnList(const TableDef& t, const QString& prefix = {}) {
@@ -85,7 +233,8 @@ QString columnList(const TableDef& t, const QString& prefix = {}) {
 
 } // namespace
 
-QString resolveDataDirectory(const QString& given, const QString& programDir, const QString& perUserDir) {
+QString resolveDataDirectory(const QString& given, const QString& programDir,
+                             const QString& perUserDir) {
     if (!given.isEmpty())
         return QDir(given).absolutePath();
     if (QFileInfo::exists(QDir(programDir).filePath(mainFileName)))
@@ -94,77 +243,89 @@ QString resolveDataDirectory(const QString& given, const QString& programDir, co
 }
 
 void Database::checkFile(const QString& path) {
-    QFileInfo info(path);
-    if (!info.exists())
-        throw DbError(err::FileNotFound, QString("Could not find file '%1'.").arg(nativePath(path)));
-    if (!info.isFile())
-        throw DbError(err::UnrecognizedDatabase, notOurs(path, "it is not a file"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(err::CannotOpenFile,
-                          QString("Cannot read '%1': %2").arg(nativePath(path), f.errorString()));
-        const QByteArray header = f.read(16);
-        if (header != QByteArray("SQLite format 3\0", 16))
-            throw DbError(err::UnrecognizedDatabase, notOurs(path, "unrecognized database format"));
-    }
-    ScratchConnection c(path, true);
-    QSqlQuery q(c.db());
-    if (!q.exec("PRAGMA user_version") || !q.next())
-        throw DbError(err::UnrecognizedDatabase, notOurs(path, q.lastError().text()));
-    if (q.value(0).toInt() > Schema::version)
-        throw DbError(err::UnrecognizedDatabase,
-                      QString("'%1' was written by a newer version of Dalvoria (schema %2; this "
-                              "program knows schema %3). The file was left as it is.")
-                          .arg(nativePath(path))
-                          .arg(q.value(0).toInt())
-                          .arg(Schema::version));
-    for (const TableDef& t : Schema::instance().tables()) {
-        QSqlRecord rec = c.db().record(t.name);
-        if (rec.isEmpty())
-            throw DbError(err::UnrecognizedDatabase, notOurs(path, "table " + t.name + " is missing"));
-        for (const auto& f : t.fields)
-            if (rec.indexOf(f.name) < 0)
-                throw DbError(err::UnrecognizedDatabase,
-                              notOurs(path, "field " + t.name + "." + f.name + " is missing"));
+    checkHeader(path);
+    const bool hot = hasHotJournal(path);
+    ScratchConnection c(path, writableHere(path));
+    judge(c.db(), path, hot);
+}
+
+QStringList Database::quickCheck(const QString& path) {
+    checkHeader(path);
+    ScratchConnection c(path, writableHere(path));
+    try {
+        const QStringList problems = readColumn(c.db(), "PRAGMA quick_check", path);
+        return problems == QStringList{"ok"} ? QStringList() : problems;
+    } catch (const DbError& e) {
+        // Damage that stops the check itself is its finding.
+        if (e.number() != err::Damaged)
+            throw;
+        return {e.description()};
     }
 }
 
-void Database::open(const QString& path) {
+void Database::setBusyTimeout(int ms) {
+    busyTimeoutMs = ms;
+}
+int Database::busyTimeout() {
+    return busyTimeoutMs;
+}
+OpenMode Database::mode() {
+    return openMode;
+}
+
+void Database::open(const QString& path, OpenMode mode) {
     close();
-    checkFile(path);
+    checkHeader(path);
     QFileInfo info(path);
-    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+    const bool writable = writableHere(path);
+    if (mode == OpenMode::ReadWrite && !writable)
         throw DbError(err::CannotOpenFile,
                       QString("Cannot open '%1' for changes: the file or its folder is read-only. "
                               "Dalvoria needs to write the database and its journal beside it.")
                           .arg(nativePath(path)));
-    {
+    const bool hot = hasHotJournal(path);
+    try {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
-        db.setDatabaseName(info.absoluteFilePath());
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-        QString why;
-        if (!db.open())
-            why = db.lastError().text();
-        else
-            try {
-                applyPragmas(db);
-            } catch (const DbError& e) {
-                why = e.description();
-            }
-        if (!why.isEmpty()) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(err::CannotOpenFile, QString("Cannot open '%1': %2").arg(nativePath(path), why));
+        openConnection(db, path, writable);
+        // The first read rolls back a hot journal; then the file is judged
+        // before anything of ours is written to it.
+        judge(db, path, hot);
+        if (mode == OpenMode::ReadOnly) {
+            execOn(db, "PRAGMA query_only = 1");
+        } else {
+            // The write-ahead log: one synchronous write per save instead of
+            // about three, and readers never wait for a writer.
+            QSqlQuery jm(db);
+            if (!jm.exec("PRAGMA journal_mode") || !jm.next())
+                throw errorOn(jm, path);
+            const bool wal = jm.value(0).toString().compare("wal", Qt::CaseInsensitive) == 0;
+            jm.finish();
+            if (!wal)
+                execOn(db, "PRAGMA journal_mode = WAL");
+            execOn(db, "PRAGMA synchronous = FULL");
         }
+        execOn(db, "PRAGMA foreign_keys = OFF");
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
     }
     openPath = info.absoluteFilePath();
+    openMode = mode;
     transactionDepth = 0;
     archiveAttached = false;
     try {
-        ensureRowCounts();
-        ensureIndexes();
+        rowCountsPresent =
+            !scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
+                    {Schema::rowCountTable})
+                 .isNull();
+        if (mode == OpenMode::ReadWrite) {
+            ensureRowCounts();
+            ensureIndexes();
+        }
     } catch (...) {
         close();
         throw;
@@ -172,26 +333,53 @@ void Database::open(const QString& path) {
 }
 
 void Database::ensureIndexes() {
-    // A database made by an earlier build lacks the indexes added since.
-    transaction([] {
-        for (const QString& sql : Schema::instance().createStatements())
-            if (sql.startsWith("CREATE INDEX IF NOT EXISTS"))
-                exec(sql);
+    // A database made by an earlier build lacks the indexes added since. The
+    // write lock is taken only when one is missing, so that an ordinary start
+    // never waits for (or holds up) another program's save.
+    static const QRegularExpression nameOf(R"(^CREATE INDEX IF NOT EXISTS (\S+))");
+    QStringList have;
+    QSqlQuery q = exec("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
+    while (next(q))
+        have << q.value(0).toString();
+    QStringList missing;
+    for (const QString& sql : Schema::instance().createStatements()) {
+        const auto m = nameOf.match(sql);
+        if (m.hasMatch() && !have.contains(m.captured(1).toLower()))
+            missing << sql;
+    }
+    if (missing.isEmpty())
+        return;
+    transaction([&] {
+        for (const QString& sql : missing)
+            exec(sql);
     });
 }
 
 void Database::ensureRowCounts() {
-    if (!scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {Schema::rowCountTable})
+    if (openMode == OpenMode::ReadOnly)
+        return;
+    if (!scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
+                {Schema::rowCountTable})
              .isNull())
         return;
     transaction([] {
         for (const QString& sql : Schema::instance().rowCountStatements())
             exec(sql);
     });
+    rowCountsPresent = true;
 }
 
 qint64 Database::rowCount(const QString& table) {
-    return scalar(QString("SELECT n FROM %1 WHERE tableName = ?").arg(Schema::rowCountTable), {table}).toLongLong();
+    if (!rowCountsPresent) {
+        // A file opened only to read, made before the counts existed.
+        const TableDef* t = Schema::instance().table(table);
+        if (!t)
+            throw DbError(err::NoSuchTable, QString("The table '%1' does not exist.").arg(table));
+        return scalar("SELECT count(*) FROM " + t->name).toLongLong();
+    }
+    return scalar(QString("SELECT n FROM %1 WHERE tableName = ?").arg(Schema::rowCountTable),
+                  {table})
+        .toLongLong();
 }
 
 void Database::createFile(const QString& path, bool withCompany) {
@@ -202,13 +390,14 @@ void Database::createFile(const QString& path, bool withCompany) {
     const QString tmp = path + ".new";
     QFile::remove(tmp);
     try {
-        ScratchConnection c(tmp, false);
-        applyPragmas(c.db());
+        ScratchConnection c(tmp, true);
+        execOn(c.db(), "PRAGMA synchronous = FULL");
         execOn(c.db(), "BEGIN");
         for (const QString& sql : Schema::instance().createStatements())
             execOn(c.db(), sql);
         if (withCompany)
-            execOn(c.db(), "INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', 'Additional:')");
+            execOn(c.db(), "INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', "
+                           "'Additional:')");
         execOn(c.db(), QString("PRAGMA user_version = %1").arg(Schema::version));
         execOn(c.db(), QString("PRAGMA application_id = %1").arg(applicationId));
         execOn(c.db(), "COMMIT");
@@ -232,15 +421,18 @@ void Database::createFresh(const QString& dir) {
         throw DbError(err::FileExists,
                       QString("'%1' already exists; nothing was changed.").arg(nativePath(main)));
     if (!QFileInfo(d.absolutePath()).isWritable())
-        throw DbError(err::CannotOpenFile,
-                      QString("Cannot create '%1': the folder is read-only.").arg(nativePath(main)));
+        throw DbError(
+            err::CannotOpenFile,
+            QString("Cannot create '%1': the folder is read-only.").arg(nativePath(main)));
     createFile(main, true);
     const QString arc = d.filePath(archiveFileName);
     if (!QFileInfo::exists(arc))
         createFile(arc, false);
 }
 
-bool Database::isOpen() { return !openPath.isEmpty() && QSqlDatabase::contains(connectionName); }
+bool Database::isOpen() {
+    return !openPath.isEmpty() && QSqlDatabase::contains(connectionName);
+}
 
 void Database::close() {
     if (!QSqlDatabase::contains(connectionName)) {
@@ -249,15 +441,25 @@ void Database::close() {
     }
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen() && openMode == OpenMode::ReadWrite && !openPath.isEmpty()) {
+            // Folds the log back into Tour.mdb, so that the file alone is the
+            // whole database once the program has ended. Another program
+            // still reading keeps the log; that is harmless.
+            QSqlQuery q(db);
+            q.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
     openPath.clear();
+    openMode = OpenMode::ReadWrite;
     transactionDepth = 0;
     archiveAttached = false;
 }
 
-QString Database::path() { return openPath; }
+QString Database::path() {
+    return openPath;
+}
 
 QSqlDatabase Database::connection() {
     if (!isOpen())
@@ -279,33 +481,44 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     QSqlQuery q = exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return next(q) ? q.value(0) : QVariant();
+}
+
+bool Database::next(QSqlQuery& q) {
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw errorFrom(q);
+    return false;
 }
 
 QString Database::archivePath() {
     return QFileInfo(openPath).absoluteDir().filePath(archiveFileName);
 }
 
-int Database::appendToArchive(const QString& table, const QString& condition, const QVariantList& params) {
+int Database::appendToArchive(const QString& table, const QString& condition,
+                              const QVariantList& params) {
     const TableDef* t = Schema::instance().table(table);
     if (!t)
         throw DbError(err::NoSuchTable, QString("The table '%1' does not exist.").arg(table));
     const QString arc = archivePath();
     if (!QFileInfo::exists(arc))
         throw DbError(err::FileNotFound,
-                      QString("Could not find the archive file '%1'. Nothing was archived.").arg(nativePath(arc)));
+                      QString("Could not find the archive file '%1'. Nothing was archived.")
+                          .arg(nativePath(arc)));
     if (archiveAttached && !sameFile(arc, archiveDevice, archiveInode)) {
         if (transactionDepth > 0)
-            throw DbError(err::CannotOpenFile,
-                          QString("The archive file '%1' was replaced while archiving. Nothing more was archived.")
-                              .arg(nativePath(arc)));
+            throw DbError(err::CannotOpenFile, QString("The archive file '%1' was replaced while "
+                                                       "archiving. Nothing more was archived.")
+                                                   .arg(nativePath(arc)));
         detachArchive();
     }
     if (!archiveAttached) {
         checkFile(arc);
         if (!QFileInfo(arc).isWritable())
             throw DbError(err::CannotOpenFile,
-                          QString("The archive file '%1' is read-only. Nothing was archived.").arg(nativePath(arc)));
+                          QString("The archive file '%1' is read-only. Nothing was archived.")
+                              .arg(nativePath(arc)));
         exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
         struct stat st {};
         ::stat(QFile::encodeName(arc).constData(), &st);
@@ -335,12 +548,17 @@ qint64 Database::reserveCounter(const QString& table) {
     qint64 next = 0;
     transaction([&] {
         const QVariant seq = scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", {t->name});
-        const QVariant maxKey = scalar(QString("SELECT max(%1) FROM %2").arg(t->counter()->name, t->name));
-        next = std::max(seq.isNull() ? 0 : seq.toLongLong(), maxKey.isNull() ? 0 : maxKey.toLongLong()) + 1;
+        const QVariant maxKey =
+            scalar(QString("SELECT max(%1) FROM %2").arg(t->counter()->name, t->name));
+        next = std::max(seq.isNull() ? 0 : seq.toLongLong(),
+                        maxKey.isNull() ? 0 : maxKey.toLongLong()) +
+               1;
         if (seq.isNull())
             exec("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {t->name, next});
-        else
-            exec("UPDATE sqlite_sequence SET seq = ? WHERE name = ?", {next, t->name});
+        else if (exec("UPDATE sqlite_sequence SET seq = ? WHERE name = ?", {next, t->name})
+                     .numRowsAffected() != 1)
+            throw DbError(err::GeneralFailure,
+                          QString("The counter of '%1' could not be reserved.").arg(t->name));
     });
     return next;
 }
@@ -377,23 +595,68 @@ void Database::rollback() {
 }
 
 DbError Database::errorFrom(const QSqlQuery& q, const QString& context) {
-    const QString text = q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                : q.lastError().databaseText();
-    const QString lower = text.toLower();
-    int number = err::GeneralFailure;
-    if (lower.contains("no such table"))
-        number = err::NoSuchTable;
-    else if (lower.contains("not null constraint"))
-        number = err::RequiredFieldEmpty;
-    else if (lower.contains("check constraint") || lower.contains("datatype mismatch"))
-        number = err::ValueCannotBeStored;
-    else if (lower.contains("syntax error") || lower.contains("no such column") ||
-             lower.contains("unrecognized token") || lower.contains("incomplete input"))
-        number = err::SyntaxError;
-    else if (lower.contains("readonly") || lower.contains("read-only") || lower.contains("unable to open"))
-        number = err::CannotOpenFile;
-    Q_UNUSED(context);
-    return DbError(number, text);
+    Q_UNUSED(context); // our own SQL, not worth showing to the user
+    return errorOn(q, openPath);
+}
+
+DbError Database::errorFromCode(int code, const QString& text, const QString& file) {
+    const QString where = file.isEmpty() ? QString("the database") : "'" + nativePath(file) + "'";
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError(
+            err::InUse,
+            QString("%1 is in use by another program; try again in a moment.").arg(where));
+    case SQLITE_FULL:
+        return DbError(err::DiskFull,
+                       QString("The disk is full: %1 cannot grow. Nothing was saved; free some "
+                               "space on the disk and try again.")
+                           .arg(where));
+    case SQLITE_CORRUPT:
+        return DbError(err::Damaged,
+                       damaged(file.isEmpty() ? QString("the database") : file, text));
+    case SQLITE_NOTADB:
+        return DbError(err::UnrecognizedDatabase, notOurs(file, text));
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY)
+            return DbError(
+                err::CannotOpenFile,
+                QString("%1 holds a save that was cut short, and putting it right needs write "
+                        "access to the file and its folder. Open it once with write access.")
+                    .arg(where));
+        return DbError(err::CannotOpenFile,
+                       QString("%1 cannot be changed: the file or its folder is read-only (%2).")
+                           .arg(where, text));
+    case SQLITE_CANTOPEN:
+        return DbError(err::CannotOpenFile, QString("Cannot open %1: %2").arg(where, text));
+    case SQLITE_IOERR:
+        return DbError(
+            err::DiskError,
+            QString("A disk error occurred while reading or writing %1 (%2).").arg(where, text));
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_NOTNULL)
+            return DbError(err::RequiredFieldEmpty, text);
+        if (code == SQLITE_CONSTRAINT_CHECK)
+            return DbError(err::ValueCannotBeStored, text);
+        if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+            return DbError(err::DuplicateKey, text);
+        return DbError(err::GeneralFailure, text);
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return DbError(err::ValueCannotBeStored, text);
+    case SQLITE_ERROR: {
+        // SQLite gives these one code; only its text tells them apart.
+        const QString lower = text.toLower();
+        if (lower.contains("no such table"))
+            return DbError(err::NoSuchTable, text);
+        if (lower.contains("syntax error") || lower.contains("no such column") ||
+            lower.contains("unrecognized token") || lower.contains("incomplete input"))
+            return DbError(err::SyntaxError, text);
+        return DbError(err::GeneralFailure, text);
+    }
+    default:
+        return DbError(err::GeneralFailure, text);
+    }
 }
 
 } // namespace dalvoria::data

@@ -19,14 +19,34 @@ inline constexpr char archiveFileName[] = "Tour_arc.mdb";
 // Finds the data directory: the one given with --data-dir, else the
 // program's own directory when it holds Tour.mdb, else the per-user
 // application data location.
-QString resolveDataDirectory(const QString& given, const QString& programDir, const QString& perUserDir);
+QString resolveDataDirectory(const QString& given, const QString& programDir,
+                             const QString& perUserDir);
+
+// ReadWrite: the program. ReadOnly: reports and other readers; never writes
+// (not even a missing index), and works on a read-only file.
+enum class OpenMode { ReadWrite, ReadOnly };
 
 class Database {
 public:
-    // Opens an existing Tour.mdb. Refuses, writing nothing, a file that is
-    // missing (3024), not a database of this program (3343), or that cannot
-    // be written (3051).
-    static void open(const QString& path);
+    // Opens an existing Tour.mdb. The file is opened for writing first (in
+    // either mode, where the file allows it), so that SQLite rolls back what a
+    // crashed save left in a hot journal; then it is judged. Refuses, writing
+    // nothing more, a file that is missing (3024), not a database of this
+    // program (3343), damaged (3049), written by a newer version (3041), in
+    // use by another program past the busy wait (3045), or, for ReadWrite,
+    // one that cannot be written (3051).
+    // ReadWrite turns on the write-ahead log (synchronous=FULL) and adds a
+    // missing index in its own short transaction; nothing is written when
+    // nothing is missing.
+    static void open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    static OpenMode mode();
+    // How long a statement waits for another program's lock before failing
+    // with 3045 (milliseconds; 5000 unless changed).
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+    // PRAGMA quick_check on path (opened read-only); the problems found, empty
+    // when the file is sound. Throws as open() does when it cannot be read.
+    static QStringList quickCheck(const QString& path);
     // Creates a fresh Tour.mdb in dir with the whole schema and the Company
     // record, plus an empty Tour_arc.mdb beside it when none exists. Refuses
     // (3204) where Tour.mdb already exists, changing nothing.
@@ -34,7 +54,8 @@ public:
     // Creates one empty database file with the whole schema at path.
     static void createFile(const QString& path, bool withCompany);
     // Checks that path is a database of this program without opening it
-    // for the program; throws as open() does.
+    // for the program; throws as open() does. Rolls back a hot journal where
+    // the file is writable.
     static void checkFile(const QString& path);
 
     static bool isOpen();
@@ -46,6 +67,9 @@ public:
     static QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     // Returns the first column of the first row, or an invalid QVariant.
     static QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // q.next() that throws the numbered error when the read failed instead of
+    // ending early: a damaged page or a lock must never pass for the last row.
+    static bool next(QSqlQuery& q);
 
     // Appends the rows of table that meet condition (SQL written by us over
     // the table's fields, with bound values; empty means every row) to the
@@ -86,8 +110,11 @@ public:
     static void commit();
     static void rollback();
 
-    // Maps a failed query to a numbered error.
+    // Maps a failed query to a numbered error, by SQLite's extended result
+    // code (not its message text).
     static DbError errorFrom(const QSqlQuery& q, const QString& context = {});
+    // The same for a result code and SQLite's text, about file.
+    static DbError errorFromCode(int extendedCode, const QString& engineText, const QString& file);
 };
 
 } // namespace dalvoria::data

@@ -24,12 +24,21 @@ constexpr int ValueCannotBeStored = 3426;  // too long, or not of the field's ty
 constexpr int FileExists = 3204;           // creating a database where one exists
 constexpr int NoIndex = 3015;              // seek without a current index, or an unknown index
 constexpr int ReadOnly = 3027;             // the database or object is read-only
+constexpr int NewerSchema = 3041;          // a database written by a newer version of the program
+constexpr int InUse = 3045;         // locked by another program past the busy wait: try again
+constexpr int Damaged = 3049;       // damaged pages (PRAGMA quick_check fails); never written to
+constexpr int DiskFull = 3026;      // the disk (or the file's size limit) is full
+constexpr int DiskError = 3040;     // the operating system reported an I/O error
+constexpr int DuplicateKey = 3022;  // a key that is already stored
+constexpr int RecordChanged = 3197; // changed by someone else since it was read; not saved
+constexpr int RecordDeleted = 3167; // deleted by someone else since it was read; not saved
 } // namespace err
 
 class DbError : public std::runtime_error {
 public:
     DbError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+        : std::runtime_error(description.toStdString()), number_(number),
+          description_(description) {}
 
     int number() const { return number_; }
     const QString& description() const { return description_; }

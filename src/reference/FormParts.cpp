@@ -60,12 +60,12 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 namespace {
 
-CursorOutcome runCaught(data::Cursor& cursor, bool (data::Cursor::*op)()) {
+template <typename Op> CursorOutcome runCaught(data::Cursor& cursor, Op op) {
     CursorOutcome out;
     auto previous = cursor.onError;
     cursor.onError = [&out](const data::DbError& e) { out.error = e; };
     try {
-        out.ok = (cursor.*op)();
+        out.ok = bool((cursor.*op)());
     } catch (const data::DbError& e) {
         out.ok = false;
         out.error = e;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace dalvoria::ui {
 
@@ -48,6 +50,9 @@ std::optional<QString> Messages::input(const QString& prompt, const QString& tit
 }
 void Messages::beep() {
     service().beep();
+}
+int Messages::choose(const QString& text, const QStringList& buttons, const QString& title) {
+    return service().choose(text, title, buttons);
 }
 
 QString Messages::errorText(const data::DbError& e) {
@@ -94,6 +99,23 @@ std::optional<QString> BoxMessages::input(const QString& prompt, const QString& 
 
 void BoxMessages::beep() {
     QApplication::beep();
+}
+
+int BoxMessages::choose(const QString& text, const QString& title, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    std::vector<QAbstractButton*> made;
+    for (const QString& b : buttons)
+        made.push_back(box.addButton(b, QMessageBox::ActionRole));
+    if (made.empty())
+        return -1;
+    box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+    box.setEscapeButton(made.back());
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i])
+            return int(i);
+    return int(made.size()) - 1;
 }
 
 } // namespace dalvoria::ui

@@ -11,6 +11,7 @@
 //   Messages::error(e); // "There has been an error 3426 ..."
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,14 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& proposed) = 0;
     virtual void beep() = 0;
+    // A question with buttons of its own; returns the index of the one
+    // chosen. The last button is the one Escape chooses. A service that does
+    // not offer it answers with the last button.
+    virtual int choose(const QString& text, const QString& title, const QStringList& buttons) {
+        Q_UNUSED(text);
+        Q_UNUSED(title);
+        return int(buttons.size()) - 1;
+    }
 };
 
 class Messages {
@@ -41,6 +50,7 @@ public:
     static std::optional<QString> input(const QString& prompt, const QString& title = {},
                                         const QString& proposed = {});
     static void beep();
+    static int choose(const QString& text, const QStringList& buttons, const QString& title = {});
 
     // "There has been an error " + number + " " + description: the common
     // form in which handlers report a failure.
@@ -62,6 +72,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& proposed) override;
     void beep() override;
+    int choose(const QString& text, const QString& title, const QStringList& buttons) override;
 };
 
 // The title shown when a message names none.

@@ -72,6 +72,16 @@ void ScriptedMessages::beep() {
     record(MessageKind::Beep, {}, {});
 }
 
+int ScriptedMessages::choose(const QString& text, const QString& title,
+                             const QStringList& buttons) {
+    shown_.push_back({MessageKind::Choice, text, title, {}, buttons});
+    if (onShown)
+        onShown(shown_.back());
+    const Answer a = next();
+    const int last = int(buttons.size()) - 1;
+    return a.choice >= 0 && a.choice <= last ? a.choice : last;
+}
+
 ScopedScriptedMessages::ScopedScriptedMessages() {
     auto fake = std::make_unique<ScriptedMessages>();
     fake_ = fake.get();

@@ -21,24 +21,27 @@
 
 namespace dalvoria::ui {
 
-enum class MessageKind { Information, OkCancel, YesNo, Input, Beep };
+enum class MessageKind { Information, OkCancel, YesNo, Input, Beep, Choice };
 
 struct ShownMessage {
     MessageKind kind;
-    QString text;     // empty for a beep
-    QString title;    // as passed (empty means the program's name)
-    QString proposed; // input prompts: the proposed answer
+    QString text;             // empty for a beep
+    QString title;            // as passed (empty means the program's name)
+    QString proposed;         // input prompts: the proposed answer
+    QStringList buttons = {}; // choices: the buttons offered
 };
 
 struct Answer {
     bool accept = false; // OK / Yes / prompt answered; false = Cancel / No / prompt cancelled
     QString typed;       // input prompts: the typed answer
+    int choice = -1;     // choices: the button's index (-1: the last one)
 
     static Answer ok() { return {true, {}}; }
     static Answer cancel() { return {false, {}}; }
     static Answer yes() { return {true, {}}; }
     static Answer no() { return {false, {}}; }
     static Answer text(const QString& t) { return {true, t}; }
+    static Answer button(int i) { return {true, {}, i}; }
 };
 
 class ScriptedMessages : public MessageService {
@@ -64,6 +67,8 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& proposed) override;
     void beep() override;
+    // An unanswered choice takes the last button (Escape's), and is counted.
+    int choose(const QString& text, const QString& title, const QStringList& buttons) override;
 
 private:
     void record(MessageKind kind, const QString& text, const QString& title,

@@ -1,6 +1,7 @@
+#include "data/Database.h"
+
 #include "TempDataDir.h"
 #include "data/Cursor.h"
-#include "data/Database.h"
 #include "data/Schema.h"
 
 #include <QCryptographicHash>
@@ -39,7 +40,7 @@ TEST(DatabaseFiles, freshDatabaseHasSchemaCompanyArchiveAndVersion) {
     EXPECT_EQ(company.text("cSetting"), "eeeeeeeeeeeeee");
     EXPECT_EQ(company.text("cResDescrip"), "Additional:");
     EXPECT_EQ(Database::scalar("PRAGMA user_version").toInt(), Schema::version);
-    EXPECT_EQ(Database::scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(Database::scalar("PRAGMA journal_mode").toString(), "wal");
     for (const char* q : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NO_THROW(Cursor(Source::table(q))) << q;
     Database::close();
@@ -73,8 +74,19 @@ TEST(DatabaseFiles, refusesFilesThatAreNotOursWithoutWritingThem) {
         std::function<void(const QString&)> make;
         int number;
     } cases[] = {
-        {"text file", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("hello, not a database"); }, err::UnrecognizedDatabase},
-        {"empty file", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); }, err::UnrecognizedDatabase},
+        {"text file",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("hello, not a database");
+         },
+         err::UnrecognizedDatabase},
+        {"empty file",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+         },
+         err::UnrecognizedDatabase},
         {"other sqlite database",
          [](const QString& p) {
              Database::createFile(p, false);
@@ -90,7 +102,7 @@ TEST(DatabaseFiles, refusesFilesThatAreNotOursWithoutWritingThem) {
              Database::exec(QString("PRAGMA user_version = %1").arg(Schema::version + 1));
              Database::close();
          },
-         err::UnrecognizedDatabase},
+         err::NewerSchema},
         {"missing file", [](const QString&) {}, err::FileNotFound},
     };
     int n = 0;
@@ -104,7 +116,8 @@ TEST(DatabaseFiles, refusesFilesThatAreNotOursWithoutWritingThem) {
         } catch (const DbError& e) {
             EXPECT_EQ(e.number(), c.number) << c.what;
             if (c.number != err::FileNotFound) {
-                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << qPrintable(e.description());
+                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)))
+                    << qPrintable(e.description());
             }
         }
         EXPECT_FALSE(Database::isOpen());
@@ -215,7 +228,8 @@ TEST(Archive, aReplacedArchiveFileReceivesTheNextRowsNotTheOldOne) {
     EXPECT_EQ(Database::appendToArchive("Hotel"), 1);
     QFile::remove(dir.file("Tour_arc.mdb"));
     Database::createFile(dir.file("Tour_arc.mdb"), false);
-    EXPECT_EQ(Database::appendToArchive("Hotel"), 1) << "the new, empty archive takes the row again";
+    EXPECT_EQ(Database::appendToArchive("Hotel"), 1)
+        << "the new, empty archive takes the row again";
     Database::detachArchive();
     EXPECT_EQ(Database::appendToArchive("Hotel"), 0);
     Database::close();
@@ -226,9 +240,9 @@ TEST(Archive, aReplacedArchiveFileReceivesTheNextRowsNotTheOldOne) {
 TEST(Transactions, failureRollsBackEveryStatement) {
     TempDataDir dir;
     EXPECT_THROW(Database::transaction([] {
-        Database::exec("INSERT INTO Hotel (hName) VALUES ('kept?')");
-        Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString(41, 'x')});
-    }),
+                     Database::exec("INSERT INTO Hotel (hName) VALUES ('kept?')");
+                     Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString(41, 'x')});
+                 }),
                  DbError);
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Hotel").toInt(), 0);
 }

@@ -1,0 +1,255 @@
+// Saves that meet a record changed or deleted by someone else (another
+// connection to the same file) after the cursor read it.
+
+#include "TempDataDir.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace dalvoria::data;
+using dalvoria::test::TempDataDir;
+
+namespace {
+
+// A second program on the same file.
+class OtherUser {
+public:
+    OtherUser() {
+        db_ = QSqlDatabase::addDatabase("QSQLITE", "other-user");
+        db_.setDatabaseName(Database::path());
+        db_.open();
+    }
+    ~OtherUser() {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other-user");
+    }
+    void exec(const QString& sql, const QVariantList& params = {}) {
+        QSqlQuery q(db_);
+        q.prepare(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        ASSERT_TRUE(q.exec()) << qPrintable(q.lastError().text());
+    }
+
+private:
+    QSqlDatabase db_;
+};
+
+class ConflictTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Cursor::setConflictResolver([this](const SaveConflict& c) {
+            asked.push_back(c);
+            if (answers.empty())
+                return ConflictChoice::BackToForm;
+            const ConflictChoice a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        });
+    }
+    void TearDown() override { Cursor::setConflictResolver(nullptr); }
+
+    qint64 givenHotel(const QString& name, const QString& phone) {
+        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {name, phone});
+        return Database::scalar("SELECT max(hID) FROM Hotel").toLongLong();
+    }
+    QVariant hotelField(qint64 id, const QString& field) {
+        return Database::scalar("SELECT " + field + " FROM Hotel WHERE hID = ?", {id});
+    }
+
+    TempDataDir dir;
+    OtherUser other;
+    std::vector<SaveConflict> asked;
+    std::vector<ConflictChoice> answers;
+};
+
+TEST_F(ConflictTest, ownSuccessiveSavesOfEveryFieldTypeNeverConflict) {
+    Database::exec("INSERT INTO Agency (AName) VALUES ('A')");
+    Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', "
+                   "'2026-12-15', 1, 'N')");
+    Database::exec("INSERT INTO Res2 (r2Link, r2Pax, r2Price) VALUES (1, 2, 450000)");
+    Cursor line(Source::table("Res2"));
+    for (int round = 0; round < 3; ++round) {
+        line.setValue("r2Pax", 3 + round);
+        line.setValue("r2Price", "12.3456");
+        line.setValue("r2Time", QTime(9, 30));
+        EXPECT_EQ(line.update(), SaveOutcome::Saved) << round;
+    }
+    // An SQL source over a join writes back and compares only its own rows.
+    Cursor sql(
+        Source::sql("SELECT Res.rID, Res.rName, Res.rTourDate, Res2.r2ID, Res2.r2Pax FROM Res "
+                    "INNER JOIN Res2 ON Res2.r2Link = Res.rID"));
+    for (int round = 0; round < 2; ++round) {
+        sql.setValue("rName", QString("Name %1").arg(round));
+        sql.setValue("r2Pax", 7 + round);
+        sql.setValue("rTourDate", QDate(2026, 12, 20 + round));
+        EXPECT_EQ(sql.update(), SaveOutcome::Saved) << round;
+    }
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Database::scalar("SELECT r2Pax FROM Res2").toInt(), 8);
+}
+
+TEST_F(ConflictTest, recordChangedBySomeoneElseIsNeverSavedOverSilently) {
+    struct Case {
+        const char* what;
+        ConflictChoice answer;
+        SaveOutcome outcome;
+        const char* nameAfter;  // stored
+        const char* phoneAfter; // stored
+        const char* cursorName; // what the cursor shows afterwards
+        EditMode modeAfter;
+    } cases[] = {
+        {"keep mine", ConflictChoice::KeepMine, SaveOutcome::SavedOver, "Mine", "999", "Mine",
+         EditMode::None},
+        {"take theirs", ConflictChoice::TakeTheirs, SaveOutcome::TookTheirs, "Theirs", "999",
+         "Theirs", EditMode::None},
+        {"back to the form", ConflictChoice::BackToForm, SaveOutcome::KeptPending, "Theirs", "999",
+         "Mine", EditMode::Editing},
+    };
+    for (const Case& c : cases) {
+        const qint64 id = givenHotel("Grand", "111");
+        Cursor hotel(Source::filtered("Hotel", "hID = ?", {id}));
+        hotel.setValue("hName", "Mine");
+        other.exec("UPDATE Hotel SET hName = 'Theirs', hPhone = '999' WHERE hID = ?", {id});
+        int errors = 0;
+        hotel.onError = [&](const DbError&) { ++errors; };
+        answers = {c.answer};
+        asked.clear();
+        const SaveResult r = hotel.updateRecord();
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0].kind, SaveConflict::Kind::Changed);
+        EXPECT_EQ(asked[0].record, QString("Hotel %1 \"Grand\"").arg(id)) << c.what;
+        EXPECT_EQ(errors, 0) << c.what; // the user decided; nothing to report
+        EXPECT_EQ(hotelField(id, "hName").toString(), c.nameAfter) << c.what;
+        EXPECT_EQ(hotelField(id, "hPhone").toString(), c.phoneAfter)
+            << c.what; // their other change stays
+        EXPECT_EQ(hotel.text("hName"), c.cursorName) << c.what;
+        EXPECT_EQ(hotel.editMode(), c.modeAfter) << c.what;
+    }
+}
+
+TEST_F(ConflictTest, changesKeptInTheFormAreSavedOnALaterAnswerAndMovesWaitForThem) {
+    const qint64 first = givenHotel("A", "1");
+    givenHotel("B", "2");
+    Cursor hotels(Source::table("Hotel"));
+    hotels.setValue("hPhone", "mine");
+    other.exec("UPDATE Hotel SET hPhone = 'theirs' WHERE hID = ?", {first});
+    answers = {ConflictChoice::BackToForm};
+    EXPECT_FALSE(hotels.moveNext());
+    EXPECT_EQ(hotels.integer("hID"), first);
+    EXPECT_EQ(hotels.lastSave().outcome, SaveOutcome::KeptPending);
+    answers = {ConflictChoice::KeepMine};
+    EXPECT_TRUE(hotels.moveNext());
+    EXPECT_EQ(hotels.text("hName"), "B");
+    EXPECT_EQ(hotelField(first, "hPhone").toString(), "mine");
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(ConflictTest, recordDeletedBySomeoneElseIsStoredAsNewOrDropped) {
+    {
+        const qint64 id = givenHotel("Gone", "111");
+        const qint64 next = givenHotel("Next", "222");
+        Cursor hotels(Source::table("Hotel"));
+        ASSERT_TRUE(hotels.gotoBookmark(id));
+        hotels.setValue("hPhone", "mine");
+        other.exec("DELETE FROM Hotel WHERE hID = ?", {id});
+        answers = {ConflictChoice::StoreAsNew};
+        EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::SavedAsNew);
+        ASSERT_EQ(asked.back().kind, SaveConflict::Kind::Deleted);
+        // A new number: the old one may be in the archive already.
+        const qint64 stored =
+            Database::scalar("SELECT hID FROM Hotel WHERE hName = 'Gone'").toLongLong();
+        EXPECT_GT(stored, next);
+        EXPECT_EQ(hotelField(stored, "hPhone").toString(), "mine");
+        EXPECT_EQ(hotels.integer("hID"), stored);
+        EXPECT_EQ(hotels.editMode(), EditMode::None);
+        EXPECT_EQ(hotels.recordCount(), 2);
+    }
+    {
+        const qint64 id = givenHotel("Dropped", "1");
+        const qint64 after = givenHotel("After", "2");
+        Cursor hotels(Source::table("Hotel"));
+        ASSERT_TRUE(hotels.gotoBookmark(id));
+        hotels.setValue("hPhone", "mine");
+        other.exec("DELETE FROM Hotel WHERE hID = ?", {id});
+        answers = {ConflictChoice::Drop};
+        EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::Dropped);
+        EXPECT_TRUE(hotelField(id, "hPhone").isNull());
+        EXPECT_EQ(Database::scalar("SELECT count(*) FROM Hotel WHERE hName = 'Dropped'").toInt(),
+                  0);
+        EXPECT_EQ(hotels.integer("hID"), after);
+        EXPECT_EQ(hotels.editMode(), EditMode::None);
+    }
+}
+
+TEST_F(ConflictTest, withoutAResolverAConflictFailsWithItsNumberAndKeepsTheEdit) {
+    Cursor::setConflictResolver(nullptr);
+    const qint64 changed = givenHotel("Changed", "1");
+    const qint64 deleted = givenHotel("Deleted", "1");
+    struct Case {
+        qint64 id;
+        const char* sql;
+        int number;
+    } cases[] = {{changed, "UPDATE Hotel SET hPhone = 'x' WHERE hID = ?", err::RecordChanged},
+                 {deleted, "DELETE FROM Hotel WHERE hID = ?", err::RecordDeleted}};
+    for (const Case& c : cases) {
+        Cursor hotel(Source::filtered("Hotel", "hID = ?", {c.id}));
+        hotel.setValue("hContact", "mine");
+        other.exec(c.sql, {c.id});
+        int number = 0;
+        try {
+            hotel.update();
+        } catch (const DbError& e) {
+            number = e.number();
+            EXPECT_TRUE(e.description().contains(QString("Hotel %1").arg(c.id)))
+                << qPrintable(e.description());
+        }
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(hotel.editMode(), EditMode::Editing);
+        EXPECT_EQ(hotel.text("hContact"), "mine");
+        int told = 0;
+        hotel.onError = [&](const DbError& e) { told = e.number(); };
+        const SaveResult r = hotel.updateRecord();
+        EXPECT_EQ(r.outcome, SaveOutcome::Failed);
+        EXPECT_EQ(told, c.number);
+        EXPECT_FALSE(r);
+    }
+    EXPECT_FALSE(hotelField(changed, "hContact").toString() == "mine");
+}
+
+TEST_F(ConflictTest, sqlSourceRowsAreCheckedLikeTableRows) {
+    const qint64 id = givenHotel("Grand", "1");
+    Cursor hotels(Source::sql("SELECT hID, hName, hPhone FROM Hotel ORDER BY hName"));
+    hotels.setValue("hName", "Mine");
+    other.exec("UPDATE Hotel SET hPhone = '2' WHERE hID = ?", {id});
+    answers = {ConflictChoice::TakeTheirs};
+    EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::TookTheirs);
+    EXPECT_EQ(hotels.text("hName"), "Grand");
+    EXPECT_EQ(hotels.text("hPhone"), "2");
+    // Having taken theirs, the next edit compares against their version.
+    hotels.setValue("hName", "Mine again");
+    EXPECT_EQ(hotels.update(), SaveOutcome::Saved);
+    EXPECT_EQ(hotelField(id, "hName").toString(), "Mine again");
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(ConflictTest, deletingARecordSomeoneElseDeletedSaysSoAndMovesOn) {
+    const qint64 id = givenHotel("Gone", "1");
+    givenHotel("Stays", "2");
+    Cursor hotels(Source::table("Hotel"));
+    EXPECT_EQ(hotels.recordCount(), 2);
+    other.exec("DELETE FROM Hotel WHERE hID = ?", {id});
+    EXPECT_FALSE(hotels.remove());
+    EXPECT_EQ(hotels.text("hName"), "Stays");
+    EXPECT_EQ(hotels.recordCount(), 1);
+    EXPECT_TRUE(hotels.remove());
+    EXPECT_EQ(hotels.recordCount(), 0);
+}
+
+} // namespace

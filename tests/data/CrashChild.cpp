@@ -1,0 +1,101 @@
+// A child for the crash tests: saves reservations, or archives, until it is
+// killed. It tells its parent on stdout, unbuffered, what it is about to
+// commit ("begin N") and what has been committed ("saved N").
+//
+//   dalvoria_crash_child save DIR FIRST [delete] [die-before-commit=K]
+//   dalvoria_crash_child archive DIR CUTOFF BATCH
+//
+// "delete" keeps the file in rollback-journal mode, as files made before the
+// write-ahead log are, with a tiny page cache so that a save writes pages to
+// the file before it commits. "die-before-commit=K" kills the child itself
+// inside the K-th save's transaction, after its writes.
+
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "tools/Archiver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <csignal>
+#include <unistd.h>
+
+using namespace dalvoria;
+using data::Cursor;
+using data::Database;
+using data::Source;
+
+namespace {
+
+void tell(const QByteArray& line) {
+    const QByteArray l = line + "\n";
+    (void)!::write(1, l.constData(), size_t(l.size()));
+}
+
+int save(const QString& dir, qint64 first, bool rollbackJournal, int dieAt) {
+    Database::open(QDir(dir).filePath("Tour.mdb"));
+    if (rollbackJournal) {
+        Database::exec("PRAGMA journal_mode = DELETE");
+        Database::exec("PRAGMA cache_size = 5");
+    }
+    Cursor res(Source::table("Res"));
+    Cursor line(Source::table("Res2"));
+    Cursor marker(Source::filtered("Hotel", "hName = 'crash marker'", {}));
+    for (qint64 n = first;; ++n) {
+        const QByteArray tag = QByteArray::number(n);
+        Database::transaction([&] {
+            res.addNew();
+            res.setValue("rDate", QDate(2026, 12, 1));
+            res.setValue("rTourDate", QDate(2026, 12, 15));
+            res.setValue("rAgency", 1);
+            res.setValue("rName", "crash " + tag);
+            res.setValue("rNotes", QString(300, 'a')); // enough to spill pages
+            res.update();
+            for (int l = 0; l < 2; ++l) {
+                line.addNew();
+                line.setValue("r2Link", res.integer("rID"));
+                line.setValue("r2Pax", l + 1);
+                line.update();
+            }
+            marker.setValue("hContact", tag);
+            marker.update();
+            tell("begin " + tag);
+            if (dieAt > 0 && n - first + 1 == dieAt)
+                ::kill(::getpid(), SIGKILL);
+        });
+        tell("saved " + tag);
+    }
+}
+
+int archive(const QString& dir, const QString& cutoff, int batch) {
+    Database::open(QDir(dir).filePath("Tour.mdb"));
+    tools::Archiver a(QDate::fromString(cutoff, Qt::ISODate));
+    a.setBatchSize(batch);
+    a.afterStep = [](tools::ArchiveStep s) { tell("step " + tools::toString(s).toUtf8()); };
+    a.run();
+    Database::close();
+    tell("done");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        if (args.size() >= 4 && args[1] == "save") {
+            int dieAt = 0;
+            for (const QString& a : args.mid(4))
+                if (a.startsWith("die-before-commit="))
+                    dieAt = a.mid(18).toInt();
+            return save(args[2], args[3].toLongLong(), args.contains("delete"), dieAt);
+        }
+        if (args.size() == 5 && args[1] == "archive")
+            return archive(args[2], args[3], args[4].toInt());
+    } catch (const data::DbError& e) {
+        tell("error " + e.numbered().toUtf8());
+        return 2;
+    }
+    tell("usage: save DIR FIRST [delete] [die-before-commit=K] | archive DIR CUTOFF BATCH");
+    return 1;
+}

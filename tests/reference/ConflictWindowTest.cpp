@@ -1,0 +1,92 @@
+// The Hotels editor saving a record that someone else changed or deleted
+// while the window was open: the user is asked, never ignored.
+
+#include "ReferenceFixture.h"
+#include "data/Database.h"
+#include "reference/LookupList.h"
+#include "ui/AppState.h"
+#include "ui/ConflictPrompt.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace dalvoria::test {
+namespace {
+
+// Another program on the same file.
+void otherUser(const QString& sql, const QVariantList& params) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-user");
+        db.setDatabaseName(data::Database::path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase("other-user");
+}
+
+class HotelConflictTest : public ReferenceTest {
+protected:
+    void SetUp() override {
+        ReferenceTest::SetUp();
+        ui::installConflictPrompt();
+    }
+    void TearDown() override {
+        data::Cursor::setConflictResolver(nullptr);
+        ReferenceTest::TearDown();
+    }
+    // Opens the Hotels editor on hotel id and types a contact.
+    ui::Window* editWithContact(qint64 id, const QString& contact) {
+        ui::appState().EditMode = "Edit";
+        ui::appState().HotelName = stored("Hotel", "hID", id, "hName").toString();
+        ui::Window* e = openFromMain("fHotelSingle");
+        typeInto(box(e, "tContact"), contact);
+        return e;
+    }
+};
+
+TEST_F(HotelConflictTest, savingAHotelSomeoneElseDeletedAsksAndCanStoreItAsNew) {
+    const qint64 id = givenHotel("Grand Hotel", "111");
+    ui::Window* e = editWithContact(id, "Ann");
+    otherUser("DELETE FROM Hotel WHERE hID = ?", {id});
+
+    msgs->queue(ui::Answer::button(2)); // back to the form
+    click(button(e, "bOk"));
+    ASSERT_FALSE(msgs->shown().empty());
+    const ui::ShownMessage asked = msgs->shown().back();
+    EXPECT_EQ(asked.kind, ui::MessageKind::Choice);
+    EXPECT_TRUE(asked.text.startsWith(
+        QString("Hotel %1 \"Grand Hotel\" was deleted by someone else").arg(id)))
+        << qPrintable(asked.text);
+    EXPECT_EQ(asked.buttons, ui::deletedChoices);
+    EXPECT_EQ(shownWindow("fHotelSingle"), e) << "the window stays with the typed change";
+    EXPECT_EQ(box(e, "tContact")->text(), "Ann");
+    EXPECT_EQ(countOf("Hotel"), 0);
+
+    msgs->queue(ui::Answer::button(0)); // store mine as a new record
+    click(button(e, "bOk"));
+    EXPECT_EQ(shownWindow("fHotelSingle"), nullptr);
+    EXPECT_EQ(countOf("Hotel", "hName = ? AND hContact = ? AND hPhone = ?",
+                      {"Grand Hotel", "Ann", "111"}),
+              1);
+    EXPECT_EQ(msgs->unanswered(), 0);
+}
+
+TEST_F(HotelConflictTest, savingAHotelSomeoneElseChangedKeepsTheirOtherChangesWhenMineAreKept) {
+    const qint64 id = givenHotel("Grand Hotel", "111");
+    ui::Window* e = editWithContact(id, "Ann");
+    otherUser("UPDATE Hotel SET hPhone = '999' WHERE hID = ?", {id});
+    msgs->queue(ui::Answer::button(0)); // keep my changes
+    click(button(e, "bOk"));
+    EXPECT_EQ(msgs->shown().back().buttons, ui::changedChoices);
+    EXPECT_TRUE(msgs->shown().back().text.contains("was changed by someone else"));
+    EXPECT_EQ(shownWindow("fHotelSingle"), nullptr);
+    EXPECT_EQ(stored("Hotel", "hID", id, "hContact").toString(), "Ann");
+    EXPECT_EQ(stored("Hotel", "hID", id, "hPhone").toString(), "999");
+}
+
+} // namespace
+} // namespace dalvoria::test
