@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "CaseFolding.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -149,6 +150,7 @@ void Database::open(const QString& path) {
         else
             try {
                 applyPragmas(db);
+                useCaseFolding(db);
             } catch (const DbError& e) {
                 why = e.description();
             }
@@ -307,6 +309,13 @@ int Database::appendToArchive(const QString& table, const QString& condition, co
             throw DbError(err::CannotOpenFile,
                           QString("The archive file '%1' is read-only. Nothing was archived.").arg(nativePath(arc)));
         exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
+        try {
+            QSqlDatabase db = connection();
+            refoldIndexes(db, "arc");
+        } catch (const DbError&) {
+            exec("DETACH DATABASE arc");
+            throw;
+        }
         struct stat st {};
         ::stat(QFile::encodeName(arc).constData(), &st);
         archiveDevice = st.st_dev;
