@@ -25,7 +25,7 @@ QString checkSupervisor(const QString& login, const QString& password, const QSt
         return "Please choose a password for the supervisor. There is no built-in password.";
     if (ui::trimBlanks(password).size() > maxPasswordLength)
         return QString("Please keep the password to %1 characters or less.").arg(maxPasswordLength);
-    if (password.toUpper() != repeated.toUpper())
+    if (ui::Password::normalised(password) != ui::Password::normalised(repeated))
         return "The two passwords are not the same. Please type the password twice.";
     if (ui::trimBlanks(name).size() > maxNameLength)
         return QString("Please keep the supervisor's name to %1 characters or less.")
@@ -80,7 +80,7 @@ void createNewDatabase(const NewDatabase& spec) {
     Database::createFresh(spec.directory);
     try {
         Database::open(main);
-        const QString login = ui::trimBlanks(spec.supervisorLogin).toUpper();
+        const QString login = ui::normalisedLogin(spec.supervisorLogin);
         const QString name = ui::trimBlanks(spec.supervisorName).isEmpty()
                                  ? login
                                  : ui::trimBlanks(spec.supervisorName);
@@ -91,7 +91,7 @@ void createNewDatabase(const NewDatabase& spec) {
         if (withSupervisor)
             Database::exec(
                 "INSERT INTO Employee (eName, eLogin, eWord, eLevel) VALUES (?, ?, ?, 1)",
-                {name, login, ui::Password::hash(ui::trimBlanks(spec.password).toUpper())});
+                {name, login, ui::Password::hash(ui::Password::normalised(spec.password))});
     } catch (...) {
         Database::close();
         QFile::remove(main);

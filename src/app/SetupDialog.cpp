@@ -129,7 +129,7 @@ void SetupDialog::create() {
         return;
     }
     unsetCursor();
-    createdLogin_ = ui::trimBlanks(tLogin->text()).toUpper();
+    createdLogin_ = ui::normalisedLogin(tLogin->text());
     tPassword->clear();
     tPassword2->clear();
     accept();

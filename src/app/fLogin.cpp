@@ -65,9 +65,9 @@ void readCompanySettings() {
 
 // Replaces a plain-text password of an older database, or a hash made with
 // weaker limits, by today's hash. A failure only means the old form stays.
-void upgradePassword(qint64 employeeId, const QVariant& eWord, const QString& typed) {
+void upgradePassword(qint64 employeeId, const QVariant& eWord, const QString& typed, bool remake) {
     try {
-        if (!ui::Password::needsRehash(eWord))
+        if (!remake && !ui::Password::needsRehash(eWord))
             return;
         data::Database::exec("UPDATE Employee SET eWord = ? WHERE eID = ?",
                              {ui::Password::hash(typed), employeeId});
@@ -155,18 +155,21 @@ fLogin::~fLogin() = default;
 
 void fLogin::bOk_Click() {
     ++attempts_;
-    const QString user = ui::trimBlanks(tUser->text());
-    const QString typed = ui::trimBlanks(tPassword->text());
+    // Pasted text counts as typed: the same normalising as the employee
+    // window's when it stores a login name and a password.
+    const QString user = ui::normalisedLogin(tUser->text());
     try {
         if (!employees_)
             employees_ = std::make_unique<Cursor>(Source::table("employee"));
         // The first employee in table order with this login, and only that
         // one: a second record with the same login is never tried.
-        if (!user.isEmpty() && employees_->findFirst("trim(eLogin, ' ') = ?", {user})) {
+        if (!user.isEmpty() &&
+            employees_->findFirst("trim(eLogin, ' ') = ? COLLATE NOCASE", {user})) {
             const QVariant eWord = employees_->value("eWord");
-            if (ui::Password::accepts(eWord, typed)) {
+            bool remake = false;
+            if (ui::Password::acceptsBox(eWord, tPassword->text(), &remake)) {
                 accept(employees_->integer("eID"), employees_->value("eLevel").toBool(), eWord,
-                       typed);
+                       ui::Password::normalised(tPassword->text()), remake);
                 return;
             }
         }
@@ -176,10 +179,11 @@ void fLogin::bOk_Click() {
     refuse();
 }
 
-void fLogin::accept(qint64 employeeId, bool supervisor, const QVariant& eWord,
-                    const QString& typed) {
-    upgradePassword(employeeId, eWord, typed);
+void fLogin::accept(qint64 employeeId, bool supervisor, const QVariant& eWord, const QString& typed,
+                    bool remake) {
+    upgradePassword(employeeId, eWord, typed, remake);
     appState().IsSupervisor = supervisor;
+    appState().LoginEmployeeId = employeeId;
     readCompanySettings();
     employees_.reset();
     auto* main = new fMainTour;

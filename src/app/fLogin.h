@@ -50,7 +50,8 @@ signals:
 private:
     void bOk_Click();
     void refuse();
-    void accept(qint64 employeeId, bool supervisor, const QVariant& eWord, const QString& typed);
+    void accept(qint64 employeeId, bool supervisor, const QVariant& eWord, const QString& typed,
+                bool remake);
 
     int attempts_ = 0;
     std::unique_ptr<data::Cursor> employees_;

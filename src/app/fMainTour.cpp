@@ -244,6 +244,15 @@ void fMainTour::openAbout() {
 }
 
 void fMainTour::closeEvent(QCloseEvent* e) {
+    // While a child is open the main window is disabled and takes no input,
+    // its close box included: ending the program now would drop the work
+    // pending in the child. The child comes forward instead.
+    if (ui::Window* child = isEnabled() ? nullptr : frontChild()) {
+        e->ignore();
+        child->raise();
+        child->activateWindow();
+        return;
+    }
     e->accept();
     ui::Program::end(ui::exitcode::normal);
 }

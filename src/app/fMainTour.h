@@ -3,7 +3,8 @@
 // The main window: the toolbar of picture buttons and the menus from which
 // every other window is opened, with the supervisor-only entries disabled
 // for other employees. It stays open until the program ends; closing it
-// ends the program.
+// ends the program, but only while it is enabled: while a child is open it
+// refuses to close and brings the child forward.
 //
 // Every entry opens its window by name through the window registry
 // (ui/WindowRegistry.h) after setting the AppState values its window

@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "CaseFolding.h"
 #include "Database.h"
 
 #include <QCryptographicHash>
@@ -67,6 +68,13 @@ public:
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 10000);
+        try {
+            registerCaseFolding(db_);
+        } catch (const DbError& e) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw BackupError(QString("Cannot open '%1': %2").arg(native(path), e.description()));
+        }
         path_ = path;
     }
     ~Connection() { sqlite3_close_v2(db_); }

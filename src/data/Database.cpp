@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "CaseFolding.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -305,6 +306,12 @@ void Database::open(const QString& path, OpenMode mode) {
             execOn(db, "PRAGMA synchronous = FULL");
         }
         execOn(db, "PRAGMA foreign_keys = OFF");
+        // Letters of every alphabet fold alike on every connection; indexes
+        // built under another folding are rebuilt only where the file may be
+        // written.
+        registerCaseFolding(db);
+        if (mode == OpenMode::ReadWrite)
+            refoldIndexes(db);
     } catch (...) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -520,6 +527,13 @@ int Database::appendToArchive(const QString& table, const QString& condition,
                           QString("The archive file '%1' is read-only. Nothing was archived.")
                               .arg(nativePath(arc)));
         exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
+        try {
+            QSqlDatabase db = connection();
+            refoldIndexes(db, "arc");
+        } catch (const DbError&) {
+            exec("DETACH DATABASE arc");
+            throw;
+        }
         struct stat st {};
         ::stat(QFile::encodeName(arc).constData(), &st);
         archiveDevice = st.st_dev;

@@ -117,6 +117,11 @@ void ListWindow::deleteRecord() {
             ui::Messages::information(*refused);
             return;
         }
+        if (const QString refused = kind_.deleteRefusal ? kind_.deleteRefusal(key) : QString();
+            !refused.isEmpty()) {
+            ui::Messages::information(refused);
+            return;
+        }
         if (!reference::deleteRecord(kind_.table, kind_.keyField, key)) {
             ui::Messages::information("That record was not found");
             return;

@@ -40,6 +40,9 @@ struct ListKind {
     QString selectToDelete;
     QString deleteTitle;
     std::vector<ReferenceRule> references; // checked in this order before deleting
+    // A rule of the kind's own, checked after the references: why the record
+    // may not be deleted, or empty.
+    std::function<QString(const QVariant& key)> deleteRefusal;
 
     // Stores the selected record for the edit window (AppState).
     std::function<void(const QVariant& key, const QString& shown)> selectForEdit;

@@ -1,5 +1,6 @@
 #include "fEmployeeList.h"
 
+#include "EmployeeRules.h"
 #include "fEmployeeSingle.h"
 #include "ui/AppState.h"
 
@@ -23,6 +24,8 @@ ListKind employeeListKind() {
                      "The Employee selected is currently referenced by the system (On a "
                      "Reservation), and cannot be "
                      "deleted until those records have been archived or modified"}};
+    // Somebody must stay able to log in and reach the supervisor windows.
+    l.deleteRefusal = [](const QVariant& key) { return employeeDeleteRefusal(key); };
     l.selectForEdit = [](const QVariant& key, const QString&) {
         ui::appState().EmployeeId = key.toLongLong();
     };

@@ -1,5 +1,6 @@
 #include "fEmployeeSingle.h"
 
+#include "EmployeeRules.h"
 #include "FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
@@ -125,10 +126,21 @@ void fEmployeeSingle::initialise() {
 }
 
 bool fEmployeeSingle::takePassword() {
-    if (tPassword->text().isEmpty())
-        return true;
+    // Login and password as the login window compares them, pasted text
+    // included; the last supervisor keeps the mark.
+    const QString login = ui::normalisedLogin(tLogin->text());
+    const QString password = ui::Password::normalised(tPassword->text());
     try {
-        data1_->setValue("eWord", ui::Password::hash(tPassword->text()));
+        if (const QString refused =
+                supervisorMarkRefusal(data1_->value("eID"), cLevel->isChecked());
+            !refused.isEmpty()) {
+            ui::Messages::information(refused);
+            return false;
+        }
+        if (!login.isEmpty() && login != data1_->text("eLogin"))
+            data1_->setValue("eLogin", login);
+        if (!password.isEmpty())
+            data1_->setValue("eWord", ui::Password::hash(password));
         return true;
     } catch (const data::DbError& e) {
         ui::Messages::error(e);

@@ -3,8 +3,8 @@
 // The employee editor ("Employee Details"). The password box never shows the
 // stored password and opens empty: a password typed into it replaces the
 // stored one with a new Argon2id hash when the record is saved; left empty,
-// the stored one stays. Login name and password are upper-cased as typed, as
-// the login window compares them.
+// the stored one stays. Login name and password are stored as the login
+// window compares them (ui/Password.h: upper case, outer blanks dropped).
 
 #include "RecordBinder.h"
 #include "ui/Window.h"
@@ -44,8 +44,9 @@ protected:
 
 private:
     void initialise();
-    // Puts the hash of a typed password into the pending record; false when
-    // hashing failed (the user was told).
+    // Puts the normalised login and the hash of a typed password into the
+    // pending record; false when hashing failed or the last supervisor would
+    // lose the mark (the user was told).
     bool takePassword();
     void ok();
     void cancel();

@@ -454,8 +454,19 @@ bool fRes::isAddingNew() const {
 }
 
 void fRes::discardNewRecord() {
-    if (isAddingNew())
-        res_->cancelUpdate();
+    if (!isAddingNew())
+        return;
+    // Lines may already be stored for it (the detail editor saves them at
+    // once); they go with it, or they would point at no reservation.
+    const QVariant id = res_->value("rID");
+    res_->cancelUpdate();
+    try {
+        data::Database::exec("DELETE FROM Res2 WHERE r2Link = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM Res WHERE rID = ?)",
+                             {id, id});
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
 }
 
 void fRes::reposition() {
@@ -592,7 +603,7 @@ void fRes::navigate(Action action) {
         // A new record the operator never touched holds nothing to save:
         // leaving it drops it, and "previous" from it is the record shown
         // before it.
-        res_->cancelUpdate();
+        discardNewRecord();
         if (action == Action::MovePrevious)
             return;
     }
@@ -734,7 +745,7 @@ void fRes::cancelReservation() {
 
 void fRes::exitClicked() {
     if (isAddingNew() && res_->recordCount() > 0)
-        res_->cancelUpdate();
+        discardNewRecord();
     close();
 }
 
@@ -742,7 +753,7 @@ void fRes::closeEvent(QCloseEvent* e) {
     if (!closeAccepted_ && isAddingNew() && !newTouched_) {
         // A new record the operator never touched holds nothing to keep.
         quietMoves_ = true;
-        res_->cancelUpdate();
+        discardNewRecord();
         quietMoves_ = false;
         closeAccepted_ = true;
     }
@@ -755,11 +766,12 @@ void fRes::closeEvent(QCloseEvent* e) {
                 e->ignore();
                 return;
             }
-            if (res_->editMode() != EditMode::None) {
-                quietMoves_ = true;
+            quietMoves_ = true;
+            if (isAddingNew())
+                discardNewRecord();
+            else if (res_->editMode() != EditMode::None)
                 res_->cancelUpdate();
-                quietMoves_ = false;
-            }
+            quietMoves_ = false;
         }
         closeAccepted_ = true;
     }
@@ -835,6 +847,14 @@ bool fRes::eventFilter(QObject* watched, QEvent* e) {
     if (!in && !out)
         return ui::Window::eventFilter(watched, e);
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    // The focus put into the agent box while this window was not yet active
+    // (back from the agent window) arrives with the window's activation: the
+    // list still has to follow the agency, or the new agent is not offered.
+    // Once narrowed it stays so while the box keeps the focus.
+    if (in && watched == cAgent && reason == Qt::ActiveWindowFocusReason && !agentNarrowed_) {
+        agentFocusIn();
+        return ui::Window::eventFilter(watched, e);
+    }
     // Only moving between the window's own fields counts; a message box, a
     // menu or another window taking the focus does not.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||

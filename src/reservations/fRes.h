@@ -62,7 +62,8 @@ public:
     data::Cursor& reservationCursor() { return *res_; }
     data::Cursor& linesCursor() { return *lines_; }
     bool isAddingNew() const;
-    // Drops a pending new record; the record shown before it comes back.
+    // Drops a pending new record with any lines already stored for it; the
+    // record shown before it comes back.
     void discardNewRecord();
 
     // The control order list of the Enter walk (24 places, 21 filled).

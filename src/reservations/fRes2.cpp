@@ -63,6 +63,9 @@ const QString noPaxMessage = "Please note that you are attempting to save a tour
 const QString invalidDataMessage = "The system has encountered some invalid data, please make sure "
                                    "the data in your fields is correct before "
                                    "attempting to save this record.";
+const QString invalidPriceOrPaxMessage =
+    "You have entered an invalid value for either your Price, or you Pax #, please check it "
+    "before continuing.";
 const QString timeMessage =
     "Please enter a valid time here, or simply leave this field blank. Some examples of valid "
     "times are: 1pm, "
@@ -354,15 +357,25 @@ void fRes2::timeTyped(const QString& text) {
     }
 }
 
+bool fRes2::paxIsACount() const {
+    // A text that is not numeric is told apart elsewhere (and refused at save).
+    const auto pax = ui::numericValue(tPax->text());
+    return !pax || ui::inRange(*pax, ui::LeaveCheck::Range::WholeNotNegative);
+}
+
 void fRes2::paxLeft() {
     if (tPax->text().trimmed().isEmpty())
         tPax->setText("0");
     // The total follows price x pax only here: choosing another special
     // changes the price, not the total, until the pax is left again.
     if (!ui::isNumeric(tPrice->text()) || !ui::isNumeric(tPax->text())) {
-        Messages::information(
-            "You have entered an invalid value for either your Price, or you Pax #, please "
-            "check it before continuing.");
+        Messages::information(invalidPriceOrPaxMessage);
+        return;
+    }
+    if (!paxIsACount()) {
+        // Not a number of passengers: back into the field to correct it.
+        Messages::information(invalidPriceOrPaxMessage);
+        tPax->setFocus(Qt::OtherFocusReason);
         return;
     }
     const auto total = lineTotal(tPrice->text(), tPax->text());
@@ -427,6 +440,11 @@ void fRes2::okClicked() {
         Messages::information(noPaxMessage);
         tPax->setText("0");
         tTotal->setText("0");
+        return;
+    }
+    if (!paxIsACount()) {
+        Messages::information(invalidPriceOrPaxMessage);
+        tPax->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {

@@ -65,6 +65,9 @@ private:
     void priceTyped(const QString& text);
     void timeTyped(const QString& text);
     void paxLeft();
+    // The pax field holds a whole number of passengers, not below 0 (or a
+    // text that is not numeric at all, which the other checks refuse).
+    bool paxIsACount() const;
     void timeLeft();
     void okClicked();
     void cancelClicked();

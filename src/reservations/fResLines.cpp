@@ -62,11 +62,15 @@ void fRes::setUpLines() {
                           LeaveCheck::Invalid::KeepsText,
                           "You have entered an invalid value for your Total Charge, please check "
                           "it before continuing."));
+    // A count of passengers: a fraction or a negative number is no more a
+    // number of pax than a word is, and the record could not store it.
     ui::setLeaveCheck(
         tPickupPax,
-        LeaveCheck().refuse(
-            LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
-            "Please enter the number of Pax (a numeric value) here or leave the field blank"));
+        LeaveCheck()
+            .refuse(
+                LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
+                "Please enter the number of Pax (a numeric value) here or leave the field blank")
+            .within(LeaveCheck::Range::WholeNotNegative));
 }
 
 void fRes::pointLinesAt(const QVariant& rID) {

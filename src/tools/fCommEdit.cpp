@@ -74,8 +74,14 @@ fCommEdit::fCommEdit(QWidget* parent) : ui::Window(parent) {
     ui::setLengthRule(tChecknum, checknumLength,
                       "Please keep your 'Check number' field lenght to 15 characters or less");
     // An amount is shown again as money when left; anything else stays as
-    // typed and is refused at save with the invalid-data message.
-    ui::setLeaveCheck(tAmount, ui::LeaveCheck().currencyFormat());
+    // typed and is refused at save with the invalid-data message. A negative
+    // amount is no payment: refused when left and at save.
+    ui::setLeaveCheck(tAmount, ui::LeaveCheck().currencyFormat().within(
+                                   ui::LeaveCheck::Range::NotNegative,
+                                   ui::LeaveCheck::Invalid::KeepsTextAndFocus,
+                                   "You have entered a negative value in the Amount field. A "
+                                   "Commission Amount may not be less than 0, please check it "
+                                   "before continuing."));
 
     connect(bOk, &QPushButton::clicked, this, [this] {
         if (save())
@@ -139,6 +145,8 @@ bool fCommEdit::save() {
         return true;
     if (tAmount->text().trimmed().isEmpty())
         tAmount->setText("0");
+    if (!ui::runLeaveCheck(tAmount))
+        return false;
     try {
         // Start from the stored line, so a value refused by an earlier Ok
         // and typed back since is not written after all.

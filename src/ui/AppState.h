@@ -33,6 +33,8 @@
 //                    report), "ResAddHotel", "Res", or a group name; the
 //                    readers that consume it set it empty after reading.
 //  IsSupervisor      login: the employee's eLevel; read by the main window.
+//  LoginEmployeeId   login: the eID of the employee who logged in; the
+//                    employee list refuses to delete that employee.
 //  EntrySettings     login: Company.cSetting, always 14 letters "e"/"d".
 //  AdditionalCaption login: Company.cResDescrip.
 //  HotelAdded        hotel and agent windows opened for the reservation
@@ -61,6 +63,7 @@ struct AppState {
     qint64 PaymentId = 0;
     QString CallerContext;
     bool IsSupervisor = false;
+    qint64 LoginEmployeeId = 0;
     QString EntrySettings;
     QString AdditionalCaption;
     bool HotelAdded = false;

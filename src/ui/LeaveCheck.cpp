@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <cmath>
 
 namespace dalvoria::ui {
 
@@ -66,6 +67,8 @@ private:
             return true;
         }
         const auto value = numericValue(text);
+        if (value && !inRange(*value, check_.range()))
+            return refuse(check_.rangeInvalid(), check_.rangeMessage());
         if (value) {
             if (check_.moneyFormat()) {
                 const auto m = data::Money::parse(text);
@@ -73,10 +76,14 @@ private:
             }
             return true;
         }
-        if (check_.message().isEmpty())
+        return refuse(check_.invalid(), check_.message());
+    }
+
+    bool refuse(LeaveCheck::Invalid invalid, const QString& message) {
+        if (message.isEmpty())
             return true;
-        Messages::information(check_.message());
-        switch (check_.invalid()) {
+        Messages::information(message);
+        switch (invalid) {
         case LeaveCheck::Invalid::KeepsText:
             break;
         case LeaveCheck::Invalid::BecomesZero:
@@ -84,6 +91,9 @@ private:
             break;
         case LeaveCheck::Invalid::BecomesZeroAndKeepsFocus:
             box_->setText("0");
+            box_->setFocus(Qt::OtherFocusReason);
+            break;
+        case LeaveCheck::Invalid::KeepsTextAndFocus:
             box_->setFocus(Qt::OtherFocusReason);
             break;
         }
@@ -144,6 +154,18 @@ std::optional<double> numericValue(const QString& input) {
     if (!ok)
         return std::nullopt;
     return negative ? -v : v;
+}
+
+bool inRange(double value, LeaveCheck::Range range) {
+    switch (range) {
+    case LeaveCheck::Range::Any:
+        return true;
+    case LeaveCheck::Range::NotNegative:
+        return value >= 0;
+    case LeaveCheck::Range::WholeNotNegative:
+        return value >= 0 && std::floor(value) == value;
+    }
+    return true;
 }
 
 bool isNumeric(const QString& text) {

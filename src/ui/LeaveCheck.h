@@ -41,6 +41,14 @@ public:
         KeepsText,   // the message, then the text stays as typed and the focus moves on
         BecomesZero, // the message, then "0"; the focus moves on
         BecomesZeroAndKeepsFocus, // the message, then "0", and the focus goes back into the field
+        KeepsTextAndFocus,        // the message; the text stays and the focus goes back
+    };
+    // The numbers a field takes: a count of passengers is whole and not
+    // negative, an amount paid is not negative.
+    enum class Range {
+        Any,
+        NotNegative,
+        WholeNotNegative,
     };
 
     // Show a numeric text again in the locale's currency format ($45.00).
@@ -60,6 +68,15 @@ public:
         message_ = message;
         return *this;
     }
+    // A numeric text outside range is refused too: with message and invalid,
+    // or, without a message of its own, as refuse() says.
+    LeaveCheck& within(Range range, Invalid invalid = Invalid::KeepsText,
+                       const QString& message = {}) {
+        range_ = range;
+        rangeInvalid_ = invalid;
+        rangeMessage_ = message;
+        return *this;
+    }
     // Runs after the check, in every case (e.g. to recompute a total).
     LeaveCheck& then(std::function<void()> fn) {
         then_ = std::move(fn);
@@ -71,19 +88,30 @@ public:
     Invalid invalid() const { return invalid_; }
     const QString& message() const { return message_; }
     const std::function<void()>& thenFn() const { return then_; }
+    Range range() const { return range_; }
+    Invalid rangeInvalid() const { return rangeMessage_.isEmpty() ? invalid_ : rangeInvalid_; }
+    const QString& rangeMessage() const {
+        return rangeMessage_.isEmpty() ? message_ : rangeMessage_;
+    }
 
 private:
     bool moneyFormat_ = false;
     Empty empty_ = Empty::Stays;
     Invalid invalid_ = Invalid::KeepsText;
     QString message_;
+    Range range_ = Range::Any;
+    Invalid rangeInvalid_ = Invalid::KeepsText;
+    QString rangeMessage_;
     std::function<void()> then_;
 };
+
+// Whether a number lies in range.
+bool inRange(double value, LeaveCheck::Range range);
 
 // Installs the check on box, replacing an earlier one.
 void setLeaveCheck(QLineEdit* box, LeaveCheck check);
 // Runs the box's check now, as leaving it would. Returns false when the text
-// was refused as not numeric.
+// was refused (not numeric, or outside the field's range).
 bool runLeaveCheck(QLineEdit* box);
 
 } // namespace dalvoria::ui

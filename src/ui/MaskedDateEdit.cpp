@@ -7,7 +7,9 @@
 namespace dalvoria::ui {
 
 MaskedDateEdit::MaskedDateEdit(QWidget* parent) : QLineEdit(parent) {
-    setInputMask("99/99/99;_");
+    // Room for a four-digit year: a mask of six digits kept the first two of
+    // "2026" and silently made the year 2020.
+    setInputMask("99/99/9900;_");
 }
 
 QString MaskedDateEdit::digits() const {
@@ -22,7 +24,7 @@ int MaskedDateEdit::isValidDate(int digitCount) const {
     const QString d = digits();
     if (d.isEmpty())
         return NoDigits;
-    if (d.size() < digitCount)
+    if (d.size() != digitCount && d.size() != digitCount + 2)
         return NotValid;
     return data::parseUsDate(d) ? Valid : NotValid;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The masked date field, mask "##/##/##": six digit places month, day and
-// two-digit year, shown as __/__/__ while empty. Two-digit years 00-29 are
-// read as 2000-2029 and 30-99 as 1930-1999.
+// The masked date field: month, day and year, shown as __/__/____ while
+// empty. The year is typed with two digits, 00-29 read as 2000-2029 and
+// 30-99 as 1930-1999, or with four, read as typed; three are not a date. A
+// stored date is shown with two (12/15/98).
 //
 // The typed flag tells a window that the user, not the record, put the
 // current text there: any key that types or deletes sets it; Enter clears it
@@ -30,7 +31,8 @@ public:
 
     // The digits entered so far, without the slashes: "121598".
     QString digits() const;
-    // NoDigits, NotValid or Valid, for a mask holding digitCount digits (6).
+    // NoDigits, NotValid or Valid; digitCount is the number of digits with a
+    // two-digit year (6), and two more make the four-digit year.
     int isValidDate(int digitCount = 6) const;
     // The date when isValidDate() gives Valid.
     std::optional<QDate> date() const;

@@ -17,6 +17,10 @@ void ensureSodium() {
 
 } // namespace
 
+QString Password::normalised(const QString& boxText) {
+    return trimBlanks(boxText).toUpper();
+}
+
 QString Password::hash(const QString& typed) {
     ensureSodium();
     const QByteArray pw = typed.toUtf8();
@@ -45,6 +49,25 @@ bool Password::accepts(const QVariant& eWord, const QString& typed) {
     return stored == typed;
 }
 
+bool Password::acceptsBox(const QVariant& eWord, const QString& boxText, bool* remake) {
+    if (remake)
+        *remake = false;
+    const QString typed = normalised(boxText);
+    if (accepts(eWord, typed))
+        return true;
+    const QString stored = eWord.isNull() ? QString() : eWord.toString();
+    if (!isHash(stored))
+        return false;
+    for (const QString& asPasted : {boxText, trimBlanks(boxText)}) {
+        if (asPasted != typed && !asPasted.isEmpty() && accepts(eWord, asPasted)) {
+            if (remake)
+                *remake = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Password::needsRehash(const QVariant& eWord) {
     const QString stored = eWord.isNull() ? QString() : eWord.toString();
     if (stored.isEmpty())
@@ -65,6 +88,10 @@ QString trimBlanks(const QString& s) {
     while (e > b && s[e - 1] == ' ')
         --e;
     return s.mid(b, e - b);
+}
+
+QString normalisedLogin(const QString& boxText) {
+    return trimBlanks(boxText).toUpper();
 }
 
 } // namespace dalvoria::ui

@@ -54,6 +54,14 @@ void Window::noteActivation() {
     activated();
 }
 
+Window* Window::frontChild() const {
+    Window* front = nullptr;
+    for (Window* w = openChild_; w; w = w->openChild_)
+        if (w->isVisible())
+            front = w;
+    return front;
+}
+
 void Window::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     closedEmitted_ = false;
@@ -67,9 +75,14 @@ bool Window::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(e);
         // A disabled window (an opener whose child is open) cannot be used,
-        // so it does not count as the user coming back to it.
-        if (isEnabled() && isVisible())
+        // so it does not count as the user coming back to it; a click on it
+        // brings its child forward, which must not vanish behind it.
+        if (isEnabled() && isVisible()) {
             noteActivation();
+        } else if (Window* child = frontChild()) {
+            child->raise();
+            child->activateWindow();
+        }
         return handled;
     }
     if (e->type() == QEvent::Close) {

@@ -20,6 +20,9 @@
 // When first shown, every push button of the window that has no Enter action
 // of its own is made to be pressed by Enter (FieldKeys.h).
 //
+// A window that its open child disabled stays below that child: activating
+// it (a click on it) brings the child forward instead (frontChild()).
+//
 // Subclasses that override event() or showEvent() call the base version.
 
 #include <QPointer>
@@ -44,6 +47,13 @@ public:
     // window activation and first showing call it by themselves.
     void noteActivation();
 
+    // The window protocol records the child this window opened.
+    void setOpenChild(Window* child) { openChild_ = child; }
+    // The child that stands for this window while it is disabled or hidden:
+    // the last visible window along the chain of open children (the list's
+    // editor when the list itself is hidden); null when none is open.
+    Window* frontChild() const;
+
     // The program's window that was active last (null when none or closed).
     static Window* lastActive();
     // Forgets the last active window (tests start from a clean state).
@@ -65,6 +75,7 @@ private:
     bool countsForActivation_ = true;
     bool everActivated_ = false;
     bool closedEmitted_ = false;
+    QPointer<Window> openChild_;
 };
 
 } // namespace dalvoria::ui

@@ -2,6 +2,7 @@
 #include "app/fLogin.h"
 #include "app/fMainTour.h"
 #include "data/Database.h"
+#include "reference/fEmployeeSingle.h"
 #include "ui/AppState.h"
 #include "ui/Password.h"
 #include "ui/Program.h"
@@ -281,6 +282,113 @@ TEST_F(LoginTest, plainTextPasswordIsReplacedByItsHashAfterLogin) {
     EXPECT_TRUE(ui::Password::isHash(stored));
     EXPECT_TRUE(ui::Password::accepts(stored, "TIGER"));
 }
+
+// Text pasted into the boxes, which no key upper-cased.
+struct PastedCase {
+    const char* what;
+    Employee employee;
+    QString user;
+    QString password;
+    bool accepted;
+};
+
+class PastedLoginTest : public LoginTest, public ::testing::WithParamInterface<PastedCase> {};
+
+TEST_P(PastedLoginTest, pastedTextIsTakenAsTyped) {
+    const PastedCase& c = GetParam();
+    const qint64 id = givenEmployee(c.employee);
+    showLogin();
+    login->tUser->setText(c.user);
+    login->tPassword->setText(c.password);
+    QTest::mouseClick(login->bOk, Qt::LeftButton);
+    EXPECT_EQ(mainWindow() != nullptr, c.accepted) << c.what;
+    if (c.accepted) {
+        EXPECT_EQ(appState().LoginEmployeeId, id) << c.what;
+        // Whatever form it was in, the stored password is now the hash of
+        // the password as both windows take it.
+        const QVariant stored = Database::scalar("SELECT eWord FROM Employee WHERE eID = ?", {id});
+        if (!stored.toString().isEmpty())
+            EXPECT_TRUE(ui::Password::accepts(stored, ui::Password::normalised(c.password)))
+                << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedLoginTest,
+    ::testing::Values(
+        PastedCase{"a pasted lower-case password", {"JSMITH", tigerHash}, "JSMITH", "tiger", true},
+        PastedCase{"a pasted password with outer blanks",
+                   {"JSMITH", tigerHash},
+                   "JSMITH",
+                   " TIGER ",
+                   true},
+        PastedCase{"a pasted plain-text password in lower case",
+                   {"JSMITH", "TIGER"},
+                   "JSMITH",
+                   "tiger",
+                   true},
+        PastedCase{"a pasted lower-case name", {"JSMITH", tigerHash}, "jsmith", "TIGER", true},
+        PastedCase{"a login stored in lower case", {"jsmith", tigerHash}, "JSMITH", "TIGER", true},
+        PastedCase{"a login stored in lower case, other letters",
+                   {"jörg", tigerHash},
+                   "JÖRG",
+                   "TIGER",
+                   true},
+        PastedCase{"a hash an earlier editor made of a lower-case paste",
+                   {"JSMITH", ui::Password::hash("tiger")},
+                   "JSMITH",
+                   "tiger",
+                   true},
+        PastedCase{"a hash an earlier editor made with a trailing blank",
+                   {"JSMITH", ui::Password::hash("TIGER ")},
+                   "JSMITH",
+                   "TIGER ",
+                   true},
+        PastedCase{"another password", {"JSMITH", tigerHash}, "JSMITH", "lion", false},
+        PastedCase{"a lower-case paste is no other password",
+                   {"JSMITH", ui::Password::hash("tiger")},
+                   "JSMITH",
+                   "TIGERS",
+                   false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The employee window stores what the login window compares, whichever way
+// each box was filled.
+struct BothWindowsCase {
+    const char* what;
+    QString editorLogin, editorPassword; // pasted into the employee window
+    QString typedUser, typedPassword;    // typed at the login
+};
+
+class BothWindowsTest : public LoginTest, public ::testing::WithParamInterface<BothWindowsCase> {};
+
+TEST_P(BothWindowsTest, whatTheEmployeeWindowStoresTheLoginAccepts) {
+    const BothWindowsCase& c = GetParam();
+    appState().EditMode = "Add";
+    auto* editor = new reference::fEmployeeSingle;
+    ASSERT_TRUE(ui::showAndActivate(editor));
+    editor->tName->setText("Jo Smith");
+    editor->tLogin->setText(c.editorLogin);
+    editor->tPassword->setText(c.editorPassword);
+    QTest::mouseClick(editor->bOk, Qt::LeftButton);
+    ASSERT_EQ(Database::scalar("SELECT count(*) FROM Employee").toInt(), 1) << c.what;
+    ui::discardAllWindows();
+
+    showLogin();
+    attempt(c.typedUser, c.typedPassword);
+    EXPECT_NE(mainWindow(), nullptr) << c.what;
+    EXPECT_TRUE(msgs->texts().isEmpty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BothWindowsTest,
+                         ::testing::Values(BothWindowsCase{"lower case pasted into the editor",
+                                                           "jsmith", "tiger", "jsmith", "tiger"},
+                                           BothWindowsCase{
+                                               "a trailing blank pasted into the editor", "JSMITH ",
+                                               "TIGER ", "JSMITH", "TIGER"},
+                                           BothWindowsCase{"a trailing blank typed at the login",
+                                                           "JSMITH", "TIGER", "JSMITH ", "TIGER "}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(LoginTest, cancelEndsTheProgramAtOnce) {
     showLogin();

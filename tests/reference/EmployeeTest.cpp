@@ -198,6 +198,90 @@ TEST_F(EmployeeTest, twoEmployeesMayShareALoginName) {
     EXPECT_EQ(countOf("Employee", "eLogin = 'DESK'"), 2);
 }
 
+// Somebody must stay able to log in and reach the supervisor windows.
+struct DeleteCase {
+    const char* what;
+    bool secondSupervisor; // Bea Boss besides Ann Boss
+    bool loggedInAsAnn;
+    const char* deleted;
+    QString refusal; // empty: deleted
+};
+
+class SupervisorDeleteTest : public EmployeeTest,
+                             public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(SupervisorDeleteTest, theLoggedInEmployeeAndTheLastSupervisorStay) {
+    const DeleteCase& c = GetParam();
+    const qint64 ann = givenRecord("Employee", {{"eName", "Ann Boss"}, {"eLevel", true}});
+    givenRecord("Employee", {{"eName", "Carl Clerk"}});
+    if (c.secondSupervisor)
+        givenRecord("Employee", {{"eName", "Bea Boss"}, {"eLevel", true}});
+    ui::appState().LoginEmployeeId = c.loggedInAsAnn ? ann : 0;
+    ui::Window* w = openList();
+    select(w, c.deleted);
+    msgs->queue(ui::Answer::ok());
+    click(button(w, "bDelete"));
+    const qint64 left = countOf("Employee", "eName = ?", {QString(c.deleted)});
+    if (c.refusal.isEmpty()) {
+        EXPECT_EQ(left, 0) << c.what;
+        EXPECT_EQ(msgs->texts().size(), 1) << c.what << ": only the question";
+    } else {
+        EXPECT_EQ(left, 1) << c.what;
+        EXPECT_EQ(msgs->lastText(), c.refusal) << c.what;
+    }
+}
+
+const QString loggedInRefusal = "You cannot delete the Employee you are logged in as. Please log "
+                                "in as another supervisor to delete this Employee";
+const QString lastSupervisorRefusal = "The Employee selected is the only supervisor, and cannot be "
+                                      "deleted until another Employee has been made a supervisor";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SupervisorDeleteTest,
+    ::testing::Values(DeleteCase{"oneself", true, true, "Ann Boss", loggedInRefusal},
+                      DeleteCase{"the last supervisor", false, false, "Ann Boss",
+                                 lastSupervisorRefusal},
+                      DeleteCase{"another supervisor", true, true, "Bea Boss", {}},
+                      DeleteCase{"a clerk", false, true, "Carl Clerk", {}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(EmployeeTest, theLastSupervisorKeepsTheSupervisorMark) {
+    const qint64 ann = givenRecord("Employee", {{"eName", "Ann Boss"}, {"eLevel", true}});
+    ui::Window* w = openList();
+    auto* e = editEmployee(w, "Ann Boss");
+    ASSERT_TRUE(e->cLevel->isChecked());
+    e->cLevel->click();
+    click(e->bOk);
+    EXPECT_EQ(msgs->lastText(),
+              "This Employee is the only supervisor. Please make another Employee a supervisor "
+              "before you remove the 'Supervisor' mark from this one");
+    EXPECT_EQ(shownWindow("fEmployeeSingle"), e) << "the editor stays open";
+    EXPECT_TRUE(stored("Employee", "eID", ann, "eLevel").toBool());
+    e->close();
+    EXPECT_TRUE(stored("Employee", "eID", ann, "eLevel").toBool()) << "nor through the close box";
+    click(e->bCancel);
+
+    givenRecord("Employee", {{"eName", "Bea Boss"}, {"eLevel", true}});
+    e = editEmployee(w, "Ann Boss");
+    e->cLevel->click();
+    click(e->bOk);
+    EXPECT_FALSE(stored("Employee", "eID", ann, "eLevel").toBool()) << "another supervisor remains";
+}
+
+TEST_F(EmployeeTest, aPastedLoginAndPasswordAreStoredAsTheLoginComparesThem) {
+    ui::Window* w = openList();
+    click(button(w, "bAdd"));
+    auto* e = editor();
+    typeInto(e->tName, "Nora Quinn");
+    e->tLogin->setText(" nora ");
+    e->tPassword->setText("secret1 ");
+    click(e->bOk);
+    const qint64 id =
+        data::Database::scalar("SELECT eID FROM Employee WHERE eName = 'Nora Quinn'").toLongLong();
+    EXPECT_EQ(stored("Employee", "eID", id, "eLogin").toString(), "NORA");
+    EXPECT_TRUE(ui::Password::accepts(eWord(id), "SECRET1"));
+}
+
 TEST_F(EmployeeTest, enterWalksTheFieldsToOkAndTheEditorNamesItsHelp) {
     ui::Window* w = openList();
     click(button(w, "bAdd"));

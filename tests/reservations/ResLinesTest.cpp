@@ -622,5 +622,99 @@ TEST_F(ResLinesTest, pickupPaxMustBeANumberOrEmpty) {
     EXPECT_TRUE(stored("Res", "rPickupPax", res).isNull());
 }
 
+// A new reservation that is discarded takes the lines already stored for it.
+enum class Discard { Exit, CloseAndLoseTheChanges };
+
+class DiscardNewReservationTest : public ResLinesTest,
+                                  public ::testing::WithParamInterface<Discard> {};
+
+TEST_P(DiscardNewReservationTest, itsLinesGoWithIt) {
+    const qint64 kept = givenLine(res, city, standard, 2, Money::fromUnits(90));
+    fRes* w = openRes();
+    trigger(w, "mAdd");
+    const qint64 id = w->tID->text().toLongLong();
+    choose(w->cAgency, "Acme Travel");
+    typeDate(w->MaskedEdit2, "071524");
+    addLine(w, "City Tour", "Standard", "3");
+    addLine(w, "Harbour Cruise", "Sunset", "1");
+    ASSERT_EQ(countOf("Res2"), 3);
+    if (GetParam() == Discard::Exit) {
+        trigger(w, "mExit");
+    } else {
+        typeDate(w->MaskedEdit1, "12"); // a partial entry date: the save on closing is refused
+        msgs->queue(ui::Answer::yes());
+        click(w->bCancel);
+        EXPECT_EQ(msgs->shown().back().kind, ui::MessageKind::YesNo);
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(data::Database::scalar("SELECT count(*) FROM Res WHERE rID = ?", {id}).toInt(), 0);
+    EXPECT_EQ(data::Database::scalar("SELECT count(*) FROM Res2 WHERE r2Link = ?", {id}).toInt(),
+              0);
+    EXPECT_EQ(stored("Res2", "r2Link", kept), res) << "other reservations keep their lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DiscardNewReservationTest,
+                         ::testing::Values(Discard::Exit, Discard::CloseAndLoseTheChanges),
+                         [](const auto& info) {
+                             return info.param == Discard::Exit ? "exit" : "closeAndLose";
+                         });
+
+// Pax is a whole number of passengers: the field refuses anything else when
+// it is left, in the window's own words.
+struct PaxCase {
+    const char* typed;
+    bool refused;
+};
+
+TEST_F(ResLinesTest, pickupPaxRefusesNegativeAndFractionalCounts) {
+    const PaxCase cases[] = {
+        {"-2", true}, {"2.5", true}, {"(3)", true}, {"4", false}, {"0", false}};
+    fRes* w = openRes();
+    for (const PaxCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msgs->clear();
+        focus(w->tPickupPax);
+        w->tPickupPax->clear();
+        type(w->tPickupPax, c.typed);
+        focus(w->tName);
+        if (c.refused) {
+            EXPECT_EQ(msgs->texts(),
+                      QStringList{"Please enter the number of Pax (a numeric value) here or leave "
+                                  "the field blank"});
+            EXPECT_EQ(w->tPickupPax->text(), "0");
+            EXPECT_EQ(focusedName(), "tPickupPax");
+        } else {
+            EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+            EXPECT_EQ(w->tPickupPax->text(), c.typed);
+        }
+    }
+    focus(w->tName);
+    click(w->bOk);
+    EXPECT_EQ(stored("Res", "rPickupPax", res), 0);
+}
+
+TEST_F(ResLinesTest, aLinesPaxRefusesNegativeAndFractionalCounts) {
+    const QString invalid = "You have entered an invalid value for either your Price, or you Pax "
+                            "#, please check it before continuing.";
+    const std::pair<const char*, const char*> cases[] = {{"-3", "($135.00)"}, {"1.5", "$67.50"}};
+    for (const auto& [typed, product] : cases) {
+        SCOPED_TRACE(typed);
+        msgs->clear();
+        fRes* w = fRes::instance() ? fRes::instance() : openRes();
+        fRes2* e = startLine(w, "City Tour", "Standard", typed);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(msgs->texts(), QStringList{invalid});
+        EXPECT_EQ(focusedName(), "tPax") << "back into the field";
+        EXPECT_NE(e->tTotal->text(), product) << "no total from it";
+        msgs->clear();
+        click(e->bOk);
+        EXPECT_EQ(msgs->lastText(), invalid);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(countOf("Res2"), 0);
+        click(e->bCancel);
+        settle(w);
+    }
+}
+
 } // namespace
 } // namespace dalvoria::reservations

@@ -2,6 +2,8 @@
 // that follows the agency, the hotel phone copy and the two quick adds.
 
 #include "ResFixture.h"
+#include "data/Database.h"
+#include "reference/fAgent.h"
 #include "reservations/NavigatorBar.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
@@ -159,6 +161,32 @@ TEST_F(ResLookupsTest, quickAddAgentNeedsAnAgencyThenOffersTheNewAgent) {
     click(w->bOk);
     EXPECT_EQ(stored("Res", "rAgency", 1), acme);
     EXPECT_EQ(stored("Res", "rAgencyEmployee", 1), xavier);
+}
+
+TEST_F(ResLookupsTest, theAgentAddedInTheRealAgentWindowIsOfferedOnReturn) {
+    ui::WindowRegistry::add("fAgent", [] { return new reference::fAgent; });
+    givenReservation(blue, QDate(2024, 5, 1));
+    fRes* w = openRes();
+    choose(w->cAgency, "Acme Travel");
+    click(w->bAddAgent);
+    reference::fAgent* agent = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<reference::fAgent*>(top); a && a->isVisible())
+            agent = a;
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->windowTitle(), "Add an Agent");
+    // The operator works in the agent window, which is then the active one.
+    focus(agent->tName);
+    type(agent->tName, "Xavier");
+    click(agent->bOk);
+    settle(w);
+    EXPECT_EQ(focusedName(), "cAgent");
+    EXPECT_EQ(entries(w->cAgent), (QStringList{"Amy", "Xavier", "Zed"}));
+    choose(w->cAgent, "Xavier");
+    focus(w->tName);
+    click(w->bOk);
+    EXPECT_EQ(stored("Res", "rAgencyEmployee", 1),
+              data::Database::scalar("SELECT AeID FROM AgencyEmployee WHERE AeName = 'Xavier'"));
 }
 
 struct PhoneCase {

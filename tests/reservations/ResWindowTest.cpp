@@ -218,6 +218,8 @@ TEST_F(ResWindowTest, aPartlyTypedOrImpossibleDateStopsEveryActionAndTakesTheFoc
     } cases[] = {
         {"entry date 12/1", true, "121", "Please enter a valid date!"},
         {"tour date 02/30/99", false, "023099", "Please enter a valid Tour Date!"},
+        {"tour date with a three-digit year", false, "12/15/202",
+         "Please enter a valid Tour Date!"},
     };
     for (const Case& c : cases) {
         for (const char* action : {"next", "previous", "ok", "close", "add"}) {
@@ -285,7 +287,20 @@ TEST_P(TourDateTest, typedTourDateIsStoredAndItsWeekdayFilledOnLeaving) {
 INSTANTIATE_TEST_SUITE_P(Dates, TourDateTest,
                          ::testing::Values(TourDateCase{"121598", QDate(1998, 12, 15), "Tue"},
                                            TourDateCase{"061529", QDate(2029, 6, 15), "Fri"},
-                                           TourDateCase{"061530", QDate(1930, 6, 15), "Sun"}));
+                                           TourDateCase{"061530", QDate(1930, 6, 15), "Sun"},
+                                           TourDateCase{"12/15/2026", QDate(2026, 12, 15), "Tue"},
+                                           TourDateCase{"12152026", QDate(2026, 12, 15), "Tue"},
+                                           TourDateCase{"01/02/1929", QDate(1929, 1, 2), "Wed"}));
+
+TEST_F(ResWindowTest, anEntryDateTypedWithAFourDigitYearIsStoredAsTyped) {
+    givenThreeReservations();
+    fRes* w = openRes();
+    typeDate(w->MaskedEdit1, "12/15/2026");
+    focus(w->tName);
+    click(w->bOk);
+    EXPECT_EQ(stored("Res", "rDate", ids[2]), QDate(2026, 12, 15));
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+}
 
 TEST_F(ResWindowTest, clearingTheTourDateEmptiesTheStoredDateAndTheSaveNeedsIt) {
     givenThreeReservations();

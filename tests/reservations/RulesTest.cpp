@@ -43,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"06/15/30", DateValid, QDate(1930, 6, 15)},
                       DateCase{"01/01/00", DateValid, QDate(2000, 1, 1)},
                       DateCase{"02/29/00", DateValid, QDate(2000, 2, 29)},
-                      DateCase{"12/31/99", DateValid, QDate(1999, 12, 31)}));
+                      DateCase{"12/31/99", DateValid, QDate(1999, 12, 31)},
+                      DateCase{"12/15/2026", DateValid, QDate(2026, 12, 15)},
+                      DateCase{"06/15/1929", DateValid, QDate(1929, 6, 15)},
+                      DateCase{"02/29/2100", DateInvalid, {}},
+                      DateCase{"12/15/202_", DateInvalid, {}},
+                      DateCase{"12/15/0226", DateInvalid, {}}));
 
 TEST(EntrySettingsTest, theTwoReadersTreatOtherCharactersOppositely) {
     const QString s = "eeeexeeeeeeedz";

@@ -249,6 +249,26 @@ TEST_F(SearchWindowsTest, eachIndexFindsWhatTheOfficeTypes) {
     }
 }
 
+TEST_F(SearchWindowsTest, lettersOfEveryAlphabetMatchWithoutRegardToCase) {
+    givenNumberedReservations(
+        12, {{3, "ÖLBERG, ÄRNI"}, {6, "élodie Brun"}, {8, "ΣΟΦΙΑ"}, {9, "Olberg"}});
+    openRes();
+    fResSearch2* w = openSearch();
+    struct Case {
+        const char* text;
+        qint64 expected;
+    } const cases[] = {
+        {"ölberg", 3}, {"ÄRNI", 3}, {"ÉLODIE", 6}, {"σοφια", 8}, {"OLBERG", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        msgs->clear();
+        searchFor(w, "Pax Name", QString::fromUtf8(c.text));
+        EXPECT_EQ(shownReservation(), c.expected);
+        EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join(" | ").toStdString();
+    }
+}
+
 TEST_F(SearchWindowsTest, nextNeedsASearchTextAndAnUnknownIndexFindsNothing) {
     givenNumberedReservations(3, {{2, "Plain"}});
     openRes();

@@ -219,6 +219,34 @@ TEST_F(CommissionTest, anAmountOrDateThatCannotBeStoredIsRefused) {
     }
 }
 
+TEST_F(CommissionTest, aNegativeAmountIsRefusedWhenLeftAndAtOk) {
+    const QString negative = "You have entered a negative value in the Amount field. A Commission "
+                             "Amount may not be less than 0, please check it before continuing.";
+    fCommEdit* e = editLine(openList(), open1);
+    for (const char* typed : {"-5", "(135.00)"}) {
+        SCOPED_TRACE(typed);
+        msgs->clear();
+        e->tAmount->selectAll();
+        QTest::keyClicks(e->tAmount, typed);
+        QTest::keyClick(e->tAmount, Qt::Key_Return);
+        EXPECT_EQ(msgs->texts(), QStringList{negative});
+        EXPECT_EQ(QApplication::focusWidget(), e->tAmount) << "back into the field";
+        EXPECT_EQ(e->tAmount->text(), typed) << "kept as typed to be corrected";
+    }
+    msgs->clear();
+    click(e->bOk);
+    EXPECT_EQ(msgs->lastText(), negative);
+    EXPECT_EQ(shownWindow("fCommEdit"), e);
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(1250));
+    EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(false));
+
+    e->tAmount->selectAll();
+    QTest::keyClicks(e->tAmount, "0");
+    click(e->bOk);
+    EXPECT_EQ(shownWindow("fCommEdit"), nullptr);
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money());
+}
+
 TEST_F(CommissionTest, cancelLeavesTheLineAsItWas) {
     fCommList* w = openList();
     fCommEdit* e = editLine(w, open1);

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedDate{"010130", MaskedDateEdit::Valid, QDate(1930, 1, 1)},
                       TypedDate{"023026", MaskedDateEdit::NotValid, {}},
                       TypedDate{"131526", MaskedDateEdit::NotValid, {}},
-                      TypedDate{"ab0704cd26", MaskedDateEdit::Valid, QDate(2026, 7, 4)}),
+                      TypedDate{"ab0704cd26", MaskedDateEdit::Valid, QDate(2026, 7, 4)},
+                      TypedDate{"12/15/2026", MaskedDateEdit::Valid, QDate(2026, 12, 15)},
+                      TypedDate{"12152026", MaskedDateEdit::Valid, QDate(2026, 12, 15)},
+                      TypedDate{"01/01/1929", MaskedDateEdit::Valid, QDate(1929, 1, 1)},
+                      TypedDate{"1215202", MaskedDateEdit::NotValid, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MaskedDateEditTest, showsAStoredDateAsSixDigitsWithoutCountingAsTyped) {
@@ -56,7 +60,7 @@ TEST(MaskedDateEditTest, showsAStoredDateAsSixDigitsWithoutCountingAsTyped) {
     EXPECT_FALSE(field.typed());
     field.clearDate();
     EXPECT_EQ(field.isValidDate(), MaskedDateEdit::NoDigits);
-    EXPECT_EQ(field.displayText(), "__/__/__");
+    EXPECT_EQ(field.displayText(), "__/__/____");
 }
 
 TEST(MaskedDateEditTest, typingSetsTheTypedFlagButMovingTheCursorDoesNot) {

@@ -1,0 +1,125 @@
+// The main window with the real windows it opens: while a child is open the
+// main window is disabled, stays below the child and does not close, so
+// nothing the child holds is lost.
+
+#include "TempDataDir.h"
+#include "app/RegisterWindows.h"
+#include "app/fMainTour.h"
+#include "data/Database.h"
+#include "reservations/fRes.h"
+#include "ui/AppState.h"
+#include "ui/Program.h"
+#include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace dalvoria;
+using app::fMainTour;
+using data::Database;
+
+namespace {
+
+class MainWithChildTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::resetUiState();
+        ui::WindowRegistry::clear();
+        app::registerAllWindows();
+        ui::appState().IsSupervisor = true;
+        ui::appState().EntrySettings = "eeeeeeeeeeeeee";
+        main = new fMainTour;
+        ASSERT_TRUE(ui::showAndActivate(main));
+    }
+    void TearDown() override {
+        ui::discardAllWindows();
+        ui::WindowRegistry::clear();
+    }
+
+    static QWidget* shown(const QString& name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // What a click on the disabled main window does under a window manager:
+    // the window system activates it.
+    QWidget* clickOnMain() {
+        main->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return QApplication::activeWindow();
+    }
+
+    test::TempDataDir dir;
+    ui::ScopedScriptedMessages msgs;
+    fMainTour* main = nullptr;
+};
+
+TEST_F(MainWithChildTest, closingTheMainWindowWhileAReservationIsOpenLosesNothing) {
+    const qint64 agency = Database::exec("INSERT INTO Agency (AName) VALUES ('Island Tours')")
+                              .lastInsertId()
+                              .toLongLong();
+    const qint64 id = Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency) VALUES "
+                                     "('2026-12-01', '2026-12-15', ?)",
+                                     {agency})
+                          .lastInsertId()
+                          .toLongLong();
+    QTest::mouseClick(main->bRes, Qt::LeftButton);
+    reservations::fRes* res = reservations::fRes::instance();
+    ASSERT_NE(res, nullptr);
+    ASSERT_TRUE(ui::showAndActivate(res));
+    EXPECT_FALSE(main->isEnabled());
+    res->tName->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(res->tName, "Ana Lima");
+
+    EXPECT_FALSE(main->close()) << "the disabled main window refuses to close";
+    EXPECT_FALSE(ui::Program::ended());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(res->isVisible());
+    EXPECT_EQ(res->tName->text(), "Ana Lima");
+
+    // The child stays above its disabled opener; a click on the opener
+    // brings the child forward.
+    ASSERT_NE(res->windowHandle(), nullptr);
+    EXPECT_EQ(res->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_EQ(clickOnMain(), res);
+
+    // The reservation closes by its own rules, which store the name.
+    QTest::mouseClick(res->bCancel, Qt::LeftButton);
+    EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = ?", {id}).toString(), "Ana Lima");
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(ui::Program::ended());
+}
+
+TEST_F(MainWithChildTest, aClickOnTheMainWindowBringsForwardTheEditorOfAHiddenList) {
+    QTest::mouseClick(main->bHotel, Qt::LeftButton);
+    auto* list = qobject_cast<ui::Window*>(shown("fHotelList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ui::showAndActivate(list));
+    QTest::mouseClick(list->findChild<QPushButton*>("bAdd"), Qt::LeftButton);
+    auto* editor = qobject_cast<ui::Window*>(shown("fHotelSingle"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(ui::showAndActivate(editor));
+    EXPECT_FALSE(list->isVisible());
+
+    EXPECT_EQ(main->frontChild(), editor);
+    EXPECT_FALSE(main->close());
+    EXPECT_FALSE(ui::Program::ended());
+    EXPECT_EQ(editor->windowHandle()->transientParent(), main->windowHandle())
+        << "the editor stands above the main window in the hidden list's place";
+    EXPECT_EQ(clickOnMain(), editor);
+}
+
+} // namespace
