@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -125,6 +126,9 @@ TEST_P(JournalModeTest, backupWhileAnotherConnectionWritesIsASnapshot) {
                 ++commits;
             else
                 w.exec("ROLLBACK");
+            // Saves come one after another, not back to back: under the
+            // rollback journal a writer that never pauses starves every reader.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     while (commits < 5)
