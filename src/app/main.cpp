@@ -5,10 +5,9 @@
 #include "InitCommand.h"
 #include "StartUp.h"
 #include "data/Database.h"
-#include "ui/Program.h"
-
 #include "reports/ReportCommand.h"
 #include "reports/ReportPreview.h"
+#include "ui/Program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
     nameTheApplication();
     // Report runs sent to the screen open in the program's preview window.
     dalvoria::reports::installReportPreview();
-    QApplication::setApplicationDisplayName("Dalvoria");
     QCommandLineParser p;
     p.setApplicationDescription(
         "Reservations, schedules and reports of a sightseeing tour office.");
