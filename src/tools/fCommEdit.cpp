@@ -156,7 +156,7 @@ ui::CursorOutcome fCommEdit::storePending() {
                                       "invalid date in the date field.");
         else
             ui::Messages::information("You have recieved the following error: " + e.numbered());
-        return {.ok = false};
+        return {false, std::nullopt};
     }
     return {};
 }
