@@ -6,6 +6,7 @@
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
+#include "ui/PasswordBox.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -55,8 +56,8 @@ SetupDialog::SetupDialog(const QString& dataDirectory, QWidget* parent)
     tLogin = field("tLogin");
     tPassword = field("tPassword");
     tPassword2 = field("tPassword2");
-    tPassword->setEchoMode(QLineEdit::Password);
-    tPassword2->setEchoMode(QLineEdit::Password);
+    ui::showAsStars(tPassword);
+    ui::showAsStars(tPassword2);
     auto* form = new QFormLayout(who);
     form->addRow("&Name:", tName);
     form->addRow("&Login Name:", tLogin);

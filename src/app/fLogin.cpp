@@ -8,6 +8,7 @@
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
+#include "ui/PasswordBox.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
 
@@ -142,7 +143,7 @@ fLogin::fLogin(const QString& dataDirectory)
     attempts_ = 0;
     if (!dataDirectory.isEmpty())
         QDir::setCurrent(dataDirectory);
-    tPassword->setEchoMode(QLineEdit::Password);
+    ui::showAsStars(tPassword);
     try {
         employees_ = std::make_unique<Cursor>(Source::table("employee"));
     } catch (const DbError&) {

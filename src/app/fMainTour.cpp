@@ -32,9 +32,13 @@ namespace {
 // The toolbar and the menu bar keep the ordinary colours of the desktop on
 // the teal window (set colour by colour, so they do not inherit the teal).
 QPalette ordinaryPalette() {
+    // Each colour group keeps its own colour: a disabled button's caption
+    // must stay grey.
     QPalette p = QApplication::palette();
-    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
-        p.setColor(role, p.color(role));
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (auto role :
+             {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            p.setColor(group, role, p.color(group, role));
     return p;
 }
 

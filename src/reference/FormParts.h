@@ -1,10 +1,7 @@
 #pragma once
 
 // Small pieces the reference windows are built from: window borders, a
-// labelled box in a grid, named buttons, and the close-box rule of the edit
-// windows.
-
-#include "data/Cursor.h"
+// labelled box in a grid, named buttons.
 
 #include <QString>
 #include <Qt>
@@ -35,27 +32,5 @@ QLabel* addLabelled(QGridLayout* grid, int row, const QString& label, QWidget* f
 QLineEdit* hiddenBox(QWidget* parent, const QString& name);
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
-
-// The close-box rule of the edit windows. A pending change that passes the
-// window's own checks (refusal empty) is stored, as the bound cursor does when
-// its window closes. One that the window's checks refuse (refusal says why),
-// or that the database refuses, is never stored: the user is asked whether to
-// close and lose it (OK) or to stay and mend it (Cancel). A new record into
-// which nothing was typed is simply dropped. Returns true when the window may
-// close.
-bool storeOrAskOnClose(data::Cursor& cursor, const QString& refusal, const QString& title);
-
-// The question storeOrAskOnClose asks, for tests.
-QString closeQuestion(const QString& reason);
-inline const QString noNameReason = QStringLiteral("The record has no name and cannot be saved.");
-
-// Runs a cursor operation that reports failures through onError (moves,
-// updateRecord, close) and returns the failure, if any.
-struct CursorOutcome {
-    bool ok = true;
-    std::optional<data::DbError> error;
-};
-CursorOutcome saveRecord(data::Cursor& cursor);  // updateRecord()
-CursorOutcome closeRecord(data::Cursor& cursor); // close()
 
 } // namespace dalvoria::reference

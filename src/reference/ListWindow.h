@@ -8,6 +8,7 @@
 
 #include "FormParts.h"
 #include "ReferenceData.h"
+#include "data/Cursor.h"
 #include "ui/Twips.h"
 #include "ui/Window.h"
 #include "ui/WindowProtocol.h"

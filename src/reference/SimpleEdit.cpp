@@ -5,23 +5,22 @@
 #include "ui/Help.h"
 #include "ui/Messages.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dalvoria::reference {
 
 SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
-    : ui::Window(parent, flagsFor(kind.border)), kind_(std::move(kind)) {
+    : ui::RecordEditor(parent, flagsFor(kind.border)), kind_(std::move(kind)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
-    cursor_ = std::make_unique<data::Cursor>(data::Source::table(kind_.table));
-    binder_ = new RecordBinder(*cursor_, kind_.table, this);
+    setRecord(std::make_unique<data::Cursor>(data::Source::table(kind_.table)),
+              {.index = kind_.seekIndex, .key = kind_.seekKey, .notFound = kind_.notFound});
+    binder_ = new RecordBinder(record(), kind_.table, this);
 
     auto* grid = new QGridLayout;
     std::vector<QWidget*> order;
@@ -67,18 +66,18 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
     applyBorder(this, kind_.border);
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
-    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
     if (bHelp)
         connect(bHelp, &QPushButton::clicked, this,
                 [this] { ui::Help::showTopic(kind_.helpTopic); });
-    cursor_->onReposition = [this] { binder_->load(); };
+    record().onReposition = [this] { binder_->load(); };
 
     if (!kind_.placeOnActivation)
         ui::placeWindow(this, kind_.at);
 }
 
 SimpleEdit::~SimpleEdit() {
-    cursor_->onReposition = nullptr;
+    record().onReposition = nullptr;
 }
 
 QLineEdit* SimpleEdit::box(const QString& name) const {
@@ -95,37 +94,19 @@ void SimpleEdit::activated() {
         ui::placeWindow(this, kind_.at);
     if (kind_.helpTopic > 0)
         setF1Topic(kind_.helpTopic);
-    // The window's opener is hidden or disabled while it is open, so this is
-    // its one set-up; a later activation (back from help) changes nothing.
-    if (initialised_)
-        return;
-    initialised_ = true;
+    ui::RecordEditor::activated();
+}
+
+void SimpleEdit::starting() {
     auto& app = ui::appState();
     if (!kind_.quickAddContext.isEmpty() && app.CallerContext == kind_.quickAddContext) {
         quickAdd_ = true;
         setWindowTitle(kind_.quickAddCaption);
         app.HotelAdded = true;
     }
-    const bool editing = app.EditMode == "Edit";
-    app.EditMode.clear();
-    try {
-        if (!editing) {
-            cursor_->addNew();
-        } else {
-            cursor_->setIndex(kind_.seekIndex);
-            if (!cursor_->seek(kind_.seekKey())) {
-                ui::Messages::information(kind_.notFound);
-                // Nothing to edit: typing here would change whatever record the
-                // cursor stands on, so the window goes back to its list.
-                closeDecided_ = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            cursor_->edit();
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+}
+
+void SimpleEdit::showRecord() {
     binder_->load();
     if (QLineEdit* n = nameBox())
         n->setFocus(Qt::OtherFocusReason);
@@ -136,37 +117,18 @@ void SimpleEdit::ok() {
         ui::Messages::information(kind_.noName);
         return;
     }
-    const CursorOutcome saved = saveRecord(*cursor_);
-    if (!saved.ok) {
-        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information(kind_.saveError);
-        else if (saved.error)
-            ui::Messages::information("There has been an error" + saved.error->numbered());
-        return;
-    }
-    closeDecided_ = true;
-    close();
+    if (save({.valueCannotBeStored = kind_.saveError,
+              .otherErrorPrefix = QStringLiteral("There has been an error")}))
+        finish();
 }
 
-void SimpleEdit::cancel() {
-    if (cursor_->editMode() != data::EditMode::None)
-        cursor_->cancelUpdate();
-    closeDecided_ = true;
-    close();
+QString SimpleEdit::closeRefusal() const {
+    return nameBox()->text().isEmpty() ? ui::noNameReason : QString();
 }
 
-void SimpleEdit::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_) {
-        const QString refusal = nameBox()->text().isEmpty() ? noNameReason : QString();
-        if (!storeOrAskOnClose(*cursor_, refusal, windowTitle())) {
-            e->ignore();
-            return;
-        }
-    }
-    closeDecided_ = true;
+void SimpleEdit::closing() {
     if (quickAdd_)
         ui::appState().CallerContext.clear();
-    ui::Window::closeEvent(e);
 }
 
 } // namespace dalvoria::reference

@@ -12,8 +12,8 @@
 
 #include "FormParts.h"
 #include "RecordBinder.h"
+#include "ui/RecordEditor.h"
 #include "ui/Twips.h"
-#include "ui/Window.h"
 
 #include <functional>
 #include <map>
@@ -57,7 +57,7 @@ struct EditKind {
     QString quickAddCaption;
 };
 
-class SimpleEdit : public ui::Window {
+class SimpleEdit : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit SimpleEdit(EditKind kind, QWidget* parent = nullptr);
@@ -65,7 +65,6 @@ public:
 
     const EditKind& kind() const { return kind_; }
     QLineEdit* box(const QString& name) const;
-    data::Cursor& record() { return *cursor_; }
 
     QPushButton* bOk = nullptr;
     QPushButton* bCancel = nullptr;
@@ -73,20 +72,19 @@ public:
 
 protected:
     void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    void starting() override;
+    void showRecord() override;
+    QString closeRefusal() const override;
+    void closing() override;
 
 private:
     void ok();
-    void cancel();
     QLineEdit* nameBox() const;
 
     EditKind kind_;
-    std::unique_ptr<data::Cursor> cursor_;
     RecordBinder* binder_ = nullptr;
     std::map<QString, QLineEdit*> boxes_;
-    bool initialised_ = false;
     bool quickAdd_ = false;
-    bool closeDecided_ = false;
 };
 
 } // namespace dalvoria::reference

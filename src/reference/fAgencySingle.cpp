@@ -14,7 +14,6 @@
 #include "ui/WindowProtocol.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,12 +33,15 @@ constexpr char agentsSql[] =
 constexpr int helpTopic = 3;
 } // namespace
 
-fAgencySingle::fAgencySingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Sizable)) {
+fAgencySingle::fAgencySingle(QWidget* parent)
+    : ui::RecordEditor(parent, flagsFor(Border::Sizable)) {
     setObjectName("fAgencySingle");
     setWindowTitle("Agency Details");
-    data1_ = std::make_unique<data::Cursor>(data::Source::table("Agency"));
+    setRecord(
+        std::make_unique<data::Cursor>(data::Source::table("Agency")),
+        {.key = [] { return QVariant(ui::appState().AgencyId); }, .notFound = "Agency not found!"});
     data3_ = std::make_unique<data::Cursor>(data::Source::sql(agentsSql, {QVariant(qint64(0))}));
-    binder_ = new RecordBinder(*data1_, "Agency", this);
+    binder_ = new RecordBinder(record(), "Agency", this);
 
     auto* fields = new QGridLayout;
     tName = addBox(fields, 0, "Name:", "tName");
@@ -165,61 +166,44 @@ fAgencySingle::fAgencySingle(QWidget* parent) : ui::Window(parent, flagsFor(Bord
         ui::appState().EditMode.clear();
         close();
     });
-    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(helpTopic); });
 
-    data1_->onReposition = [this] {
+    record().onReposition = [this] {
         binder_->load();
-        if (data1_->hasCurrent())
-            showAgentsOf(data1_->value("AID"));
+        if (record().hasCurrent())
+            showAgentsOf(record().value("AID"));
     };
     setF1Topic(helpTopic);
     ui::placeWindow(this, {600, 225});
 }
 
 fAgencySingle::~fAgencySingle() {
-    data1_->onReposition = nullptr;
+    record().onReposition = nullptr;
     DBGrid1->setModel(nullptr);
 }
 
 void fAgencySingle::activated() {
     setF1Topic(helpTopic);
-    auto& app = ui::appState();
-    if (!initialised_) {
-        initialise();
-        return;
-    }
+    ui::RecordEditor::activated();
+}
+
+bool fAgencySingle::beginNew() {
+    record().addNew();
+    newAgency_ = record().integer("AID");
+    return true;
+}
+
+void fAgencySingle::showRecord() {
+    binder_->load();
+    tName->setFocus(Qt::OtherFocusReason);
+}
+
+void fAgencySingle::cameBack() {
     // Back from the agent editor (or from another window while it is open):
     // the agents may have changed; the agency's mode was fixed at the start.
     refreshAgents();
-    app.ChildReturned = false;
-}
-
-void fAgencySingle::initialise() {
-    initialised_ = true;
-    auto& app = ui::appState();
-    const bool editing = app.EditMode == "Edit";
-    app.EditMode.clear();
-    try {
-        if (editing) {
-            data1_->setIndex("ID");
-            if (!data1_->seek(app.AgencyId)) {
-                ui::Messages::information("Agency not found!");
-                // Nothing to edit: typing here would change another agency.
-                closeDecided_ = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            data1_->edit();
-        } else {
-            data1_->addNew();
-            newAgency_ = data1_->integer("AID");
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
+    ui::appState().ChildReturned = false;
 }
 
 void fAgencySingle::showAgentsOf(const QVariant& agency) {
@@ -256,8 +240,8 @@ void fAgencySingle::addAgent() {
             "Please enter a name for this Tour Agency before attempting to add an Agent ");
         return;
     }
-    if (tID->text().isEmpty() && data1_->hasCurrent())
-        tID->setText(data1_->text("AID"));
+    if (tID->text().isEmpty() && record().hasCurrent())
+        tID->setText(record().text("AID"));
     ui::appState().EditMode = "Add";
     ui::openWindow(this, new fAgent(this), ui::Opening::DisableOpener);
 }
@@ -303,19 +287,7 @@ void fAgencySingle::deleteAgent() {
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-void fAgencySingle::cancel() {
-    if (data1_->editMode() != data::EditMode::None)
-        data1_->cancelUpdate();
-    closeDecided_ = true;
-    close();
-}
-
-void fAgencySingle::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_ && !storeOrAskOnClose(*data1_, {}, windowTitle())) {
-        e->ignore();
-        return;
-    }
-    closeDecided_ = true;
+void fAgencySingle::closing() {
     if (newAgency_) {
         // A new agency that was not stored takes the agents added to it along.
         try {
@@ -327,7 +299,6 @@ void fAgencySingle::closeEvent(QCloseEvent* e) {
             ui::Messages::error(err);
         }
     }
-    ui::Window::closeEvent(e);
 }
 
 } // namespace dalvoria::reference

@@ -14,7 +14,7 @@
 // database refuses is never dropped silently: the user is asked.
 
 #include "RecordBinder.h"
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <QPointer>
 #include <memory>
@@ -35,7 +35,7 @@ class LookupCombo;
 
 namespace dalvoria::reference {
 
-class fAgencySingle : public ui::Window {
+class fAgencySingle : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit fAgencySingle(QWidget* parent = nullptr);
@@ -65,29 +65,26 @@ public:
     QLineEdit* Text1 = nullptr; // hidden: AID
     QLineEdit* tID = nullptr;   // hidden: AID, read by the agent editor
 
-    data::Cursor& record() { return *data1_; }
     data::Cursor& agents() { return *data3_; }
 
 protected:
     void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    bool beginNew() override;
+    void showRecord() override;
+    void cameBack() override;
+    void closing() override;
 
 private:
-    void initialise();
     void showAgentsOf(const QVariant& agency);
     void refreshAgents();
     QVariant currentAgent() const; // the grid's current row's AeID
     void addAgent();
     void editAgent(bool fromDoubleClick);
     void deleteAgent();
-    void cancel();
 
-    std::unique_ptr<data::Cursor> data1_;
     std::unique_ptr<data::Cursor> data3_;
     std::unique_ptr<data::CursorModel> agentsModel_;
     RecordBinder* binder_ = nullptr;
-    bool initialised_ = false;
-    bool closeDecided_ = false;
     std::optional<qint64> newAgency_; // the counter of a new agency being added
 };
 

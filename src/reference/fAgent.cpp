@@ -8,12 +8,10 @@
 #include "ui/Twips.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,11 +25,13 @@ QWidget* reservationWindow() {
 }
 
 fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
-    : ui::Window(parent, flagsFor(Border::Sizable)), agencyEditor_(agencyEditor) {
+    : ui::RecordEditor(parent, flagsFor(Border::Sizable)), agencyEditor_(agencyEditor) {
     setObjectName("fAgent");
     setWindowTitle("Agent Details");
-    data1_ = std::make_unique<data::Cursor>(data::Source::table("AgencyEmployee"));
-    binder_ = new RecordBinder(*data1_, "AgencyEmployee", this);
+    setRecord(
+        std::make_unique<data::Cursor>(data::Source::table("AgencyEmployee")),
+        {.key = [] { return QVariant(ui::appState().AgentId); }, .notFound = "Agent not found"});
+    binder_ = new RecordBinder(record(), "AgencyEmployee", this);
 
     auto* grid = new QGridLayout;
     tName = addBox(grid, 0, "Name:", "tName");
@@ -54,18 +54,13 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     ui::setEnterOrder({tName, tNotes, bOk});
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
-    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
-    data1_->onReposition = [this] { binder_->load(); };
+    connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
+    record().onReposition = [this] { binder_->load(); };
     ui::placeWindow(this, {2650, 1620});
 }
 
 fAgent::~fAgent() {
-    data1_->onReposition = nullptr;
-}
-
-void fAgent::activated() {
-    if (!initialised_)
-        initialise();
+    record().onReposition = nullptr;
 }
 
 QVariant fAgent::agency() const {
@@ -83,13 +78,7 @@ QVariant fAgent::agency() const {
     return {};
 }
 
-void fAgent::closeSoon() {
-    closeDecided_ = true;
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void fAgent::initialise() {
-    initialised_ = true;
+void fAgent::starting() {
     auto& app = ui::appState();
     app.ChildReturned = true;
     if (app.CallerContext == "Res") {
@@ -97,33 +86,27 @@ void fAgent::initialise() {
         setWindowTitle("Add an Agent");
         app.HotelAdded = true;
     }
-    const bool editing = app.EditMode == "Edit";
-    app.EditMode.clear();
-    try {
-        if (!editing) {
-            const QVariant owner = agency();
-            if (!owner.isValid() || owner.isNull()) {
-                // An agent always belongs to an agency.
-                ui::Messages::information(
-                    "You must select an Agency before you can add an agent to it");
-                closeSoon();
-                return;
-            }
-            data1_->addNew();
-            data1_->setValue("AeAgency", owner);
-        } else {
-            data1_->setIndex("ID");
-            if (!data1_->seek(app.AgentId)) {
-                ui::Messages::information("Agent not found");
-                closeSoon();
-                return;
-            }
-            data1_->edit();
-        }
-        binder_->load();
-    } catch (const data::DbError& e) {
-        ui::Messages::information("There has been an error: " + e.numbered());
+}
+
+bool fAgent::beginNew() {
+    const QVariant owner = agency();
+    if (!owner.isValid() || owner.isNull()) {
+        // An agent always belongs to an agency.
+        closeWithout("You must select an Agency before you can add an agent to it");
+        return false;
     }
+    record().addNew();
+    record().setValue("AeAgency", owner);
+    return true;
+}
+
+bool fAgent::startFailed(const data::DbError& e) {
+    ui::Messages::information("There has been an error: " + e.numbered());
+    return true;
+}
+
+void fAgent::showRecord() {
+    binder_->load();
     tName->setFocus(Qt::OtherFocusReason);
 }
 
@@ -134,48 +117,30 @@ void fAgent::ok() {
             "back to the Agency screen");
         return;
     }
-    const CursorOutcome saved = saveRecord(*data1_);
-    if (!saved.ok) {
-        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information(
-                "The agent notes may be up to 50 characters. Please make sure your notes are "
-                "that short before attempting to save this record.");
-        else if (saved.error)
-            ui::Messages::information("There has been an error" + saved.error->numbered());
+    if (save({.valueCannotBeStored = QStringLiteral(
+                  "The agent notes may be up to 50 characters. Please make sure your notes are "
+                  "that short before attempting to save this record."),
+              .otherErrorPrefix = QStringLiteral("There has been an error")}))
+        finish();
+}
+
+ui::RecordEditor::CloseBox fAgent::beforeCloseBox() {
+    // The close box stores what was typed; a new agent into which nothing
+    // was typed (its agency was set for the user) is not stored.
+    if (record().editMode() == data::EditMode::Adding && !binder_->userChanged())
+        return CloseBox::Discard;
+    return CloseBox::Store;
+}
+
+void fAgent::closing() {
+    if (!reservationMode_)
         return;
+    ui::appState().CallerContext.clear();
+    if (QWidget* res = reservationWindow()) {
+        res->setEnabled(true);
+        if (auto* agent = res->findChild<QWidget*>("cAgent"))
+            agent->setFocus(Qt::OtherFocusReason);
     }
-    closeDecided_ = true;
-    close();
-}
-
-void fAgent::cancel() {
-    if (data1_->editMode() != data::EditMode::None)
-        data1_->cancelUpdate();
-    closeDecided_ = true;
-    close();
-}
-
-void fAgent::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_) {
-        // The close box stores what was typed; a new agent into which nothing
-        // was typed (its agency was set for the user) is not stored.
-        if (data1_->editMode() == data::EditMode::Adding && !binder_->userChanged())
-            data1_->cancelUpdate();
-        if (!storeOrAskOnClose(*data1_, {}, windowTitle())) {
-            e->ignore();
-            return;
-        }
-    }
-    closeDecided_ = true;
-    if (reservationMode_) {
-        ui::appState().CallerContext.clear();
-        if (QWidget* res = reservationWindow()) {
-            res->setEnabled(true);
-            if (auto* agent = res->findChild<QWidget*>("cAgent"))
-                agent->setFocus(Qt::OtherFocusReason);
-        }
-    }
-    ui::Window::closeEvent(e);
 }
 
 } // namespace dalvoria::reference

@@ -8,7 +8,7 @@
 // window's agent combo cAgent.
 
 #include "RecordBinder.h"
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <QPointer>
 #include <memory>
@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace dalvoria::reference {
 
-class fAgent : public ui::Window {
+class fAgent : public ui::RecordEditor {
     Q_OBJECT
 public:
     // agencyEditor: the window whose hidden tID box holds the agency
@@ -31,25 +31,21 @@ public:
     QPushButton* bOk = nullptr;
     QPushButton* bCancel = nullptr;
 
-    data::Cursor& record() { return *data1_; }
-
 protected:
-    void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    void starting() override;
+    bool beginNew() override;
+    bool startFailed(const data::DbError& e) override;
+    void showRecord() override;
+    CloseBox beforeCloseBox() override;
+    void closing() override;
 
 private:
-    void initialise();
     QVariant agency() const;
     void ok();
-    void cancel();
-    void closeSoon();
 
     QPointer<QWidget> agencyEditor_;
-    std::unique_ptr<data::Cursor> data1_;
     RecordBinder* binder_ = nullptr;
-    bool initialised_ = false;
     bool reservationMode_ = false;
-    bool closeDecided_ = false;
 };
 
 // The reservation window, found by its name among the top-level windows.

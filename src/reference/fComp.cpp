@@ -6,7 +6,6 @@
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,11 +15,12 @@
 
 namespace dalvoria::reference {
 
-fComp::fComp(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
+fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Border::Fixed)) {
     setObjectName("fComp");
     setWindowTitle("Company Information");
-    data1_ = std::make_unique<data::Cursor>(data::Source::table("Company"));
-    binder_ = new RecordBinder(*data1_, "Company", this);
+    setRecord(std::make_unique<data::Cursor>(data::Source::table("Company")), {},
+              Opening::FirstRecord);
+    binder_ = new RecordBinder(record(), "Company", this);
 
     auto* fields = new QGridLayout;
     tName = addBox(fields, 0, "Name:", "tName");
@@ -73,55 +73,30 @@ fComp::fComp(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
     binder_->bindText(tTaxrate, "cTaxrate");
     ui::setEnterOrder({tName, tA1, tA2, tA3, tPhone, tFax, tEmail, tWebsite, tAdditional, bOk});
 
-    connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
+    // A value the database refuses (a tax rate that is not a number): the
+    // window stays open with what was typed.
+    connect(bOk, &QPushButton::clicked, this, [this] {
+        if (save({}))
+            finish();
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(13); });
-    data1_->onReposition = [this] { binder_->load(); };
+    record().onReposition = [this] { binder_->load(); };
 }
 
 fComp::~fComp() {
-    data1_->onReposition = nullptr;
+    record().onReposition = nullptr;
 }
 
 void fComp::activated() {
     ui::placeWindow(this, {1500, 90});
-    // What is being typed stays; the record is taken up again only when
-    // nothing is pending.
-    if (data1_->editMode() != data::EditMode::None)
-        return;
-    try {
-        if (data1_->recordCount() > 0) {
-            data1_->moveFirst();
-            data1_->edit();
-        } else {
-            data1_->addNew();
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+    ui::RecordEditor::activated();
+}
+
+void fComp::showRecord() {
     binder_->load();
-}
-
-void fComp::ok() {
-    const CursorOutcome saved = saveRecord(*data1_);
-    if (!saved.ok) {
-        // A value the database refuses (a tax rate that is not a number):
-        // the window stays open with what was typed.
-        if (saved.error)
-            ui::Messages::error(*saved.error);
-        return;
-    }
-    closeDecided_ = true;
-    close();
-}
-
-void fComp::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_ && !storeOrAskOnClose(*data1_, {}, windowTitle())) {
-        e->ignore();
-        return;
-    }
-    closeDecided_ = true;
-    ui::Window::closeEvent(e);
+    // Enter on Ok would store and close before anything was typed.
+    tName->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace dalvoria::reference

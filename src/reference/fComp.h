@@ -6,7 +6,7 @@
 // is empty, the window begins the record.
 
 #include "RecordBinder.h"
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace dalvoria::reference {
 
-class fComp : public ui::Window {
+class fComp : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit fComp(QWidget* parent = nullptr);
@@ -35,18 +35,12 @@ public:
     QPushButton* Command1 = nullptr; // Cancel
     QPushButton* bHelp = nullptr;
 
-    data::Cursor& record() { return *data1_; }
-
 protected:
     void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    void showRecord() override;
 
 private:
-    void ok();
-
-    std::unique_ptr<data::Cursor> data1_;
     RecordBinder* binder_ = nullptr;
-    bool closeDecided_ = false;
 };
 
 } // namespace dalvoria::reference

@@ -7,26 +7,28 @@
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
+#include "ui/PasswordBox.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
 namespace dalvoria::reference {
 
-fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
+fEmployeeSingle::fEmployeeSingle(QWidget* parent)
+    : ui::RecordEditor(parent, flagsFor(Border::Fixed)) {
     setObjectName("fEmployeeSingle");
     setWindowTitle("Employee Details");
-    data1_ = std::make_unique<data::Cursor>(data::Source::table("Employee"));
-    binder_ = new RecordBinder(*data1_, "Employee", this);
+    setRecord(std::make_unique<data::Cursor>(data::Source::table("Employee")),
+              {.key = [] { return QVariant(ui::appState().EmployeeId); },
+               .notFound = "Employee not found!"});
+    binder_ = new RecordBinder(record(), "Employee", this);
 
     auto* frame = new QGroupBox("Employee");
     auto* fields = new QGridLayout(frame);
@@ -35,7 +37,7 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(
     tAddress2 = addBox(fields, 2, {}, "tAddress2");
     tLogin = addBox(fields, 3, "Login Name:", "tLogin");
     tPassword = addBox(fields, 4, "Password:", "tPassword");
-    tPassword->setEchoMode(QLineEdit::Password);
+    ui::showAsStars(tPassword);
     cLevel = new QCheckBox("Supervisor");
     cLevel->setObjectName("cLevel");
     fields->addWidget(cLevel, 5, 1);
@@ -82,44 +84,18 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent) : ui::Window(parent, flagsFor(
         {tName, tAddress, tAddress2, tLogin, tPassword, cLevel, tPhone, tPhone2, tNotes, bOk});
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
-    connect(bCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(21); });
-    data1_->onReposition = [this] { binder_->load(); };
+    record().onReposition = [this] { binder_->load(); };
     setF1Topic(6);
     ui::placeWindow(this, {1500, 90});
 }
 
 fEmployeeSingle::~fEmployeeSingle() {
-    data1_->onReposition = nullptr;
+    record().onReposition = nullptr;
 }
 
-void fEmployeeSingle::activated() {
-    if (!initialised_)
-        initialise();
-}
-
-void fEmployeeSingle::initialise() {
-    initialised_ = true;
-    auto& app = ui::appState();
-    const bool editing = app.EditMode == "Edit";
-    app.EditMode.clear();
-    try {
-        if (editing) {
-            data1_->setIndex("ID");
-            if (!data1_->seek(app.EmployeeId)) {
-                ui::Messages::information("Employee not found!");
-                // Nothing to edit: typing here would change another employee.
-                closeDecided_ = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            data1_->edit();
-        } else {
-            data1_->addNew();
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+void fEmployeeSingle::showRecord() {
     binder_->load();
     tPassword->clear();
     tName->setFocus(Qt::OtherFocusReason);
@@ -132,15 +108,15 @@ bool fEmployeeSingle::takePassword() {
     const QString password = ui::Password::normalised(tPassword->text());
     try {
         if (const QString refused =
-                supervisorMarkRefusal(data1_->value("eID"), cLevel->isChecked());
+                supervisorMarkRefusal(record().value("eID"), cLevel->isChecked());
             !refused.isEmpty()) {
             ui::Messages::information(refused);
             return false;
         }
-        if (!login.isEmpty() && login != data1_->text("eLogin"))
-            data1_->setValue("eLogin", login);
+        if (!login.isEmpty() && login != record().text("eLogin"))
+            record().setValue("eLogin", login);
         if (!password.isEmpty())
-            data1_->setValue("eWord", ui::Password::hash(password));
+            record().setValue("eWord", ui::Password::hash(password));
         return true;
     } catch (const data::DbError& e) {
         ui::Messages::error(e);
@@ -159,40 +135,23 @@ void fEmployeeSingle::ok() {
     }
     if (!takePassword())
         return;
-    const CursorOutcome saved = saveRecord(*data1_);
-    if (!saved.ok) {
-        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information("Some data you have entered is not being allowed by the "
-                                      "system. Please note that Phone numbers may "
-                                      "only be 15 characters long. Also, the Notes field may only "
-                                      "be 50 characters long. Please make any "
-                                      "changes and try to save your work again");
-        else if (saved.error)
-            ui::Messages::error(*saved.error);
-        return;
-    }
-    closeDecided_ = true;
-    close();
+    if (save({.valueCannotBeStored = QStringLiteral(
+                  "Some data you have entered is not being allowed by the system. Please note "
+                  "that Phone numbers may only be 15 characters long. Also, the Notes field may "
+                  "only be 50 characters long. Please make any changes and try to save your "
+                  "work again")}))
+        finish();
 }
 
-void fEmployeeSingle::cancel() {
-    if (data1_->editMode() != data::EditMode::None)
-        data1_->cancelUpdate();
-    closeDecided_ = true;
-    close();
+ui::RecordEditor::CloseBox fEmployeeSingle::beforeCloseBox() {
+    // A typed password goes into the record the close box stores.
+    if (!tName->text().isEmpty() && !takePassword())
+        return CloseBox::KeepOpen;
+    return CloseBox::Store;
 }
 
-void fEmployeeSingle::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_) {
-        const QString refusal = tName->text().isEmpty() ? noNameReason : QString();
-        if ((refusal.isEmpty() && !takePassword()) ||
-            !storeOrAskOnClose(*data1_, refusal, windowTitle())) {
-            e->ignore();
-            return;
-        }
-    }
-    closeDecided_ = true;
-    ui::Window::closeEvent(e);
+QString fEmployeeSingle::closeRefusal() const {
+    return tName->text().isEmpty() ? ui::noNameReason : QString();
 }
 
 } // namespace dalvoria::reference

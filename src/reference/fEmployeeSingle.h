@@ -7,7 +7,7 @@
 // window compares them (ui/Password.h: upper case, outer blanks dropped).
 
 #include "RecordBinder.h"
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace dalvoria::reference {
 
-class fEmployeeSingle : public ui::Window {
+class fEmployeeSingle : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit fEmployeeSingle(QWidget* parent = nullptr);
@@ -36,25 +36,19 @@ public:
     QPushButton* bCancel = nullptr;
     QPushButton* bHelp = nullptr;
 
-    data::Cursor& record() { return *data1_; }
-
 protected:
-    void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    void showRecord() override;
+    CloseBox beforeCloseBox() override;
+    QString closeRefusal() const override;
 
 private:
-    void initialise();
     // Puts the normalised login and the hash of a typed password into the
     // pending record; false when hashing failed or the last supervisor would
     // lose the mark (the user was told).
     bool takePassword();
     void ok();
-    void cancel();
 
-    std::unique_ptr<data::Cursor> data1_;
     RecordBinder* binder_ = nullptr;
-    bool initialised_ = false;
-    bool closeDecided_ = false;
 };
 
 } // namespace dalvoria::reference

@@ -8,23 +8,23 @@
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dalvoria::reference {
 
 fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
-    : ui::Window(parent, flagsFor(Border::Fixed)), tourEditor_(tourEditor) {
+    : ui::RecordEditor(parent, flagsFor(Border::Fixed)), tourEditor_(tourEditor) {
     setObjectName("fSpecial");
     setWindowTitle("Tour Special Details");
-    data1_ = std::make_unique<data::Cursor>(data::Source::table("Special"));
-    binder_ = new RecordBinder(*data1_, "Special", this);
+    setRecord(std::make_unique<data::Cursor>(data::Source::table("Special")),
+              {.key = [] { return QVariant(ui::appState().SpecialId); },
+               .notFound = "Special not found"});
+    binder_ = new RecordBinder(record(), "Special", this);
 
     auto* Frame1 = new QGroupBox("Special");
     Frame1->setObjectName("Frame1");
@@ -66,56 +66,40 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     ui::setEnterOrder({tName, tDescrip, tPrice, tNetPrice, bOk});
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
-    connect(bCancel, &QPushButton::clicked, this, [this] { discardAndClose(); });
-    data1_->onReposition = [this] { binder_->load(); };
+    connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
+    record().onReposition = [this] { binder_->load(); };
     setF1Topic(9);
     ui::placeWindow(this, {3315, 375});
 }
 
 fSpecial::~fSpecial() {
-    data1_->onReposition = nullptr;
+    record().onReposition = nullptr;
 }
 
 void fSpecial::activated() {
     setF1Topic(9);
-    if (!initialised_)
-        initialise();
+    ui::RecordEditor::activated();
 }
 
-void fSpecial::initialise() {
-    initialised_ = true;
-    auto& app = ui::appState();
-    const bool editing = app.EditMode == "Edit";
-    app.EditMode.clear();
+void fSpecial::starting() {
     // The tour editor re-reads its specials when it is back, saved or not.
-    app.ChildReturned = true;
-    try {
-        if (!editing) {
-            auto* tour = tourEditor_ ? tourEditor_->findChild<QLineEdit*>("tID") : nullptr;
-            if (!tour || tour->text().isEmpty()) {
-                // A special always belongs to a tour.
-                ui::Messages::information(
-                    "Please enter a Tour name before attempting to add a Special to this Tour");
-                closeDecided_ = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            data1_->addNew();
-            data1_->setValue("sTour", tour->text().toLongLong());
-        } else {
-            data1_->setIndex("ID");
-            if (!data1_->seek(app.SpecialId)) {
-                ui::Messages::information("Special not found");
-                closeDecided_ = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            data1_->edit();
-        }
-        binder_->load();
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
+    ui::appState().ChildReturned = true;
+}
+
+bool fSpecial::beginNew() {
+    auto* tour = tourEditor_ ? tourEditor_->findChild<QLineEdit*>("tID") : nullptr;
+    if (!tour || tour->text().isEmpty()) {
+        // A special always belongs to a tour.
+        closeWithout("Please enter a Tour name before attempting to add a Special to this Tour");
+        return false;
     }
+    record().addNew();
+    record().setValue("sTour", tour->text().toLongLong());
+    return true;
+}
+
+void fSpecial::showRecord() {
+    binder_->load();
     tName->setFocus(Qt::OtherFocusReason);
 }
 
@@ -123,46 +107,24 @@ void fSpecial::ok() {
     if (tName->text().isEmpty()) {
         ui::Messages::information(
             "Without entering a name for this Special, there are no changes to save.");
-        discardAndClose();
+        discard();
         return;
     }
-    const CursorOutcome saved = saveRecord(*data1_);
-    if (!saved.ok) {
-        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information(
-                "You have entered some invalid data. Please check your Description field. It "
-                "may be over the max lenght of 100 characters. There also may be a "
-                "non-numeric value in the Price field");
-        else if (saved.error)
-            ui::Messages::information("You have recieved the following error: " +
-                                      saved.error->numbered());
-        return;
-    }
-    closeDecided_ = true;
-    close();
+    if (save({.valueCannotBeStored = QStringLiteral(
+                  "You have entered some invalid data. Please check your Description field. It "
+                  "may be over the max lenght of 100 characters. There also may be a "
+                  "non-numeric value in the Price field"),
+              .otherErrorPrefix = QStringLiteral("You have recieved the following error: ")}))
+        finish();
 }
 
-void fSpecial::discardAndClose() {
-    if (data1_->editMode() != data::EditMode::None)
-        data1_->cancelUpdate();
-    closeDecided_ = true;
-    close();
-}
-
-void fSpecial::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_) {
-        // The close box stores what was typed, even without a name; a new
-        // special into which nothing was typed (its tour was set for the
-        // user) is not stored.
-        if (data1_->editMode() == data::EditMode::Adding && !binder_->userChanged())
-            data1_->cancelUpdate();
-        if (!storeOrAskOnClose(*data1_, {}, windowTitle())) {
-            e->ignore();
-            return;
-        }
-    }
-    closeDecided_ = true;
-    ui::Window::closeEvent(e);
+ui::RecordEditor::CloseBox fSpecial::beforeCloseBox() {
+    // The close box stores what was typed, even without a name; a new
+    // special into which nothing was typed (its tour was set for the user)
+    // is not stored.
+    if (record().editMode() == data::EditMode::Adding && !binder_->userChanged())
+        return CloseBox::Discard;
+    return CloseBox::Store;
 }
 
 } // namespace dalvoria::reference

@@ -5,7 +5,7 @@
 // can be added while the tour itself is still being added.
 
 #include "RecordBinder.h"
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <QPointer>
 #include <memory>
@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace dalvoria::reference {
 
-class fSpecial : public ui::Window {
+class fSpecial : public ui::RecordEditor {
     Q_OBJECT
 public:
     // tourEditor: the window whose hidden tID box holds the tour.
@@ -32,22 +32,18 @@ public:
     QPushButton* bOk = nullptr;
     QPushButton* bCancel = nullptr;
 
-    data::Cursor& record() { return *data1_; }
-
 protected:
     void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    void starting() override;
+    bool beginNew() override;
+    void showRecord() override;
+    CloseBox beforeCloseBox() override;
 
 private:
-    void initialise();
     void ok();
-    void discardAndClose();
 
     QPointer<QWidget> tourEditor_;
-    std::unique_ptr<data::Cursor> data1_;
     RecordBinder* binder_ = nullptr;
-    bool initialised_ = false;
-    bool closeDecided_ = false;
 };
 
 } // namespace dalvoria::reference

@@ -6,6 +6,7 @@
 #include "fSpecial.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
@@ -13,7 +14,6 @@
 #include "ui/WindowProtocol.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,11 +39,13 @@ const QString specialOnReservation =
                    "those records have been archived or all references to it have been removed");
 } // namespace
 
-fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::Fixed)) {
+fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Border::Fixed)) {
     setObjectName("fTourSingle");
     setWindowTitle("Tour Details");
-    data1_ = std::make_unique<data::Cursor>(data::Source::table("Tour"));
-    binder_ = new RecordBinder(*data1_, "Tour", this);
+    setRecord(
+        std::make_unique<data::Cursor>(data::Source::table("Tour")),
+        {.key = [] { return QVariant(ui::appState().TourId); }, .notFound = "Tour not found!"});
+    binder_ = new RecordBinder(record(), "Tour", this);
 
     auto* Frame1 = new QGroupBox("Tour");
     Frame1->setObjectName("Frame1");
@@ -71,8 +74,18 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::
     gSpecials->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    gSpecials->horizontalHeader()->setStretchLastSection(true);
     gSpecials->setMinimumSize(ui::twipsToPixels(7500, this), ui::twipsToPixels(2000, this));
+    ui::fitColumns(gSpecials, {SpecialsModel::Name, SpecialsModel::Description});
+    // The grid widens (and the window with it) to show descriptions whole,
+    // as far as the screen allows.
+    connect(specials_, &QAbstractItemModel::modelReset, this, [this] {
+        const QScreen* s = screen();
+        const int most = s ? s->availableGeometry().width() - ui::twipsToPixels(2 * 90, this) -
+                                 (width() - gSpecials->width())
+                           : 0;
+        gSpecials->setMinimumWidth(std::max(ui::twipsToPixels(7500, this),
+                                            std::min(ui::widthShowingAll(gSpecials), most)));
+    });
     gSpecials->installEventFilter(this);
     auto* caption = new QLabel("Specials");
     caption->setBuddy(gSpecials);
@@ -160,15 +173,15 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::
                 this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
     });
 
-    data1_->onValidate = [this](data::Action&, bool& save) {
+    record().onValidate = [this](data::Action&, bool& save) {
         if (tName->text().isEmpty())
             save = false; // a tour without a name is never stored
     };
-    data1_->onReposition = [this] {
+    record().onReposition = [this] {
         binder_->load();
-        if (data1_->hasCurrent() && !data1_->isNull("tID")) {
+        if (record().hasCurrent() && !record().isNull("tID")) {
             try {
-                specials_->showTour(data1_->value("tID"));
+                specials_->showTour(record().value("tID"));
             } catch (const data::DbError& e) {
                 ui::Messages::error(e);
             }
@@ -179,48 +192,32 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::Window(parent, flagsFor(Border::
 }
 
 fTourSingle::~fTourSingle() {
-    data1_->onReposition = nullptr;
-    data1_->onValidate = nullptr;
+    record().onReposition = nullptr;
+    record().onValidate = nullptr;
     gSpecials->setModel(nullptr);
 }
 
 void fTourSingle::activated() {
     ui::Help::setHelpFile("Tour.hlp");
     setF1Topic(helpTopic);
-    if (!initialised_) {
-        initialise();
-        return;
-    }
+    ui::RecordEditor::activated();
+}
+
+bool fTourSingle::beginNew() {
+    record().addNew();
+    newTour_ = record().integer("tID");
+    return true;
+}
+
+void fTourSingle::showRecord() {
+    binder_->load();
+    tName->setFocus(Qt::OtherFocusReason);
+}
+
+void fTourSingle::cameBack() {
     // Back from the special editor: the specials may have changed.
     refreshSpecials();
     ui::appState().ChildReturned = false;
-}
-
-void fTourSingle::initialise() {
-    initialised_ = true;
-    auto& app = ui::appState();
-    const bool editing = app.EditMode == "Edit";
-    app.EditMode.clear();
-    try {
-        if (editing) {
-            data1_->setIndex("ID");
-            if (!data1_->seek(app.TourId)) {
-                ui::Messages::information("Tour not found!");
-                // Nothing to edit: typing here would change another tour.
-                closeDecided_ = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            data1_->edit();
-        } else {
-            data1_->addNew();
-            newTour_ = data1_->integer("tID");
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fTourSingle::refreshSpecials() {
@@ -248,8 +245,8 @@ void fTourSingle::addSpecial() {
             "Please enter a Tour name before attempting to add a Special to this Tour");
         return;
     }
-    if (tID->text().isEmpty() && data1_->hasCurrent())
-        tID->setText(data1_->text("tID"));
+    if (tID->text().isEmpty() && record().hasCurrent())
+        tID->setText(record().text("tID"));
     ui::appState().EditMode = "Add";
     ui::openWindow(this, new fSpecial(this), ui::Opening::DisableOpener);
 }
@@ -311,43 +308,31 @@ void fTourSingle::ok() {
     }
     if (!specials_->commitNewRow())
         return;
-    const CursorOutcome saved = saveRecord(*data1_);
-    if (!saved.ok) {
-        if (saved.error && saved.error->number() == data::err::ValueCannotBeStored)
-            ui::Messages::information(
-                "There is some invalid data in one of the fields on the entry screen. Please make "
-                "sure your fields "
-                "for dollar values (price, cost) have numbers in them, and not letters. Please "
-                "also make sure your "
-                "Tour Description field does not exceed 50 characters in lenght");
-        else if (saved.error)
-            ui::Messages::information("There has been an error. " + saved.error->numbered());
-        return;
-    }
-    closeDecided_ = true;
-    close();
+    if (save({.valueCannotBeStored = QStringLiteral(
+                  "There is some invalid data in one of the fields on the entry screen. Please "
+                  "make sure your fields for dollar values (price, cost) have numbers in them, "
+                  "and not letters. Please also make sure your Tour Description field does not "
+                  "exceed 50 characters in lenght"),
+              .otherErrorPrefix = QStringLiteral("There has been an error. ")}))
+        finish();
 }
 
 void fTourSingle::cancel() {
     specials_->dropNewRow();
-    if (data1_->editMode() != data::EditMode::None)
-        data1_->cancelUpdate();
-    closeDecided_ = true;
-    close();
+    discard();
 }
 
-void fTourSingle::closeEvent(QCloseEvent* e) {
-    if (!closeDecided_) {
-        if (data1_->editMode() == data::EditMode::Adding) {
-            specials_->dropNewRow();
-            data1_->cancelUpdate();
-            ui::Messages::information("We're in");
-        } else if (!specials_->commitNewRow() || !storeOrAskOnClose(*data1_, {}, windowTitle())) {
-            e->ignore();
-            return;
-        }
+ui::RecordEditor::CloseBox fTourSingle::beforeCloseBox() {
+    // A new tour closed through the close box is discarded.
+    if (record().editMode() == data::EditMode::Adding) {
+        specials_->dropNewRow();
+        ui::Messages::information("We're in");
+        return CloseBox::Discard;
     }
-    closeDecided_ = true;
+    return specials_->commitNewRow() ? CloseBox::Store : CloseBox::KeepOpen;
+}
+
+void fTourSingle::closing() {
     if (newTour_) {
         // A new tour that was not stored takes the specials added to it along.
         try {
@@ -357,7 +342,6 @@ void fTourSingle::closeEvent(QCloseEvent* e) {
             ui::Messages::error(err);
         }
     }
-    ui::Window::closeEvent(e);
 }
 
 } // namespace dalvoria::reference

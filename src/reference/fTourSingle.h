@@ -13,7 +13,7 @@
 // is stored; a new tour that is discarded takes them along.
 
 #include "RecordBinder.h"
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <memory>
 #include <optional>
@@ -26,7 +26,7 @@ namespace dalvoria::reference {
 
 class SpecialsModel;
 
-class fTourSingle : public ui::Window {
+class fTourSingle : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit fTourSingle(QWidget* parent = nullptr);
@@ -49,16 +49,18 @@ public:
     QPushButton* bCancel = nullptr;
     QPushButton* bHelp = nullptr;
 
-    data::Cursor& record() { return *data1_; }
     SpecialsModel& specials() { return *specials_; }
 
 protected:
     void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    bool beginNew() override;
+    void showRecord() override;
+    void cameBack() override;
+    CloseBox beforeCloseBox() override;
+    void closing() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void initialise();
     void refreshSpecials();
     int currentSpecialRow() const; // -1 when the current row is not a stored special
     void addSpecial();
@@ -68,11 +70,8 @@ private:
     void ok();
     void cancel();
 
-    std::unique_ptr<data::Cursor> data1_;
     SpecialsModel* specials_ = nullptr;
     RecordBinder* binder_ = nullptr;
-    bool initialised_ = false;
-    bool closeDecided_ = false;
     std::optional<qint64> newTour_;
 };
 

@@ -414,8 +414,11 @@ void fRes::buildLayout() {
     tCounter->setFocusPolicy(Qt::NoFocus);
     tCounter->setAlignment(Qt::AlignCenter);
     tCounter->setAccessibleName("Record");
+    // Grey in every state, with text that stays readable while the window
+    // is disabled behind one of its children.
     QPalette grey = tCounter->palette();
     grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+    grey.setColor(QPalette::Disabled, QPalette::Text, grey.color(QPalette::Active, QPalette::Text));
     tCounter->setPalette(grey);
     tCounter->setMaximumWidth(100);
     right->addWidget(bOk);

@@ -2,6 +2,7 @@
 
 #include "data/CursorModel.h"
 #include "data/DateText.h"
+#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -55,7 +56,6 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     gTour->setObjectName("gTour");
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
-    gTour->horizontalHeader()->setStretchLastSection(true);
     gTour->setSelectionBehavior(QAbstractItemView::SelectRows);
     bClose = new QPushButton("Close", this);
     bClose->setObjectName("bClose");
@@ -86,8 +86,9 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     colours->cursorModel = model_;
     colours->setSourceModel(model_);
     gTour->setModel(colours);
-    gTour->setColumnWidth(0, 200);
-    gTour->setColumnWidth(1, 150);
+    // Tour and special give way, so "Pass #", the figure the window is
+    // for, shows at any width.
+    ui::fitColumns(gTour, {0, 1});
     gTourCaption->setText(dailyScheduleCaption(day_));
 
     connect(bToday, &QPushButton::clicked, this, [this] { UpdateSchedule(DayKind::Today); });

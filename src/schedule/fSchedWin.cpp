@@ -4,6 +4,7 @@
 #include "data/CursorModel.h"
 #include "data/DateText.h"
 #include "ui/AppState.h"
+#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -36,7 +37,6 @@ fSchedWin::fSchedWin(QWidget* parent)
     gSched->setObjectName("gSched");
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
-    gSched->horizontalHeader()->setStretchLastSection(true);
     gSched->setAccessibleName("Scheduled guests");
     tTotalPax = new QLineEdit(this);
     tTotalPax->setObjectName("tTotalPax");
@@ -72,7 +72,8 @@ fSchedWin::fSchedWin(QWidget* parent)
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);
-    gSched->setColumnWidth(0, 240);
+    // The guest's name gives way to the pax: nothing to scroll sideways.
+    ui::fitColumns(gSched, {0});
     setProperty("rowCount", model_->rowCount());
 
     connect(bClose, &QPushButton::clicked, this, [this] { close(); });

@@ -10,12 +10,12 @@
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace dalvoria::tools {
@@ -24,13 +24,17 @@ namespace {
 constexpr int helpTopic = 18;
 }
 
-fCommEdit::fCommEdit(QWidget* parent) : ui::Window(parent) {
+fCommEdit::fCommEdit(QWidget* parent) : ui::RecordEditor(parent, Qt::Window) {
     setObjectName("fCommEdit");
     setWindowTitle("Enter Commission Payment Details");
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setF1Topic(helpTopic);
 
-    data_ = std::make_unique<data::Cursor>(data::Source::table("Res2", "ID"));
+    // The line is sought whatever EditMode says: the list opens it only to edit.
+    setRecord(
+        std::make_unique<data::Cursor>(data::Source::table("Res2", "ID")),
+        {.key = [] { return QVariant(ui::appState().PaymentId); }, .notFound = "Voucher not found"},
+        Opening::AlwaysEdit);
 
     tAmount = new QLineEdit(this);
     tAmount->setObjectName("tAmount");
@@ -67,6 +71,13 @@ fCommEdit::fCommEdit(QWidget* parent) : ui::Window(parent) {
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for the whole caption in the title bar (set in bold by
+    // most window managers), beside the window's icon and close button.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                           8 * QFontMetrics(titleFont).height();
+    layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 
     ui::moveOnEnter(tAmount, tPayDate);
     ui::moveOnEnter(tPayDate, tChecknum);
@@ -84,51 +95,34 @@ fCommEdit::fCommEdit(QWidget* parent) : ui::Window(parent) {
                                    "before continuing."));
 
     connect(bOk, &QPushButton::clicked, this, [this] {
-        if (save())
+        if (storePending().ok)
             finish();
     });
-    connect(bCancel, &QPushButton::clicked, this, [this] {
-        if (data_->editMode() != data::EditMode::None)
-            data_->cancelUpdate();
-        finish();
-    });
+    connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
 
     ui::placeWindow(this, {.top = 3195, .left = 5400});
 }
 
 fCommEdit::~fCommEdit() = default;
 
-void fCommEdit::activated() {
-    // Only the first activation sets the editor up: coming back to it later
-    // must not seek a line again with the id already cleared.
-    if (setUp_)
-        return;
-    setUp_ = true;
-    ui::AppState& app = ui::appState();
-    bool found = false;
-    try {
-        found = data_->seek(app.PaymentId);
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
-    if (!found) {
-        ui::Messages::information("Voucher not found");
-        finishing_ = true;
-        // Closed once the showing that activated it is over.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+bool fCommEdit::startFailed(const data::DbError& e) {
+    ui::Messages::error(e);
+    closeWithout("Voucher not found");
+    return false;
+}
+
+void fCommEdit::showRecord() {
     load();
     cPaid->setChecked(true);
-    data_->edit();
     tAmount->setFocus(Qt::OtherFocusReason);
+    ui::AppState& app = ui::appState();
     app.EditMode.clear();
     app.PaymentId = 0;
     app.ChildReturned = true;
 }
 
 void fCommEdit::load() {
-    const data::Cursor& c = *data_;
+    const data::Cursor& c = record();
     shownAmount_ = c.isNull("r2Comm") ? QString() : c.money("r2Comm").toString();
     const QDate paid = c.date("r2DatePaid");
     shownPayDate_ = paid.isValid() ? data::toShortDate(paid) : QString();
@@ -140,9 +134,9 @@ void fCommEdit::load() {
     loaded_ = true;
 }
 
-bool fCommEdit::save() {
+ui::CursorOutcome fCommEdit::storePending() {
     if (!loaded_)
-        return true;
+        return {};
     if (tAmount->text().trimmed().isEmpty())
         tAmount->setText("0");
     if (!ui::runLeaveCheck(tAmount))
@@ -150,47 +144,35 @@ bool fCommEdit::save() {
     try {
         // Start from the stored line, so a value refused by an earlier Ok
         // and typed back since is not written after all.
-        if (data_->editMode() != data::EditMode::None)
-            data_->cancelUpdate();
-        data_->edit();
+        if (record().editMode() != data::EditMode::None)
+            record().cancelUpdate();
+        record().edit();
         if (tAmount->text() != shownAmount_)
-            data_->setValue("r2Comm", tAmount->text());
+            record().setValue("r2Comm", tAmount->text());
         if (tPayDate->text() != shownPayDate_)
-            data_->setValue("r2DatePaid", tPayDate->text());
+            record().setValue("r2DatePaid", tPayDate->text());
         if (tChecknum->text() != shownChecknum_)
-            data_->setValue("r2Checknum", tChecknum->text());
-        data_->setValue("r2CommPaid", cPaid->isChecked());
-        data_->update();
+            record().setValue("r2Checknum", tChecknum->text());
+        record().setValue("r2CommPaid", cPaid->isChecked());
+        record().update();
     } catch (const data::DbError& e) {
         if (e.number() == data::err::ValueCannotBeStored)
-            ui::Messages::information(
-                "You have entered some invalid data. Please check your data. Your Check # field may be over the "
-                "max lenght of 15 characters. There also may be a non-numeric value in the Amount field, or an "
-                "invalid date in the date field.");
+            ui::Messages::information("You have entered some invalid data. Please check your data. "
+                                      "Your Check # field may be over the "
+                                      "max lenght of 15 characters. There also may be a "
+                                      "non-numeric value in the Amount field, or an "
+                                      "invalid date in the date field.");
         else
             ui::Messages::information("You have recieved the following error: " + e.numbered());
-        return false;
+        return {false, std::nullopt};
     }
-    return true;
+    return {};
 }
 
-void fCommEdit::finish() {
-    ui::appState().ChildReturned = true;
-    finishing_ = true;
-    close();
-}
-
-void fCommEdit::closeEvent(QCloseEvent* e) {
-    // The window's close box keeps what was entered, as a move off the
-    // record would; a refused save keeps the window open.
-    if (!finishing_ && !save()) {
-        e->ignore();
-        return;
-    }
-    if (!finishing_)
+void fCommEdit::closing() {
+    // The list refreshes when it is back, whichever way the line was left.
+    if (loaded_)
         ui::appState().ChildReturned = true;
-    finishing_ = true;
-    ui::Window::closeEvent(e);
 }
 
 } // namespace dalvoria::tools

@@ -3,7 +3,7 @@
 // "Enter Commission Payment Details": records the payment of one detail
 // line's commission (amount, date, check number, paid).
 
-#include "ui/Window.h"
+#include "ui/RecordEditor.h"
 
 #include <memory>
 
@@ -12,13 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace dalvoria::data {
-class Cursor;
-}
-
 namespace dalvoria::tools {
 
-class fCommEdit : public ui::Window {
+class fCommEdit : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit fCommEdit(QWidget* parent = nullptr);
@@ -34,24 +30,25 @@ public:
     QPushButton* bOk;
     QPushButton* bCancel;
 
-    data::Cursor& cursor() const { return *data_; }
+    data::Cursor& cursor() { return record(); }
 
     // The check number box holds at most this many characters.
     static constexpr int checknumLength = 15;
 
 protected:
-    void activated() override;
-    void closeEvent(QCloseEvent* e) override;
+    bool startFailed(const data::DbError& e) override;
+    void showRecord() override;
+    // The boxes are not bound: once the line is shown, closing writes them.
+    bool hasPendingChange() const override { return loaded_; }
+    // Writes what was changed; a refusal is said here and keeps the window
+    // open, without the close-box question.
+    ui::CursorOutcome storePending() override;
+    void closing() override;
 
 private:
     void load();
-    bool save();
-    void finish();
 
-    std::unique_ptr<data::Cursor> data_;
-    bool setUp_ = false;
     bool loaded_ = false;
-    bool finishing_ = false;
     // What the boxes showed when the line was loaded: only what the user
     // changed is written back, so a shown (rounded) amount never replaces
     // the stored one.

@@ -1,10 +1,11 @@
 #include "fCommList.h"
 
-#include "fCommEdit.h"
 #include "data/Cursor.h"
 #include "data/CursorModel.h"
 #include "data/DbError.h"
+#include "fCommEdit.h"
 #include "ui/AppState.h"
+#include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -36,7 +37,9 @@ std::vector<data::GridColumn> columns() {
         {"r2Price", "Price"},
         {"r2Total", "Total"},
         {"r2CommPaid", "Paid?", false,
-         [](const QVariant& v) { return v.isValid() && !v.isNull() && v.toBool() ? QString("Yes") : QString("No"); }},
+         [](const QVariant& v) {
+             return v.isValid() && !v.isNull() && v.toBool() ? QString("Yes") : QString("No");
+         }},
         {"r2Comm", "Comm."},
         {"r2DatePaid", "P.Date"},
         {"r2Checknum", "Check #"},
@@ -63,6 +66,8 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     gComm->verticalHeader()->hide();
     gComm->setColumnHidden(idColumn, true);
     gComm->setAccessibleName("Commission details");
+    // Names give way, so the amounts, dates and check numbers show unscrolled.
+    ui::fitColumns(gComm, {1, 3, 4});
 
     bClose = new QPushButton("Close", this);
     bClose->setObjectName("bClose");
@@ -97,7 +102,8 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
         const QModelIndex current = gComm->currentIndex();
         editRow(current.isValid() ? current.row() : -1);
     });
-    connect(gComm, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { editRow(i.row()); });
+    connect(gComm, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { editRow(i.row()); });
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(helpTopic); });
     connect(bAll, &QPushButton::clicked, this, [this] { showQuery("CommissionAll"); });
     connect(bUnpaid, &QPushButton::clicked, this, [this] { showQuery("Commission"); });

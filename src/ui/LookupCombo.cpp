@@ -63,6 +63,7 @@ void LookupCombo::refill() {
     setCurrentIndex(i);
     if (i < 0)
         setEditText(QString());
+    showStart();
 }
 
 int LookupCombo::indexOfKey(const QVariant& key) const {
@@ -81,6 +82,7 @@ void LookupCombo::showKey(const QVariant& key) {
     setCurrentIndex(i);
     if (i < 0)
         setEditText(QString());
+    showStart();
 }
 
 void LookupCombo::bindField(data::Cursor* record, const QString& field) {
@@ -103,6 +105,7 @@ void LookupCombo::choose(int index) {
         setCurrentIndex(index);
         if (index < 0)
             setEditText(QString());
+        showStart();
     }
     if (sameKey(k, key_))
         return;
@@ -148,6 +151,14 @@ void LookupCombo::focusOutEvent(QFocusEvent* e) {
         reason != Qt::MenuBarFocusReason)
         commitTyped();
     QComboBox::focusOutEvent(e);
+    showStart();
+}
+
+void LookupCombo::showStart() {
+    // A name longer than the box shows its beginning, not its end, unless
+    // the user is typing in it.
+    if (QLineEdit* edit = lineEdit(); edit && !hasFocus())
+        edit->setCursorPosition(0);
 }
 
 } // namespace dalvoria::ui

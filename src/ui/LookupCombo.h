@@ -69,6 +69,7 @@ protected:
 
 private:
     void choose(int index);
+    void showStart();
     void writeToRecord();
 
     data::Source source_;

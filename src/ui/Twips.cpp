@@ -3,12 +3,25 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 namespace dalvoria::ui {
 
 namespace {
 constexpr double twipsPerInch = 1440.0;
+
+// A shown window's frame is not known until the window manager has framed
+// it: moving it then would place its client area at the position (title bar
+// off the screen) and a later move would make it jump. Asking for the
+// frame's position leaves the frame to the window manager. A window not yet
+// shown takes move()'s position as its frame's.
+void moveFrame(QWidget* w, QPoint frameAt) {
+    if (QWindow* handle = w->isWindow() ? w->windowHandle() : nullptr)
+        handle->setFramePosition(frameAt);
+    else
+        w->move(frameAt);
+}
 
 QScreen* screenOf(const QWidget* w) {
     QScreen* s = w ? w->screen() : nullptr;
@@ -34,10 +47,14 @@ int pixelsToTwips(int pixels, const QWidget* w) {
     return pixelsToTwips(pixels, logicalDpi(w));
 }
 
+QPoint framePosition(TwipsPosition at, QPoint screenOrigin, double dpi) {
+    return screenOrigin + QPoint(twipsToPixels(at.left, dpi), twipsToPixels(at.top, dpi));
+}
+
 void placeWindow(QWidget* w, TwipsPosition at) {
     QScreen* s = screenOf(w);
-    const QPoint origin = s ? s->geometry().topLeft() : QPoint();
-    w->move(origin + QPoint(twipsToPixels(at.left, w), twipsToPixels(at.top, w)));
+    const QPoint frameAt = framePosition(at, s ? s->geometry().topLeft() : QPoint(), logicalDpi(w));
+    moveFrame(w, frameAt);
 }
 
 void sizeWindow(QWidget* w, TwipsSize size) {
@@ -52,7 +69,7 @@ void centreWindow(QWidget* w) {
     const QSize frame = w->frameGeometry().size();
     const int left = (screen.width() - frame.width()) / 2;
     const int top = (screen.height() - frame.height() + twipsToPixels(800, w)) / 2;
-    w->move(screen.topLeft() + QPoint(left, top));
+    moveFrame(w, screen.topLeft() + QPoint(left, top));
 }
 
 } // namespace dalvoria::ui

@@ -8,6 +8,8 @@
 //   sizeWindow(this, {.width = 9555, .height = 6345});
 //   centreWindow(this);                             // the login's rule
 
+#include <QPoint>
+
 class QWidget;
 class QScreen;
 
@@ -31,7 +33,12 @@ int pixelsToTwips(int pixels, double dpi);
 int twipsToPixels(int twips, const QWidget* w = nullptr);
 int pixelsToTwips(int pixels, const QWidget* w = nullptr);
 
+// Places w's frame (title bar and borders included) at the position, be the
+// window shown already or not.
 void placeWindow(QWidget* w, TwipsPosition at);
+// Where placeWindow puts the frame's top-left corner on a screen whose
+// top-left corner is screenOrigin.
+QPoint framePosition(TwipsPosition at, QPoint screenOrigin, double dpi);
 void sizeWindow(QWidget* w, TwipsSize size);
 // left = (screen width - window width) / 2, top = (screen height - window
 // height + 800 twips) / 2: the window sits 400 twips below the exact centre.

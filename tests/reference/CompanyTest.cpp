@@ -130,5 +130,13 @@ TEST_F(CompanyTest, everyReferenceWindowIsRegisteredByName) {
         EXPECT_TRUE(ui::WindowRegistry::has(n)) << n;
 }
 
+TEST_F(CompanyTest, opensWithTheFocusOnItsFirstFieldSoEnterDoesNotStoreAtOnce) {
+    auto* c = open();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), c->tName);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shownWindow("fComp"), c);
+}
+
 } // namespace
 } // namespace dalvoria::test

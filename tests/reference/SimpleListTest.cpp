@@ -335,7 +335,7 @@ TEST_P(SimpleKindTest, closeBoxStoresAValidChangeButNeverANamelessRecord) {
     typeInto(box(e, k().enterOrder[1]), "2");
     msgs->queue(ui::Answer::cancel());
     e->close();
-    EXPECT_EQ(msgs->lastText(), reference::closeQuestion(reference::noNameReason));
+    EXPECT_EQ(msgs->lastText(), ui::closeQuestion(ui::noNameReason));
     ASSERT_EQ(shownWindow(k().edit), e) << "Cancel keeps the window open";
     msgs->queue(ui::Answer::ok());
     e->close();

@@ -457,5 +457,20 @@ TEST_F(TourTest, enterWalksTheTourFieldsToTheSpecialsAdd) {
     EXPECT_EQ(shownWindow("fSpecial"), nullptr);
 }
 
+TEST_F(TourTest, theSpecialsGridShowsLongDescriptionsWhole) {
+    const qint64 tour = givenTour("Island Circle");
+    const qint64 s = givenSpecial(tour, "Family", "99");
+    data::Database::exec("UPDATE Special SET sDescrip = ? WHERE sID = ?",
+                         {"Two adults and up to three children under twelve, lunch included", s});
+    auto* e = editTour(openList(), "Island Circle");
+    QApplication::processEvents();
+    QTableView* g = e->gSpecials;
+    const int c = reference::SpecialsModel::Description;
+    const int needed = g->fontMetrics().horizontalAdvance(
+        "Two adults and up to three children under twelve, lunch included");
+    EXPECT_GE(g->columnWidth(c), needed) << "the description is not cut";
+    EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width());
+}
+
 } // namespace
 } // namespace dalvoria::test

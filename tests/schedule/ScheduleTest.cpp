@@ -13,9 +13,11 @@
 #include "ui/TestSupport.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -265,6 +267,50 @@ TEST_F(GroupScheduleTest, aNameOrPaxTypedInTheGridIsWrittenBackButTheTotalStays)
     EXPECT_EQ(data::Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {line}).toInt(), 6);
     EXPECT_EQ(w->tTotalPax->text(), "5");
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
+    delete res.window;
+}
+
+// A column lies whole inside its grid's view, without scrolling.
+bool showsWhole(QTableView* grid, int column) {
+    const int left = grid->columnViewportPosition(column);
+    return !grid->isColumnHidden(column) && left >= 0 &&
+           left + grid->columnWidth(column) <= grid->viewport()->width();
+}
+
+TEST_F(ScheduleTest, passCountsShowAtTheOpeningSizeHoweverLongTheNames) {
+    const QDate day = QDate::currentDate();
+    const qint64 longTour =
+        insert("Tour", {{"tName", "Grand Circle Island Tour With Lunch And Waterfalls"},
+                        {"tPersonLimit", 30}});
+    const qint64 longSpecial =
+        insert("Special",
+               {{"sTour", longTour}, {"sName", "Senior Citizen Discount Fare"}, {"sPrice", 45}});
+    booking(day, longTour, longSpecial, 3);
+    booking(day, city, standard, 4);
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    QApplication::processEvents();
+    ASSERT_EQ(w->gTour->model()->rowCount(), 2);
+    EXPECT_TRUE(showsWhole(w->gTour, 3)) << "Pass #";
+    EXPECT_TRUE(showsWhole(w->gTour, 2)) << "Limit";
+    EXPECT_EQ(w->gTour->horizontalScrollBar()->maximum(), 0);
+    // Narrowed by the user, the names give way first.
+    w->resize(w->width() - 60, w->height());
+    QApplication::processEvents();
+    EXPECT_TRUE(showsWhole(w->gTour, 3)) << "Pass #";
+}
+
+TEST_F(GroupScheduleTest, longGuestNamesNeedNoSidewaysScrolling) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = insert("Groups", {{"gName", "Morning"}, {"gMaxPax", 12}});
+    booking(day, city, standard, 5, false, morning, "VAN DER BERGHE-ABERCROMBIE, MARIA-LUISA");
+    for (int i = 0; i < 20; ++i) // enough rows for a vertical scroll bar
+        booking(day, city, standard, 1, false, morning, QString("GUEST %1").arg(i));
+    ReservationStandIn res("7/4/2024");
+    fSchedWin* w = openGroup(morning, "Morning");
+    QApplication::processEvents();
+    EXPECT_TRUE(showsWhole(w->gSched, 1)) << "pax";
+    EXPECT_EQ(w->gSched->horizontalScrollBar()->maximum(), 0);
     delete res.window;
 }
 

@@ -308,5 +308,30 @@ TEST_F(CommissionTest, helpAndF1OpenTopic18) {
     EXPECT_EQ(ui::Help::lastTopic(), 18);
 }
 
+TEST_F(CommissionTest, amountsDatesAndCheckNumbersShowWithoutScrollingAndTheEditorCaptionFits) {
+    givenLine(givenReservation(QDate(2026, 5, 4),
+                               {{"rName", "Bartholomew-Fitzgerald, Anne-Marie Catherine"},
+                                {"rNumber", "V-20260504-LONG"}},
+                               givenAgency("Pacific Island Adventure Holidays Incorporated")),
+              {{"r2Comm", "1234.56"}, {"r2Total", "12345.60"}});
+    fCommList* w = openList();
+    click(w->bAll);
+    QApplication::processEvents();
+    for (const char* heading : {"Comm.", "P.Date", "Check #", "Paid?", "Total"}) {
+        int c = 0;
+        while (w->model().headerData(c, Qt::Horizontal).toString() != heading)
+            ++c;
+        const int left = w->gComm->columnViewportPosition(c);
+        EXPECT_GE(left, 0) << heading;
+        EXPECT_LE(left + w->gComm->columnWidth(c), w->gComm->viewport()->width()) << heading;
+    }
+
+    fCommEdit* e = editLine(w, open1);
+    QFont bold = e->font();
+    bold.setBold(true);
+    EXPECT_GT(e->width(), QFontMetrics(bold).horizontalAdvance(e->windowTitle()))
+        << "the whole caption fits in the title bar";
+}
+
 } // namespace
 } // namespace dalvoria::test

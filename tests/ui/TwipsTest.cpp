@@ -2,6 +2,7 @@
 
 #include "ui/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -56,6 +57,32 @@ TEST_F(PlacementTest, centresAWindow400TwipsBelowTheMiddle) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w->x() - screen.x(), (screen.width() - w->width()) / 2);
     EXPECT_EQ(w->y() - screen.y(), (screen.height() - w->height() + twipsToPixels(800, w)) / 2);
+}
+
+// Placed before or after it is shown, and placed again, a window's frame
+// (its title bar included) sits at the position: never its client area,
+// which would put the title bar above the screen, and never a jump.
+TEST_F(PlacementTest, theFrameSitsAtThePositionWhetherShownOrNotAndStaysWhenPlacedAgain) {
+    const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
+    auto* before = new QWidget(nullptr, Qt::Window);
+    before->resize(200, 100);
+    placeWindow(before, {.top = 0, .left = 15});
+    before->show();
+    auto* after = new QWidget(nullptr, Qt::Window);
+    after->resize(200, 100);
+    after->show();
+    placeWindow(after, {.top = 0, .left = 15});
+    QCoreApplication::processEvents();
+    const QPoint expected = framePosition({.top = 0, .left = 15}, origin, logicalDpi(after));
+    EXPECT_EQ(expected, origin + QPoint(twipsToPixels(15, after), 0));
+    for (QWidget* w : {before, after}) {
+        EXPECT_EQ(w->frameGeometry().topLeft(), expected);
+        EXPECT_GE(w->geometry().top(), w->frameGeometry().top());
+        const QRect frame = w->frameGeometry();
+        placeWindow(w, {.top = 0, .left = 15});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->frameGeometry(), frame) << "placed again, the window does not move";
+    }
 }
 
 } // namespace
