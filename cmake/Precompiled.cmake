@@ -36,14 +36,18 @@ function(dalvoria_use_precompiled_headers dir)
     if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR t MATCHES "^dalvoria_pch_")
       continue()
     endif()
-    # Test helpers that are not test programs (a process the tests start)
-    # lack GoogleTest's definitions, so they take the program's set.
+    # A compiled header is used only where the target's definitions match
+    # the ones it was made with: the program's libraries take the widgets set,
+    # test programs the tests set. Helper programs (the process the crash
+    # tests kill) and benchmarks, whose definitions differ, compile without.
     get_target_property(libs ${t} LINK_LIBRARIES)
     if(t STREQUAL "dalvoria_data")
       target_precompile_headers(${t} REUSE_FROM dalvoria_pch_core)
-    elseif(rel MATCHES "^tests(/|$)" AND "${libs}" MATCHES "GTest::|dalvoria_testsupport")
-      target_precompile_headers(${t} REUSE_FROM dalvoria_pch_tests)
-    else()
+    elseif(rel MATCHES "^tests(/|$)")
+      if("${libs}" MATCHES "GTest::|dalvoria_testsupport")
+        target_precompile_headers(${t} REUSE_FROM dalvoria_pch_tests)
+      endif()
+    elseif(rel MATCHES "^src(/|$)")
       target_precompile_headers(${t} REUSE_FROM dalvoria_pch_widgets)
     endif()
   endforeach()

@@ -140,7 +140,7 @@ ui::CursorOutcome fCommEdit::storePending() {
     if (tAmount->text().trimmed().isEmpty())
         tAmount->setText("0");
     if (!ui::runLeaveCheck(tAmount))
-        return false;
+        return {false, std::nullopt};
     try {
         // Start from the stored line, so a value refused by an earlier Ok
         // and typed back since is not written after all.
@@ -156,6 +156,9 @@ ui::CursorOutcome fCommEdit::storePending() {
         record().setValue("r2CommPaid", cPaid->isChecked());
         record().update();
     } catch (const data::DbError& e) {
+        // The user chose to go back to the form over a conflict: said already.
+        if (record().lastSave().outcome == data::SaveOutcome::KeptPending)
+            return {false, std::nullopt};
         if (e.number() == data::err::ValueCannotBeStored)
             ui::Messages::information("You have entered some invalid data. Please check your data. "
                                       "Your Check # field may be over the "
