@@ -178,6 +178,12 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     scroll_->installEventFilter(this);
     setFocusProxy(scroll_);
 
+    // Tab follows the eye: the paging row, the zoom, the page, the actions.
+    QWidget* order[] = {bFirst, bPrevious, tPage,  bNext,    bLast,
+                        cZoom,  scroll_,   bPrint, bSavePdf, bClose};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     auto* layout = new QVBoxLayout(this);
     // The placement the job asks for wins over the controls' preferred room.
     layout->setSizeConstraint(QLayout::SetNoConstraint);

@@ -162,6 +162,22 @@ TEST_F(PreviewWindowTest, keysPageThroughTheReportFromThePageArea) {
     EXPECT_EQ(p->currentPage(), 0);
 }
 
+TEST_F(PreviewWindowTest, tabWalksTheControlsInTheOrderTheyAreSeen) {
+    auto* p = open(schedule(3));
+    p->showPage(1); // every paging button enabled
+    p->bFirst->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 10; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty()) // the page box's line edit
+            f = f->parentWidget();
+        walked << (f ? f->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, (QStringList{"bFirst", "bPrevious", "tPage", "bNext", "bLast", "cZoom",
+                                   "pageArea", "bPrint", "bSavePdf", "bClose"}));
+}
+
 TEST_F(PreviewWindowTest, printingGoesPageByPageAndCanBeCancelled) {
     auto* p = open(schedule(6));
     {

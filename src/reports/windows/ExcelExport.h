@@ -1,9 +1,8 @@
 #pragma once
 
 // The spreadsheet exports of the group and pickup schedules. They go to the
-// folder that stands for the old program's "c:\temp": the folder "temp" in
-// the data directory (the working directory), so the office finds them
-// beside its data whatever the platform.
+// folder "temp" in the data directory (the working directory), so the
+// office finds them beside its data whatever the platform.
 
 #include <QString>
 
@@ -23,7 +22,7 @@ QString exportPath(const QString& fileName);
 // TrapError 70. The old file stays in place until a new one is complete.
 void prepareExportFile(const QString& path);
 
-// The old program's messages with the real path in place of its fixed one.
+// The export messages, naming the real path.
 struct ExportTexts {
     QString done;      // "Your report has been exported to " + path
     QString noFolder;  // the 20530 message, naming the folder

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the report windows tell the user about a run, and the failures their
-// handlers trap. The numbers are those the office knows from the old
-// program: 13 a text that is not a date, 70 a file in use, 75 a path that
-// cannot be reached; the engine's own numbers are in ReportError.h.
+// handlers trap. The numbers are those the office knows: 13 a text that is
+// not a date, 70 a file in use, 75 a path that cannot be reached; the
+// engine's own numbers are in ReportError.h.
 
 #include <QDate>
 #include <QString>
