@@ -5,7 +5,9 @@
 #include "reports/engine/ReportJob.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,10 +17,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -68,8 +73,30 @@ struct ZoomChoice {
     const char* caption;
     qreal zoom; // 0: the page's width fills the window
 };
-const ZoomChoice zoomChoices[] = {{"50%", 0.5},   {"75%", 0.75}, {"100%", 1.0},     {"125%", 1.25},
-                                  {"150%", 1.5},  {"200%", 2.0}, {"Page Width", 0}};
+const ZoomChoice zoomChoices[] = {{"50%", 0.5},  {"75%", 0.75}, {"100%", 1.0},    {"125%", 1.25},
+                                  {"150%", 1.5}, {"200%", 2.0}, {"Page Width", 0}};
+
+// Writes the whole file under a temporary name and puts it in place only
+// when complete, so a failed save never leaves a cut-off file where the
+// user's old one was.
+void saveFile(const QString& path, const QByteArray& bytes) {
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw ReportError(
+            rerr::ExportFile,
+            QString("The file '%1' cannot be created: the folder '%2' cannot be made.")
+                .arg(native, QDir::toNativeSeparators(folder)));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ReportError(
+            rerr::ExportFile,
+            QString("The file '%1' cannot be created: %2").arg(native, f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw ReportError(
+            rerr::ExportFile,
+            QString("The file '%1' cannot be written: %2").arg(native, f.errorString()));
+}
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -84,7 +111,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     : QWidget(parent, Qt::Window), report_(std::move(report)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("ReportPreview");
-    setWindowTitle(report_->title().isEmpty() ? QStringLiteral("Report Preview") : report_->title());
+    setWindowTitle(report_->title().isEmpty() ? QStringLiteral("Report Preview")
+                                              : report_->title());
 
     bFirst = button("|<", "bFirst", this);
     bPrevious = button("<", "bPrevious", this);
@@ -108,12 +136,20 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     cZoom->setAccessibleName("Zoom");
     for (const auto& z : zoomChoices)
         cZoom->addItem(z.caption);
+    // Never squeezed below its longest text ("Page Width") by a narrow window.
+    cZoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cZoom->setMinimumWidth(cZoom->sizeHint().width());
+    cZoom->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bPrint = button("&Print", "bPrint", this);
     bSavePdf = button("Save as PDF", "bSavePdf", this);
     bClose = button("&Close", "bClose", this);
     lStatus = new QLabel(this);
     lStatus->setObjectName("lStatus");
+    lStatus->setWordWrap(true); // a long message must not widen the window
 
+    // Paging and zoom above the page, the actions below it beside the
+    // status: in one row they do not fit the 600 pixels report windows ask
+    // for, and the zoom box would be cut.
     auto* bar = new QHBoxLayout;
     bar->addWidget(bFirst);
     bar->addWidget(bPrevious);
@@ -124,9 +160,11 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     bar->addSpacing(12);
     bar->addWidget(cZoom);
     bar->addStretch();
-    bar->addWidget(bPrint);
-    bar->addWidget(bSavePdf);
-    bar->addWidget(bClose);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(lStatus, 1);
+    actions->addWidget(bPrint);
+    actions->addWidget(bSavePdf);
+    actions->addWidget(bClose);
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("pageArea");
@@ -134,13 +172,24 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PageView(*report_, scroll_);
     scroll_->setWidget(view_);
+    // The page takes the keys first, so that paging works as soon as the
+    // window opens; the fit follows the area's real size.
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    scroll_->installEventFilter(this);
+    setFocusProxy(scroll_);
+
+    // Tab follows the eye: the paging row, the zoom, the page, the actions.
+    QWidget* order[] = {bFirst, bPrevious, tPage,  bNext,    bLast,
+                        cZoom,  scroll_,   bPrint, bSavePdf, bClose};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
     // The placement the job asks for wins over the controls' preferred room.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
-    layout->addWidget(lStatus);
+    layout->addLayout(actions);
 
     connect(bFirst, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(bPrevious, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
@@ -153,7 +202,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
 
     choosePdfPath = [this] {
-        const QString suggested = QDir::home().filePath(QFileInfo(report_->definition.fileName).completeBaseName() + ".pdf");
+        const QString suggested = QDir::home().filePath(
+            QFileInfo(report_->definition.fileName).completeBaseName() + ".pdf");
         return QFileDialog::getSaveFileName(this, "Save as PDF", suggested, "PDF files (*.pdf)");
     };
     choosePrinter = [this](QPrinter& printer) {
@@ -163,13 +213,22 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     };
 
     resize(defaultWidth, defaultHeight);
-    cZoom->setCurrentIndex(int(std::size(zoomChoices)) - 1); // the page's width fills the window
+    // The page's width fills the window. The zoom itself is worked out when
+    // the page area gets its size (eventFilter): before the window is shown
+    // the area has a placeholder size, and a fit to it is a thumbnail.
+    {
+        const QSignalBlocker block(cZoom);
+        cZoom->setCurrentIndex(int(std::size(zoomChoices)) - 1);
+    }
     showPage(0);
+    scroll_->setFocus(Qt::OtherFocusReason);
 }
 
 ReportPreview::~ReportPreview() = default;
 
-int ReportPreview::pageCount() const { return report_->pageCount(); }
+int ReportPreview::pageCount() const {
+    return report_->pageCount();
+}
 
 void ReportPreview::place(const PreviewPlacement& p) {
     resize(p.width.value_or(width()), p.height.value_or(height()));
@@ -178,9 +237,15 @@ void ReportPreview::place(const PreviewPlacement& p) {
 }
 
 void ReportPreview::showPage(int page) {
+    showPageAt(page, false);
+}
+
+void ReportPreview::showPageAt(int page, bool atBottom) {
     page_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
     view_->show(page_, zoom_);
     updateControls();
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    bar->setValue(atBottom ? bar->maximum() : bar->minimum());
 }
 
 void ReportPreview::setZoom(qreal zoom) {
@@ -189,7 +254,14 @@ void ReportPreview::setZoom(qreal zoom) {
 }
 
 qreal ReportPreview::pageWidthZoom() const {
-    const qreal available = scroll_->viewport()->width() - 24 - scroll_->verticalScrollBar()->sizeHint().width();
+    // From the area's own width less its frame and room for the vertical
+    // bar, which a page fitted to the width nearly always needs: taking the
+    // viewport's width instead would change the fit as the bar comes and
+    // goes.
+    const QStyle* style = scroll_->style();
+    const int bar =
+        style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+    const qreal available = scroll_->contentsRect().width() - bar - 2 * 12;
     return std::max<qreal>(0.1, available / report_->layout.page.width());
 }
 
@@ -200,10 +272,44 @@ void ReportPreview::zoomChosen(int index) {
     setZoom(fitWidth_ ? pageWidthZoom() : zoomChoices[index].zoom);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (fitWidth_)
-        setZoom(pageWidthZoom());
+bool ReportPreview::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == scroll_) {
+        if (e->type() == QEvent::Resize && fitWidth_)
+            setZoom(pageWidthZoom());
+        // Before the area scrolls with them.
+        if (e->type() == QEvent::KeyPress && pagingKey(static_cast<QKeyEvent*>(e)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool ReportPreview::pagingKey(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
+        return false;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    switch (e->key()) {
+    case Qt::Key_PageDown:
+        if (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + bar->pageStep());
+        else if (page_ + 1 < pageCount())
+            showPageAt(page_ + 1, false);
+        return true;
+    case Qt::Key_PageUp:
+        if (bar->value() > bar->minimum())
+            bar->setValue(bar->value() - bar->pageStep());
+        else if (page_ > 0)
+            showPageAt(page_ - 1, true);
+        return true;
+    case Qt::Key_Home:
+        showPageAt(0, false);
+        return true;
+    case Qt::Key_End:
+        showPageAt(pageCount() - 1, false);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ReportPreview::updateControls() {
@@ -218,66 +324,100 @@ void ReportPreview::updateControls() {
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_PageDown:
-        showPage(page_ + 1);
+    // Keys the focused control did not take (the buttons, the zoom box).
+    if (pagingKey(e))
         return;
-    case Qt::Key_PageUp:
-        showPage(page_ - 1);
-        return;
-    case Qt::Key_Home:
-        if (e->modifiers() & Qt::ControlModifier) {
-            showPage(0);
-            return;
-        }
-        break;
-    case Qt::Key_End:
-        if (e->modifiers() & Qt::ControlModifier) {
-            showPage(pageCount() - 1);
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
+    if (e->key() == Qt::Key_Escape) {
         close();
         return;
-    default:
-        break;
     }
     QWidget::keyPressEvent(e);
 }
 
 void ReportPreview::print() {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        lStatus->setText("No printer is installed on this computer. Use \"Save as PDF\" to keep the report.");
+        lStatus->setText(
+            "No printer is installed on this computer. Use \"Save as PDF\" to keep the report.");
         return;
     }
-    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo() : QPrinterInfo::defaultPrinter(),
+    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo()
+                                                             : QPrinterInfo::defaultPrinter(),
                      QPrinter::HighResolution);
-    printer.setPageOrientation(report_->definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // From the laid-out page: a layout too wide for portrait may be turned.
+    const QSizeF page = report_->layout.page;
+    printer.setPageOrientation(page.width() > page.height() ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait);
     printer.setDocName(windowTitle());
     if (!choosePrinter(printer))
         return;
     printer.setFullPage(true);
     // The dialog's page range is 1-based; 0 means every page.
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? printer.toPage() - 1 : -1;
-    ReportDocument::print(*report_, printer, first, last);
-    lStatus->setText("Sent to " + printer.printerName() + ".");
+    const int last = printer.toPage() > 0 ? printer.toPage() - 1 : pageCount() - 1;
+    if (printPages(printer, first, last))
+        lStatus->setText("Sent to " + printer.printerName() + ".");
+    else
+        lStatus->setText("Printing was cancelled.");
+}
+
+bool ReportPreview::printPages(QPagedPaintDevice& device, int first, int last) {
+    last = std::clamp(last, 0, pageCount() - 1);
+    first = std::clamp(first, 0, last);
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return false;
+    QProgressDialog progress("Printing page 1 of " + QString::number(last - first + 1) + "...",
+                             "Cancel", 0, last - first + 1, this);
+    progress.setObjectName("progress");
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelay);
+    progress.setAutoReset(false);
+    const QRectF target(0, 0, device.width(), device.height());
+    for (int p = first; p <= last; ++p) {
+        progress.setLabelText(
+            QString("Printing page %1 of %2...").arg(p - first + 1).arg(last - first + 1));
+        progress.setValue(p - first); // lets the Cancel button be pressed
+        if (progress.wasCanceled()) {
+            if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                printer->abort();
+            painter.end();
+            return false;
+        }
+        if (p > first)
+            device.newPage();
+        ReportDocument::drawPage(*report_, p, painter, target);
+    }
+    progress.setValue(last - first + 1);
+    return painter.end();
 }
 
 void ReportPreview::saveAsPdf() {
     const QString path = choosePdfPath();
     if (path.isEmpty())
         return;
+    // Writing a long report takes a while; say so, since the window cannot
+    // answer meanwhile.
+    QProgressDialog busy("Saving the report as PDF...", QString(), 0, 0, this);
+    busy.setObjectName("progress");
+    busy.setWindowTitle(windowTitle());
+    busy.setWindowModality(Qt::WindowModal);
+    busy.setMinimumDuration(0);
+    if (pageCount() > 20) {
+        busy.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     try {
-        writeOutputFile(path, ReportDocument::pdf(*report_));
+        saveFile(path, ReportDocument::pdf(*report_));
         lStatus->setText("Saved as " + QDir::toNativeSeparators(path) + ".");
     } catch (const ReportError& e) {
-        lStatus->setText(QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
+        lStatus->setText(
+            QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
     }
 }
 
-int PreviewPresenter::preview(std::shared_ptr<const RenderedReport> report, const PreviewPlacement& placement) {
+int PreviewPresenter::preview(std::shared_ptr<const RenderedReport> report,
+                              const PreviewPlacement& placement) {
     auto* w = new ReportPreview(std::move(report));
     w->place(placement);
     w->show();

@@ -1,8 +1,14 @@
 #pragma once
 
-// The report preview: one page at a time at a chosen zoom, page navigation,
-// Print and "Save as PDF". Opened non-modal by report runs; closing it
-// deletes it.
+// The report preview: one page at a time at a chosen zoom, page navigation
+// by buttons and keys, Print and "Save as PDF". Opened non-modal by report
+// runs; closing it deletes it. It opens with the page's width filling the
+// window, fitted again whenever the window changes size.
+//
+// Keys, wherever the focus is but in the page box: PgDn scrolls down a
+// screen and at the foot of a page goes on to the next page, PgUp the other
+// way; Home and Ctrl+Home the first page, End and Ctrl+End the last; Esc
+// closes.
 
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportPresenter.h"
@@ -13,6 +19,7 @@
 
 class QComboBox;
 class QLabel;
+class QPagedPaintDevice;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
@@ -59,13 +66,21 @@ public:
     QPushButton* bClose;
     QLabel* lStatus;
 
+    // Draws pages first..last (0-based) onto device, one device page each,
+    // with a progress dialog that offers Cancel when it takes a while.
+    // False when the user cancelled (the device is then aborted where it
+    // can be) or the device cannot be painted on.
+    bool printPages(QPagedPaintDevice& device, int first, int last);
+    // Milliseconds a print may take before its progress dialog shows.
+    int progressDelay = 500;
+
 public slots:
     void print();
     void saveAsPdf();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     std::shared_ptr<const RenderedReport> report_;
@@ -73,17 +88,21 @@ private:
     PageView* view_;
     int page_ = 0;
     qreal zoom_ = 1.0;
-    bool fitWidth_ = false;
+    bool fitWidth_ = true;
 
     void zoomChosen(int index);
     void updateControls();
     qreal pageWidthZoom() const;
+    bool pagingKey(QKeyEvent* e);
+    // Shows page with its top (or, for atBottom, its foot) in view.
+    void showPageAt(int page, bool atBottom);
 };
 
 // Opens a ReportPreview for each run sent to the preview.
 class PreviewPresenter : public ReportPresenter {
 public:
-    int preview(std::shared_ptr<const RenderedReport> report, const PreviewPlacement& placement) override;
+    int preview(std::shared_ptr<const RenderedReport> report,
+                const PreviewPlacement& placement) override;
 };
 
 // Installs the preview window as the engine's presenter for the program's

@@ -63,6 +63,7 @@ TEST_F(BillingWindowTest, eachCodeOpensItsOwnReportAndCaptionAndIsReadOnce) {
         auto* w = open(c.code);
         EXPECT_EQ(w->job().reportFile(), QString(c.file));
         EXPECT_EQ(w->windowTitle(), QString(c.caption));
+        EXPECT_GE(w->width(), captionRoom(w));
         EXPECT_EQ(ui::appState().CallerContext, "");
         EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
         EXPECT_EQ(w->tEndDate->text(), w->tStartDate->text());

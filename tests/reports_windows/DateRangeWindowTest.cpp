@@ -349,6 +349,15 @@ TEST_F(DateRangeWindowTest, theRegistryOpensEachMemberAndCancelGivesTheMainWindo
     }
 }
 
+TEST_F(DateRangeWindowTest, everyMembersWindowIsWideEnoughForItsCaption) {
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.window);
+        auto* w = open(m.window);
+        EXPECT_GE(w->width(), captionRoom(w));
+        w->close();
+    }
+}
+
 TEST_F(DateRangeWindowTest, everyMemberHasItsLabelsAndButtons) {
     auto* w = open("fRDAA");
     QStringList labels;

@@ -3,22 +3,23 @@
 
 #include "WindowTestBase.h"
 #include "XlsRows.h"
+#include "reports/windows/DayReportWindow.h"
 #include "reports/windows/ExcelExport.h"
+#include "reports/windows/Windows.h"
 #include "reports/windows/fList.h"
-#include "reports/windows/fPickup.h"
-#include "reports/windows/fRVerif.h"
-#include "reports/windows/fSched.h"
-#include "reports/windows/fSchedG.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/TestSupport.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,8 +38,15 @@ const QString checkDate =
 
 class DayWindowsTest : public ReportWindowTest {
 protected:
-    template <typename W> W* open(const QString& code = {}) {
+    static DayReportWindow* open(const QString& window, const QString& code = {}) {
         ui::appState().CallerContext = code;
+        const DayReport* row = dayReport(window);
+        EXPECT_NE(row, nullptr) << window.toStdString();
+        auto* w = new DayReportWindow(*row);
+        EXPECT_TRUE(ui::showAndActivate(w));
+        return w;
+    }
+    template <typename W> static W* openWindow() {
         auto* w = new W;
         EXPECT_TRUE(ui::showAndActivate(w));
         return w;
@@ -69,6 +77,107 @@ protected:
 
 } // namespace
 
+namespace {
+
+// What each member of the family shows, and the order Tab walks through it.
+struct Member {
+    const char* window;
+    const char* caption;
+    QStringList labels;
+    const char* preview;
+    const char* cancel;
+    QStringList tabOrder;
+};
+const Member members[] = {
+    {"fSched",
+     "Report: Daily Tour Schedule by Time",
+     {"Please enter a date for this report: "},
+     "Preveiw",
+     "Cancel",
+     {"tStartDate", "bPreview", "bCancel"}},
+    {"fSchedG",
+     "Report: Daily Tour Schedule by Group",
+     {"Please enter a date for this report: ", "Select a Group or leave blank for ALL:"},
+     "Preview",
+     "Cancel",
+     {"tStartDate", "cGroup", "Check1", "bPreview", "bCancel"}},
+    {"fPickup",
+     "Report: Daily Pickup Schedule",
+     {"Please enter a date for this report:"},
+     "Preview",
+     "Close",
+     {"tStartDate", "Check1", "bPreview", "bCancel"}},
+    {"fRVerif",
+     "Report: Daily Sales Verification",
+     {"Please select a date for this report:", "Date of Tour or Entry:"},
+     "Preview",
+     "Cancel",
+     {"tStartDate", "cDate", "bPreview", "bCancel"}},
+};
+
+} // namespace
+
+TEST_F(DayWindowsTest, everyMemberShowsItsCaptionLabelsAndButtonsAndTabsThroughThemInOrder) {
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.window);
+        auto* w = open(m.window);
+        EXPECT_EQ(w->objectName(), QString(m.window));
+        EXPECT_EQ(w->windowTitle(), QString(m.caption));
+        EXPECT_GE(w->width(), captionRoom(w)); // the title bar does not cut the caption
+        QStringList labels;
+        for (auto* l : w->findChildren<QLabel*>()) {
+            labels << l->text();
+            EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+            // The whole text has room: nothing is cut at the label's edge.
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+        }
+        EXPECT_EQ(labels, m.labels);
+        EXPECT_EQ(w->bPreview->text(), QString(m.preview));
+        EXPECT_EQ(w->bCancel->text(), QString(m.cancel));
+        if (w->Check1) {
+            EXPECT_EQ(w->Check1->text(), "Export report in Excel 5.0 format (no preview)");
+            EXPECT_FALSE(w->Check1->isChecked());
+        }
+        EXPECT_EQ(w->cGroup != nullptr, m.tabOrder.contains("cGroup"));
+        EXPECT_EQ(w->cDate != nullptr, m.tabOrder.contains("cDate"));
+        EXPECT_EQ(w->Check1 != nullptr, m.tabOrder.contains("Check1"));
+
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < m.tabOrder.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            // An editable combo's focus lands in its line edit.
+            while (f && f->objectName().isEmpty())
+                f = f->parentWidget();
+            walked << (f ? f->objectName() : QString());
+        }
+        EXPECT_EQ(walked, m.tabOrder);
+        w->close();
+    }
+}
+
+TEST_F(DayWindowsTest, theRegistryOpensEachMemberAndItsCancelGivesTheMainWindowBack) {
+    reportwindows::registerWindows();
+    QWidget main;
+    main.setObjectName("fMainTour");
+    main.show();
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.window);
+        QPointer<ui::Window> w = ui::openRegistered(&main, m.window);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), QString(m.window));
+        EXPECT_FALSE(main.isEnabled());
+        auto* cancel = w->findChild<QPushButton*>("bCancel");
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), QString(m.cancel));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_TRUE(main.isEnabled());
+    }
+}
+
 TEST_F(DayWindowsTest, theScheduleWindowTakesItsVariantFromTheCallerContextOnce) {
     struct Case {
         const char* code;
@@ -82,8 +191,9 @@ TEST_F(DayWindowsTest, theScheduleWindowTakesItsVariantFromTheCallerContextOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         presenter_.shown.clear();
-        auto* w = open<fSched>(c.code);
+        auto* w = open("fSched", c.code);
         EXPECT_EQ(w->windowTitle(), QString(c.caption));
+        EXPECT_GE(w->width(), captionRoom(w));
         EXPECT_EQ(w->job().reportFile(), QString(c.file));
         EXPECT_EQ(ui::appState().CallerContext, "");
         EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
@@ -122,22 +232,9 @@ TEST_F(DayWindowsTest, aDateThatIsNotADateIsCaughtByEachWindowInItsOwnWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         msgs().clear();
-        ui::Window* w = nullptr;
-        QLineEdit* box = nullptr;
-        QPushButton* preview = nullptr;
-        if (QString(c.window) == "fSched") {
-            auto* s = open<fSched>();
-            w = s, box = s->tStartDate, preview = s->bPreview;
-        } else if (QString(c.window) == "fSchedG") {
-            auto* s = open<fSchedG>();
-            w = s, box = s->tStartDate, preview = s->bPreview;
-        } else if (QString(c.window) == "fPickup") {
-            auto* s = open<fPickup>();
-            w = s, box = s->tStartDate, preview = s->bPreview;
-        } else {
-            auto* s = open<fRVerif>();
-            w = s, box = s->tStartDate, preview = s->bPreview;
-        }
+        auto* w = open(c.window);
+        QLineEdit* box = w->tStartDate;
+        QPushButton* preview = w->bPreview;
         type(box, "2/30/20");
         QTest::mouseClick(preview, Qt::LeftButton);
         EXPECT_EQ(msgs().texts(), QStringList{c.expected});
@@ -162,7 +259,7 @@ TEST_F(DayWindowsTest, theGroupScheduleSelectsOneGroupOrAll) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
         presenter_.shown.clear();
-        auto* w = open<fSchedG>();
+        auto* w = open("fSchedG");
         EXPECT_EQ(w->job().reportFile(), "schedg.rpt");
         type(w->tStartDate, "1/15/2020");
         QTest::keyClick(w->tStartDate, Qt::Key_Return);
@@ -179,7 +276,7 @@ TEST_F(DayWindowsTest, theGroupScheduleSelectsOneGroupOrAll) {
 }
 
 TEST_F(DayWindowsTest, theGroupPickerListsGroupsByName) {
-    auto* w = open<fSchedG>();
+    auto* w = open("fSchedG");
     ASSERT_EQ(w->cGroup->entryCount(), 2);
     EXPECT_EQ(w->cGroup->itemText(0), "Blue");
     EXPECT_EQ(w->cGroup->itemText(1), "Red");
@@ -212,11 +309,7 @@ struct ExportWindow {
 class ExportTest : public DayWindowsTest {
 protected:
     ExportWindow openExport(const ExportCase& c) {
-        if (QString(c.window) == "fSchedG") {
-            auto* w = open<fSchedG>();
-            return {w, w->tStartDate, w->Check1, w->bPreview, &w->job()};
-        }
-        auto* w = open<fPickup>();
+        auto* w = open(c.window);
         return {w, w->tStartDate, w->Check1, w->bPreview, &w->job()};
     }
     QString path(const ExportCase& c) const {
@@ -326,6 +419,57 @@ TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
     }
 }
 
+TEST_F(ExportTest, aFailedExportLeavesTheOldFileAsItWasAndNoScratchFileBehind) {
+    for (const auto& c : exportCases) {
+        SCOPED_TRACE(c.window);
+        msgs().clear();
+        const QString file = path(c);
+        QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("last week's export");
+        }
+        const auto permissions = QFileInfo(file).permissions();
+        // A layout of that name in the data directory overrides the built-in
+        // one; a broken one makes the run fail after the file was readied.
+        const QString layout = QDir(dir_->path()).filePath(c.reportFile);
+        {
+            QFile broken(layout);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write("this is not a report definition\n");
+        }
+        auto e = openExport(c);
+        type(e.date, "1/15/2020");
+        e.check->setChecked(true);
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        ASSERT_EQ(msgs().texts().size(), 1);
+        EXPECT_TRUE(
+            msgs().texts()[0].startsWith("There has been an error in this report. Error #: "))
+            << msgs().texts()[0].toStdString();
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "last week's export");
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath())
+                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{c.fileName});
+
+        // Mended, the next export replaces the old file whole.
+        QFile::remove(layout);
+        msgs().clear();
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " +
+                                              QDir::toNativeSeparators(file)});
+        EXPECT_EQ(readXlsRows(file).size(), qsizetype(linesOf("2020-01-15").size() + 1));
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath())
+                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{c.fileName});
+        EXPECT_EQ(QFileInfo(file).permissions(), permissions); // not the scratch file's own
+        e.w->close();
+    }
+}
+
 TEST_F(ExportTest, theInUseMessagesNameTheRealFile) {
     const QString group =
         QDir::toNativeSeparators(QDir::current().absoluteFilePath("temp/Group.xls"));
@@ -380,7 +524,7 @@ TEST_F(DayWindowsTest, verificationSelectsByTourDateOrByEntryDate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
         presenter_.shown.clear();
-        auto* w = open<fRVerif>();
+        auto* w = open("fRVerif");
         EXPECT_EQ(w->job().reportFile(), "verif.rpt");
         ASSERT_EQ(w->cDate->count(), 2);
         EXPECT_EQ(w->cDate->itemText(0), "Tour");
@@ -402,7 +546,7 @@ TEST_F(DayWindowsTest, verificationSelectsByTourDateOrByEntryDate) {
 
 TEST_F(DayWindowsTest, verificationKeepsItsInputsWhenComingBackAfterARun) {
     ui::appState().ChildReturned = true; // left set by another window
-    auto* w = open<fRVerif>();
+    auto* w = open("fRVerif");
     EXPECT_EQ(w->job().reportFile(), "verif.rpt");
     EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
     type(w->tStartDate, "1/15/2020");
@@ -418,14 +562,14 @@ TEST_F(DayWindowsTest, verificationKeepsItsInputsWhenComingBackAfterARun) {
 
 TEST_F(DayWindowsTest, verificationLooksAtTheRunsNumber) {
     presenter_.answer = 20526;
-    auto* w = open<fRVerif>();
+    auto* w = open("fRVerif");
     QTest::mouseClick(w->bPreview, Qt::LeftButton);
     EXPECT_EQ(msgs().texts(), QStringList{"You will need to specify a default printer for this "
                                           "computer before you can view the report"});
 }
 
 TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {
-    auto* w = open<fList>();
+    auto* w = openWindow<fList>();
     EXPECT_EQ(w->windowTitle(), "List Reports");
     EXPECT_EQ(w->cList->currentText(), "Agencies");
     QTest::mouseClick(w->bPrint, Qt::LeftButton);
@@ -459,7 +603,7 @@ TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {
 
 TEST_F(DayWindowsTest, theListWindowReportsAFailedRun) {
     reports::ReportPresenter::install(nullptr);
-    auto* w = open<fList>();
+    auto* w = openWindow<fList>();
     QTest::mouseClick(w->bPrint, Qt::LeftButton);
     EXPECT_EQ(msgs().texts(),
               QStringList{"There has been an error 20540 This program has no preview window; send "

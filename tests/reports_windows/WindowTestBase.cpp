@@ -4,6 +4,8 @@
 #include "ui/TestSupport.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QWidget>
 
 namespace dalvoria::test {
 
@@ -23,6 +25,12 @@ void ReportWindowTest::TearDown() {
     reports::ReportPresenter::install(nullptr);
     QDir::setCurrent(previousDir_);
     dir_.reset();
+}
+
+int captionRoom(const QWidget* window) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
 }
 
 namespace rendered {

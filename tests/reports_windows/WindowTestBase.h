@@ -56,6 +56,10 @@ protected:
     ui::ScriptedMessages& msgs() { return **msgs_; }
 };
 
+// The width a title bar needs to show the window's whole caption in bold,
+// beside its icon and buttons (about 100 pixels).
+int captionRoom(const QWidget* window);
+
 // Reading a rendered report back.
 namespace rendered {
 int column(const reports::RenderedReport& r, const QString& caption); // -1 when none

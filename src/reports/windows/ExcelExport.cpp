@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
 
 namespace dalvoria::reportwindows {
 
@@ -50,9 +53,6 @@ void prepareExportFile(const QString& path) {
         inUse(path, "is open in another program.");
     if (!(QFile::permissions(info.absoluteFilePath()) & QFileDevice::WriteOwner))
         inUse(path, "is read-only.");
-    QFile old(info.absoluteFilePath());
-    if (!old.remove())
-        inUse(path, "cannot be removed: " + old.errorString());
 }
 
 ExportTexts groupExportTexts(const QString& path) {
@@ -78,15 +78,43 @@ void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QSt
     job.setReportFile(reportFile);
     job.setFileFormat(reports::ReportJob::FileFormat::Excel5);
     job.setDestination(reports::ReportJob::Destination::File);
-    job.setFilePath(QDir::fromNativeSeparators(path));
     prepareExportFile(path);
-    const int n = job.run();
-    if (n == reports::rerr::Success)
-        ui::Messages::information(texts.done);
-    else if (n == reports::rerr::ExportFile)
+
+    const QFileInfo target(QDir::fromNativeSeparators(path));
+    // Hidden and beside the target, so that the rename stays on one file
+    // system and a spreadsheet program listing the folder does not offer it.
+    QTemporaryFile scratch(target.absoluteDir().filePath("." + target.fileName() + ".XXXXXX"));
+    if (!scratch.open()) {
         ui::Messages::information(texts.noFolder);
-    else
+        return;
+    }
+    scratch.close();
+    job.setFilePath(scratch.fileName());
+    const int n = job.run();
+    job.setFilePath(target.absoluteFilePath());
+    if (n == reports::rerr::ExportFile) {
+        ui::Messages::information(texts.noFolder);
+        return;
+    }
+    if (n != reports::rerr::Success) {
         ui::Messages::information(text::reportError(n));
+        return;
+    }
+    // rename(2) replaces the old file in one step; QFile::rename would not
+    // replace it at all.
+    std::error_code error;
+    // A temporary file is private to its owner; the export keeps the old
+    // file's permissions, or those of a fresh file.
+    scratch.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::filesystem::rename(std::filesystem::path(scratch.fileName().toStdU16String()),
+                            std::filesystem::path(target.absoluteFilePath().toStdU16String()),
+                            error);
+    if (error)
+        inUse(path, "cannot be replaced: " + QString::fromStdString(error.message()));
+    scratch.setAutoRemove(false); // it is the export now
+    ui::Messages::information(texts.done);
 }
 
 } // namespace dalvoria::reportwindows

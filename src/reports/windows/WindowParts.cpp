@@ -2,8 +2,11 @@
 
 #include "data/DateText.h"
 #include "reports/engine/ReportJob.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +23,19 @@ Qt::WindowFlags fixedDialogFlags() {
 void fixSize(QWidget* window) {
     if (window->layout())
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fitCaption(window);
+}
+
+void fitCaption(QWidget* window) {
+    auto* box = qobject_cast<QBoxLayout*>(window->layout());
+    if (!box || box->direction() != QBoxLayout::TopToBottom)
+        return;
+    // Title bars draw the caption in bold beside the window's icon and its
+    // three buttons, for which 1,800 twips leave room.
+    QFont bold = window->font();
+    bold.setBold(true);
+    box->addStrut(QFontMetrics(bold).horizontalAdvance(window->windowTitle()) +
+                  ui::twipsToPixels(1800, window));
 }
 
 QLabel* makeLabel(const QString& text, QWidget* buddy) {

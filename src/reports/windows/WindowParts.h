@@ -21,8 +21,12 @@ namespace dalvoria::reportwindows {
 
 // Fixed size, no minimise or maximise button.
 Qt::WindowFlags fixedDialogFlags();
-// The window keeps the size its layout asks for.
+// The window keeps the size its layout asks for, wide enough for its
+// caption (fitCaption).
 void fixSize(QWidget* window);
+// Widens a window whose layout is a vertical box so that the title bar
+// shows its whole caption; call again after changing the caption.
+void fitCaption(QWidget* window);
 
 QLabel* makeLabel(const QString& text, QWidget* buddy = nullptr);
 QLineEdit* makeBox(const QString& name);

@@ -1,13 +1,10 @@
 #include "Windows.h"
 
 #include "DateRangeWindow.h"
+#include "DayReportWindow.h"
 #include "ReservationPrintout.h"
 #include "fBilling.h"
 #include "fList.h"
-#include "fPickup.h"
-#include "fRVerif.h"
-#include "fSched.h"
-#include "fSchedG.h"
 #include "ui/WindowRegistry.h"
 
 #include <QtGlobal>
@@ -31,11 +28,11 @@ void registerWindows() {
         const QString name = r.window;
         WindowRegistry::add(name, [name] { return new DateRangeWindow(*dateRangeReport(name)); });
     }
+    for (const DayReport& r : dayReports()) {
+        const QString name = r.window;
+        WindowRegistry::add(name, [name] { return new DayReportWindow(*dayReport(name)); });
+    }
     WindowRegistry::add("fBilling", [] { return new fBilling; });
-    WindowRegistry::add("fSched", [] { return new fSched; });
-    WindowRegistry::add("fSchedG", [] { return new fSchedG; });
-    WindowRegistry::add("fPickup", [] { return new fPickup; });
-    WindowRegistry::add("fRVerif", [] { return new fRVerif; });
     WindowRegistry::add("fList", [] { return new fList; });
     installReservationPrinter();
 }

@@ -85,8 +85,10 @@ void fBilling::activated() {
         }
         variantRead_ = true;
         job_.setReportFile(chosen->reportFile);
-        if (chosen->callerContext != "B")
+        if (chosen->callerContext != "B") {
             setWindowTitle(chosen->caption);
+            fitCaption(this);
+        }
         ui::appState().CallerContext.clear();
     }
     tStartDate->setText(todayText());
