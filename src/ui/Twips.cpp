@@ -11,16 +11,17 @@ namespace dalvoria::ui {
 namespace {
 constexpr double twipsPerInch = 1440.0;
 
-// A shown window's frame is not known until the window manager has framed
-// it: moving it then would place its client area at the position (title bar
-// off the screen) and a later move would make it jump. Asking for the
-// frame's position leaves the frame to the window manager. A window not yet
-// shown takes move()'s position as its frame's.
+// A window being shown or just shown has no known frame until the window
+// manager has framed it: move() alone would then place its client area at the
+// position (title bar off the screen) and a later move would make it jump.
+// Asking its native window for the frame's position leaves the frame to the
+// window manager; the move() that follows keeps the widget's own position in
+// step (or, for a window not yet shown, is itself taken as the frame's), so
+// that showing does not put the old position back.
 void moveFrame(QWidget* w, QPoint frameAt) {
     if (QWindow* handle = w->isWindow() ? w->windowHandle() : nullptr)
         handle->setFramePosition(frameAt);
-    else
-        w->move(frameAt);
+    w->move(frameAt);
 }
 
 QScreen* screenOf(const QWidget* w) {
