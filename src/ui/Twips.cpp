@@ -1,6 +1,9 @@
 #include "Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -11,16 +14,69 @@ namespace dalvoria::ui {
 namespace {
 constexpr double twipsPerInch = 1440.0;
 
-// A shown window's frame is not known until the window manager has framed
-// it: moving it then would place its client area at the position (title bar
-// off the screen) and a later move would make it jump. Asking for the
-// frame's position leaves the frame to the window manager. A window not yet
-// shown takes move()'s position as its frame's.
-void moveFrame(QWidget* w, QPoint frameAt) {
+// The frame, not the client area, goes to the position. Until the window
+// manager has framed a shown window its frame is unknown, and a plain move()
+// would then put the client area at the position (title bar off the screen)
+// and a later move would make the window jump. So the window's native window
+// is asked for its frame's position, which leaves the frame to the window
+// manager, and the widget's own position follows. A resize that comes while
+// the window is being shown (its layout settling, a list filled when it
+// becomes active) asks for the client area's position again, so the frame is
+// asked for once more when the showing is over: at once for a shown window,
+// after its first showing for one not yet shown.
+void applyFrame(QWidget* w, QPoint frameAt) {
     if (QWindow* handle = w->isWindow() ? w->windowHandle() : nullptr)
         handle->setFramePosition(frameAt);
-    else
-        w->move(frameAt);
+    w->move(frameAt);
+}
+
+// Once shown, only the native window is asked: a move() of the widget while
+// the window manager has not yet told the frame would ask for the client
+// area's position again.
+void applyFrameSoon(QWidget* w, QPoint frameAt) {
+    QPointer<QWidget> later(w);
+    QMetaObject::invokeMethod(
+        w,
+        [later, frameAt] {
+            if (later && later->windowHandle())
+                later->windowHandle()->setFramePosition(frameAt);
+        },
+        Qt::QueuedConnection);
+}
+
+// Asks for the frame's position again once the window's first showing is over.
+class PlaceWhenShown : public QObject {
+public:
+    PlaceWhenShown(QWidget* w, QPoint frameAt) : QObject(w), frameAt_(frameAt) {
+        setObjectName(objectNameFor());
+        w->installEventFilter(this);
+    }
+    static QString objectNameFor() { return QStringLiteral("dalvoria_placewhenshown"); }
+    void setPosition(QPoint frameAt) { frameAt_ = frameAt; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched == parent()) {
+            applyFrameSoon(static_cast<QWidget*>(watched), frameAt_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPoint frameAt_;
+};
+
+void moveFrame(QWidget* w, QPoint frameAt) {
+    applyFrame(w, frameAt);
+    if (w->isVisible()) {
+        applyFrameSoon(w, frameAt);
+    } else if (auto* waiting = w->findChild<PlaceWhenShown*>(PlaceWhenShown::objectNameFor(),
+                                                             Qt::FindDirectChildrenOnly)) {
+        waiting->setPosition(frameAt);
+    } else {
+        new PlaceWhenShown(w, frameAt);
+    }
 }
 
 QScreen* screenOf(const QWidget* w) {

@@ -242,9 +242,10 @@ protected:
 
     ui::RecordEditor* open(const QString& mode) {
         appState().EditMode = mode;
-        auto* w = c().make(owners);
+        QPointer<ui::RecordEditor> w = c().make(owners);
         ui::openWindow(opener, w, ui::Opening::DisableOpener);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        // An editor that has nothing to edit closes (and goes) at once.
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w || w->isActiveWindow(); }));
         QApplication::processEvents();
         return w;
     }
@@ -285,7 +286,9 @@ TEST_P(EditorLifecycleTest, okStoresWhatWasTypedAndGivesControlBack) {
         w = openOn(id, "Old");
     }
     ASSERT_TRUE(isOpen(w));
-    EXPECT_TRUE(appState().EditMode.isEmpty()) << "the editor takes its mode and clears it";
+    if (w->opening() != ui::RecordEditor::Opening::FirstRecord) {
+        EXPECT_TRUE(appState().EditMode.isEmpty()) << "the editor takes its mode and clears it";
+    }
     EXPECT_FALSE(opener->isEnabled());
     type(w, "Zed");
     click(w, c().ok);

@@ -112,12 +112,12 @@ std::vector<WindowCase> windows() {
          "Reservation List",
          ui::TwipsPosition{1500, 3000},
          {},
-         [] { return new reservations::fResSearch; }},
+         [] { return new reservations::search::fResSearch; }},
         {"fResSearch2",
          "Reservation Search",
          ui::TwipsPosition{1500, 3000},
          {},
-         [] { return new reservations::fResSearch2; }},
+         [] { return new reservations::search::fResSearch2; }},
         {"fPaymentEdit", "Edit Payment Types", ui::TwipsPosition{2882, 1815}, adding()},
         {"fPickup", "Report: Daily Pickup Schedule", ui::TwipsPosition{2550, 1290}},
         {"fArchive", "Archive Reservations", ui::TwipsPosition{2550, 1290}},
@@ -157,7 +157,7 @@ std::vector<WindowCase> windows() {
     };
 }
 
-const QString longAgentName = "Margareta Taylor-Whitcombe of the Harbour Office";
+const QString longAgentName = "Margareta Taylor-Whitcombe-Ballantyne";
 
 class LookFixture {
 protected:

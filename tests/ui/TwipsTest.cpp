@@ -59,7 +59,18 @@ TEST_F(PlacementTest, centresAWindow400TwipsBelowTheMiddle) {
     EXPECT_EQ(w->y() - screen.y(), (screen.height() - w->height() + twipsToPixels(800, w)) / 2);
 }
 
-// Placed before or after it is shown, and placed again, a window's frame
+class PlacedOnShow : public QWidget {
+public:
+    PlacedOnShow() : QWidget(nullptr, Qt::Window) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        placeWindow(this, {.top = 0, .left = 15});
+    }
+};
+
+// Placed before, while or after it is shown, and placed again, a window's frame
 // (its title bar included) sits at the position: never its client area,
 // which would put the title bar above the screen, and never a jump.
 TEST_F(PlacementTest, theFrameSitsAtThePositionWhetherShownOrNotAndStaysWhenPlacedAgain) {
@@ -72,10 +83,16 @@ TEST_F(PlacementTest, theFrameSitsAtThePositionWhetherShownOrNotAndStaysWhenPlac
     after->resize(200, 100);
     after->show();
     placeWindow(after, {.top = 0, .left = 15});
+    // As the program's windows do when they become active: placed while being
+    // shown, having stood elsewhere before.
+    auto* onShow = new PlacedOnShow;
+    onShow->resize(200, 100);
+    onShow->move(50, 300);
+    onShow->show();
     QCoreApplication::processEvents();
     const QPoint expected = framePosition({.top = 0, .left = 15}, origin, logicalDpi(after));
     EXPECT_EQ(expected, origin + QPoint(twipsToPixels(15, after), 0));
-    for (QWidget* w : {before, after}) {
+    for (QWidget* w : {before, after, static_cast<QWidget*>(onShow)}) {
         EXPECT_EQ(w->frameGeometry().topLeft(), expected);
         EXPECT_GE(w->geometry().top(), w->frameGeometry().top());
         const QRect frame = w->frameGeometry();
