@@ -115,7 +115,9 @@ void BM_ReportPdf(benchmark::State& state, const char* report, const QString* fo
     ReportJob job;
     job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
     job.setReportFile(report);
-    job.setFormula(namedFormulaText("STRINGFIELD", "From 1/1/2024 To 12/31/2024"));
+    job.setFormula(namedFormulaText("STRINGFIELD", formula == &monthFormula
+                                                       ? "From 3/1/2024 To 3/31/2024"
+                                                       : "From 1/1/2024 To 12/31/2024"));
     job.setSelectionFormula(*formula);
     job.setDestination(ReportJob::Destination::File);
     job.setFileFormat(ReportJob::FileFormat::Pdf);

@@ -7,6 +7,10 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <algorithm>
+#include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace dalvoria::reports {
 
@@ -27,6 +31,19 @@ public:
             header(h);
         for (int i = r_.pageStarts[size_t(page)]; i < r_.pageEnd(page); ++i)
             line(r_.lines[size_t(i)]);
+        // Each font's glyphs of the page as one run: a PDF gets one text
+        // object per font and page instead of one per value.
+        for (auto& [face, g] : gathered_) {
+            if (g.glyphs.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(face->rawFont());
+            run.setGlyphIndexes(g.glyphs);
+            run.setPositions(g.positions);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+            g.glyphs.clear();
+            g.positions.clear();
+        }
     }
 
 private:
@@ -38,9 +55,18 @@ private:
 
     qreal left() const { return ReportLayout::margin; }
 
+    struct Gathered {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::map<const TextFace*, Gathered> gathered_;
+
     // Text in a row of height h whose top is y_, at x.
-    void text(const TextFace& f, qreal x, qreal h, const QString& s) const {
-        f.draw(p_, x, y_ + (h - f.height()) / 2 + f.ascent(), s);
+    void text(const TextFace& f, qreal x, qreal h, const QString& s) {
+        const qreal baseline = y_ + (h - f.height()) / 2 + f.ascent();
+        Gathered& g = gathered_[&f];
+        if (!f.gather(s, x, baseline, g.glyphs, g.positions))
+            f.draw(p_, x, baseline, s);
     }
 
     void centred(const TextFace& f, qreal h, const QString& s) {
@@ -182,12 +208,24 @@ bool ReportDocument::print(const RenderedReport& r, QPagedPaintDevice& device, i
     return true;
 }
 
-QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& progress) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+void ReportDocument::writePdf(const RenderedReport& r, QIODevice& device,
+                              const RenderProgress& progress) {
+#ifdef __GLIBC__
+    // The PDF writer allocates and frees a page's worth of buffers for every
+    // page; with glibc's default thresholds each free hands the memory back
+    // to the system and the next page faults it in again (measured: a
+    // quarter of the time of a long PDF). Keep it.
+    static const bool tuned = [] {
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        return true;
+    }();
+    (void)tuned;
+#endif
     bool done = true;
     {
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::Letter),
                         r.layout.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -199,7 +237,17 @@ QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& pr
     }
     if (!done)
         throw ReportError(rerr::Cancelled, "The report was cancelled.");
-    return buffer.data();
+}
+
+QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& progress) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(r.pageCount()) * 6000 +
+                  60000); // about what a page takes: no copying as it grows
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writePdf(r, buffer, progress);
+    buffer.close();
+    return bytes;
 }
 
 } // namespace dalvoria::reports

@@ -8,6 +8,7 @@
 #include "RenderedReport.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <functional>
@@ -33,6 +34,9 @@ public:
     // back and searches as printed. Throws ReportError 20545 when progress
     // cancelled.
     static QByteArray pdf(const RenderedReport& r, const RenderProgress& progress = {});
+    // The same, written to device as the pages are made.
+    static void writePdf(const RenderedReport& r, QIODevice& device,
+                         const RenderProgress& progress = {});
 };
 
 } // namespace dalvoria::reports

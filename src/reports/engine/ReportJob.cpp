@@ -103,15 +103,15 @@ bool sameFile(const QString& a, const QString& b) {
 
 // The words of an operating-system error, never "Unknown error".
 QString systemError(int code, const QString& fallback) {
-    if (code == ENOSPC)
+    if (code == ENOSPC || fallback.contains("No space left", Qt::CaseInsensitive))
         return QStringLiteral("the disk is full");
-    if (code == EDQUOT)
+    if (code == EDQUOT || fallback.contains("quota", Qt::CaseInsensitive))
         return QStringLiteral("the disk quota is used up");
+    if (!fallback.isEmpty() && !fallback.contains("Unknown error", Qt::CaseInsensitive))
+        return fallback;
     if (code != 0)
         return QString::fromLocal8Bit(std::strerror(code));
-    if (fallback.isEmpty() || fallback.contains("Unknown error", Qt::CaseInsensitive))
-        return QStringLiteral("the disk refused the data");
-    return fallback;
+    return QStringLiteral("the disk refused the data");
 }
 
 // A sheet is named for what it holds: the report's title, in the
@@ -149,7 +149,7 @@ void refuseDatabaseFile(const QString& path, const QString& dataDirectory) {
             }
 }
 
-void writeOutputFile(const QString& path, const QByteArray& bytes, const QString& dataDirectory) {
+void writeOutputFile(const QString& path, const OutputWriter& write, const QString& dataDirectory) {
     if (path.trimmed().isEmpty())
         throw ReportError(rerr::ExportFile, "No file was named for the report's output.");
     refuseDatabaseFile(path, dataDirectory);
@@ -165,16 +165,17 @@ void writeOutputFile(const QString& path, const QByteArray& bytes, const QString
             rerr::ExportFile,
             QString("The export file '%1' cannot be created: it is a folder.").arg(native(path)));
     // Written beside the old file under another name and renamed over it
-    // only when complete: a failed write leaves the old file as it was.
+    // only when complete: a failed write leaves the old file as it was (an
+    // uncommitted QSaveFile removes its temporary file).
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw ReportError(rerr::ExportFile,
                           QString("The export file '%1' cannot be created: %2")
                               .arg(native(path), systemError(0, f.errorString())));
     errno = 0;
-    const qint64 written = f.write(bytes);
+    write(f);
     int code = errno;
-    if (written != bytes.size()) {
+    if (f.error() != QFileDevice::NoError) {
         const QString why = systemError(code, f.errorString());
         f.cancelWriting();
         throw ReportError(
@@ -188,6 +189,11 @@ void writeOutputFile(const QString& path, const QByteArray& bytes, const QString
                           QString("The export file '%1' cannot be written: %2")
                               .arg(native(path), systemError(code, f.errorString())));
     }
+}
+
+void writeOutputFile(const QString& path, const QByteArray& bytes, const QString& dataDirectory) {
+    writeOutputFile(
+        path, [&](QIODevice& device) { device.write(bytes); }, dataDirectory);
 }
 
 void ReportJob::setFormula(const QString& text) {
@@ -269,7 +275,8 @@ void ReportJob::runOrThrow() {
     }
     case Destination::Printer: {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        printer.setPageOrientation(report->layout.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setPageOrientation(report->layout.landscape() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
         printer.setDocName(report->title());
         printer.setFullPage(true);
         if (!ReportDocument::print(*report, printer, 0, -1, progress_))
@@ -289,8 +296,12 @@ void ReportJob::runOrThrow() {
             break;
         }
         case FileFormat::Pdf:
-            bytes = ReportDocument::pdf(*report, progress_);
-            break;
+            writeOutputFile(
+                filePath_,
+                [&](QIODevice& device) { ReportDocument::writePdf(*report, device, progress_); },
+                QFileInfo(dataPath).absolutePath());
+            lastReport_ = report;
+            return;
         case FileFormat::Html:
             bytes = ReportText::html(*report).toUtf8();
             break;

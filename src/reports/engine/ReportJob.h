@@ -13,8 +13,10 @@
 #include "ReportPresenter.h"
 
 #include <QDate>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace dalvoria::reports {
@@ -92,6 +94,11 @@ private:
 // file of dataDirectory or of the open database: Tour.mdb, Tour_arc.mdb or
 // their -journal, -wal and -shm files.
 void writeOutputFile(const QString& path, const QByteArray& bytes,
+                     const QString& dataDirectory = {});
+// The same, for output written straight to the file as it is made (a PDF of
+// thousands of pages is never held whole in memory).
+using OutputWriter = std::function<void(QIODevice& device)>;
+void writeOutputFile(const QString& path, const OutputWriter& write,
                      const QString& dataDirectory = {});
 // Throws ReportError 20530 when path is one of those database files.
 void refuseDatabaseFile(const QString& path, const QString& dataDirectory);

@@ -29,6 +29,10 @@ constexpr qreal portraitWidth = 8.5 * ReportLayout::dpi;
 constexpr qreal landscapeWidth = 11 * ReportLayout::dpi;
 // A wrapped column keeps room for at least this many characters.
 constexpr int leastWrapChars = 8;
+// Text up to this long is kept on one line by drawing the page a little
+// smaller, down to leastScale; longer text wraps.
+constexpr int naturalTextChars = 40;
+constexpr qreal leastScale = 0.85;
 // Words up to this long are never broken inside.
 constexpr int longestWordChars = 20;
 
@@ -111,12 +115,26 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
         sumWant += want[c];
         sumLeast += least[c];
     }
+    // Every value on one line (text up to a sensible length).
+    std::vector<qreal> natural(n);
+    qreal sumNatural = gaps;
+    for (size_t c = 0; c < n; ++c) {
+        natural[c] = d.columns[c].neverWrapped()
+                         ? want[c]
+                         : std::max(want[c], std::min(value[c], naturalTextChars * averageChar));
+        sumNatural += natural[c];
+    }
     const qreal portraitBody = portraitWidth - 2 * margin;
-    if (!d.landscape && sumWant > portraitBody)
+    if (!d.landscape && (sumWant > portraitBody || sumNatural * leastScale > portraitBody))
         l.page = l.page.transposed();
     const qreal paperBody = l.page.width() - 2 * margin;
     std::vector<qreal> width = want;
-    if (sumWant <= paperBody) {
+    if (sumNatural > paperBody && sumNatural * leastScale <= paperBody) {
+        // A little smaller rather than a page of wrapped names: every line
+        // stays one line.
+        width = natural;
+        l.scale = l.page.width() / (sumNatural + 2 * margin);
+    } else if (sumWant <= paperBody) {
         // Room to spare: wrapped columns first get what they would need not
         // to wrap, then the gaps widen a little.
         qreal extra = paperBody - sumWant;

@@ -105,6 +105,23 @@ QGlyphRun TextFace::run(const QString& text) const {
     return r;
 }
 
+bool TextFace::gather(const QString& text, qreal x, qreal baseline, QList<quint32>& glyphs,
+                      QList<QPointF>& positions) const {
+    const QGlyphRun r = run(text);
+    if (r.isEmpty()) {
+        for (QChar c : text)
+            if (!isBlank(c))
+                return false;
+        return true;
+    }
+    const QList<quint32> g = r.glyphIndexes();
+    const QList<QPointF> p = r.positions();
+    glyphs += g;
+    for (const QPointF& at : p)
+        positions << QPointF(at.x() + x, baseline);
+    return true;
+}
+
 void TextFace::draw(QPainter& p, qreal x, qreal baseline, const QString& text) const {
     if (text.isEmpty())
         return;

@@ -44,6 +44,13 @@ public:
     // character (such text is drawn through the painter's own layout).
     QGlyphRun run(const QString& text) const;
 
+    // Adds the glyphs of text, its left end at x and baseline at y, to a run
+    // being gathered (a page draws each font's glyphs as one run). False,
+    // adding nothing, when the font lacks a character of text.
+    bool gather(const QString& text, qreal x, qreal baseline, QList<quint32>& glyphs,
+                QList<QPointF>& positions) const;
+    const QRawFont& rawFont() const { return raw_; }
+
 private:
     QFont font_;
     QRawFont raw_;
