@@ -149,13 +149,18 @@ private:
         case ReportLine::ReportFooter: {
             const qreal top = y_;
             const QString label = l_.lineLabel(l);
+            // A summary's innermost footers are its body: plain, as detail
+            // lines are; totals above them stay bold.
+            const bool plain = !r_.definition.showDetail && l.kind == ReportLine::GroupFooter &&
+                               l.level + 1 == int(r_.definition.groups.size());
+            const TextFace& face = plain ? *l_.body : *l_.bold;
             if (l_.firstTotal < 0 || l_.footerLabelAbove(l)) {
-                for (const QString& part : l_.bold->wrap(label, l_.bodyWidth())) {
-                    text(*l_.bold, left(), l_.bodyLine, part);
+                for (const QString& part : face.wrap(label, l_.bodyWidth())) {
+                    text(face, left(), l_.bodyLine, part);
                     y_ += l_.bodyLine;
                 }
             } else {
-                text(*l_.bold, left(), l_.bodyLine, label);
+                text(face, left(), l_.bodyLine, label);
             }
             if (l.kind == ReportLine::ReportFooter && !totalColumns_.empty()) {
                 p_.save();
@@ -165,7 +170,7 @@ private:
                 p_.restore();
             }
             for (size_t c : totalColumns_)
-                cell(*l_.bold, c, l.cells.value(int(c)));
+                cell(face, c, l.cells.value(int(c)));
             y_ = top;
             break;
         }
