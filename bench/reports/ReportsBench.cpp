@@ -1,15 +1,15 @@
 // The report engine on a million reservations (ten years of tours):
-// compiling the windows' selection formulas, and a year of sales by agency
-// (about 100,000 reservations) filled and written as a PDF, each beside the
-// bare SQL it rests on.
+// compiling the windows' selection formulas, a month of billing and a year
+// of sales by agency filled and written as a PDF, each beside the bare SQL
+// it rests on, and the PDF writer's pages per second.
 //
 //   bench_reports [--data-dir DIR] [Google Benchmark flags]
 //
-// The database is generated into DIR (default: benchdata/ of the build) on
-// the first run and reused after; bench_data shares it.
+// The database is DIR/res1000000/Tour.mdb, generated there (default DIR:
+// benchdata/ of the build) on the first run and reused after; bench_data
+// shares it. The benchmarks only read it, through read-only connections.
 
 #include "BenchData.h"
-
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
@@ -35,13 +35,29 @@ constexpr qint64 reservations = 1'000'000;
 QString dataDir;
 
 // The sample's tours lie from mid-2020 to mid-2030: 2024 is a full year.
-const QString yearFormula =
-    "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2024,1,1) and {Res.rTourDate} <= Date (2024,12,31)";
+const QString yearFormula = "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2024,1,1) and "
+                            "{Res.rTourDate} <= Date (2024,12,31)";
+const QString monthFormula = "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2024,3,1) "
+                             "and {Res.rTourDate} <= Date (2024,3,31)";
+
+// A read-only connection to the sample of its own: nothing here writes.
+QSqlDatabase readOnly() {
+    const QString name = "bench-reports";
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+    db.setDatabaseName(QDir(dataDir).filePath(data::mainFileName));
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    db.open();
+    return db;
+}
 
 const QString formulas[] = {
     yearFormula,
-    "({Res.rDeleted} = False ) and {Agency.AiD} = 12 and  {Res.rTourDate} >= Date ( 2024,1,1) and {Res.rTourDate} <= Date (2024,12,31)",
-    "({Res.rDeleted} = False ) and {Groups.gID} = 3 and Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber "
+    "({Res.rDeleted} = False ) and {Agency.AiD} = 12 and  {Res.rTourDate} >= Date ( 2024,1,1) and "
+    "{Res.rTourDate} <= Date (2024,12,31)",
+    "({Res.rDeleted} = False ) and {Groups.gID} = 3 and Date(ToNumber({Res.rTourDate}[1 to 4]), "
+    "ToNumber "
     "({Res.rTourDate}[6 to 7] ), ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2024,3,15)",
 };
 
@@ -54,15 +70,15 @@ void BM_CompileFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileFormula)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The query the sales-by-agency report runs, stepped through with nothing
-// done per row: the floor under the report.
-void BM_SalesByAgencyYearSqlOnly(benchmark::State& state, const char* report) {
+// A report's query, stepped through with nothing done per row: the floor
+// under the report.
+void BM_ReportSqlOnly(benchmark::State& state, const char* report, const QString* formula) {
     const ReportDefinition def = DefinitionReader::load(report, {});
-    const CompiledFormula sel = FormulaCompiler(def.tables()).compile(yearFormula);
+    const CompiledFormula sel = FormulaCompiler(def.tables()).compile(*formula);
     const QString sql = ReportRenderer::querySql(def, sel);
     qint64 rows = 0;
     for (auto _ : state) {
-        QSqlQuery q(data::Database::connection());
+        QSqlQuery q(readOnly());
         q.setForwardOnly(true);
         q.prepare(sql);
         for (int i = 0; i < sel.params.size(); ++i)
@@ -78,33 +94,31 @@ void BM_SalesByAgencyYearSqlOnly(benchmark::State& state, const char* report) {
     }
     state.counters["lines"] = double(rows);
 }
-BENCHMARK_CAPTURE(BM_SalesByAgencyYearSqlOnly, psba, "psba.rpt")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_SalesByAgencyYearSqlOnly, dsba, "dsba.rpt")->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Filling the report: the query, grouping, totals and pages.
-void BM_SalesByAgencyYearRender(benchmark::State& state, const char* report) {
+// Filling the report: the query, groups, totals, measured layout and pages.
+void BM_ReportRender(benchmark::State& state, const char* report, const QString* formula) {
     const ReportDefinition def = DefinitionReader::load(report, {});
     RenderRequest request;
-    request.selection = FormulaCompiler(def.tables()).compile(yearFormula);
+    request.selection = FormulaCompiler(def.tables()).compile(*formula);
     request.formulas["STRINGFIELD"] = "From 1/1/2024 To 12/31/2024";
     int pages = 0;
     for (auto _ : state) {
-        auto r = ReportRenderer::render(data::Database::connection(), def, request);
+        auto r = ReportRenderer::render(readOnly(), def, request);
         pages = r->pageCount();
         benchmark::DoNotOptimize(r);
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK_CAPTURE(BM_SalesByAgencyYearRender, psba, "psba.rpt")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_SalesByAgencyYearRender, dsba, "dsba.rpt")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The whole run as a window makes it: a report job to a PDF file.
-void BM_SalesByAgencyYearPdf(benchmark::State& state, const char* report) {
+void BM_ReportPdf(benchmark::State& state, const char* report, const QString* formula) {
     ReportJob job;
     job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
     job.setReportFile(report);
-    job.setFormula(namedFormulaText("STRINGFIELD", "From 1/1/2024 To 12/31/2024"));
-    job.setSelectionFormula(yearFormula);
+    job.setFormula(namedFormulaText("STRINGFIELD", formula == &monthFormula
+                                                       ? "From 3/1/2024 To 3/31/2024"
+                                                       : "From 1/1/2024 To 12/31/2024"));
+    job.setSelectionFormula(*formula);
     job.setDestination(ReportJob::Destination::File);
     job.setFileFormat(ReportJob::FileFormat::Pdf);
     job.setFilePath(QDir::temp().filePath(QString("bench_reports_%1.pdf").arg(report)));
@@ -117,8 +131,38 @@ void BM_SalesByAgencyYearPdf(benchmark::State& state, const char* report) {
     if (job.lastReport())
         state.counters["pages"] = job.lastReport()->pageCount();
 }
-BENCHMARK_CAPTURE(BM_SalesByAgencyYearPdf, psba, "psba.rpt")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_SalesByAgencyYearPdf, dsba, "dsba.rpt")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#define REPORT_BENCHMARKS(name, report, formula, iterations)                                       \
+    BENCHMARK_CAPTURE(BM_ReportSqlOnly, name, report, &formula)                                    \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(iterations);                                                                  \
+    BENCHMARK_CAPTURE(BM_ReportRender, name, report, &formula)                                     \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(iterations);                                                                  \
+    BENCHMARK_CAPTURE(BM_ReportPdf, name, report, &formula)                                        \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(iterations)
+
+REPORT_BENCHMARKS(billing_month, "billing.rpt", monthFormula, 3);
+REPORT_BENCHMARKS(psba_year, "psba.rpt", yearFormula, 3);
+REPORT_BENCHMARKS(dsba_year, "dsba.rpt", yearFormula, 1);
+
+// The PDF writer alone, on the year of dollar sales already filled.
+void BM_PdfPagesPerSecond(benchmark::State& state) {
+    const ReportDefinition def = DefinitionReader::load("dsba.rpt", {});
+    RenderRequest request;
+    request.selection = FormulaCompiler(def.tables()).compile(yearFormula);
+    const auto r = ReportRenderer::render(readOnly(), def, request);
+    for (auto _ : state) {
+        QByteArray pdf = ReportDocument::pdf(*r);
+        benchmark::DoNotOptimize(pdf);
+        state.counters["MB"] = double(pdf.size()) / 1e6;
+    }
+    state.counters["pages"] = r->pageCount();
+    state.counters["pages/s"] = benchmark::Counter(
+        double(r->pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PdfPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
@@ -137,7 +181,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
     try {
         dataDir = bench::ensureSampleDatabase(root, reservations);
-        data::Database::open(QDir(dataDir).filePath(data::mainFileName));
+        data::Database::checkFile(QDir(dataDir).filePath(data::mainFileName));
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.numbered()));
         return 1;
@@ -146,6 +190,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    data::Database::close();
     return 0;
 }

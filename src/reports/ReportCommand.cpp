@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -103,23 +104,47 @@ int run(const QStringList& arguments, QTextStream& err) {
         reportFile = QFileInfo(reportFile).absoluteFilePath();
     job.setReportFile(reportFile);
 
-    const QString dir = data::resolveDataDirectory(p.value("data-dir"), QCoreApplication::applicationDirPath(),
-                                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString dir = data::resolveDataDirectory(
+        p.value("data-dir"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // A report only reads: the run opens the data file read-only on its own
+    // connection (a read-only Tour.mdb serves), unless this process already
+    // has the program's connection to it.
     const QString dbPath = QDir(dir).filePath(data::mainFileName);
-    const bool alreadyOpen = data::Database::isOpen() &&
-                             QFileInfo(data::Database::path()).canonicalFilePath() == QFileInfo(dbPath).canonicalFilePath();
+    const bool alreadyOpen =
+        data::Database::isOpen() && QFileInfo(data::Database::path()).canonicalFilePath() ==
+                                        QFileInfo(dbPath).canonicalFilePath();
     if (!alreadyOpen) {
         try {
-            data::Database::open(dbPath);
+            data::Database::checkFile(dbPath);
         } catch (const data::DbError& e) {
             err << "dalvoria report: error " << e.numbered() << "\n";
             return 1;
         }
     }
     job.setDataFile(dbPath);
+    // Progress for long runs, once one has taken a few seconds.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shown = 0;
+    bool said = false;
+    job.setProgress([&](int done, int total) {
+        const qint64 now = clock.elapsed();
+        if (now < 2000 || now - shown < 500)
+            return true;
+        shown = now;
+        said = true;
+        if (total < 0)
+            err << "dalvoria report: " << done << " records read\n";
+        else
+            err << "dalvoria report: page " << done << " of " << total << "\n";
+        err.flush();
+        return true;
+    });
     const int n = job.run();
-    if (!alreadyOpen)
-        data::Database::close();
+    if (said)
+        err << "dalvoria report: done in "
+            << QString::number(double(clock.elapsed()) / 1000, 'f', 1) << " s\n";
     if (n != 0) {
         err << "dalvoria report: error " << n << " " << job.lastErrorText() << "\n";
         return 1;

@@ -24,21 +24,18 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace dalvoria::reports {
 
-// Draws one page as paper on a grey desk. Each page is laid out when it is
-// shown, so that a report of thousands of pages opens at once.
+// Draws one page as paper on a grey desk, only the page shown, so that a
+// report of thousands of pages opens at once.
 class PageView : public QWidget {
 public:
     PageView(const RenderedReport& report, QWidget* parent) : QWidget(parent), report_(report) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void show(int page, qreal zoom) {
-        if (page != page_ || !doc_)
-            doc_ = ReportDocument::buildPage(report_, page);
         page_ = page;
         zoom_ = zoom;
         const QSizeF s = report_.layout.page * zoom_;
@@ -56,13 +53,12 @@ protected:
         p.scale(zoom_, zoom_);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        doc_->drawContents(&p, QRectF(QPointF(0, 0), page));
+        ReportDocument::drawPage(report_, page_, p, QRectF(QPointF(0, 0), page));
     }
 
 private:
     static constexpr int pad = 12;
     const RenderedReport& report_;
-    std::unique_ptr<QTextDocument> doc_;
     int page_ = -1;
     qreal zoom_ = 1;
 };

@@ -87,23 +87,42 @@ TEST(DefinitionReader, faultsNameTheFileTheLineAndTheFault) {
         {"unknown keyword", "from: Res\npage size: A4\n", 2, "'page size' is not a keyword"},
         {"unknown table", "from: Reservations\n", 1, "'Reservations' does not exist"},
         {"unknown field", "from: Res\ncolumn: X | Res.rNothing\n", 2, "has no field 'rNothing'"},
-        {"field outside the data", "from: Res\ncolumn: X | Agency.AName\n", 2, "'Agency' is not part of the data"},
+        {"field outside the data", "from: Res\ncolumn: X | Agency.AName\n", 2,
+         "'Agency' is not part of the data"},
         {"bad format", "from: Res\ncolumn: X | Res.rID | money\n", 2, "'money' is not a format"},
         {"bad width", "from: Res\ncolumn: X | Res.rID | number | wide\n", 2, "width"},
-        {"sum of text", "from: Res\ncolumn: X | Res.rName | text | 10 | sum\n", 2, "only number and currency"},
-        {"bad total", "from: Res\ncolumn: X | Res.rID | number | 10 | avg\n", 2, "'sum' or 'count'"},
+        {"sum of text", "from: Res\ncolumn: X | Res.rName | text | 10 | sum\n", 2,
+         "only number and currency"},
+        {"bad total", "from: Res\ncolumn: X | Res.rID | number | 10 | avg\n", 2,
+         "'sum', 'sum per Table.field' or 'count'"},
+        {"sum per nothing", "from: Res\ncolumn: X | Res.rTotal | currency | 10 | sum per\n", 2,
+         "'sum per Table.field'"},
+        {"operators mixed", "from: Res\ncolumn: X | Res.rTotal - Res.rAcharge * Res.rPickupPax\n",
+         2, "one kind of operator"},
+        {"amount times amount", "from: Res\ncolumn: X | Res.rTotal * Res.rAcharge\n", 2,
+         "one amount or number times one number"},
+        {"text plus amount", "from: Res\ncolumn: X | Res.rTotal + Res.rName\n", 2,
+         "amounts (or numbers) alike"},
+        {"unknown field in a sum", "from: Res\ncolumn: X | Res.rTotal - Res.rNope\n", 2,
+         "has no field 'rNope'"},
         {"join before from", "join: Res on Res.rID = Res2.r2Link\n", 1, "'from:' must come before"},
-        {"join of an unrelated table", "from: Res\njoin: Tour on Agency.AID = Tour.tID\n", 2, "not part of the data before"},
-        {"join twice", "from: Res\njoin: Res on Res.rID = Res.rID\n", 2, "already part of the data"},
+        {"join of an unrelated table", "from: Res\njoin: Tour on Agency.AID = Tour.tID\n", 2,
+         "not part of the data before"},
+        {"join twice", "from: Res\njoin: Res on Res.rID = Res.rID\n", 2,
+         "already part of the data"},
         {"join syntax", "from: Res\njoin: Agency using AID\n", 2, "Table on Table.field"},
-        {"undeclared formula", "from: Res\nheading: {@STRINGFIELD}\ncolumn: X | Res.rID\n", 2, "'STRINGFIELD' is not declared"},
+        {"undeclared formula", "from: Res\nheading: {@STRINGFIELD}\ncolumn: X | Res.rID\n", 2,
+         "'STRINGFIELD' is not declared"},
         {"formula twice", "formula: A\nformula: a\n", 2, "declared twice"},
         {"bad formula default", "formula: A = 12\n", 1, "one string in quotes"},
-        {"field in a heading", "from: Res\nheading: {Res.rName}\n", 2, "only group lines show record fields"},
+        {"field in a heading", "from: Res\nheading: {Res.rName}\n", 2,
+         "only group lines show record fields"},
         {"unclosed brace", "from: Res\ntitle: Sales {@A\n", 2, "not closed"},
-        {"group line without a group", "from: Res\ngroup footer: Total\n", 2, "belongs to a 'group:'"},
+        {"group line without a group", "from: Res\ngroup footer: Total\n", 2,
+         "belongs to a 'group:'"},
         {"title twice", "title: A\ntitle: B\n", 2, "only once"},
-        {"bad where", "from: Res\nwhere: {Res.rDeleted} = 'no'\ncolumn: X | Res.rID\n", 2, "'where:' formula"},
+        {"bad where", "from: Res\nwhere: {Res.rDeleted} = 'no'\ncolumn: X | Res.rID\n", 2,
+         "'where:' formula"},
         {"orientation", "orientation: sideways\n", 1, "'portrait' or 'landscape'"},
         {"no source", "column: X | Res.rID\n", 0, "names no data source"},
         {"no columns", "from: Res\n", 0, "has no 'column:' lines"},
@@ -116,7 +135,8 @@ TEST(DefinitionReader, faultsNameTheFileTheLineAndTheFault) {
         } catch (const ReportError& e) {
             EXPECT_EQ(e.number(), rerr::DefinitionMalformed);
             const QString msg = e.description();
-            EXPECT_TRUE(msg.startsWith("The report file 'bad.rpt' has a fault")) << msg.toStdString();
+            EXPECT_TRUE(msg.startsWith("The report file 'bad.rpt' has a fault"))
+                << msg.toStdString();
             if (c.line > 0) {
                 EXPECT_TRUE(msg.contains(QString("on line %1:").arg(c.line))) << msg.toStdString();
             }
@@ -154,7 +174,8 @@ TEST(DefinitionReader, aMissingDefinitionIsItsOwnErrorNamingTheFile) {
         } catch (const ReportError& e) {
             EXPECT_EQ(e.number(), rerr::DefinitionMissing);
             if (!name.isEmpty()) {
-                EXPECT_TRUE(e.description().contains("'nosuch.rpt'")) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains("'nosuch.rpt'"))
+                    << e.description().toStdString();
             }
         }
     }

@@ -2,17 +2,17 @@
 // HTML and Excel outputs, pages, and the job's errors.
 #include "ReportFixture.h"
 #include "XlsReader.h"
+#include "data/Database.h"
+#include "reports/engine/FormulaText.h"
 #include "reports/engine/ReportDocument.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
-#include "reports/engine/FormulaText.h"
-#include "data/Database.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QPrinterInfo>
-#include <QTextDocument>
+#include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ column: Cancelled | Res.rDeleted | yesno | 9
 report footer: Total of {@AGENCY}
 )";
 
-const QString january =
-    "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)";
+const QString january = "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2020,1,1) and "
+                        "{Res.rTourDate} <= Date (2020,1,31)";
 
 QString readText(const QString& path) {
     QFile f(path);
@@ -84,29 +84,29 @@ protected:
 
 TEST_F(ReportOnJanuary, textShowsHeaderGroupsDetailsAndTotals) {
     const QString text = readText(runTo(ReportJob::FileFormat::Text, "out.txt"));
-    const QString expected =
-        "                         Dalvoria Sightseeing\n"
-        "                            1 Harbor Road\n"
-        "                           Phone: 555-0100\n"
-        "                            Every Feature\n"
-        "                      From 1/1/2020 To 1/31/2020\n"
-        "                             Agency: All\n"
-        "Printed: 2/3/2020                                          Page 1 of 1\n"
-        "Tour Date   Res #  Guest         Time       Pax       Total  Cancelled\n"
-        "Agency O'Hara Tours\n"
-        "1/15/2020       3  Cole          1:30 PM      1      $45.50  No\n"
-        "1/31/2020       5  Eady          9:00 AM      3     $135.00  No\n"
-        "Total for O'Hara Tours\n"
-        "                2                             4     $180.50\n"
-        "\n"
-        "Agency Sunset Travel\n"
-        "1/1/2020        2  Baker         9:00 AM      2      $90.00  No\n"
-        "1/15/2020       7  Gray          9:00 AM      1      $45.00  No\n"
-        "Total for Sunset Travel\n"
-        "                2                             3     $135.00\n"
-        "\n"
-        "Total of All\n"
-        "                4                             7     $315.50\n";
+    // Each column as wide as its caption and its widest value.
+    const QString expected = "                  Dalvoria Sightseeing\n"
+                             "                      1 Harbor Road\n"
+                             "                     Phone: 555-0100\n"
+                             "                      Every Feature\n"
+                             "               From 1/1/2020 To 1/31/2020\n"
+                             "                       Agency: All\n"
+                             "Printed: 2/3/2020                             Page 1 of 1\n"
+                             "Tour Date  Res #  Guest  Time     Pax    Total  Cancelled\n"
+                             "Agency O'Hara Tours\n"
+                             "1/15/2020      3  Cole   1:30 PM    1   $45.50  No\n"
+                             "1/31/2020      5  Eady   9:00 AM    3  $135.00  No\n"
+                             "Total for O'Hara Tours\n"
+                             "               2                    4  $180.50\n"
+                             "\n"
+                             "Agency Sunset Travel\n"
+                             "1/1/2020       2  Baker  9:00 AM    2   $90.00  No\n"
+                             "1/15/2020      7  Gray   9:00 AM    1   $45.00  No\n"
+                             "Total for Sunset Travel\n"
+                             "               2                    3  $135.00\n"
+                             "\n"
+                             "Total of All\n"
+                             "               4                    7  $315.50\n";
     EXPECT_EQ(text.toStdString(), expected.toStdString());
 }
 
@@ -119,17 +119,19 @@ TEST_F(ReportOnJanuary, pdfTextShowsTheHeadingAndTheTotals) {
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char* shown : {"Dalvoria Sightseeing", "Pax Sales by Agency", "From O'Hara's 1/1/2020 To 1/31/2020",
-                              "Page 1 of 1", "O'Hara Tours", "Sunset Travel", "$180.50", "$135.00",
-                              "Total of all agencies", "$315.50"})
+    for (const char* shown :
+         {"Dalvoria Sightseeing", "Pax Sales by Agency", "From O'Hara's 1/1/2020 To 1/31/2020",
+          "Page 1 of 1", "O'Hara Tours", "Sunset Travel", "$180.50", "$135.00",
+          "Total of all agencies", "$315.50"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
 }
 
 TEST_F(ReportOnJanuary, htmlHoldsTheReportWithItsTextEscaped) {
     job.setFormula(namedFormulaText("STRINGFIELD", "From <b>1/1</b> & on"));
     const QString html = readText(runTo(ReportJob::FileFormat::Html, "out.html"));
-    for (const char* shown : {"<h1>Every Feature</h1>", "From &lt;b&gt;1/1&lt;/b&gt; &amp; on", "Agency O'Hara Tours",
-                              "<td class=\"n\">$45.50</td>", "Total of All", "$315.50"})
+    for (const char* shown :
+         {"<h1>Every Feature</h1>", "From &lt;b&gt;1/1&lt;/b&gt; &amp; on", "Agency O'Hara Tours",
+          "<td class=\"n\">$45.50</td>", "Total of All", "$315.50"})
         EXPECT_TRUE(html.contains(shown)) << shown;
     EXPECT_FALSE(html.contains("<b>1/1</b>"));
 }
@@ -140,11 +142,16 @@ TEST_F(ReportOnJanuary, excelHasAHeaderRowAndOneRowPerDetailLine) {
     EXPECT_EQ(book["biff"].toInt(), 50);
     const QJsonArray rows = book["sheets"].toArray()[0].toObject()["rows"].toArray();
     ASSERT_EQ(rows.size(), 5);
-    auto value = [&](int r, int c) { return rows[r].toArray()[c].toObject().value("v"); };
-    auto type = [&](int r, int c) { return rows[r].toArray()[c].toObject().value("t").toString(); };
-    const QStringList header = {"Tour Date", "Res #", "Guest", "Time", "Pax", "Total", "Cancelled"};
+    // The agency, shown only in the group lines, is a column of its own,
+    // the first: columns of the layout count from 0 after it.
+    auto value = [&](int r, int c) { return rows[r].toArray()[c + 1].toObject().value("v"); };
+    auto type = [&](int r, int c) {
+        return rows[r].toArray()[c + 1].toObject().value("t").toString();
+    };
+    const QStringList header = {"Agency Name", "Tour Date", "Res #", "Guest",
+                                "Time",        "Pax",       "Total", "Cancelled"};
     for (int c = 0; c < header.size(); ++c)
-        EXPECT_EQ(value(0, c).toString(), header[c]);
+        EXPECT_EQ(value(0, c - 1).toString(), header[c]);
     struct Row {
         QJsonArray date;
         int id;
@@ -158,9 +165,11 @@ TEST_F(ReportOnJanuary, excelHasAHeaderRowAndOneRowPerDetailLine) {
         {{2020, 1, 1, 0, 0, 0}, 2, "Baker", {0, 0, 0, 9, 0, 0}, 2, 90},
         {{2020, 1, 15, 0, 0, 0}, 7, "Gray", {0, 0, 0, 9, 0, 0}, 1, 45},
     };
+    const char* agencies[] = {"O'Hara Tours", "O'Hara Tours", "Sunset Travel", "Sunset Travel"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const int r = i + 1;
+        EXPECT_EQ(value(r, -1).toString(), agencies[i]);
         EXPECT_EQ(type(r, 0), "date");
         EXPECT_EQ(value(r, 0), expected[i].date);
         EXPECT_EQ(type(r, 1), "number");
@@ -178,7 +187,8 @@ TEST_F(ReportOnJanuary, excelHasAHeaderRowAndOneRowPerDetailLine) {
 TEST_F(ReportOnJanuary, manyLinesFillPagesEachWithItsHeader) {
     dalvoria::data::Database::transaction([] {
         for (int i = 0; i < 150; ++i) {
-            givenReservation({100 + i, "2020-01-02", "2020-01-10", i % 3 == 0 ? 2 : 1, false, QString("Guest %1").arg(i), 0});
+            givenReservation({100 + i, "2020-01-02", "2020-01-10", i % 3 == 0 ? 2 : 1, false,
+                              QString("Guest %1").arg(i), 0});
             givenLine({100 + i, 100 + i, 1, 1, 1, 2, 450000, "10:00:00"});
         }
     });
@@ -187,8 +197,8 @@ TEST_F(ReportOnJanuary, manyLinesFillPagesEachWithItsHeader) {
     ASSERT_TRUE(report);
     const int pages = report->pageCount();
     ASSERT_GE(pages, 3);
-    const auto doc = ReportDocument::build(*report);
-    EXPECT_EQ(doc->pageCount(), pages);
+    const QByteArray pdf = ReportDocument::pdf(*report);
+    EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]")), pages);
     const QString text = readText(dir.file("many.txt"));
     for (int p = 1; p <= pages; ++p)
         EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(p).arg(pages))) << p;
@@ -201,7 +211,7 @@ TEST_F(ReportOnJanuary, manyLinesFillPagesEachWithItsHeader) {
     // 154 lines: the four of the small set and 150 more of 2 pax at $45.00.
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(lines.size() - 2), "Total of All");
-    EXPECT_EQ(lines.last().toStdString(), "              154                           307  $13,815.50");
+    EXPECT_EQ(lines.last().toStdString(), "             154                       307  $13,815.50");
 }
 
 class RecordingPresenter : public ReportPresenter {
@@ -266,16 +276,27 @@ TEST_F(ReportOnJanuary, eachFailureGivesItsNumberAndADescription) {
         int number;
         const char* says;
     } cases[] = {
-        {"folder under a file", [&](ReportJob& j) { j.setFilePath(dir.file("afile/sub/out.txt")); }, rerr::ExportFile, "cannot be made"},
-        {"file is a folder", [&](ReportJob& j) { j.setFilePath(dir.path()); }, rerr::ExportFile, "cannot be created"},
+        {"folder under a file", [&](ReportJob& j) { j.setFilePath(dir.file("afile/sub/out.txt")); },
+         rerr::ExportFile, "cannot be made"},
+        {"file is a folder", [&](ReportJob& j) { j.setFilePath(dir.path()); }, rerr::ExportFile,
+         "cannot be created"},
         {"no file named", [&](ReportJob& j) { j.setFilePath({}); }, rerr::ExportFile, "No file"},
-        {"bad selection", [&](ReportJob& j) { j.setSelectionFormula("{Res.rID} = 1; DROP TABLE Res"); }, rerr::FormulaSyntax, "character 14"},
-        {"table outside the report", [&](ReportJob& j) { j.setSelectionFormula("{Groups.gID} = 1"); }, rerr::FormulaUnknownField, "Groups"},
-        {"undefined formula", [&](ReportJob& j) { j.setFormula("NOPE=  'x'"); }, rerr::FormulaNotDefined, "'NOPE'"},
-        {"malformed named formula", [&](ReportJob& j) { j.setFormula("STRINGFIELD=  x"); }, rerr::FormulaSyntax, "STRINGFIELD"},
-        {"missing report file", [&](ReportJob& j) { j.setReportFile("nosuch.rpt"); }, rerr::DefinitionMissing, "nosuch.rpt"},
-        {"malformed report file", [&](ReportJob& j) { j.setReportFile("broken.rpt"); }, rerr::DefinitionMalformed, "broken.rpt' has a fault on line 2"},
-        {"missing data file", [&](ReportJob& j) { j.setDataFile(dir.file("Gone.mdb")); }, rerr::DataFile, "Gone.mdb"},
+        {"bad selection",
+         [&](ReportJob& j) { j.setSelectionFormula("{Res.rID} = 1; DROP TABLE Res"); },
+         rerr::FormulaSyntax, "character 14"},
+        {"table outside the report",
+         [&](ReportJob& j) { j.setSelectionFormula("{Groups.gID} = 1"); },
+         rerr::FormulaUnknownField, "Groups"},
+        {"undefined formula", [&](ReportJob& j) { j.setFormula("NOPE=  'x'"); },
+         rerr::FormulaNotDefined, "'NOPE'"},
+        {"malformed named formula", [&](ReportJob& j) { j.setFormula("STRINGFIELD=  x"); },
+         rerr::FormulaSyntax, "STRINGFIELD"},
+        {"missing report file", [&](ReportJob& j) { j.setReportFile("nosuch.rpt"); },
+         rerr::DefinitionMissing, "nosuch.rpt"},
+        {"malformed report file", [&](ReportJob& j) { j.setReportFile("broken.rpt"); },
+         rerr::DefinitionMalformed, "broken.rpt' has a fault on line 2"},
+        {"missing data file", [&](ReportJob& j) { j.setDataFile(dir.file("Gone.mdb")); },
+         rerr::DataFile, "Gone.mdb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

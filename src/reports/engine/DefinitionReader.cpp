@@ -10,7 +10,9 @@
 
 // The built-in definitions live in this static library's resources; naming
 // the initializer keeps the linker from dropping them.
-static void initBuiltInReports() { Q_INIT_RESOURCE(reports); }
+static void initBuiltInReports() {
+    Q_INIT_RESOURCE(reports);
+}
 
 namespace dalvoria::reports {
 
@@ -87,8 +89,9 @@ private:
 
     [[noreturn]] void failAt(int line, const QString& what) const {
         const QString where = line > 0 ? QString(" on line %1").arg(line) : QString();
-        throw ReportError(rerr::DefinitionMalformed,
-                          QString("The report file '%1' has a fault%2: %3").arg(fileName_, where, what));
+        throw ReportError(
+            rerr::DefinitionMalformed,
+            QString("The report file '%1' has a fault%2: %3").arg(fileName_, where, what));
     }
     [[noreturn]] void fail(const QString& what) const { failAt(line_, what); }
 
@@ -127,7 +130,8 @@ private:
         if (!ref) {
             if (canonicalTable(table).isEmpty())
                 fail("the table '" + table + "' does not exist");
-            fail("the table '" + canonicalTable(table) + "' has no field '" + text.mid(dot + 1) + "'");
+            fail("the table '" + canonicalTable(table) + "' has no field '" + text.mid(dot + 1) +
+                 "'");
         }
         if (!anyTable)
             fieldUses_.push_back({line_, *ref});
@@ -183,7 +187,8 @@ private:
                 p.field = field(inner, true);
             } else {
                 if (!allowFields)
-                    fail("{" + inner + "} cannot be shown here: only group lines show record fields");
+                    fail("{" + inner +
+                         "} cannot be shown here: only group lines show record fields");
                 p.kind = TemplatePart::Field;
                 p.field = field(inner);
             }
@@ -199,6 +204,7 @@ private:
             {"text", ColumnFormat::Text},     {"currency", ColumnFormat::Currency},
             {"date", ColumnFormat::Date},     {"time", ColumnFormat::Time},
             {"number", ColumnFormat::Number}, {"yesno", ColumnFormat::YesNo},
+            {"code", ColumnFormat::Code},
         };
         for (const auto& [word, format] : words)
             if (w.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
@@ -239,8 +245,64 @@ private:
             return 7;
         case ColumnFormat::YesNo:
             return 4;
+        case ColumnFormat::Code:
+            return 10;
         }
         return 10;
+    }
+
+    // "Table.field", or fields combined: "A * B" (a price times a number),
+    // "A - B + C" (money plus and minus), "A or B" (A, or B where A is empty).
+    ColumnExpr expression(const QString& text) {
+        ColumnExpr e;
+        static const QRegularExpression ops(R"(\s+or\s+|\s*[*+-]\s*)",
+                                            QRegularExpression::CaseInsensitiveOption);
+        QStringList names;
+        QStringList found;
+        int at = 0;
+        for (auto it = ops.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            names << text.mid(at, m.capturedStart() - at);
+            found << m.captured().trimmed().toLower();
+            at = int(m.capturedEnd());
+        }
+        names << text.mid(at);
+        for (const QString& n : names)
+            e.operands.push_back(field(n));
+        if (found.isEmpty())
+            return e;
+        const QString first = found.first();
+        auto kind = [](const QString& o) { return o == "*" ? 0 : o == "or" ? 1 : 2; };
+        for (const QString& o : found)
+            if (kind(o) != kind(first))
+                fail("a column combines its fields with one kind of operator: '*', '+ -', or 'or'");
+        auto isNumeric = [](const FieldRef& f) {
+            return f.type != data::FieldType::Text && f.type != data::FieldType::Date &&
+                   f.type != data::FieldType::Time && f.type != data::FieldType::YesNo;
+        };
+        if (first == "*") {
+            if (e.operands.size() != 2 || !isNumeric(e.operands[0]) || !isNumeric(e.operands[1]) ||
+                (e.operands[0].type == data::FieldType::Currency &&
+                 e.operands[1].type == data::FieldType::Currency))
+                fail("a product is one amount or number times one number");
+            e.op = ColumnExpr::Product;
+            if (e.operands[1].type == data::FieldType::Currency)
+                std::swap(e.operands[0], e.operands[1]); // the amount first: it gives the type
+        } else if (first == "or") {
+            e.op = ColumnExpr::FirstSet;
+            for (const auto& f : e.operands)
+                if (f.type != e.operands[0].type)
+                    fail("the fields joined by 'or' are of one type");
+        } else {
+            e.op = ColumnExpr::Sum;
+            e.signs.push_back(1);
+            for (const QString& o : found)
+                e.signs.push_back(o == "-" ? -1 : 1);
+            for (const auto& f : e.operands)
+                if (f.type != e.operands[0].type || !isNumeric(f))
+                    fail("fields added or subtracted are amounts (or numbers) alike");
+        }
+        return e;
     }
 
     void column(const QString& value) {
@@ -249,27 +311,40 @@ private:
             fail("a column is written as 'caption | Table.field | format | width | total'");
         ColumnDef c;
         c.caption = parts[0].trimmed();
-        c.field = field(parts[1]);
+        c.expr = expression(parts[1].trimmed());
+        c.field = c.expr.operands.front();
         c.format = formatOf(c.field.type);
-        if (parts.size() > 2 && !parts[2].trimmed().isEmpty() && !formatWord(parts[2].trimmed(), c.format))
-            fail("'" + parts[2].trimmed() + "' is not a format: text, currency, date, time, number or yesno");
+        if (parts.size() > 2 && !parts[2].trimmed().isEmpty() &&
+            !formatWord(parts[2].trimmed(), c.format))
+            fail("'" + parts[2].trimmed() +
+                 "' is not a format: text, code, currency, date, time, number or yesno");
         c.width = defaultWidth(c.format);
         if (parts.size() > 3 && !parts[3].trimmed().isEmpty()) {
             bool ok = false;
             c.width = parts[3].trimmed().toInt(&ok);
             if (!ok || c.width < 1 || c.width > 200)
-                fail("a column's width is a whole number of characters from 1 to 200, not '" + parts[3].trimmed() + "'");
+                fail("a column's width is a whole number of characters from 1 to 200, not '" +
+                     parts[3].trimmed() + "'");
         }
         if (parts.size() > 4 && !parts[4].trimmed().isEmpty()) {
-            const QString t = parts[4].trimmed().toLower();
+            const QStringList words = parts[4].simplified().split(u' ');
+            const QString t = words[0].toLower();
             if (t == "sum")
                 c.total = TotalKind::Sum;
             else if (t == "count")
                 c.total = TotalKind::Count;
             else
-                fail("a column's total is 'sum' or 'count', not '" + parts[4].trimmed() + "'");
+                fail("a column's total is 'sum', 'sum per Table.field' or 'count', not '" +
+                     parts[4].trimmed() + "'");
+            if (words.size() == 3 && t == "sum" &&
+                words[1].compare("per", Qt::CaseInsensitive) == 0)
+                c.oncePer = field(words[2]);
+            else if (words.size() != 1)
+                fail("a column's total is 'sum', 'sum per Table.field' or 'count', not '" +
+                     parts[4].trimmed() + "'");
         }
-        if (c.total == TotalKind::Sum && c.format != ColumnFormat::Number && c.format != ColumnFormat::Currency)
+        if (c.total == TotalKind::Sum && c.format != ColumnFormat::Number &&
+            c.format != ColumnFormat::Currency)
             fail("only number and currency columns can be summed");
         if (def_.columns.size() >= size_t(DefinitionReader::maxColumns))
             fail(QString("a report has at most %1 columns").arg(DefinitionReader::maxColumns));
@@ -297,7 +372,8 @@ private:
         if (a.table == j.table)
             std::swap(a, b);
         if (b.table != j.table)
-            fail("a join links a field of '" + j.table + "' to a field of a table joined before it");
+            fail("a join links a field of '" + j.table +
+                 "' to a field of a table joined before it");
         if (!def_.tables().contains(a.table))
             fail("the table '" + a.table + "' is not part of the data before this join");
         j.from = a;
@@ -372,13 +448,17 @@ private:
                 def_.sort.push_back(k);
             }
         } else if (key == "group") {
+            // "group: Agency.AName, Agency.AID": in name order, one group per agency.
             GroupDef g;
-            g.field = field(value);
+            for (const QString& part : value.split(u','))
+                g.keys.push_back(field(part));
+            g.field = g.keys.front();
             def_.groups.push_back(g);
         } else if (key == "group header" || key == "group footer") {
             if (def_.groups.empty())
                 fail("'" + key + ":' belongs to a 'group:' line above it");
-            Template& t = key == "group header" ? def_.groups.back().header : def_.groups.back().footer;
+            Template& t =
+                key == "group header" ? def_.groups.back().header : def_.groups.back().footer;
             if (!t.empty())
                 fail("the group already has its " + key.mid(6));
             t = templ(value, true);
@@ -404,13 +484,16 @@ private:
         const QStringList tables = def_.tables();
         for (const auto& u : fieldUses_)
             if (!tables.contains(u.field.table))
-                failAt(u.line, "the table '" + u.field.table + "' is not part of the data (from and joins: " +
-                                   tables.join(", ") + ")");
+                failAt(u.line,
+                       "the table '" + u.field.table +
+                           "' is not part of the data (from and joins: " + tables.join(", ") + ")");
         for (const auto& u : formulaUses_)
             if (!def_.formula(u.formula))
-                failAt(u.line, "the formula '" + u.formula + "' is not declared with 'formula: " + u.formula + "'");
+                failAt(u.line, "the formula '" + u.formula +
+                                   "' is not declared with 'formula: " + u.formula + "'");
         if (def_.title.empty())
-            def_.title.push_back({TemplatePart::Literal, QFileInfo(fileName_).completeBaseName(), {}});
+            def_.title.push_back(
+                {TemplatePart::Literal, QFileInfo(fileName_).completeBaseName(), {}});
         if (!def_.where.isEmpty()) {
             try {
                 def_.whereCompiled = FormulaCompiler(tables).compile(def_.where);
@@ -466,17 +549,20 @@ ReportDefinition DefinitionReader::load(const QString& name, const QString& data
         throw ReportError(rerr::DefinitionMissing, "No report file has been set for this report.");
     const QString path = locate(name, dataDirectory);
     if (path.isEmpty())
-        throw ReportError(rerr::DefinitionMissing,
-                          QString("The report file '%1' was not found in '%2' nor among the built-in reports.")
-                              .arg(name, QDir::toNativeSeparators(dataDirectory)));
+        throw ReportError(
+            rerr::DefinitionMissing,
+            QString("The report file '%1' was not found in '%2' nor among the built-in reports.")
+                .arg(name, QDir::toNativeSeparators(dataDirectory)));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(rerr::DefinitionMissing,
-                          QString("The report file '%1' cannot be read: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+                          QString("The report file '%1' cannot be read: %2")
+                              .arg(QDir::toNativeSeparators(path), f.errorString()));
     const QByteArray bytes = f.read(4 * 1024 * 1024 + 1);
     if (bytes.size() > 4 * 1024 * 1024)
-        throw ReportError(rerr::DefinitionMalformed,
-                          QString("The report file '%1' has a fault: it is larger than 4 MB").arg(name));
+        throw ReportError(
+            rerr::DefinitionMalformed,
+            QString("The report file '%1' has a fault: it is larger than 4 MB").arg(name));
     return parse(QString::fromUtf8(bytes), QFileInfo(path).fileName());
 }
 

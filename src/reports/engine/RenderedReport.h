@@ -19,9 +19,11 @@ namespace dalvoria::reports {
 struct ReportLine {
     enum Kind { GroupHeader, Detail, GroupFooter, ReportFooter, Blank };
     Kind kind = Detail;
-    int level = 0;     // the group's level, 0 outermost
-    QString label;     // group header and footer text
-    QStringList cells; // one per column: values, or totals in footers
+    int level = 0;          // the group's level, 0 outermost
+    QString label;          // group header and footer text
+    QStringList cells;      // one per column: values, or totals in footers
+    bool continued = false; // a group header repeated at the top of a page
+    int rows = 1;           // printed rows, set by the layout (wrapped cells, a long footer label)
 };
 
 struct HeaderLine {
@@ -39,8 +41,10 @@ struct RenderedReport {
     QDate printDate;
     int recordCount = 0;
     std::vector<ReportLine> lines;
-    std::vector<int> pageStarts; // first line of each page; at least one page
+    std::vector<int> pageStarts;                // first line of each page; at least one page
     std::vector<std::vector<XlsValue>> xlsRows; // filled when a spreadsheet is asked for
+    QStringList xlsCaptions;                    // the spreadsheet's columns
+    std::vector<int> xlsWidths;                 // in characters
 
     int pageCount() const { return int(pageStarts.size()); }
     int pageEnd(int page) const {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace dalvoria::reports {
@@ -24,18 +25,36 @@ struct TemplatePart {
 };
 using Template = std::vector<TemplatePart>;
 
-enum class ColumnFormat { Text, Currency, Date, Time, Number, YesNo };
+// Code: text that is never wrapped (vouchers, phones, rooms): a code cut in
+// two reads as two codes.
+enum class ColumnFormat { Text, Currency, Date, Time, Number, YesNo, Code };
 enum class TotalKind { None, Sum, Count };
+
+// A column's value: one field, or a few fields combined. Money operands are
+// taken at the cent they print with, so a computed amount foots with the
+// amounts printed beside it.
+struct ColumnExpr {
+    enum Op { Field, Product, Sum, FirstSet };
+    Op op = Field;
+    std::vector<FieldRef> operands; // operands[0] is the column's field
+    std::vector<int> signs;         // Sum: +1 or -1 per operand
+};
 
 struct ColumnDef {
     QString caption;
-    FieldRef field;
+    FieldRef field; // the value's type; the first operand of expr
+    ColumnExpr expr;
     ColumnFormat format = ColumnFormat::Text;
-    int width = 10; // in characters; the page shares its width out in proportion
+    int width = 10; // in characters: the least the column gets, and where text wraps
     TotalKind total = TotalKind::None;
+    // Set: the value is counted once per value of this field within each
+    // group (the largest of its lines), printed on the first of its lines.
+    std::optional<FieldRef> oncePer;
     bool rightAligned() const {
         return format == ColumnFormat::Currency || format == ColumnFormat::Number;
     }
+    // Values that are read as a whole: numbers, money, dates, codes.
+    bool neverWrapped() const { return format != ColumnFormat::Text; }
 };
 
 struct JoinDef {
@@ -51,9 +70,12 @@ struct SortKey {
 };
 
 struct GroupDef {
-    FieldRef field;
-    Template header; // empty: no header line
-    Template footer; // empty: no footer line
+    FieldRef field;             // what the group is sorted by first
+    std::vector<FieldRef> keys; // what makes a group: field and any further keys
+                                // (a name and its record's id: two agencies of one
+                                // name are two groups)
+    Template header;            // empty: no header line
+    Template footer;            // empty: no footer line
 };
 
 struct FormulaDef {

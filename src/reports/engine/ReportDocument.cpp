@@ -1,144 +1,129 @@
 #include "ReportDocument.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "ReportError.h"
+
 #include <QBuffer>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextOption>
 #include <algorithm>
+#include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace dalvoria::reports {
 
 namespace {
 
-class Builder {
+class PagePainter {
 public:
-    Builder(const RenderedReport& r, QTextDocument& doc)
-        : r_(r), l_(r.layout), cursor_(&doc), bodyMetrics_(l_.body), boldMetrics_(l_.bold) {
-        doc.setUndoRedoEnabled(false);
-        doc.setDocumentMargin(ReportLayout::margin);
-        doc.setPageSize(l_.page);
-        doc.setDefaultFont(l_.body);
-        bodyFormat_.setFont(l_.body);
-        boldFormat_.setFont(l_.bold);
-        captionFormat_.setFont(l_.bold);
-        captionFormat_.setFontUnderline(true);
-        companyFormat_.setFont(l_.company);
-        titleFormat_.setFont(l_.title);
-        // One tab stop per column: at its left edge, or its right edge for
-        // right-aligned columns.
+    PagePainter(const RenderedReport& r, QPainter& p) : r_(r), l_(r.layout), p_(p) {
         const auto& cols = r.definition.columns;
-        for (size_t c = 0; c < cols.size(); ++c) {
-            if (c == 0 && !cols[c].rightAligned())
-                continue;
-            detailTabs_ << (cols[c].rightAligned()
-                                ? QTextOption::Tab(l_.columnLeft[c] + l_.columnWidth[c], QTextOption::RightTab)
-                                : QTextOption::Tab(l_.columnLeft[c], QTextOption::LeftTab));
-        }
         for (size_t c = 0; c < cols.size(); ++c)
             if (cols[c].total != TotalKind::None)
                 totalColumns_.push_back(c);
-        for (size_t c : totalColumns_)
-            footerTabs_ << QTextOption::Tab(l_.columnLeft[c] + l_.columnWidth[c], QTextOption::RightTab);
-        footerLabelWidth_ = totalColumns_.empty() ? l_.bodyWidth()
-                                                  : l_.columnLeft[totalColumns_.front()] - ReportLayout::columnGap;
     }
 
-    void build(int first, int last) {
-        // One edit block: the layout is told of the new text once, not per line.
-        cursor_.beginEditBlock();
-        for (int p = first; p <= last; ++p) {
-            pageFirst_ = true;
-            for (const auto& h : r_.pageHeader(p))
-                header(h, p);
-            for (int i = r_.pageStarts[size_t(p)]; i < r_.pageEnd(p); ++i)
-                line(r_.lines[size_t(i)]);
+    void page(int page) {
+        y_ = ReportLayout::margin;
+        for (const auto& h : r_.pageHeader(page))
+            header(h);
+        for (int i = r_.pageStarts[size_t(page)]; i < r_.pageEnd(page); ++i)
+            line(r_.lines[size_t(i)]);
+        // Each font's glyphs of the page as one run: a PDF gets one text
+        // object per font and page instead of one per value.
+        for (auto& [face, g] : gathered_) {
+            if (g.glyphs.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(face->rawFont());
+            run.setGlyphIndexes(g.glyphs);
+            run.setPositions(g.positions);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+            g.glyphs.clear();
+            g.positions.clear();
         }
-        cursor_.endEditBlock();
     }
 
 private:
     const RenderedReport& r_;
     const ReportLayout& l_;
-    QTextCursor cursor_;
-    QFontMetricsF bodyMetrics_;
-    QFontMetricsF boldMetrics_;
-    QTextCharFormat bodyFormat_, boldFormat_, captionFormat_, companyFormat_, titleFormat_;
-    QList<QTextOption::Tab> detailTabs_;
-    QList<QTextOption::Tab> footerTabs_;
+    QPainter& p_;
     std::vector<size_t> totalColumns_;
-    qreal footerLabelWidth_ = 0;
-    bool pageFirst_ = true;
-    bool docFirst_ = true;
+    qreal y_ = 0;
 
-    QTextBlockFormat block(qreal height, Qt::Alignment align = Qt::AlignLeft) {
-        QTextBlockFormat f;
-        f.setLineHeight(height, QTextBlockFormat::FixedHeight);
-        f.setAlignment(align);
-        f.setTopMargin(0);
-        f.setBottomMargin(0);
-        if (pageFirst_ && !docFirst_)
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        pageFirst_ = false;
-        return f;
+    qreal left() const { return ReportLayout::margin; }
+
+    struct Gathered {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::map<const TextFace*, Gathered> gathered_;
+
+    // Text in a row of height h whose top is y_, at x.
+    void text(const TextFace& f, qreal x, qreal h, const QString& s) {
+        const qreal baseline = y_ + (h - f.height()) / 2 + f.ascent();
+        Gathered& g = gathered_[&f];
+        if (!f.gather(s, x, baseline, g.glyphs, g.positions))
+            f.draw(p_, x, baseline, s);
     }
 
-    void put(const QTextBlockFormat& f, const QString& text, const QTextCharFormat& cf) {
-        if (docFirst_) {
-            cursor_.setBlockFormat(f);
-            cursor_.setBlockCharFormat(cf);
-            docFirst_ = false;
-        } else {
-            cursor_.insertBlock(f, cf);
+    void centred(const TextFace& f, qreal h, const QString& s) {
+        for (const QString& part : f.wrap(s.simplified(), l_.bodyWidth())) {
+            text(f, left() + (l_.bodyWidth() - f.width(part)) / 2, h, part);
+            y_ += h;
         }
-        if (!text.isEmpty())
-            cursor_.insertText(text, cf);
     }
 
-    QString fit(const QString& text, qreal width, const QFontMetricsF& m) const {
-        if (text.isEmpty() || m.horizontalAdvance(text) <= width)
-            return text;
-        return m.elidedText(text, Qt::ElideRight, width);
-    }
-
-    QString cells(const QStringList& values, const QFontMetricsF& m) const {
-        const auto& cols = r_.definition.columns;
-        QString out;
-        for (size_t c = 0; c < cols.size() && c < size_t(values.size()); ++c) {
-            if (c > 0 || cols[c].rightAligned())
-                out += u'\t';
-            out += fit(values[int(c)].simplified(), l_.columnWidth[c], m);
+    void cell(const TextFace& f, size_t c, const QString& value) {
+        const ColumnDef& col = r_.definition.columns[c];
+        const qreal x = left() + l_.columnLeft[c];
+        const qreal w = l_.columnWidth[c];
+        const QString v = value.simplified();
+        if (v.isEmpty())
+            return;
+        if (col.neverWrapped() || f.width(v) <= w) {
+            text(f, col.rightAligned() ? x + w - f.width(v) : x, l_.bodyLine, v);
+            return;
         }
-        return out;
+        const qreal top = y_;
+        for (const QString& part : f.wrap(v, w)) {
+            text(f, x, l_.bodyLine, part);
+            y_ += l_.bodyLine;
+        }
+        y_ = top;
     }
 
-    void header(const HeaderLine& h, int) {
+    void header(const HeaderLine& h) {
         switch (h.style) {
         case HeaderLine::Company:
-            put(block(l_.companyLine, Qt::AlignHCenter), fit(h.text, l_.bodyWidth(), QFontMetricsF(l_.company)), companyFormat_);
+            centred(*l_.company, l_.companyLine, h.text);
+            break;
+        case HeaderLine::Title:
+            centred(*l_.title, l_.titleLine, h.text);
             break;
         case HeaderLine::CompanyDetail:
         case HeaderLine::Heading:
-            put(block(l_.bodyLine, Qt::AlignHCenter), fit(h.text, l_.bodyWidth(), bodyMetrics_), bodyFormat_);
+            centred(*l_.body, l_.bodyLine, h.text);
             break;
-        case HeaderLine::Title:
-            put(block(l_.titleLine, Qt::AlignHCenter), fit(h.text, l_.bodyWidth(), QFontMetricsF(l_.title)), titleFormat_);
+        case HeaderLine::Info:
+            text(*l_.body, left(), l_.bodyLine, h.text);
+            if (l_.headerRows(h) > 1)
+                y_ += l_.bodyLine;
+            text(*l_.body, left() + l_.bodyWidth() - l_.body->width(h.right), l_.bodyLine, h.right);
+            y_ += l_.bodyLine;
             break;
-        case HeaderLine::Info: {
-            QTextBlockFormat f = block(l_.bodyLine);
-            f.setTabPositions({QTextOption::Tab(l_.bodyWidth(), QTextOption::RightTab)});
-            put(f, h.text + u'\t' + h.right, bodyFormat_);
-            break;
-        }
         case HeaderLine::Columns: {
-            QTextBlockFormat f = block(l_.bodyLine * 1.5);
-            f.setTabPositions(detailTabs_);
-            put(f, cells(h.text.split(u'\t'), boldMetrics_), captionFormat_);
+            const QStringList captions = h.text.split(u'\t');
+            for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(captions.size()); ++c)
+                cell(*l_.bold, c, captions[int(c)]);
+            const qreal rule = y_ + l_.bodyLine + 1;
+            p_.save();
+            p_.setPen(QPen(Qt::black, 0.8));
+            p_.drawLine(QPointF(left(), rule), QPointF(left() + l_.bodyWidth(), rule));
+            p_.restore();
+            y_ += l_.bodyLine * 1.5;
             break;
         }
         }
@@ -146,91 +131,128 @@ private:
 
     void line(const ReportLine& l) {
         switch (l.kind) {
-        case ReportLine::Detail: {
-            QTextBlockFormat f = block(l_.bodyLine);
-            f.setTabPositions(detailTabs_);
-            put(f, cells(l.cells, bodyMetrics_), bodyFormat_);
+        case ReportLine::Detail:
+            for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(l.cells.size()); ++c)
+                cell(*l_.body, c, l.cells[int(c)]);
             break;
-        }
         case ReportLine::GroupHeader: {
-            QTextBlockFormat f = block(l_.bodyLine);
-            f.setLeftMargin(l.level * 12);
-            put(f, fit(l.label, l_.bodyWidth() - l.level * 12, boldMetrics_), boldFormat_);
+            const qreal indent = l.level * ReportLayout::groupIndent;
+            const qreal top = y_;
+            for (const QString& part : l_.bold->wrap(l_.lineLabel(l), l_.bodyWidth() - indent)) {
+                text(*l_.bold, left() + indent, l_.bodyLine, part);
+                y_ += l_.bodyLine;
+            }
+            y_ = top;
             break;
         }
         case ReportLine::GroupFooter:
         case ReportLine::ReportFooter: {
-            QTextBlockFormat f = block(l_.bodyLine);
-            f.setTabPositions(footerTabs_);
-            QString text = fit(l.label, l.cells.isEmpty() ? l_.bodyWidth() : footerLabelWidth_, boldMetrics_);
+            const qreal top = y_;
+            const QString label = l_.lineLabel(l);
+            // A summary's innermost footers are its body: plain, as detail
+            // lines are; totals above them stay bold.
+            const bool plain = !r_.definition.showDetail && l.kind == ReportLine::GroupFooter &&
+                               l.level + 1 == int(r_.definition.groups.size());
+            const TextFace& face = plain ? *l_.body : *l_.bold;
+            if (l_.firstTotal < 0 || l_.footerLabelAbove(l)) {
+                for (const QString& part : face.wrap(label, l_.bodyWidth())) {
+                    text(face, left(), l_.bodyLine, part);
+                    y_ += l_.bodyLine;
+                }
+            } else {
+                text(face, left(), l_.bodyLine, label);
+            }
+            if (l.kind == ReportLine::ReportFooter && !totalColumns_.empty()) {
+                p_.save();
+                p_.setPen(QPen(Qt::black, 0.8));
+                const qreal x0 = left() + l_.columnLeft[totalColumns_.front()];
+                p_.drawLine(QPointF(x0, y_ + 1), QPointF(left() + l_.bodyWidth(), y_ + 1));
+                p_.restore();
+            }
             for (size_t c : totalColumns_)
-                text += u'\t' + fit(l.cells.value(int(c)), l_.columnWidth[c], boldMetrics_);
-            put(f, text, boldFormat_);
+                cell(face, c, l.cells.value(int(c)));
+            y_ = top;
             break;
         }
         case ReportLine::Blank:
-            put(block(l_.bodyLine), {}, bodyFormat_);
             break;
         }
+        y_ += l.rows * l_.bodyLine;
     }
 };
 
 } // namespace
 
-std::unique_ptr<QTextDocument> ReportDocument::build(const RenderedReport& r) {
-    auto doc = std::make_unique<QTextDocument>();
-    Builder(r, *doc).build(0, r.pageCount() - 1);
-    return doc;
-}
-
-std::unique_ptr<QTextDocument> ReportDocument::buildPage(const RenderedReport& r, int page) {
-    auto doc = std::make_unique<QTextDocument>();
-    Builder(r, *doc).build(page, page);
-    return doc;
-}
-
-void ReportDocument::drawPage(const RenderedReport& r, int page, QPainter& painter, const QRectF& target) {
-    const auto doc = buildPage(r, page);
-    const QSizeF size = r.layout.page;
+void ReportDocument::drawPage(const RenderedReport& r, int page, QPainter& painter,
+                              const QRectF& target) {
+    const QSizeF size = r.layout.drawingPage();
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / size.width(), target.height() / size.height());
-    doc->drawContents(&painter, QRectF(QPointF(0, 0), size));
+    painter.setPen(Qt::black);
+    PagePainter(r, painter).page(page);
     painter.restore();
 }
 
-void ReportDocument::print(const RenderedReport& r, QPagedPaintDevice& device, int first, int last) {
-    // Page by page from small documents: drawing one page of a document of
-    // thousands costs in proportion to the whole, so a year of detail lines
-    // would take minutes.
+bool ReportDocument::print(const RenderedReport& r, QPagedPaintDevice& device, int first, int last,
+                           const RenderProgress& progress) {
     if (last < 0 || last >= r.pageCount())
         last = r.pageCount() - 1;
     first = std::clamp(first, 0, last);
     QPainter painter(&device);
     if (!painter.isActive())
-        return;
+        return true;
     const QRectF target(0, 0, device.width(), device.height());
     for (int p = first; p <= last; ++p) {
         if (p > first)
             device.newPage();
         drawPage(r, p, painter, target);
+        if (progress && !progress(p - first + 1, last - first + 1))
+            return false;
     }
+    return true;
 }
 
-QByteArray ReportDocument::pdf(const RenderedReport& r) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+void ReportDocument::writePdf(const RenderedReport& r, QIODevice& device,
+                              const RenderProgress& progress) {
+#ifdef __GLIBC__
+    // The PDF writer allocates and frees a page's worth of buffers for every
+    // page; with glibc's default thresholds each free hands the memory back
+    // to the system and the next page faults it in again (measured: a
+    // quarter of the time of a long PDF). Keep it.
+    static const bool tuned = [] {
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        return true;
+    }();
+    (void)tuned;
+#endif
+    bool done = true;
     {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-                                         r.definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
-        writer.setResolution(300);
+        QPdfWriter writer(&device);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter),
+                        r.layout.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                        QMarginsF(0, 0, 0, 0)));
+        writer.setResolution(int(ReportLayout::dpi));
         writer.setCreator("Dalvoria");
         writer.setTitle(r.title());
-        print(r, writer);
+        done = print(r, writer, 0, -1, progress);
     }
-    return buffer.data();
+    if (!done)
+        throw ReportError(rerr::Cancelled, "The report was cancelled.");
+}
+
+QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& progress) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(r.pageCount()) * 6000 +
+                  60000); // about what a page takes: no copying as it grows
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writePdf(r, buffer, progress);
+    buffer.close();
+    return bytes;
 }
 
 } // namespace dalvoria::reports

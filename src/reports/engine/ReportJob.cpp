@@ -17,15 +17,21 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace dalvoria::reports {
 
 namespace {
 
-QString native(const QString& p) { return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()); }
+QString native(const QString& p) {
+    return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath());
+}
 
 // The program's own connection when the data file is the open Tour.mdb,
 // else a read-only connection of the run's own.
@@ -33,8 +39,8 @@ class DataConnection {
 public:
     explicit DataConnection(const QString& path) {
         const QString abs = QFileInfo(path).absoluteFilePath();
-        if (data::Database::isOpen() &&
-            QFileInfo(data::Database::path()).canonicalFilePath() == QFileInfo(abs).canonicalFilePath()) {
+        if (data::Database::isOpen() && QFileInfo(data::Database::path()).canonicalFilePath() ==
+                                            QFileInfo(abs).canonicalFilePath()) {
             db_ = data::Database::connection();
             return;
         }
@@ -50,7 +56,9 @@ public:
         if (!db_.open()) {
             const QString why = db_.lastError().text();
             close();
-            throw ReportError(rerr::DataFile, QString("The data file '%1' cannot be opened: %2").arg(native(abs), why));
+            throw ReportError(
+                rerr::DataFile,
+                QString("The data file '%1' cannot be opened: %2").arg(native(abs), why));
         }
     }
     ~DataConnection() { close(); }
@@ -71,27 +79,121 @@ private:
 
 } // namespace
 
-void writeOutputFile(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// Where a path leads: links followed, even to a file that does not exist yet.
+QString resolvedPath(const QString& path) {
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink() && hops < 32; ++hops)
+        info = QFileInfo(QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The words of an operating-system error, never "Unknown error".
+QString systemError(int code, const QString& fallback) {
+    if (code == ENOSPC || fallback.contains("No space left", Qt::CaseInsensitive))
+        return QStringLiteral("the disk is full");
+    if (code == EDQUOT || fallback.contains("quota", Qt::CaseInsensitive))
+        return QStringLiteral("the disk quota is used up");
+    if (!fallback.isEmpty() && !fallback.contains("Unknown error", Qt::CaseInsensitive))
+        return fallback;
+    if (code != 0)
+        return QString::fromLocal8Bit(std::strerror(code));
+    return QStringLiteral("the disk refused the data");
+}
+
+// A sheet is named for what it holds: the report's title, in the
+// characters and length a sheet name may have.
+QString sheetName(const QString& title, const QString& fileName) {
+    QString name;
+    for (QChar c : title.simplified())
+        if (!QStringView(u"[]:*?/\\").contains(c))
+            name += c;
+    name = name.simplified().left(31).trimmed();
+    return name.isEmpty() ? QFileInfo(fileName).completeBaseName().left(31) : name;
+}
+
+} // namespace
+
+void refuseDatabaseFile(const QString& path, const QString& dataDirectory) {
+    QStringList folders;
+    if (!dataDirectory.isEmpty())
+        folders << dataDirectory;
+    if (data::Database::isOpen())
+        folders << QFileInfo(data::Database::path()).absolutePath();
+    const QString target = resolvedPath(path);
+    for (const QString& folder : folders)
+        for (const char* base : {data::mainFileName, data::archiveFileName})
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+                const QString db = QDir(folder).absoluteFilePath(QString::fromLatin1(base) +
+                                                                 QLatin1String(suffix));
+                if (resolvedPath(db) == target || sameFile(db, path))
+                    throw ReportError(
+                        rerr::ExportFile,
+                        QString(
+                            "The report cannot be written to '%1': it is the database file '%2' "
+                            "(or its journal). Choose another file name.")
+                            .arg(native(path), QDir::toNativeSeparators(db)));
+            }
+}
+
+void writeOutputFile(const QString& path, const OutputWriter& write, const QString& dataDirectory) {
     if (path.trimmed().isEmpty())
         throw ReportError(rerr::ExportFile, "No file was named for the report's output.");
+    refuseDatabaseFile(path, dataDirectory);
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw ReportError(rerr::ExportFile,
-                          QString("The export file '%1' cannot be created: the folder '%2' does not exist and cannot be made.")
+                          QString("The export file '%1' cannot be created: the folder '%2' does "
+                                  "not exist and cannot be made.")
                               .arg(native(path), QDir::toNativeSeparators(folder)));
-    QFile f(path);
-    const bool existed = f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (info.isDir())
+        throw ReportError(
+            rerr::ExportFile,
+            QString("The export file '%1' cannot be created: it is a folder.").arg(native(path)));
+    // Written beside the old file under another name and renamed over it
+    // only when complete: a failed write leaves the old file as it was (an
+    // uncommitted QSaveFile removes its temporary file).
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
         throw ReportError(rerr::ExportFile,
-                          QString("The export file '%1' cannot be created: %2").arg(native(path), f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.errorString();
-        f.close();
-        if (!existed)
-            f.remove();
-        throw ReportError(rerr::ExportFile, QString("The export file '%1' cannot be written: %2").arg(native(path), why));
+                          QString("The export file '%1' cannot be created: %2")
+                              .arg(native(path), systemError(0, f.errorString())));
+    errno = 0;
+    write(f);
+    int code = errno;
+    if (f.error() != QFileDevice::NoError) {
+        const QString why = systemError(code, f.errorString());
+        f.cancelWriting();
+        throw ReportError(
+            rerr::ExportFile,
+            QString("The export file '%1' cannot be written: %2").arg(native(path), why));
     }
+    errno = 0;
+    if (!f.commit()) {
+        code = errno;
+        throw ReportError(rerr::ExportFile,
+                          QString("The export file '%1' cannot be written: %2")
+                              .arg(native(path), systemError(code, f.errorString())));
+    }
+}
+
+void writeOutputFile(const QString& path, const QByteArray& bytes, const QString& dataDirectory) {
+    writeOutputFile(
+        path, [&](QIODevice& device) { device.write(bytes); }, dataDirectory);
 }
 
 void ReportJob::setFormula(const QString& text) {
@@ -99,7 +201,9 @@ void ReportJob::setFormula(const QString& text) {
     const QString name = (eq < 0 ? text : text.left(eq)).trimmed();
     for (int i = 0; i < formulas_.size(); ++i) {
         const int e = int(formulas_[i].indexOf(u'='));
-        if ((e < 0 ? formulas_[i] : formulas_[i].left(e)).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+        if ((e < 0 ? formulas_[i] : formulas_[i].left(e))
+                .trimmed()
+                .compare(name, Qt::CaseInsensitive) == 0) {
             formulas_[i] = text;
             return;
         }
@@ -124,16 +228,20 @@ int ReportJob::run() {
 
 void ReportJob::runOrThrow() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw ReportError(rerr::NoGraphics, "Reports are laid out with fonts, which need the program's graphical session.");
+        throw ReportError(
+            rerr::NoGraphics,
+            "Reports are laid out with fonts, which need the program's graphical session.");
     const QString dataPath = QFileInfo(dataFile_).absoluteFilePath();
-    const ReportDefinition def = DefinitionReader::load(reportFile_, QFileInfo(dataPath).absolutePath());
+    const ReportDefinition def =
+        DefinitionReader::load(reportFile_, QFileInfo(dataPath).absolutePath());
 
     RenderRequest request;
     for (const QString& text : formulas_) {
         const NamedFormula f = parseNamedFormula(text);
         if (!def.formula(f.name))
             throw ReportError(rerr::FormulaNotDefined,
-                              QString("The report file '%1' does not define the formula '%2'.").arg(def.fileName, f.name));
+                              QString("The report file '%1' does not define the formula '%2'.")
+                                  .arg(def.fileName, f.name));
         request.formulas[f.name.toUpper()] = f.value;
     }
     request.selection = FormulaCompiler(def.tables()).compile(selection_);
@@ -141,15 +249,20 @@ void ReportJob::runOrThrow() {
         request.printDate = printDate_;
     request.spreadsheet = destination_ == Destination::File && fileFormat_ == FileFormat::Excel5;
 
+    // Before any work: a report never writes over the database it reads.
+    if (destination_ == Destination::File)
+        refuseDatabaseFile(filePath_, QFileInfo(dataPath).absolutePath());
     // Before any work, so that a missing printer costs nothing.
     if (destination_ == Destination::Printer && QPrinterInfo::defaultPrinter().isNull())
         throw ReportError(rerr::NoPrinter, "No default printer is set on this computer.");
     if (destination_ == Destination::Preview && !ReportPresenter::installed())
-        throw ReportError(rerr::NoPreview, "This program has no preview window; send the report to a file instead.");
+        throw ReportError(rerr::NoPreview,
+                          "This program has no preview window; send the report to a file instead.");
 
     std::shared_ptr<RenderedReport> report;
     {
         DataConnection connection(dataPath);
+        request.progress = progress_;
         report = ReportRenderer::render(connection.db(), def, request);
     }
 
@@ -162,24 +275,20 @@ void ReportJob::runOrThrow() {
     }
     case Destination::Printer: {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setPageOrientation(report->layout.landscape() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
         printer.setDocName(report->title());
         printer.setFullPage(true);
-        ReportDocument::print(*report, printer);
+        if (!ReportDocument::print(*report, printer, 0, -1, progress_))
+            throw ReportError(rerr::Cancelled, "The report was cancelled.");
         break;
     }
     case Destination::File: {
         QByteArray bytes;
         switch (fileFormat_) {
         case FileFormat::Excel5: {
-            XlsWorkbook book(QFileInfo(def.fileName).completeBaseName());
-            QStringList captions;
-            std::vector<int> widths;
-            for (const auto& c : def.columns) {
-                captions << c.caption;
-                widths.push_back(c.width);
-            }
-            book.setColumns(captions, widths);
+            XlsWorkbook book(sheetName(report->title(), def.fileName));
+            book.setColumns(report->xlsCaptions, report->xlsWidths);
             for (auto& row : report->xlsRows)
                 book.addRow(std::move(row));
             report->xlsRows.clear();
@@ -187,8 +296,12 @@ void ReportJob::runOrThrow() {
             break;
         }
         case FileFormat::Pdf:
-            bytes = ReportDocument::pdf(*report);
-            break;
+            writeOutputFile(
+                filePath_,
+                [&](QIODevice& device) { ReportDocument::writePdf(*report, device, progress_); },
+                QFileInfo(dataPath).absolutePath());
+            lastReport_ = report;
+            return;
         case FileFormat::Html:
             bytes = ReportText::html(*report).toUtf8();
             break;
@@ -196,7 +309,7 @@ void ReportJob::runOrThrow() {
             bytes = ReportText::text(*report).toUtf8();
             break;
         }
-        writeOutputFile(filePath_, bytes);
+        writeOutputFile(filePath_, bytes, QFileInfo(dataPath).absolutePath());
         break;
     }
     }

@@ -9,11 +9,14 @@
 // direct print on a machine without a printer, 20530 when an output file
 // cannot be created; lastErrorText() describes the last failure.
 
+#include "ReportDocument.h"
 #include "ReportPresenter.h"
 
 #include <QDate>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace dalvoria::reports {
@@ -56,6 +59,10 @@ public:
     // The date printed in the page header; today unless set.
     void setPrintDate(const QDate& d) { printDate_ = d; }
 
+    // Told how far a long run has come (records read, then pages written);
+    // returning false cancels it (20545). Kept between runs.
+    void setProgress(RenderProgress progress) { progress_ = std::move(progress); }
+
     int run();
     int lastError() const { return lastError_; }
     QString lastErrorText() const { return lastErrorText_; }
@@ -75,13 +82,25 @@ private:
     int lastError_ = 0;
     QString lastErrorText_;
     std::shared_ptr<const RenderedReport> lastReport_;
+    RenderProgress progress_;
 
     void runOrThrow();
 };
 
-// Writes bytes to path, making its folder when missing. Throws ReportError
-// 20530 when the folder or the file cannot be made or written; a file left
-// half-written is removed.
-void writeOutputFile(const QString& path, const QByteArray& bytes);
+// Writes bytes to path, making its folder when missing: to a temporary file
+// beside it, renamed over path only when complete, so a failed write leaves
+// an old file as it was. Throws ReportError 20530 when the folder or the
+// file cannot be made or written, and when path is (or links to) a database
+// file of dataDirectory or of the open database: Tour.mdb, Tour_arc.mdb or
+// their -journal, -wal and -shm files.
+void writeOutputFile(const QString& path, const QByteArray& bytes,
+                     const QString& dataDirectory = {});
+// The same, for output written straight to the file as it is made (a PDF of
+// thousands of pages is never held whole in memory).
+using OutputWriter = std::function<void(QIODevice& device)>;
+void writeOutputFile(const QString& path, const OutputWriter& write,
+                     const QString& dataDirectory = {});
+// Throws ReportError 20530 when path is one of those database files.
+void refuseDatabaseFile(const QString& path, const QString& dataDirectory);
 
 } // namespace dalvoria::reports

@@ -1,38 +1,64 @@
 #pragma once
 
-// Where things go on a page: Letter paper with half-inch margins, in the
-// document's pixels (96 per inch), the fonts and the fixed line heights, and
-// the columns' positions. Pagination and drawing use the same numbers, so
-// every page holds exactly the lines it was given.
+// Where things go on a page, from the measured widths of what the report
+// prints: each column is as wide as its caption and its widest value
+// (numbers, money, dates, times and codes are never cut or wrapped; names
+// wrap in their cell past the width the definition declares). A report too
+// wide for portrait paper turns landscape; one too wide even for that is
+// drawn smaller, all of it alike. Letter paper, half-inch margins, in
+// 96-dpi pixels. Pagination and drawing use the same numbers, so every page
+// holds exactly the lines it was given.
 
 #include "ReportDefinition.h"
+#include "TextFace.h"
 
-#include <QFont>
 #include <QSizeF>
+#include <memory>
 #include <vector>
 
 namespace dalvoria::reports {
 
+struct RenderedReport;
+struct ReportLine;
+struct HeaderLine;
+
 struct ReportLayout {
     static constexpr qreal dpi = 96;
     static constexpr qreal margin = 48;
-    static constexpr qreal columnGap = 8;
+    static constexpr qreal columnGap = 10;
+    static constexpr qreal groupIndent = 12;
 
-    QSizeF page;         // whole page
-    QFont body;
-    QFont bold;
-    QFont company;
-    QFont title;
+    QSizeF page;     // the paper, in 96-dpi pixels
+    qreal scale = 1; // paper pixels per drawing unit; below 1 when the layout is too wide
+    qreal gap = columnGap;
+    std::shared_ptr<const TextFace> body, bold, company, title;
     qreal bodyLine = 16;
     qreal companyLine = 18;
     qreal titleLine = 26;
-    std::vector<qreal> columnLeft; // from the left margin
+    std::vector<qreal> columnLeft; // from the left margin, in drawing units
     std::vector<qreal> columnWidth;
+    int firstTotal = -1;  // the first column with a total, or -1
+    qreal footerRoom = 0; // room for a footer's label left of its first total
 
+    // Fonts and paper only (columns empty): enough to measure.
     static ReportLayout forDefinition(const ReportDefinition& d);
-    qreal bodyWidth() const { return page.width() - 2 * margin; }
-    qreal bodyHeight() const { return page.height() - 2 * margin; }
-    qreal lineHeight(int headerStyle) const; // a HeaderLine::Style
+    // Measures the report's captions and values and places the columns.
+    static ReportLayout forReport(const RenderedReport& r);
+
+    bool landscape() const { return page.width() > page.height(); }
+    QSizeF drawingPage() const { return page / scale; }
+    qreal bodyWidth() const { return drawingPage().width() - 2 * margin; }
+    qreal bodyHeight() const { return drawingPage().height() - 2 * margin; }
+    qreal lineHeight(int headerStyle) const; // one row of a HeaderLine::Style
+    const TextFace& headerFace(int headerStyle) const;
+
+    // Rows each printed thing takes.
+    int headerRows(const HeaderLine& h) const;
+    int lineRows(const ReportLine& l, const ReportDefinition& d) const;
+    // A footer whose label does not fit left of its totals prints it on rows
+    // of its own above them.
+    bool footerLabelAbove(const ReportLine& l) const;
+    QString lineLabel(const ReportLine& l) const; // with "(continued)"
 };
 
 } // namespace dalvoria::reports

@@ -3,10 +3,13 @@
 #include "ReportError.h"
 #include "ValueFormat.h"
 #include "data/DateText.h"
+#include "data/Money.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace dalvoria::reports {
@@ -32,7 +35,9 @@ QString keyOf(const QString& table) {
 
 } // namespace
 
-QString RenderedReport::title() const { return evaluate(definition.title, 0); }
+QString RenderedReport::title() const {
+    return evaluate(definition.title, 0);
+}
 
 QString RenderedReport::evaluate(const Template& t, int page) const {
     QString out;
@@ -94,24 +99,130 @@ std::vector<HeaderLine> RenderedReport::pageHeader(int page) const {
     return out;
 }
 
-QString ReportRenderer::querySql(const ReportDefinition& def, const CompiledFormula& selection,
-                                 std::vector<FieldRef>* fieldsOut) {
+namespace {
+
+// Every field a definition reads, in a fixed order: columns (each operand),
+// group keys, fields named in group lines, and the fields values are
+// counted once per.
+std::vector<FieldRef> fieldsOf(const ReportDefinition& def) {
     std::vector<FieldRef> fields;
-    for (const auto& c : def.columns)
+    for (const auto& c : def.columns) {
+        for (const auto& f : c.expr.operands)
+            indexOfField(fields, f);
         indexOfField(fields, c.field);
+    }
     for (const auto& g : def.groups) {
         indexOfField(fields, g.field);
+        for (const auto& k : g.keys)
+            indexOfField(fields, k);
         for (const Template* t : {&g.header, &g.footer})
             for (const auto& p : *t)
                 if (p.kind == TemplatePart::Field)
                     indexOfField(fields, p.field);
     }
+    for (const auto& c : def.columns)
+        if (c.oncePer)
+            indexOfField(fields, *c.oncePer);
+    return fields;
+}
+
+// Money as it prints: at the cent.
+qint64 printedMoney(const QVariant& v) {
+    return data::Money::fromRaw(v.toLongLong()).roundedToCents().raw();
+}
+
+// A column's value for one record, in the storage form of the column's type.
+QVariant columnValue(const ColumnDef& col, const std::vector<QVariant>& row,
+                     const std::vector<int>& operandIndex) {
+    const auto operand = [&](size_t i) -> const QVariant& { return row[size_t(operandIndex[i])]; };
+    switch (col.expr.op) {
+    case ColumnExpr::Field:
+        return operand(0);
+    case ColumnExpr::FirstSet:
+        for (size_t i = 0; i < operandIndex.size(); ++i)
+            if (!operand(i).isNull() &&
+                !(col.field.type == data::FieldType::Text && operand(i).toString().isEmpty()))
+                return operand(i);
+        return {};
+    case ColumnExpr::Product: {
+        if (operand(0).isNull() || operand(1).isNull())
+            return {};
+        if (col.field.type == data::FieldType::Currency) {
+            const double n = operand(1).toDouble();
+            if (std::floor(n) == n)
+                return QVariant(qint64(printedMoney(operand(0)) * qint64(n)));
+            return QVariant(qint64(
+                data::Money::fromDouble(double(printedMoney(operand(0))) / data::Money::scale * n)
+                    .raw()));
+        }
+        return QVariant(operand(0).toDouble() * operand(1).toDouble());
+    }
+    case ColumnExpr::Sum: {
+        bool any = false;
+        if (col.field.type == data::FieldType::Currency) {
+            qint64 sum = 0;
+            for (size_t i = 0; i < operandIndex.size(); ++i)
+                if (!operand(i).isNull()) {
+                    any = true;
+                    sum += col.expr.signs[i] * printedMoney(operand(i));
+                }
+            return any ? QVariant(sum) : QVariant();
+        }
+        double sum = 0;
+        for (size_t i = 0; i < operandIndex.size(); ++i)
+            if (!operand(i).isNull()) {
+                any = true;
+                sum += col.expr.signs[i] * operand(i).toDouble();
+            }
+        if (!any)
+            return {};
+        if (col.field.type == data::FieldType::Number)
+            return QVariant(sum);
+        return QVariant(qint64(sum));
+    }
+    }
+    return {};
+}
+
+// "Agency.aAddress2" as a spreadsheet caption: "Agency Address2".
+QString exportCaption(const FieldRef& f) {
+    static const std::pair<const char*, const char*> tables[] = {
+        {"AgencyEmployee", "Agent"}, {"Groups", "Group"}, {"Res", "Reservation"}, {"Res2", "Line"}};
+    QString table = f.table;
+    for (const auto& [from, to] : tables)
+        if (table == QLatin1String(from))
+            table = QLatin1String(to);
+    QString name = f.field;
+    for (const char* prefix : {"r2", "ae", "r", "a", "c", "e", "g", "h", "p", "s", "t"}) {
+        const int n = int(qstrlen(prefix));
+        if (name.size() > n &&
+            name.left(n).compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0 &&
+            name[n].isUpper()) {
+            name = name.mid(n);
+            break;
+        }
+    }
+    QString words;
+    for (int i = 0; i < name.size(); ++i) {
+        if (i > 0 && name[i].isUpper() && name[i - 1].isLower())
+            words += u' ';
+        words += name[i];
+    }
+    return table + " " + words;
+}
+
+} // namespace
+
+QString ReportRenderer::querySql(const ReportDefinition& def, const CompiledFormula& selection,
+                                 std::vector<FieldRef>* fieldsOut) {
+    const std::vector<FieldRef> fields = fieldsOf(def);
     QStringList cols;
     for (const auto& f : fields)
         cols << f.sql();
     QString sql = "SELECT " + cols.join(", ") + " FROM " + def.from;
     for (const auto& j : def.joins)
-        sql += (j.left ? " LEFT JOIN " : " JOIN ") + j.table + " ON " + j.from.sql() + " = " + j.to.sql();
+        sql += (j.left ? " LEFT JOIN " : " JOIN ") + j.table + " ON " + j.from.sql() + " = " +
+               j.to.sql();
     QStringList where;
     if (!def.whereCompiled.sql.isEmpty())
         where << def.whereCompiled.sql;
@@ -121,7 +232,9 @@ QString ReportRenderer::querySql(const ReportDefinition& def, const CompiledForm
         sql += " WHERE " + where.join(" AND ");
     QStringList order;
     for (const auto& g : def.groups)
-        order << g.field.sql();
+        for (const auto& k : g.keys)
+            if (!order.contains(k.sql()))
+                order << k.sql();
     for (const auto& s : def.sort)
         order << s.field.sql() + (s.descending ? " DESC" : "");
     // The source's key last, so that equal rows always come in one order.
@@ -138,7 +251,6 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
                                                        const RenderRequest& request) {
     auto r = std::make_shared<RenderedReport>();
     r->definition = def;
-    r->layout = ReportLayout::forDefinition(def);
     r->printDate = request.printDate;
     for (const auto& f : def.formulas)
         r->formulas[f.name.toUpper()] = f.defaultValue;
@@ -146,7 +258,14 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         r->formulas[it.key().toUpper()] = it.value();
 
     auto refused = [&](const QSqlQuery& q) {
-        return ReportError(rerr::Query, "The database refused the report's query: " + q.lastError().text());
+        return ReportError(rerr::Query,
+                           "The database refused the report's query: " + q.lastError().text());
+    };
+    // A read that fails part-way ends the loop like the last row does; only
+    // the query's error tells them apart, and half a report is no report.
+    auto failedRead = [&](const QSqlQuery& q) {
+        return ReportError(rerr::Query, "The report's data could not be read to the end: " +
+                                            q.lastError().text());
     };
 
     {
@@ -160,6 +279,8 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
                 if (i >= 0)
                     r->company[f.name] = formatValue(q.value(i), f.type, defaultFormat(f.type));
             }
+        } else if (q.lastError().isValid()) {
+            throw failedRead(q);
         }
     }
 
@@ -177,18 +298,63 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
 
     const size_t nCols = def.columns.size();
     const size_t nGroups = def.groups.size();
-    std::vector<int> colIndex;
-    for (const auto& c : def.columns)
-        colIndex.push_back(indexOfField(fields, c.field));
-    std::vector<int> groupIndex;
-    for (const auto& g : def.groups)
-        groupIndex.push_back(indexOfField(fields, g.field));
+    std::vector<std::vector<int>> operandIndex(nCols);
+    std::vector<int> onceIndex(nCols, -1);
+    for (size_t c = 0; c < nCols; ++c) {
+        for (const auto& f : def.columns[c].expr.operands)
+            operandIndex[c].push_back(indexOfField(fields, f));
+        if (def.columns[c].oncePer)
+            onceIndex[c] = indexOfField(fields, *def.columns[c].oncePer);
+    }
+    std::vector<std::vector<int>> groupIndex(nGroups);
+    for (size_t g = 0; g < nGroups; ++g)
+        for (const auto& k : def.groups[g].keys)
+            groupIndex[g].push_back(indexOfField(fields, k));
+
+    // The spreadsheet's columns: fields that only the group lines show come
+    // first (a billing sheet says whose lines they are), then the columns.
+    std::vector<FieldRef> groupFields;
+    std::vector<int> groupFieldIndex;
+    if (request.spreadsheet) {
+        for (const auto& g : def.groups)
+            for (const Template* t : {&g.header, &g.footer})
+                for (const auto& p : *t) {
+                    if (p.kind != TemplatePart::Field)
+                        continue;
+                    bool shown = false;
+                    for (const auto& c : def.columns)
+                        shown = shown || (c.expr.op == ColumnExpr::Field && c.field == p.field);
+                    for (const auto& f : groupFields)
+                        shown = shown || f == p.field;
+                    if (!shown) {
+                        groupFields.push_back(p.field);
+                        groupFieldIndex.push_back(indexOfField(fields, p.field));
+                    }
+                }
+        for (const auto& f : groupFields) {
+            r->xlsCaptions << exportCaption(f);
+            r->xlsWidths.push_back(std::clamp(f.type == data::FieldType::Text ? 20 : 12, 8, 40));
+        }
+        for (const auto& c : def.columns) {
+            r->xlsCaptions << c.caption;
+            r->xlsWidths.push_back(c.width);
+        }
+    }
 
     // Totals per group level, and one more for the whole report.
     std::vector<std::vector<ColumnTotal>> totals(nGroups + 1, std::vector<ColumnTotal>(nCols));
     std::vector<QVariant> current(fields.size());
     std::vector<QVariant> previous;
+    std::vector<QVariant> values(nCols);
     bool any = false;
+    // Values counted once per key within the innermost group: where each key
+    // printed its value, and which value.
+    struct Once {
+        int line = -1;
+        int xlsRow = -1;
+        QVariant value;
+    };
+    std::vector<QHash<QString, Once>> onceSeen(nCols);
 
     auto templateText = [&](const Template& t, const std::vector<QVariant>& row) {
         QString out;
@@ -202,25 +368,19 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         }
         return out;
     };
-    // A footer's label goes on the left of its first total; when it is
-    // longer than that room (counted in characters, as the text output
-    // lays it out), it gets a line of its own above the totals.
-    int labelRoom = 0;
-    for (const auto& c : def.columns) {
-        if (c.total != TotalKind::None)
-            break;
-        labelRoom += c.width + 2;
-    }
-    labelRoom = def.hasTotals() ? std::max(0, labelRoom - 1) : 1000;
-    auto footerLine = [&](ReportLine::Kind kind, int level, const QString& label, const std::vector<ColumnTotal>& t) {
+    auto groupFieldValues = [&](const std::vector<QVariant>& row) {
+        std::vector<XlsValue> out;
+        for (size_t i = 0; i < groupFields.size(); ++i)
+            out.push_back(xlsValue(row[size_t(groupFieldIndex[i])], groupFields[i].type,
+                                   defaultFormat(groupFields[i].type)));
+        return out;
+    };
+    auto footerLine = [&](ReportLine::Kind kind, int level, const QString& label,
+                          const std::vector<ColumnTotal>& t) {
         ReportLine l;
         l.kind = kind;
         l.level = level;
         l.label = label;
-        if (label.simplified().size() > labelRoom) {
-            r->lines.push_back(l);
-            l.label.clear();
-        }
         for (size_t c = 0; c < nCols; ++c)
             l.cells << t[c].text(def.columns[c].total, def.columns[c].format);
         r->lines.push_back(std::move(l));
@@ -229,14 +389,31 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         for (size_t lv = nGroups; lv-- > fromLevel;) {
             const GroupDef& g = def.groups[lv];
             if (!g.footer.empty())
-                footerLine(ReportLine::GroupFooter, int(lv), templateText(g.footer, previous), totals[lv]);
-            if (lv == 0)
+                footerLine(ReportLine::GroupFooter, int(lv), templateText(g.footer, previous),
+                           totals[lv]);
+            // A summary sheet holds what the summary prints: a row per
+            // innermost group, its record's values beside its totals.
+            if (request.spreadsheet && !def.showDetail && lv + 1 == nGroups) {
+                std::vector<XlsValue> xls = groupFieldValues(previous);
+                for (size_t c = 0; c < nCols; ++c) {
+                    const ColumnDef& col = def.columns[c];
+                    xls.push_back(col.total != TotalKind::None
+                                      ? totals[lv][c].xls(col.total, col.format)
+                                      : xlsValue(columnValue(col, previous, operandIndex[c]),
+                                                 col.field.type, col.format));
+                }
+                r->xlsRows.push_back(std::move(xls));
+            }
+            if (lv == 0 && def.showDetail)
                 r->lines.push_back({ReportLine::Blank, 0, {}, {}});
             for (auto& t : totals[lv])
                 t.reset();
         }
+        for (auto& seen : onceSeen)
+            seen.clear();
     };
 
+    int sinceProgress = 0;
     while (q.next()) {
         for (size_t i = 0; i < fields.size(); ++i)
             current[i] = q.value(int(i));
@@ -244,81 +421,182 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         if (!any)
             changed = 0;
         else
-            for (size_t lv = 0; lv < nGroups; ++lv)
-                if (current[size_t(groupIndex[lv])] != previous[size_t(groupIndex[lv])]) {
-                    changed = lv;
-                    break;
-                }
+            for (size_t lv = 0; lv < nGroups && changed == nGroups; ++lv)
+                for (int k : groupIndex[lv])
+                    if (current[size_t(k)] != previous[size_t(k)]) {
+                        changed = lv;
+                        break;
+                    }
         if (any && changed < nGroups)
             closeGroups(changed);
         for (size_t lv = changed; lv < nGroups; ++lv)
             if (!def.groups[lv].header.empty())
-                r->lines.push_back({ReportLine::GroupHeader, int(lv), templateText(def.groups[lv].header, current), {}});
+                r->lines.push_back({ReportLine::GroupHeader,
+                                    int(lv),
+                                    templateText(def.groups[lv].header, current),
+                                    {}});
+        const bool keepDetail = def.showDetail;
+        const bool keepXls = request.spreadsheet && def.showDetail;
+        const int lineAt = keepDetail ? int(r->lines.size()) : -1;
+        const int xlsAt = keepXls ? int(r->xlsRows.size()) : -1;
         for (size_t c = 0; c < nCols; ++c) {
-            const QVariant& v = current[size_t(colIndex[c])];
+            const ColumnDef& col = def.columns[c];
+            values[c] = columnValue(col, current, operandIndex[c]);
+            if (onceIndex[c] >= 0) {
+                const QString key = current[size_t(onceIndex[c])].toString();
+                auto it = onceSeen[c].find(key);
+                if (it == onceSeen[c].end()) {
+                    onceSeen[c].insert(key, Once{lineAt, xlsAt, values[c]});
+                } else {
+                    // Printed once, on the key's first line: the largest of its values.
+                    const QVariant bigger = values[c];
+                    values[c] = QVariant();
+                    if (!bigger.isNull() &&
+                        (it->value.isNull() || bigger.toDouble() > it->value.toDouble())) {
+                        for (auto& level : totals) {
+                            level[c].add(it->value, col.field.type, -1);
+                            level[c].add(bigger, col.field.type);
+                        }
+                        it->value = bigger;
+                        if (it->line >= 0)
+                            r->lines[size_t(it->line)].cells[int(c)] =
+                                formatValue(bigger, col.field.type, col.format);
+                        if (it->xlsRow >= 0)
+                            r->xlsRows[size_t(it->xlsRow)][groupFields.size() + c] =
+                                xlsValue(bigger, col.field.type, col.format);
+                    }
+                    continue;
+                }
+            }
             for (auto& level : totals)
-                level[c].add(v, def.columns[c].field.type);
+                level[c].add(values[c], col.field.type);
         }
-        if (def.showDetail || request.spreadsheet) {
+        if (keepDetail || keepXls) {
             ReportLine l;
             std::vector<XlsValue> xls;
+            if (keepXls)
+                xls = groupFieldValues(current);
             for (size_t c = 0; c < nCols; ++c) {
                 const ColumnDef& col = def.columns[c];
-                const QVariant& v = current[size_t(colIndex[c])];
-                if (def.showDetail)
-                    l.cells << formatValue(v, col.field.type, col.format);
-                if (request.spreadsheet)
-                    xls.push_back(xlsValue(v, col.field.type, col.format));
+                if (keepDetail)
+                    l.cells << formatValue(values[c], col.field.type, col.format);
+                if (keepXls)
+                    xls.push_back(xlsValue(values[c], col.field.type, col.format));
             }
-            if (def.showDetail)
+            if (keepDetail)
                 r->lines.push_back(std::move(l));
-            if (request.spreadsheet)
+            if (keepXls)
                 r->xlsRows.push_back(std::move(xls));
         }
         ++r->recordCount;
         previous = current;
         any = true;
+        if (request.progress && ++sinceProgress == 20000) {
+            sinceProgress = 0;
+            if (!request.progress(r->recordCount, -1))
+                throw ReportError(rerr::Cancelled, "The report was cancelled.");
+        }
     }
+    if (q.lastError().isValid())
+        throw failedRead(q);
     if (any)
         closeGroups(0);
     if (def.hasTotals() || !def.reportFooter.empty()) {
-        const QString label = def.reportFooter.empty() ? QStringLiteral("Grand Total") : r->evaluate(def.reportFooter, 0);
+        const QString label = def.reportFooter.empty() ? QStringLiteral("Grand Total")
+                                                       : r->evaluate(def.reportFooter, 0);
         footerLine(ReportLine::ReportFooter, 0, label, totals[nGroups]);
     }
     while (!r->lines.empty() && r->lines.back().kind == ReportLine::Blank)
         r->lines.pop_back();
+    r->pageStarts.assign(1, 0);
+    r->layout = ReportLayout::forReport(*r);
     paginate(*r);
     return r;
 }
 
 void ReportRenderer::paginate(RenderedReport& r) {
-    r.pageStarts.assign(1, 0); // the header depends on the page count only in its text, not its height
+    const ReportLayout& layout = r.layout;
+    r.pageStarts.assign(1,
+                        0); // the header depends on the page count only in its text, not its height
     qreal header = 0;
     for (const auto& h : r.pageHeader(0))
-        header += r.layout.lineHeight(h.style);
-    header += r.layout.bodyLine / 2; // the gap under the column captions
-    const int perPage = std::max(1, int(std::floor((r.layout.bodyHeight() - header) / r.layout.bodyLine)));
+        header += layout.lineHeight(h.style) * layout.headerRows(h) +
+                  (h.style == HeaderLine::Columns ? layout.bodyLine / 2 : 0);
+    const int perPage =
+        std::max(1, int(std::floor((layout.bodyHeight() - header) / layout.bodyLine)));
+
+    std::vector<ReportLine> in = std::move(r.lines);
+    for (auto& l : in)
+        l.rows = layout.lineRows(l, r.definition);
+    std::vector<ReportLine> out;
+    out.reserve(in.size() + in.size() / 16);
     std::vector<int> starts{0};
+    std::vector<const ReportLine*> open; // the group headers in force, by level
     int used = 0;
-    std::vector<ReportLine> kept;
-    kept.reserve(r.lines.size());
-    for (size_t i = 0; i < r.lines.size(); ++i) {
-        const ReportLine& l = r.lines[i];
-        if (used == perPage) {
-            starts.push_back(int(kept.size()));
+
+    size_t i = 0;
+    while (i < in.size()) {
+        // A block that stays on one page: group headers with the line after
+        // them (nested headers together, a header with its first detail).
+        size_t end = i;
+        while (end < in.size() && in[end].kind == ReportLine::GroupHeader)
+            ++end;
+        if (end < in.size())
+            ++end;
+        int rows = 0;
+        for (size_t k = i; k < end; ++k)
+            rows += in[k].rows;
+        const ReportLine& first = in[i];
+        if (used > 0 && used + rows > perPage) {
+            starts.push_back(int(out.size()));
             used = 0;
         }
-        if (used == 0 && l.kind == ReportLine::Blank && !kept.empty())
-            continue;
-        // A group header on the page's last line goes over with its group.
-        if (used == perPage - 1 && l.kind == ReportLine::GroupHeader && perPage > 1 && i + 1 < r.lines.size()) {
-            starts.push_back(int(kept.size()));
-            used = 0;
+        if (used == 0 && !out.empty()) {
+            if (first.kind == ReportLine::Blank) {
+                ++i;
+                continue;
+            }
+            // A continuation page says whose lines it carries.
+            size_t repeat = 0;
+            switch (first.kind) {
+            case ReportLine::GroupHeader:
+                repeat = size_t(first.level);
+                break;
+            case ReportLine::GroupFooter:
+                repeat = size_t(first.level) + 1;
+                break;
+            case ReportLine::Detail:
+                repeat = open.size();
+                break;
+            default:
+                break;
+            }
+            for (size_t lv = 0; lv < std::min(repeat, open.size()); ++lv) {
+                if (!open[lv])
+                    continue;
+                ReportLine c = *open[lv];
+                c.continued = true;
+                c.rows = layout.lineRows(c, r.definition);
+                used += c.rows;
+                out.push_back(std::move(c));
+            }
         }
-        kept.push_back(l);
-        ++used;
+        for (size_t k = i; k < end; ++k) {
+            const ReportLine& l = in[k];
+            if (l.kind == ReportLine::GroupHeader) {
+                open.resize(size_t(l.level) + 1, nullptr);
+                open[size_t(l.level)] = &l;
+            } else if (l.kind == ReportLine::GroupFooter) {
+                open.resize(std::min(open.size(), size_t(l.level)));
+            } else if (l.kind == ReportLine::ReportFooter) {
+                open.clear();
+            }
+            used += l.rows;
+            out.push_back(l);
+        }
+        i = end;
     }
-    r.lines = std::move(kept);
+    r.lines = std::move(out);
     r.pageStarts = std::move(starts);
 }
 

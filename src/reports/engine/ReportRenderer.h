@@ -9,6 +9,7 @@
 #include "RenderedReport.h"
 
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 
 namespace dalvoria::reports {
@@ -18,11 +19,15 @@ struct RenderRequest {
     CompiledFormula selection;
     QDate printDate = QDate::currentDate();
     bool spreadsheet = false; // also keep the detail values for an Excel file
+    // Told the records read so far (total -1: not known) every few thousand
+    // records; returning false cancels the run (ReportError 20545).
+    std::function<bool(int done, int total)> progress;
 };
 
 class ReportRenderer {
 public:
-    // Throws ReportError 20536 when the database refuses the query.
+    // Throws ReportError 20536 when the database refuses the query or a read
+    // fails part-way.
     static std::shared_ptr<RenderedReport> render(QSqlDatabase db, const ReportDefinition& def,
                                                   const RenderRequest& request);
 
@@ -30,8 +35,10 @@ public:
     static QString querySql(const ReportDefinition& def, const CompiledFormula& selection,
                             std::vector<FieldRef>* fields = nullptr);
 
-    // Cuts lines into pages: as many body lines as fit under the header, a
-    // group header never alone at a page's foot, no blank line at its top.
+    // Cuts lines into pages by their measured rows: group headers stay with
+    // the line after them, a footer's label with its figures; a page that
+    // continues a group starts with the group's headers again, marked
+    // "(continued)"; no blank line at a page's top.
     static void paginate(RenderedReport& r);
 };
 

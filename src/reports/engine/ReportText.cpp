@@ -8,17 +8,87 @@ namespace {
 
 constexpr int gap = 2;
 
-QString clip(const QString& s, int width) { return s.size() > width ? s.left(width) : s; }
+// Words of text in lines of at most width characters; a word longer than a
+// line is cut across lines. No character is dropped.
+QStringList wrapChars(const QString& text, int width) {
+    const QString t = text.simplified();
+    QStringList out;
+    if (t.size() <= width || width <= 0) {
+        out << t;
+        return out;
+    }
+    QString line;
+    for (QString word : t.split(u' ')) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+            line += u' ' + word;
+            continue;
+        }
+        if (!line.isEmpty())
+            out << line;
+        while (word.size() > width) {
+            out << word.left(width);
+            word = word.mid(width);
+        }
+        line = word;
+    }
+    if (!line.isEmpty())
+        out << line;
+    return out;
+}
 
 class TextWriter {
 public:
     explicit TextWriter(const RenderedReport& r) : r_(r), cols_(r.definition.columns) {
-        int x = 0;
-        for (const auto& c : cols_) {
-            left_.push_back(x);
-            x += c.width + gap;
+        // Each column as wide as its caption and its longest value; text
+        // columns stop at their declared width and wrap there.
+        // Words of wrapped text stay whole up to 20 characters.
+        std::vector<int> longest(cols_.size(), 0), word(cols_.size(), 0);
+        for (const auto& l : r.lines) {
+            if (l.kind != ReportLine::Detail && l.kind != ReportLine::GroupFooter &&
+                l.kind != ReportLine::ReportFooter)
+                continue;
+            for (size_t c = 0; c < cols_.size() && c < size_t(l.cells.size()); ++c)
+                if (l.kind == ReportLine::Detail || cols_[c].total != TotalKind::None) {
+                    const QString v = l.cells[int(c)].simplified();
+                    longest[c] = std::max(longest[c], int(v.size()));
+                    if (!cols_[c].neverWrapped() && v.size() > cols_[c].width)
+                        for (const QString& w : v.split(u' '))
+                            word[c] = std::max(word[c], int(std::min<qsizetype>(w.size(), 20)));
+                }
         }
-        width_ = std::max(40, x - gap);
+        int x = 0;
+        for (size_t c = 0; c < cols_.size(); ++c) {
+            const int caption = int(cols_[c].caption.size());
+            const int w = cols_[c].neverWrapped()
+                              ? std::max(caption, longest[c])
+                              : std::max({caption, std::min(longest[c], cols_[c].width), word[c]});
+            left_.push_back(x);
+            width_.push_back(std::max(1, w));
+            x += width_.back() + gap;
+        }
+        for (size_t c = 0; c < cols_.size(); ++c)
+            if (cols_[c].total != TotalKind::None) {
+                firstTotal_ = int(c);
+                break;
+            }
+        // A summary prints only footers: room left of the first total for
+        // their labels (up to 40 characters; longer ones take a line of
+        // their own).
+        if (firstTotal_ > 0 && !r.definition.showDetail) {
+            int label = 0;
+            for (const auto& l : r.lines)
+                if (l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter)
+                    label =
+                        std::max(label, int(std::min<qsizetype>(l.label.simplified().size(), 40)));
+            const int room = left_[size_t(firstTotal_)] - 1;
+            if (room < label) {
+                width_[size_t(firstTotal_ - 1)] += label - room;
+                for (size_t c = size_t(firstTotal_); c < cols_.size(); ++c)
+                    left_[c] += label - room;
+                x += label - room;
+            }
+        }
+        lineWidth_ = std::max(40, x - gap);
     }
 
     QString write() {
@@ -35,7 +105,9 @@ private:
     const RenderedReport& r_;
     const std::vector<ColumnDef>& cols_;
     std::vector<int> left_;
-    int width_ = 0;
+    std::vector<int> width_;
+    int lineWidth_ = 0;
+    int firstTotal_ = -1;
     QString out_;
 
     void putLine(QString s) {
@@ -44,64 +116,79 @@ private:
         out_ += s + u'\n';
     }
 
-    QString centred(const QString& s) const {
-        const QString t = clip(s.simplified(), width_);
-        return QString((width_ - int(t.size())) / 2, u' ') + t;
+    void centred(const QString& s) {
+        for (const QString& part : wrapChars(s, lineWidth_))
+            putLine(QString((lineWidth_ - int(part.size())) / 2, u' ') + part);
     }
 
-    // Places text in [x, x + w), left or right aligned, over what is there.
-    static void place(QString& line, int x, int w, const QString& text, bool right) {
-        const QString t = clip(text.simplified(), w);
-        const int at = right ? x + w - int(t.size()) : x;
+    // Places text at x, left aligned, or right aligned to end at x + w.
+    static void place(QString& line, int x, int w, const QString& t, bool right) {
+        const int at = right ? std::max(x, x + w - int(t.size())) : x;
         if (line.size() < at + t.size())
             line.append(QString(at + t.size() - line.size(), u' '));
         line.replace(at, t.size(), t);
     }
 
-    QString cells(const QStringList& values) const {
-        QString s;
-        for (size_t c = 0; c < cols_.size() && c < size_t(values.size()); ++c)
-            place(s, left_[c], cols_[c].width, values[int(c)], cols_[c].rightAligned());
-        return s;
+    // One printed line of cells; wrapped text continues on the lines below.
+    void cells(const QStringList& values, bool totalsOnly, QString first = {}) {
+        std::vector<QStringList> parts(cols_.size());
+        size_t rows = 1;
+        for (size_t c = 0; c < cols_.size() && c < size_t(values.size()); ++c) {
+            if (totalsOnly && cols_[c].total == TotalKind::None)
+                continue;
+            parts[c] = cols_[c].neverWrapped() ? QStringList{values[int(c)].simplified()}
+                                               : wrapChars(values[int(c)], width_[c]);
+            rows = std::max(rows, size_t(parts[c].size()));
+        }
+        for (size_t row = 0; row < rows; ++row) {
+            QString s = row == 0 ? first : QString();
+            for (size_t c = 0; c < parts.size(); ++c)
+                if (row < size_t(parts[c].size()))
+                    place(s, left_[c], width_[c], parts[c][int(row)], cols_[c].rightAligned());
+            putLine(s);
+        }
     }
 
     void header(const HeaderLine& h) {
         switch (h.style) {
         case HeaderLine::Info: {
-            QString s = h.text;
-            place(s, 0, width_, h.right, true);
+            QString s = h.text + QString(gap, u' ');
+            place(s, 0, std::max(lineWidth_, int(s.size() + h.right.size())), h.right, true);
             putLine(s);
             break;
         }
         case HeaderLine::Columns:
-            putLine(cells(h.text.split(u'\t')));
+            cells(h.text.split(u'\t'), false);
             break;
         default:
-            putLine(centred(h.text));
+            centred(h.text);
         }
     }
 
     void line(const ReportLine& l) {
         switch (l.kind) {
         case ReportLine::Detail:
-            putLine(cells(l.cells));
+            cells(l.cells, false);
             break;
-        case ReportLine::GroupHeader:
-            putLine(QString(l.level * 2, u' ') + clip(l.label.simplified(), width_ - l.level * 2));
+        case ReportLine::GroupHeader: {
+            const QString label =
+                l.continued ? l.label.simplified() + " (continued)" : l.label.simplified();
+            putLine(QString(l.level * 2, u' ') + label);
             break;
+        }
         case ReportLine::GroupFooter:
         case ReportLine::ReportFooter: {
-            int labelWidth = width_;
-            for (size_t c = 0; c < cols_.size() && !l.cells.isEmpty(); ++c)
-                if (cols_[c].total != TotalKind::None) {
-                    labelWidth = std::max(0, left_[c] - 1);
-                    break;
-                }
-            QString s = clip(l.label.simplified(), labelWidth);
-            for (size_t c = 0; c < cols_.size(); ++c)
-                if (cols_[c].total != TotalKind::None)
-                    place(s, left_[c], cols_[c].width, l.cells.value(int(c)), true);
-            putLine(s);
+            const QString label = l.label.simplified();
+            const int room = firstTotal_ > 0 ? left_[size_t(firstTotal_)] - 1 : 0;
+            if (firstTotal_ < 0 || l.cells.isEmpty()) {
+                putLine(label);
+            } else if (label.size() <= room) {
+                cells(l.cells, true, label);
+            } else {
+                if (!label.isEmpty())
+                    putLine(label);
+                cells(l.cells, true);
+            }
             break;
         }
         case ReportLine::Blank:
@@ -111,11 +198,15 @@ private:
     }
 };
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
+QString esc(const QString& s) {
+    return s.toHtmlEscaped();
+}
 
 } // namespace
 
-QString ReportText::text(const RenderedReport& r) { return TextWriter(r).write(); }
+QString ReportText::text(const RenderedReport& r) {
+    return TextWriter(r).write();
+}
 
 QString ReportText::html(const RenderedReport& r) {
     const auto& cols = r.definition.columns;
@@ -127,13 +218,18 @@ QString ReportText::html(const RenderedReport& r) {
             break;
         }
     QString h;
-    h += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + esc(r.title()) + "</title>\n";
-    h += "<style>body{font-family:'DejaVu Sans',sans-serif;font-size:10pt}"
-         ".c{text-align:center}h1{font-size:14pt;text-align:center;margin:4px}"
-         "table{border-collapse:collapse;width:100%}th{text-align:left;border-bottom:1px solid #000}"
-         "td,th{padding:1px 6px}.n{text-align:right}tr.g td{font-weight:bold;padding-top:6px}"
-         "tr.f td{font-weight:bold;border-top:1px solid #888}tr.t td{font-weight:bold;border-top:2px solid #000}"
-         "</style></head><body>\n";
+    h += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + esc(r.title()) +
+         "</title>\n";
+    h +=
+        "<style>body{font-family:'DejaVu Sans',sans-serif;font-size:10pt}"
+        ".c{text-align:center}h1{font-size:14pt;text-align:center;margin:4px}"
+        "table{border-collapse:collapse;width:100%}th{text-align:left;border-bottom:1px solid #000}"
+        "td,th{padding:1px "
+        "6px;vertical-align:top}.n{text-align:right;white-space:nowrap}.k{white-space:nowrap}"
+        "tr.g td{font-weight:bold;padding-top:6px}"
+        "tr.f td{font-weight:bold;border-top:1px solid #888}tr.t "
+        "td{font-weight:bold;border-top:2px solid #000}"
+        "</style></head><body>\n";
     for (const auto& line : r.pageHeader(0)) {
         switch (line.style) {
         case HeaderLine::Company:
@@ -155,29 +251,49 @@ QString ReportText::html(const RenderedReport& r) {
         }
     }
     h += "<table>\n<thead><tr>";
+    auto cls = [](const ColumnDef& c) {
+        return c.rightAligned()   ? QStringLiteral(" class=\"n\"")
+               : c.neverWrapped() ? QStringLiteral(" class=\"k\"")
+                                  : QString();
+    };
     for (const auto& c : cols)
-        h += QString("<th%1>").arg(c.rightAligned() ? " class=\"n\"" : "") + esc(c.caption) + "</th>";
+        h += "<th" + cls(c) + ">" + esc(c.caption) + "</th>";
     h += "</tr></thead>\n<tbody>\n";
     for (const auto& l : r.lines) {
         switch (l.kind) {
         case ReportLine::Detail:
             h += "<tr>";
             for (int c = 0; c < n; ++c)
-                h += QString("<td%1>").arg(cols[size_t(c)].rightAligned() ? " class=\"n\"" : "") + esc(l.cells.value(c)) + "</td>";
+                h += "<td" + cls(cols[size_t(c)]) + ">" + esc(l.cells.value(c)) + "</td>";
             h += "</tr>\n";
             break;
         case ReportLine::GroupHeader:
-            h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">").arg(n).arg(6 + 12 * l.level) +
+            if (l.continued)
+                break; // one page: nothing continues
+            h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">")
+                     .arg(n)
+                     .arg(6 + 12 * l.level) +
                  esc(l.label) + "</td></tr>\n";
             break;
         case ReportLine::GroupFooter:
-        case ReportLine::ReportFooter:
-            h += QString("<tr class=\"%1\">").arg(l.kind == ReportLine::ReportFooter ? "t" : "f");
-            h += QString("<td colspan=\"%1\">").arg(std::max(1, firstTotal)) + esc(l.label) + "</td>";
-            for (int c = std::max(1, firstTotal); c < n; ++c)
+        case ReportLine::ReportFooter: {
+            const QString cls = l.kind == ReportLine::ReportFooter ? "t" : "f";
+            if (firstTotal == 0 || firstTotal == n) {
+                // No room left of the totals: the label has a row of its own.
+                h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(n) + "\">" +
+                     esc(l.label) + "</td></tr>\n";
+                if (firstTotal == n)
+                    break;
+                h += "<tr class=\"f\">";
+            } else {
+                h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(firstTotal) +
+                     "\">" + esc(l.label) + "</td>";
+            }
+            for (int c = firstTotal; c < n; ++c)
                 h += "<td class=\"n\">" + esc(l.cells.value(c)) + "</td>";
             h += "</tr>\n";
             break;
+        }
         case ReportLine::Blank:
             break;
         }

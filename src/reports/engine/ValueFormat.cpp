@@ -72,6 +72,8 @@ QString formatValue(const QVariant& v, FieldType type, ColumnFormat format) {
         return plainNumber(numberOf(v, type));
     case ColumnFormat::YesNo:
         return v.toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ColumnFormat::Code:
+        return v.toString();
     }
     return v.toString();
 }
@@ -81,6 +83,7 @@ XlsValue xlsValue(const QVariant& v, FieldType type, ColumnFormat format) {
         return {};
     switch (format) {
     case ColumnFormat::Text:
+    case ColumnFormat::Code:
         return XlsValue::ofText(formatValue(v, type, format));
     case ColumnFormat::Currency:
         return XlsValue::ofMoney(numberOf(v, type));
@@ -100,22 +103,24 @@ XlsValue xlsValue(const QVariant& v, FieldType type, ColumnFormat format) {
     return {};
 }
 
-void ColumnTotal::add(const QVariant& v, FieldType type) {
-    ++count_;
+void ColumnTotal::add(const QVariant& v, FieldType type, int sign) {
+    if (sign > 0)
+        ++count_;
     if (v.isNull())
         return;
     if (type == FieldType::Currency) {
         money_ = true;
-        wholeSum_ += v.toLongLong();
+        wholeSum_ += sign * Money::fromRaw(v.toLongLong()).roundedToCents().raw();
         return;
     }
     if (type == FieldType::Number) {
         const double d = v.toDouble();
-        realSum_ += d;
-        fractional_ = fractional_ || std::floor(d) != d;
+        const bool whole = std::floor(d) == d;
+        realSum_ += sign * (whole ? d : std::round(d * 100) / 100);
+        fractional_ = fractional_ || !whole;
         return;
     }
-    wholeSum_ += v.toLongLong();
+    wholeSum_ += sign * v.toLongLong();
 }
 
 QString ColumnTotal::text(TotalKind kind, ColumnFormat format) const {
@@ -125,12 +130,22 @@ QString ColumnTotal::text(TotalKind kind, ColumnFormat format) const {
         return {};
     if (money_) {
         const Money m = Money::fromRaw(wholeSum_);
-        return format == ColumnFormat::Currency ? m.toString(Money::displayLocale()) : plainNumber(m.toDouble());
+        return format == ColumnFormat::Currency ? m.toString(Money::displayLocale())
+                                                : plainNumber(m.toDouble());
     }
     const double sum = double(wholeSum_) + realSum_;
     if (format == ColumnFormat::Currency)
         return Money::fromDouble(sum).toString(Money::displayLocale());
     return fractional_ ? QString::number(sum, 'f', 2) : plainNumber(sum);
+}
+
+XlsValue ColumnTotal::xls(TotalKind kind, ColumnFormat format) const {
+    if (kind == TotalKind::Count)
+        return XlsValue::ofNumber(double(count_));
+    if (kind != TotalKind::Sum)
+        return {};
+    const double sum = money_ ? Money::fromRaw(wholeSum_).toDouble() : double(wholeSum_) + realSum_;
+    return format == ColumnFormat::Currency ? XlsValue::ofMoney(sum) : XlsValue::ofNumber(sum);
 }
 
 } // namespace dalvoria::reports

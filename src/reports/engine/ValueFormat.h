@@ -19,11 +19,15 @@ QString formatValue(const QVariant& stored, data::FieldType type, ColumnFormat f
 
 XlsValue xlsValue(const QVariant& stored, data::FieldType type, ColumnFormat format);
 
-// A running total of one column.
+// A running total of one column. Adds each value as it is printed (money at
+// the cent, fractions at two decimals), so that a total is the sum of the
+// figures above it on paper.
 class ColumnTotal {
 public:
-    void add(const QVariant& stored, data::FieldType type);
+    // sign -1 takes a value back out (a value that was replaced).
+    void add(const QVariant& stored, data::FieldType type, int sign = 1);
     QString text(TotalKind kind, ColumnFormat format) const;
+    XlsValue xls(TotalKind kind, ColumnFormat format) const;
     void reset() { *this = ColumnTotal(); }
 
 private:

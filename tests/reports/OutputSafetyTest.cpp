@@ -1,0 +1,214 @@
+// What a report run writes, and what it never writes: no output over the
+// database files, no output from a read that failed part-way, no truncated
+// file after a failed write, and a full disk said in words.
+#include "ReportFixture.h"
+#include "data/Database.h"
+#include "reports/ReportCommand.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportJob.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dalvoria;
+using namespace dalvoria::reports;
+using namespace dalvoria::test;
+
+namespace {
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int runCommand(const QStringList& args, QString& err) {
+    QString out;
+    err.clear();
+    QTextStream o(&out), e(&err);
+    return runReportCommand(args, o, e);
+}
+
+TEST(ReportOutput, neverGoesToADatabaseFileOfTheDataDirectory) {
+    TempDataDir dir;
+    givenJanuaryReservations();
+    data::Database::close();
+    writeFile(dir.file("Tour.mdb-wal"), "wal");
+    ASSERT_TRUE(QFile::link(dir.file("Tour.mdb"), dir.file("link.txt")));
+    ASSERT_TRUE(QFile::link(dir.file("Tour_arc.mdb"), dir.file("arc-link.pdf")));
+    QDir(dir.path()).mkdir("sub");
+    const QStringList names = {
+        "Tour.mdb",     "Tour_arc.mdb",     "Tour.mdb-journal",     "Tour.mdb-wal",
+        "Tour.mdb-shm", "Tour_arc.mdb-wal", "Tour_arc.mdb-journal", "link.txt",
+        "arc-link.pdf", "sub/../Tour.mdb"};
+    const QByteArray main = digest(dir.file("Tour.mdb")),
+                     archive = digest(dir.file("Tour_arc.mdb"));
+    for (const QString& name : names)
+        for (const char* format : {"--text", "--pdf", "--xls", "--html"}) {
+            SCOPED_TRACE(name.toStdString() + " " + format);
+            const bool existed = QFile::exists(dir.file(name));
+            QString err;
+            EXPECT_EQ(
+                runCommand({"psba.rpt", "--data-dir", dir.path(), format, dir.file(name)}, err), 1);
+            EXPECT_TRUE(err.contains("error 20530 ")) << err.toStdString();
+            EXPECT_TRUE(err.contains("database file")) << err.toStdString();
+            EXPECT_EQ(QFile::exists(dir.file(name)), existed);
+        }
+    EXPECT_EQ(digest(dir.file("Tour.mdb")), main);
+    EXPECT_EQ(digest(dir.file("Tour_arc.mdb")), archive);
+    EXPECT_EQ(digest(dir.file("Tour.mdb-wal")),
+              QCryptographicHash::hash("wal", QCryptographicHash::Sha256));
+    // A file of another name beside them is written as usual.
+    QString err;
+    EXPECT_EQ(
+        runCommand({"psba.rpt", "--data-dir", dir.path(), "--text", dir.file("Tour.txt")}, err), 0)
+        << err.toStdString();
+}
+
+TEST(ReportOutput, aReadThatFailsPartWayWritesNothingAndKeepsTheOldFile) {
+    TempDataDir dir;
+    givenJanuaryReservations();
+    // Enough lines to fill many pages of the file; one of them is marked so
+    // that its page can be found and damaged.
+    data::Database::transaction([] {
+        for (int i = 0; i < 3000; ++i) {
+            givenReservation({100 + i, "2020-01-02", "2020-01-10", 1, false,
+                              QString("Guest %1 ").arg(i).repeated(4), 0});
+            data::Database::exec(
+                "INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax, r2Total, r2Descrip) "
+                "VALUES (?, 1, 1, 1, 450000, ?)",
+                {100 + i,
+                 i == 2000 ? QString("MARKER-LINE-2000") : QString("Tour %1").arg(i).repeated(6)});
+        }
+    });
+    const int pageSize = data::Database::scalar("PRAGMA page_size").toInt();
+    data::Database::close();
+    {
+        QFile db(dir.file("Tour.mdb"));
+        ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+        const QByteArray bytes = db.readAll();
+        const qsizetype at = bytes.indexOf("MARKER-LINE-2000");
+        ASSERT_GT(at, 0);
+        // The page header of the marked line's page: garbage.
+        db.seek((at / pageSize) * pageSize);
+        db.write(QByteArray(16, '\xEE'));
+    }
+    writeFile(dir.file("old.txt"), "old report");
+    const QString formula = "{Res.rTourDate} >= Date (2020,1,1)";
+    for (const QString& out : {QString("old.txt"), QString("new.pdf"), QString("new.xls")}) {
+        SCOPED_TRACE(out.toStdString());
+        const QString format = out.endsWith(".pdf")   ? "--pdf"
+                               : out.endsWith(".xls") ? "--xls"
+                                                      : "--text";
+        QString err;
+        EXPECT_EQ(runCommand({"dsba.rpt", "--data-dir", dir.path(), "--formula", formula, format,
+                              dir.file(out)},
+                             err),
+                  1);
+        EXPECT_TRUE(err.contains("error 20536 ")) << err.toStdString();
+    }
+    QFile old(dir.file("old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old report");
+    EXPECT_FALSE(QFile::exists(dir.file("new.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.file("new.xls")));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({"*.txt.*", "*.pdf.*", "*.xls.*"}, QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
+// In a child process with a mount namespace of its own: a tiny file system,
+// filled up, holding an old report.
+TEST(ReportOutput, aFullDiskSaysSoAndLeavesTheOldFileWhole) {
+    QTemporaryDir mountPoint;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        auto say = [&](const QByteArray& s) {
+            (void)!::write(pipeFds[1], s.constData(), size_t(s.size()));
+        };
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            ::_exit(77);
+        auto put = [](const char* file, const QByteArray& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok =
+                fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            ::_exit(77);
+        const QByteArray where = QFile::encodeName(mountPoint.path());
+        if (::mount("none", where.constData(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        const QString old = mountPoint.filePath("report.pdf");
+        {
+            QFile f(old);
+            if (!f.open(QIODevice::WriteOnly) || f.write("old report") != 10) {
+                say("cannot write the old file");
+                ::_exit(1);
+            }
+        }
+        {
+            QFile filler(mountPoint.filePath("filler"));
+            if (!filler.open(QIODevice::WriteOnly)) {
+                say("cannot fill");
+                ::_exit(1);
+            }
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        try {
+            writeOutputFile(old, QByteArray(256 * 1024, 'y'));
+            say("a write to a full disk succeeded");
+            ::_exit(1);
+        } catch (const ReportError& e) {
+            say(e.description().toUtf8());
+            if (e.number() != rerr::ExportFile || !e.description().contains("disk is full"))
+                ::_exit(1);
+        }
+        QFile f(old);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != "old report") {
+            say(" / the old file was damaged");
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+        said.append(buf, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no user and mount namespaces here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said.toStdString();
+}
+
+} // namespace
