@@ -81,6 +81,20 @@ double collect(const FxLine& l) {
     return double(l.collect) / 10000.0;
 }
 
+// People picked up, once per reservation: its pickup pax, or (as the fixture
+// sets none) its largest line, counted on the first line that has it.
+const Office* pickupOffice = nullptr;
+double pickedUp(const FxLine& l) {
+    int most = 0;
+    int first = -1;
+    for (const auto& o : pickupOffice->lines)
+        if (o.res == l.res && o.pax > most) {
+            most = o.pax;
+            first = o.id;
+        }
+    return l.id == first ? most : 0;
+}
+
 std::vector<LineCase> lineCases() {
     const QString range = rangeSelection(RangeForm::NotCancelled, jan1, jan31);
     const QStringList heading{rangeHeading("1/1/2020", "1/31/2020")};
@@ -229,7 +243,7 @@ std::vector<LineCase> lineCases() {
          onDay,
          [](O o, R r, L) { return "Total at " + o.pickupName(r.pickup); },
          "Passengers to pick up",
-         {{"Pax", pax}, {"Collect", collect}}},
+         {{"Pax", pickedUp}, {"Collect", collect}}},
         {"verif.rpt",
          verificationSelection(jan15, true),
          {dayHeading("1/15/2020")},
@@ -250,6 +264,7 @@ std::vector<LineCase> lineCases() {
 } // namespace
 
 TEST_F(LayoutTest, lineReportsSelectTheirLinesAndTotalEachGroupAndTheWhole) {
+    pickupOffice = office_;
     for (const auto& c : lineCases()) {
         SCOPED_TRACE(std::string(c.file) + " " + c.selection.toStdString());
         presenter_.shown.clear();
