@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int code = -1;
     QString out;
     QString err;
@@ -23,7 +23,7 @@ QProcessEnvironment headless() {
     return env;
 }
 
-Run dalvoria(const QStringList& args, const QByteArray& input = {}) {
+Outcome dalvoria(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.setProcessEnvironment(headless());
     p.start(DALVORIA_PROGRAM, args);
@@ -36,7 +36,7 @@ Run dalvoria(const QStringList& args, const QByteArray& input = {}) {
         p.waitForFinished();
         return {};
     }
-    Run r;
+    Outcome r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
@@ -52,7 +52,7 @@ class HelpTest : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpTest, worksWithoutADisplay) {
     const HelpCase& c = GetParam();
-    const Run r = dalvoria(c.args);
+    const Outcome r = dalvoria(c.args);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_EQ(r.out.section('\n', 0, 0), c.usage) << r.out.toStdString();
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CommandLine, helpListsEveryCommandOnALineOfItsOwn) {
-    const Run r = dalvoria({"--help"});
+    const Outcome r = dalvoria({"--help"});
     for (const char* command : {"init", "report", "backup", "restore", "check", "(none)"}) {
         bool found = false;
         for (const QString& line : r.out.split('\n'))
@@ -101,7 +101,7 @@ class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTest, goesToStandardErrorWithExitCodeTwo) {
     const FaultCase& c = GetParam();
-    const Run r = dalvoria(c.args);
+    const Outcome r = dalvoria(c.args);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DataCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const Run r = dalvoria({"init", "--data-dir", data(), "--sample"});
+        const Outcome r = dalvoria({"init", "--data-dir", data(), "--sample"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
     QString data() const { return tmp.filePath("data"); }
@@ -136,7 +136,7 @@ protected:
 };
 
 TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
-    Run r = dalvoria({"backup", "--data-dir", data(), backup()});
+    Outcome r = dalvoria({"backup", "--data-dir", data(), backup()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Done: the backup in " + backup() + " is complete."))
         << r.out.toStdString();
@@ -168,7 +168,7 @@ TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {
         f.seek(f.size() / 2);
         f.putChar(char(c + 1));
     }
-    Run r = dalvoria({"check", "--data-dir", backup()});
+    Outcome r = dalvoria({"check", "--data-dir", backup()});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(backup() + "/Tour.mdb: damaged")) << r.err.toStdString();
 
@@ -212,7 +212,7 @@ TEST_P(BadDestTest, failsClearlyAndLeavesTheDataAlone) {
     }
     const QByteArray main = bytes(data() + "/Tour.mdb");
     const QByteArray archive = bytes(data() + "/Tour_arc.mdb");
-    const Run r = dalvoria({"backup", "--data-dir", data(), backup()});
+    const Outcome r = dalvoria({"backup", "--data-dir", data(), backup()});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith("dalvoria backup: ")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(GetParam().message)) << r.err.toStdString();
