@@ -129,7 +129,7 @@ struct Cursor::Impl {
                 throw DbError(
                     err::NoSuchTable,
                     QString(
-                        "The Microsoft Jet database engine cannot find the input table or "
+                        "The database engine cannot find the input table or "
                         "query '%1'. Make sure it exists and that its name is spelled correctly.")
                         .arg(src.name));
             if (table) {
