@@ -189,9 +189,10 @@ public:
         p_.kill();
         p_.waitForFinished();
     }
-    qint64 saves() {
-        const QByteArray out = p_.readAllStandardOutput();
-        return out.count("saved");
+    // The saves reported since the last call.
+    qint64 savesSince() {
+        p_.waitForReadyRead(50);
+        return p_.readAllStandardOutput().count("saved");
     }
 
 private:
@@ -209,12 +210,26 @@ void reportBench(benchmark::State& state, bool whileSaving) {
     std::unique_ptr<SavingProcess> saver;
     if (whileSaving)
         saver = std::make_unique<SavingProcess>(QFileInfo(workFile).absolutePath(), journal);
-    qint64 rows = 0;
-    for (auto _ : state)
-        rows = runReport();
-    state.counters["rows"] = double(rows);
+    // With the rollback journal a writer saving without pause can keep a
+    // reader out past the busy wait: such a report fails with 3045 and is
+    // counted, its wait included in the time.
+    qint64 rows = 0, refused = 0;
     if (saver)
-        state.counters["saves_during"] = double(saver->saves());
+        saver->savesSince();
+    for (auto _ : state) {
+        try {
+            rows = runReport();
+        } catch (const DbError& e) {
+            if (e.number() != err::InUse)
+                throw;
+            ++refused;
+        }
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["refused"] = double(refused);
+    if (saver)
+        state.counters["saves_per_report"] =
+            benchmark::Counter(double(saver->savesSince()), benchmark::Counter::kAvgIterations);
     Database::close();
 }
 void BM_ReportMonth_BareSql(benchmark::State& s) {
@@ -243,21 +258,22 @@ int saverMain(const QString& dir, int seconds, const QString& tag, bool rollback
         total.start();
         for (qint64 n = 1; total.elapsed() < seconds * 1000LL; ++n) {
             const QString name = QString("%1-%2").arg(tag).arg(n);
+            tell("begin " + name.toUtf8());
             QElapsedTimer one;
             one.start();
             try {
-                tell("begin " + name.toUtf8());
                 s.save(name);
+                maxWait = std::max(maxWait, one.nsecsElapsed() / 1e6);
                 tell("saved " + name.toUtf8());
                 ++saves;
             } catch (const DbError& e) {
+                maxWait = std::max(maxWait, one.nsecsElapsed() / 1e6);
                 if (++errors == 1)
                     firstError = e.numbered();
                 for (Cursor* c : {&s.res, &s.line})
                     if (c->editMode() != EditMode::None)
                         c->cancelUpdate();
             }
-            maxWait = std::max(maxWait, one.nsecsElapsed() / 1e6);
         }
         Database::close();
     } catch (const DbError& e) {
@@ -366,6 +382,8 @@ int loadTest(const QString& source, int seconds, const QString& app, const QStri
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < 5; ++i) {
         auto p = std::make_unique<QProcess>();
+        // Into files: a pipe nobody reads would stall a process when full.
+        p->setStandardOutputFile(QDir(dir).filePath(QString("out%1.txt").arg(i)));
         if (i < 4)
             p->start(programPath,
                      {"--saver", dir, QString::number(seconds), QString("P%1").arg(i)});
@@ -382,12 +400,14 @@ int loadTest(const QString& source, int seconds, const QString& app, const QStri
             procs[i]->kill();
             ok = false;
         }
-        outs[i] = procs[i]->readAllStandardOutput();
+        QFile out(QDir(dir).filePath(QString("out%1.txt").arg(i)));
+        if (out.open(QIODevice::ReadOnly))
+            outs[i] = out.readAll();
         if (procs[i]->exitCode() != 0) {
             ok = false;
             std::printf(
                 "process %zu was refused: %s\n", i,
-                qPrintable(QString::fromUtf8(outs[i].split('\n').filter("stats").value(0))));
+                qPrintable(QString::fromUtf8(outs[i]).split('\n').filter("stats").value(0)));
         }
     }
     // Every save reported done is stored once, with both lines.

@@ -4,8 +4,10 @@
 #include "Schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
@@ -14,6 +16,7 @@
 #include <QUuid>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dalvoria::data {
 
@@ -73,20 +76,34 @@ bool writableHere(const QString& path) {
     return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
 }
 
+// Waits for another program's lock in short, jittered steps up to the busy
+// timeout. SQLite's own busy timeout sleeps up to 100 ms between tries, and
+// writers that keep the lock nearly all the time (several users saving at
+// once) then hardly ever leave the sleeper a free moment: in the load test a
+// save was refused after the whole wait while others saved hundreds of times.
+int busyWait(void*, int tries) {
+    thread_local QElapsedTimer waited;
+    if (tries == 0)
+        waited.start();
+    if (waited.elapsed() >= busyTimeoutMs)
+        return 0;
+    ::usleep(useconds_t(200 + QRandomGenerator::global()->bounded(800)));
+    return 1;
+}
+
 // Opens db on path. A connection that may write is used wherever the file
 // and its folder allow it, even only to read: only such a connection can
 // roll back a hot journal left by a crash.
 void openConnection(QSqlDatabase& db, const QString& path, bool writable) {
     db.setDatabaseName(QFileInfo(path).absoluteFilePath());
-    QString options = QString("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
-    if (!writable)
-        options += ";QSQLITE_OPEN_READONLY";
-    db.setConnectOptions(options);
+    db.setConnectOptions(writable ? QString() : QString("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         throw Database::errorFromCode(resultCodeOf(db.lastError(), db.driver()),
                                       engineText(db.lastError()), path);
-    if (sqlite3* h = handleOf(db.driver()))
+    if (sqlite3* h = handleOf(db.driver())) {
         sqlite3_extended_result_codes(h, 1);
+        sqlite3_busy_handler(h, busyWait, nullptr);
+    }
 }
 
 // A short-lived connection of its own, removed when it goes out of scope.
