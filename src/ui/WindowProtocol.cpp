@@ -1,7 +1,5 @@
 #include "WindowProtocol.h"
 
-#include <QWindow>
-
 namespace dalvoria::ui {
 
 Window* openWindow(QWidget* opener, Window* child, Opening how) {
@@ -24,18 +22,6 @@ Window* openWindow(QWidget* opener, Window* child, Opening how) {
         auto* w = qobject_cast<Window*>(opener->window());
         if (w && how != Opening::KeepOpener)
             w->setOpenChild(child);
-        // The window manager keeps a child above the window it stands for:
-        // a disabled opener, or the window a hidden opener stood above.
-        QWindow* below = nullptr;
-        if (how == Opening::DisableOpener)
-            below = opener->window()->windowHandle();
-        else if (how == Opening::HideOpener && opener->window()->windowHandle())
-            below = opener->window()->windowHandle()->transientParent();
-        if (below) {
-            child->winId(); // makes the child's native window
-            if (QWindow* handle = child->windowHandle())
-                handle->setTransientParent(below);
-        }
         if (how == Opening::DisableOpener)
             opener->setEnabled(false);
         else if (how == Opening::HideOpener)

@@ -14,10 +14,8 @@
 // active again (Window::noteActivation), which runs the opener's
 // activated().
 //
-// A child that disables its opener is kept above it by the window manager
-// (its transient parent), and so is the editor of a hidden list above the
-// window the list stood above; a click on the disabled opener brings the
-// child forward (Window::frontChild).
+// The opener records the child it opened (Window::frontChild); a click on a
+// disabled opener brings that child forward, so it never vanishes behind.
 //
 // If the opener is gone by the time the child closes, nothing happens.
 

@@ -307,9 +307,10 @@ TEST_P(PastedLoginTest, pastedTextIsTakenAsTyped) {
         // Whatever form it was in, the stored password is now the hash of
         // the password as both windows take it.
         const QVariant stored = Database::scalar("SELECT eWord FROM Employee WHERE eID = ?", {id});
-        if (!stored.toString().isEmpty())
+        if (!stored.toString().isEmpty()) {
             EXPECT_TRUE(ui::Password::accepts(stored, ui::Password::normalised(c.password)))
                 << c.what;
+        }
     }
 }
 

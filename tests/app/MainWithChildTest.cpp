@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
@@ -89,10 +88,7 @@ TEST_F(MainWithChildTest, closingTheMainWindowWhileAReservationIsOpenLosesNothin
     EXPECT_TRUE(res->isVisible());
     EXPECT_EQ(res->tName->text(), "Ana Lima");
 
-    // The child stays above its disabled opener; a click on the opener
-    // brings the child forward.
-    ASSERT_NE(res->windowHandle(), nullptr);
-    EXPECT_EQ(res->windowHandle()->transientParent(), main->windowHandle());
+    // A click on the disabled opener brings the child forward.
     EXPECT_EQ(clickOnMain(), res);
 
     // The reservation closes by its own rules, which store the name.
@@ -117,8 +113,6 @@ TEST_F(MainWithChildTest, aClickOnTheMainWindowBringsForwardTheEditorOfAHiddenLi
     EXPECT_EQ(main->frontChild(), editor);
     EXPECT_FALSE(main->close());
     EXPECT_FALSE(ui::Program::ended());
-    EXPECT_EQ(editor->windowHandle()->transientParent(), main->windowHandle())
-        << "the editor stands above the main window in the hidden list's place";
     EXPECT_EQ(clickOnMain(), editor);
 }
 

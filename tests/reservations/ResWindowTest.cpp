@@ -323,7 +323,9 @@ TEST_F(ResWindowTest, aDateBeingTypedIsNotRewrittenAndMovingShowsTheRecordsDate)
     QTest::keyClicks(w->MaskedEdit2, "24");
     EXPECT_EQ(w->tTourDate->text(), "7/4/2024");
     QTest::keyClick(w->MaskedEdit2, Qt::Key_5);
-    EXPECT_EQ(w->MaskedEdit2->digits(), "070424") << "the mask takes no seventh digit";
+    EXPECT_EQ(w->MaskedEdit2->digits(), "0704245") << "room for a four-digit year";
+    EXPECT_EQ(w->tTourDate->text(), "7/4/2024") << "seven digits are no date: the stored one stays";
+    QTest::keyClick(w->MaskedEdit2, Qt::Key_Backspace);
     click(w->Data1->bPrevious);
     EXPECT_EQ(stored("Res", "rTourDate", ids[2]), QDate(2024, 7, 4));
     EXPECT_EQ(w->MaskedEdit2->text(), "03/02/24");
