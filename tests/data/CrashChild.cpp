@@ -3,7 +3,7 @@
 // commit ("begin N") and what has been committed ("saved N").
 //
 //   dalvoria_crash_child save DIR FIRST [delete] [die-before-commit=K]
-//   dalvoria_crash_child archive DIR CUTOFF BATCH
+//   dalvoria_crash_child archive DIR CUTOFF BATCH [die-after-step=K]
 //
 // "delete" keeps the file in rollback-journal mode, as files made before the
 // write-ahead log are, with a tiny page cache so that a save writes pages to
@@ -66,11 +66,16 @@ int save(const QString& dir, qint64 first, bool rollbackJournal, int dieAt) {
     }
 }
 
-int archive(const QString& dir, const QString& cutoff, int batch) {
+int archive(const QString& dir, const QString& cutoff, int batch, int dieAfterStep) {
     Database::open(QDir(dir).filePath("Tour.mdb"));
     tools::Archiver a(QDate::fromString(cutoff, Qt::ISODate));
     a.setBatchSize(batch);
-    a.afterStep = [](tools::ArchiveStep s) { tell("step " + tools::toString(s).toUtf8()); };
+    int steps = 0;
+    a.afterStep = [&steps, dieAfterStep](tools::ArchiveStep s) {
+        tell("step " + tools::toString(s).toUtf8());
+        if (dieAfterStep > 0 && ++steps == dieAfterStep)
+            ::kill(::getpid(), SIGKILL);
+    };
     a.run();
     Database::close();
     tell("done");
@@ -90,12 +95,17 @@ int main(int argc, char** argv) {
                     dieAt = a.mid(18).toInt();
             return save(args[2], args[3].toLongLong(), args.contains("delete"), dieAt);
         }
-        if (args.size() == 5 && args[1] == "archive")
-            return archive(args[2], args[3], args[4].toInt());
+        if (args.size() >= 5 && args[1] == "archive") {
+            int dieAfter = 0;
+            for (const QString& a : args.mid(5))
+                if (a.startsWith("die-after-step="))
+                    dieAfter = a.mid(15).toInt();
+            return archive(args[2], args[3], args[4].toInt(), dieAfter);
+        }
     } catch (const data::DbError& e) {
         tell("error " + e.numbered().toUtf8());
         return 2;
     }
-    tell("usage: save DIR FIRST [delete] [die-before-commit=K] | archive DIR CUTOFF BATCH");
+    tell("usage: save DIR FIRST [delete] [die-before-commit=K] | archive DIR CUTOFF BATCH [die-after-step=K]");
     return 1;
 }

@@ -185,8 +185,14 @@ TEST_F(CrashTest,
 
     int kills = 0;
     for (int k = 0; k < 10; ++k) {
-        const ChildRun r = runChild({"archive", dir.path(), cutoff, "7"},
-                                    120 + int(QRandomGenerator::global()->bounded(500)));
+        // Odd runs die at a random moment, which may fall inside a
+        // transaction; even ones kill themselves after a step, so that some
+        // runs are cut short however fast the machine archives.
+        QStringList args{"archive", dir.path(), cutoff, "7"};
+        if (k % 2 == 0)
+            args << QString("die-after-step=%1").arg(1 + k * 3);
+        const ChildRun r =
+            runChild(args, k % 2 == 0 ? 0 : 20 + int(QRandomGenerator::global()->bounded(400)));
         ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         if (r.finished)
             break;

@@ -47,7 +47,8 @@ TEST(ReportOutput, neverGoesToADatabaseFileOfTheDataDirectory) {
     TempDataDir dir;
     givenJanuaryReservations();
     data::Database::close();
-    writeFile(dir.file("Tour.mdb-wal"), "wal");
+    // No stand-in -wal or -journal file: SQLite owns those and resets one
+    // whose content is not its own when the report opens the database.
     ASSERT_TRUE(QFile::link(dir.file("Tour.mdb"), dir.file("link.txt")));
     ASSERT_TRUE(QFile::link(dir.file("Tour_arc.mdb"), dir.file("arc-link.pdf")));
     QDir(dir.path()).mkdir("sub");
@@ -70,8 +71,6 @@ TEST(ReportOutput, neverGoesToADatabaseFileOfTheDataDirectory) {
         }
     EXPECT_EQ(digest(dir.file("Tour.mdb")), main);
     EXPECT_EQ(digest(dir.file("Tour_arc.mdb")), archive);
-    EXPECT_EQ(digest(dir.file("Tour.mdb-wal")),
-              QCryptographicHash::hash("wal", QCryptographicHash::Sha256));
     // A file of another name beside them is written as usual.
     QString err;
     EXPECT_EQ(

@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <map>
 
 using namespace dalvoria;
 using namespace dalvoria::test;
@@ -347,8 +349,18 @@ TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextT
             numbers << rows[i][resCol];
             pax += rows[i][paxCol].toInt();
         }
-        for (const auto& l : expected)
-            expectedPax += l.pax;
+        // The group schedule counts every line's pax; the pickup schedule
+        // counts the people picked up, once per reservation (the fixture
+        // sets no pickup pax, so a reservation's largest line).
+        std::map<int, int> people;
+        for (const auto& l : expected) {
+            if (QString(c.window) == "fPickup")
+                people[l.res] = std::max(people[l.res], l.pax);
+            else
+                expectedPax += l.pax;
+        }
+        for (const auto& [res, n] : people)
+            expectedPax += n;
         numbers.sort();
         EXPECT_EQ(numbers, resNumbers(expected));
         EXPECT_EQ(pax, expectedPax);

@@ -105,9 +105,12 @@ void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QSt
     std::error_code error;
     // A temporary file is private to its owner; the export keeps the old
     // file's permissions, or those of a fresh file.
-    scratch.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
-                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // By name: the run replaced the scratch file (written whole, then
+    // renamed), so the temporary file object no longer holds what is there.
+    QFile::setPermissions(scratch.fileName(),
+                          target.exists() ? QFile::permissions(target.absoluteFilePath())
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
     std::filesystem::rename(std::filesystem::path(scratch.fileName().toStdU16String()),
                             std::filesystem::path(target.absoluteFilePath().toStdU16String()),
                             error);
