@@ -46,7 +46,7 @@ void lockSampleLogins(const QString& supervisorLogin) {
     QSqlQuery rows = Database::exec("SELECT eID FROM Employee WHERE eLogin IS NOT NULL AND "
                                     "ifnull(eWord, '') = ''");
     QList<qint64> ids;
-    while (rows.next())
+    while (Database::next(rows))
         ids << rows.value(0).toLongLong();
     for (qint64 id : ids) {
         unsigned char secret[24];

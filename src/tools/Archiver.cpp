@@ -49,7 +49,7 @@ QString attachedArchive() {
     Database::appendToArchive("Res", "0");
     const QString wanted = QFileInfo(Database::archivePath()).canonicalFilePath();
     QSqlQuery q = Database::exec("PRAGMA database_list");
-    while (q.next()) {
+    while (Database::next(q)) {
         const QString file = q.value(2).toString();
         if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
             return q.value(1).toString();
