@@ -29,6 +29,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 using namespace dalvoria;
 using ui::appState;
@@ -59,6 +60,11 @@ struct WindowCase {
     // Windows that only another window opens (and no registry entry names).
     std::function<ui::Window*()> make = nullptr;
 };
+
+// Test lists and failures name the window, not the case's bytes.
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name.toStdString();
+}
 
 std::function<void(const Records&)> adding() {
     return [](const Records&) { appState().EditMode = "Add"; };
