@@ -392,23 +392,28 @@ void ReportPreview::saveAsPdf() {
     const QString path = choosePdfPath();
     if (path.isEmpty())
         return;
-    // Writing a long report takes a while; say so, since the window cannot
-    // answer meanwhile.
-    QProgressDialog busy("Saving the report as PDF...", QString(), 0, 0, this);
-    busy.setObjectName("progress");
-    busy.setWindowTitle(windowTitle());
-    busy.setWindowModality(Qt::WindowModal);
-    busy.setMinimumDuration(0);
-    if (pageCount() > 20) {
-        busy.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    // Writing a long report takes a while: show how far it is, and let the
+    // user stop it (nothing is written then).
+    QProgressDialog progress("Saving the report as PDF...", "Cancel", 0, pageCount(), this);
+    progress.setObjectName("progress");
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(pageCount() > 20 ? 0 : 2000);
+    const RenderProgress step = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     try {
-        saveFile(path, ReportDocument::pdf(*report_));
+        saveFile(path, ReportDocument::pdf(*report_, step));
         lStatus->setText("Saved as " + QDir::toNativeSeparators(path) + ".");
     } catch (const ReportError& e) {
-        lStatus->setText(
-            QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
+        if (e.number() == rerr::Cancelled)
+            lStatus->setText("Saving as PDF was cancelled; nothing was written.");
+        else
+            lStatus->setText(
+                QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
     }
 }
 

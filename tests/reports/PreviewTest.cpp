@@ -1,19 +1,21 @@
 // The preview window driven through its named controls.
 #include "ReportFixture.h"
+#include "data/Database.h"
 #include "reports/ReportPreview.h"
 #include "reports/engine/FormulaText.h"
 #include "reports/engine/ReportJob.h"
-#include "data/Database.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace dalvoria::reports;
@@ -31,7 +33,8 @@ protected:
         givenAgency(1, "Sunset Travel");
         dalvoria::data::Database::transaction([] {
             for (int i = 1; i <= 200; ++i) {
-                givenReservation({i, "2020-01-02", "2020-01-10", 1, false, QString("Guest %1").arg(i), 0});
+                givenReservation(
+                    {i, "2020-01-02", "2020-01-10", 1, false, QString("Guest %1").arg(i), 0});
                 givenLine({i, i, 1, 1, 1, 2, 450000, "10:00:00"});
             }
         });
@@ -126,16 +129,39 @@ TEST_F(PreviewOfManyPages, saveAsPdfWritesTheFileOrSaysWhyNot) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
-    EXPECT_TRUE(preview->lStatus->text().startsWith("Saved as ")) << preview->lStatus->text().toStdString();
+    EXPECT_TRUE(preview->lStatus->text().startsWith("Saved as "))
+        << preview->lStatus->text().toStdString();
 
     preview->choosePdfPath = [&] { return dir.file("saved.pdf/inside.pdf"); };
     QTest::mouseClick(preview->bSavePdf, Qt::LeftButton);
-    EXPECT_TRUE(preview->lStatus->text().startsWith("There has been an error 20530 ")) << preview->lStatus->text().toStdString();
+    EXPECT_TRUE(preview->lStatus->text().startsWith("There has been an error 20530 "))
+        << preview->lStatus->text().toStdString();
 
     preview->choosePdfPath = [] { return QString(); }; // cancelled: nothing happens
     preview->lStatus->clear();
     QTest::mouseClick(preview->bSavePdf, Qt::LeftButton);
     EXPECT_TRUE(preview->lStatus->text().isEmpty());
+}
+
+TEST_F(PreviewOfManyPages, savingAsPdfCanBeCancelledAndThenWritesNothing) {
+    ASSERT_GT(preview->pageCount(), 1);
+    const QString path = dir.file("cancelled.pdf");
+    preview->choosePdfPath = [&] { return path; };
+    // Cancel as soon as the saving has begun, as a user would.
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* p = preview->findChild<QProgressDialog*>("progress")) {
+            p->cancel();
+            cancelled = true;
+        }
+    });
+    poll.start(0);
+    QTest::mouseClick(preview->bSavePdf, Qt::LeftButton);
+    poll.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(preview->lStatus->text(), "Saving as PDF was cancelled; nothing was written.");
 }
 
 TEST_F(PreviewOfManyPages, printWithoutAPrinterSaysSoAndKeepsThePreview) {
@@ -145,7 +171,8 @@ TEST_F(PreviewOfManyPages, printWithoutAPrinterSaysSoAndKeepsThePreview) {
     preview->choosePrinter = [&](QPrinter&) { return asked = true; };
     QTest::mouseClick(preview->bPrint, Qt::LeftButton);
     EXPECT_FALSE(asked);
-    EXPECT_TRUE(preview->lStatus->text().startsWith("No printer is installed")) << preview->lStatus->text().toStdString();
+    EXPECT_TRUE(preview->lStatus->text().startsWith("No printer is installed"))
+        << preview->lStatus->text().toStdString();
     EXPECT_TRUE(preview->isVisible());
 }
 
