@@ -4,6 +4,7 @@
 // tested with the editor.
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "data/Cursor.h"
 #include "data/Schema.h"
 #include "reference/SimpleEdit.h"
@@ -32,17 +33,6 @@ using namespace dalvoria;
 using ui::appState;
 
 namespace {
-
-qint64 given(const QString& table, const QVariantMap& fields) {
-    data::Cursor c(data::Source::table(table));
-    c.addNew();
-    const data::TableDef* t = data::Schema::instance().table(table);
-    const qint64 id = t->counter() ? c.integer(t->counter()->name) : 0;
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        c.setValue(it.key(), it.value());
-    c.update();
-    return id;
-}
 
 qint64 countWhere(const QString& table, const QString& field, const QString& value) {
     return data::Cursor(data::Source::filtered(table, field + " = ?", {value})).recordCount();
@@ -204,11 +194,11 @@ class EditorLifecycleTest : public ::testing::TestWithParam<EditorCase> {
 protected:
     void SetUp() override {
         ui::resetUiState();
-        owners.agency = given("Agency", {{"AName", "Owner Agency"}});
-        owners.tour = given("Tour", {{"tName", "Owner Tour"}});
-        owners.reservation = given("Res", {{"rAgency", owners.agency},
-                                           {"rDate", QDate(2024, 3, 1)},
-                                           {"rTourDate", QDate(2024, 3, 5)}});
+        owners.agency = test::givenRecord("Agency", {{"AName", "Owner Agency"}});
+        owners.tour = test::givenRecord("Tour", {{"tName", "Owner Tour"}});
+        owners.reservation = test::givenRecord("Res", {{"rAgency", owners.agency},
+                                                       {"rDate", QDate(2024, 3, 1)},
+                                                       {"rTourDate", QDate(2024, 3, 5)}});
         opener = new ui::Window;
         opener->setObjectName("opener");
         ASSERT_TRUE(ui::showAndActivate(opener));
@@ -230,7 +220,7 @@ protected:
         }
         QVariantMap f = c().fields(owners);
         f[c().field] = name;
-        return given(c().table, f);
+        return test::givenRecord(c().table, f);
     }
     QString storedName(qint64 id) const {
         const data::TableDef* t = data::Schema::instance().table(c().table);

@@ -3,6 +3,7 @@
 // lies on the screen at its given position.
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "app/RegisterWindows.h"
 #include "app/fAbout.h"
 #include "app/fLogin.h"
@@ -35,17 +36,6 @@ using namespace dalvoria;
 using ui::appState;
 
 namespace {
-
-qint64 given(const QString& table, const QVariantMap& fields) {
-    data::Cursor c(data::Source::table(table));
-    c.addNew();
-    const data::TableDef* t = data::Schema::instance().table(table);
-    const qint64 id = t->counter() ? c.integer(t->counter()->name) : 0;
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        c.setValue(it.key(), it.value());
-    c.update();
-    return id;
-}
 
 // What the records the windows open on are.
 struct Records {
@@ -171,19 +161,20 @@ protected:
         ui::resetUiState();
         ui::WindowRegistry::clear();
         app::registerAllWindows();
-        records.agency = given("Agency", {{"AName", "Sunrise Travel"}});
-        records.agent =
-            given("AgencyEmployee", {{"AeAgency", records.agency}, {"AeName", longAgentName}});
-        records.tour = given("Tour", {{"tName", "Harbour"}});
-        records.special = given("Special", {{"sTour", records.tour}, {"sName", "Adult"}});
-        records.reservation = given("Res", {{"rAgency", records.agency},
-                                            {"rAgencyEmployee", records.agent},
-                                            {"rDate", QDate(2024, 3, 1)},
-                                            {"rTourDate", QDate(2024, 3, 5)}});
-        records.line = given("Res2", {{"r2Link", records.reservation},
-                                      {"r2Tour", records.tour},
-                                      {"r2Special", records.special},
-                                      {"r2Pax", 2}});
+        records.agency = test::givenRecord("Agency", {{"AName", "Sunrise Travel"}});
+        records.agent = test::givenRecord(
+            "AgencyEmployee", {{"AeAgency", records.agency}, {"AeName", longAgentName}});
+        records.tour = test::givenRecord("Tour", {{"tName", "Harbour"}});
+        records.special =
+            test::givenRecord("Special", {{"sTour", records.tour}, {"sName", "Adult"}});
+        records.reservation = test::givenRecord("Res", {{"rAgency", records.agency},
+                                                        {"rAgencyEmployee", records.agent},
+                                                        {"rDate", QDate(2024, 3, 1)},
+                                                        {"rTourDate", QDate(2024, 3, 5)}});
+        records.line = test::givenRecord("Res2", {{"r2Link", records.reservation},
+                                                  {"r2Tour", records.tour},
+                                                  {"r2Special", records.special},
+                                                  {"r2Pax", 2}});
         appState().IsSupervisor = true;
         main = new app::fMainTour;
         ASSERT_TRUE(ui::showAndActivate(main));

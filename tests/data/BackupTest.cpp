@@ -1,6 +1,7 @@
 #include "data/Backup.h"
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "data/Database.h"
 
 #include <QCryptographicHash>
@@ -16,18 +17,12 @@
 #include <unistd.h>
 
 using namespace dalvoria;
+using dalvoria::test::digestOf;
 using data::BackupError;
 using data::Database;
 using test::TempDataDir;
 
 namespace {
-
-QByteArray digestOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // A connection of its own, as another program on the same files would have.
 class Raw {

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "data/Cursor.h"
 #include "data/Schema.h"
 
@@ -13,15 +14,10 @@
 #include <unistd.h>
 
 using namespace dalvoria::data;
+using dalvoria::test::digestOf;
 using dalvoria::test::TempDataDir;
 
 namespace {
-
-QByteArray digestOf(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 int errorNumberOf(const std::function<void()>& fn) {
     try {

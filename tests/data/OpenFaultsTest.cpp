@@ -2,6 +2,7 @@
 // read-only; errors classified by SQLite's result codes; user text quoted.
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/UserText.h"
@@ -15,15 +16,10 @@
 #include <unistd.h>
 
 using namespace dalvoria::data;
+using dalvoria::test::digestOf;
 using dalvoria::test::TempDataDir;
 
 namespace {
-
-QByteArray digestOf(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 DbError errorOf(const std::function<void()>& fn) {
     try {
@@ -78,7 +74,8 @@ TEST(OpenAfterCrash, aHotJournalLeftByADeadSaveIsRolledBackAndTheFileOpens) {
         TempDataDir dir;
         Database::transaction([] {
             for (int i = 0; i < 500; ++i)
-                Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("Hotel %1").arg(i)});
+                Database::exec("INSERT INTO Hotel (hName) VALUES (?)",
+                               {QString("Hotel %1").arg(i)});
         });
         const QString path = rollbackModeFile(dir);
         // A child process dies in the middle of a save that has already

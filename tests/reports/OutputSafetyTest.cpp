@@ -2,6 +2,7 @@
 // database files, no output from a read that failed part-way, no truncated
 // file after a failed write, and a full disk said in words.
 #include "ReportFixture.h"
+#include "TestData.h"
 #include "data/Database.h"
 #include "reports/ReportCommand.h"
 #include "reports/engine/ReportError.h"
@@ -22,13 +23,6 @@ using namespace dalvoria::reports;
 using namespace dalvoria::test;
 
 namespace {
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -56,8 +50,8 @@ TEST(ReportOutput, neverGoesToADatabaseFileOfTheDataDirectory) {
         "Tour.mdb",     "Tour_arc.mdb",     "Tour.mdb-journal",     "Tour.mdb-wal",
         "Tour.mdb-shm", "Tour_arc.mdb-wal", "Tour_arc.mdb-journal", "link.txt",
         "arc-link.pdf", "sub/../Tour.mdb"};
-    const QByteArray main = digest(dir.file("Tour.mdb")),
-                     archive = digest(dir.file("Tour_arc.mdb"));
+    const QByteArray main = digestOf(dir.file("Tour.mdb")),
+                     archive = digestOf(dir.file("Tour_arc.mdb"));
     for (const QString& name : names)
         for (const char* format : {"--text", "--pdf", "--xls", "--html"}) {
             SCOPED_TRACE(name.toStdString() + " " + format);
@@ -69,8 +63,8 @@ TEST(ReportOutput, neverGoesToADatabaseFileOfTheDataDirectory) {
             EXPECT_TRUE(err.contains("database file")) << err.toStdString();
             EXPECT_EQ(QFile::exists(dir.file(name)), existed);
         }
-    EXPECT_EQ(digest(dir.file("Tour.mdb")), main);
-    EXPECT_EQ(digest(dir.file("Tour_arc.mdb")), archive);
+    EXPECT_EQ(digestOf(dir.file("Tour.mdb")), main);
+    EXPECT_EQ(digestOf(dir.file("Tour_arc.mdb")), archive);
     // A file of another name beside them is written as usual.
     QString err;
     EXPECT_EQ(
