@@ -17,14 +17,24 @@
 #include "reports/engine/ReportDocument.h"
 #include "reports/engine/ReportJob.h"
 #include "reports/engine/ReportRenderer.h"
+#include "reports/engine/TextFace.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#ifdef DALVORIA_BENCH_CAIRO
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <fontconfig/fontconfig.h>
+#endif
 
 using namespace dalvoria;
 using namespace dalvoria::reports;
@@ -147,22 +157,155 @@ REPORT_BENCHMARKS(billing_month, "billing.rpt", monthFormula, 3);
 REPORT_BENCHMARKS(psba_year, "psba.rpt", yearFormula, 3);
 REPORT_BENCHMARKS(dsba_year, "dsba.rpt", yearFormula, 1);
 
+// The filled year of dollar sales, made once for the writers below.
+const RenderedReport& dsbaYear() {
+    static const auto r = [] {
+        const ReportDefinition def = DefinitionReader::load("dsba.rpt", {});
+        RenderRequest request;
+        request.selection = FormulaCompiler(def.tables()).compile(yearFormula);
+        return ReportRenderer::render(readOnly(), def, request);
+    }();
+    return *r;
+}
+
+void pagesPerSecond(benchmark::State& state, const RenderedReport& r, qint64 bytes) {
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["pages"] = r.pageCount();
+    state.counters["pages/s"] = benchmark::Counter(
+        double(r.pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The PDF writer alone, on the year of dollar sales already filled.
 void BM_PdfPagesPerSecond(benchmark::State& state) {
-    const ReportDefinition def = DefinitionReader::load("dsba.rpt", {});
-    RenderRequest request;
-    request.selection = FormulaCompiler(def.tables()).compile(yearFormula);
-    const auto r = ReportRenderer::render(readOnly(), def, request);
+    const RenderedReport& r = dsbaYear();
+    qint64 bytes = 0;
     for (auto _ : state) {
-        QByteArray pdf = ReportDocument::pdf(*r);
+        QByteArray pdf = ReportDocument::pdf(r);
         benchmark::DoNotOptimize(pdf);
-        state.counters["MB"] = double(pdf.size()) / 1e6;
+        bytes = pdf.size();
     }
-    state.counters["pages"] = r->pageCount();
-    state.counters["pages/s"] = benchmark::Counter(
-        double(r->pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    pagesPerSecond(state, r, bytes);
 }
 BENCHMARK(BM_PdfPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same pages through Qt's own PDF engine (a QPdfWriter painted with
+// glyph runs, as printing does): what the writer above replaced.
+void BM_QtPdfEnginePagesPerSecond(benchmark::State& state) {
+    const RenderedReport& r = dsbaYear();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(QPageLayout(
+                QPageSize(QPageSize::Letter),
+                r.layout.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, {}));
+            writer.setResolution(int(ReportLayout::dpi));
+            ReportDocument::print(r, writer);
+        }
+        bytes = pdf.size();
+    }
+    pagesPerSecond(state, r, bytes);
+}
+BENCHMARK(BM_QtPdfEnginePagesPerSecond)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+#ifdef DALVORIA_BENCH_CAIRO
+// The other way considered: cairo's PDF surface, fed each value's glyphs
+// with their characters (so it writes the map back to the text), in the
+// same fonts, found through fontconfig.
+class CairoOutput : public PageOutput {
+public:
+    CairoOutput(const RenderedReport& r, QByteArray& out) {
+        const QSizeF paper = r.layout.page * (72 / ReportLayout::dpi);
+        surface_ = cairo_pdf_surface_create_for_stream(&CairoOutput::write, &out, paper.width(),
+                                                       paper.height());
+        cr_ = cairo_create(surface_);
+        const qreal unit = 72 / ReportLayout::dpi * r.layout.scale;
+        cairo_scale(cr_, unit, unit);
+    }
+    ~CairoOutput() override {
+        for (auto& [face, f] : faces_)
+            cairo_font_face_destroy(f);
+        cairo_destroy(cr_);
+        cairo_surface_finish(surface_);
+        cairo_surface_destroy(surface_);
+    }
+
+    void text(const TextFace& face, qreal x, qreal baseline, const QString& s) override {
+        cairo_set_font_face(cr_, fontFace(face));
+        cairo_set_font_size(cr_, face.font().pixelSize());
+        glyphs_.clear();
+        clusters_.clear();
+        const QByteArray utf8 = s.toUtf8();
+        for (QChar c : s) {
+            quint32 g = 0;
+            qreal advance = 0;
+            face.glyph(c, g, advance);
+            glyphs_.push_back({g, x, baseline});
+            clusters_.push_back({int(QString(c).toUtf8().size()), 1});
+            x += advance;
+        }
+        cairo_show_text_glyphs(cr_, utf8.constData(), int(utf8.size()), glyphs_.data(),
+                               int(glyphs_.size()), clusters_.data(), int(clusters_.size()),
+                               cairo_text_cluster_flags_t(0));
+    }
+    void rule(QPointF from, QPointF to, qreal width) override {
+        cairo_set_line_width(cr_, width);
+        cairo_move_to(cr_, from.x(), from.y());
+        cairo_line_to(cr_, to.x(), to.y());
+        cairo_stroke(cr_);
+    }
+    void endPage() override { cairo_show_page(cr_); }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    std::map<const TextFace*, cairo_font_face_t*> faces_;
+    std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+
+    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data),
+                                                  qsizetype(length));
+        return CAIRO_STATUS_SUCCESS;
+    }
+    cairo_font_face_t* fontFace(const TextFace& face) {
+        auto& f = faces_[&face];
+        if (!f) {
+            FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(
+                qPrintable(face.font().family() + (face.font().bold() ? ":bold" : ""))));
+            FcConfigSubstitute(nullptr, p, FcMatchPattern);
+            FcDefaultSubstitute(p);
+            FcResult result;
+            FcPattern* match = FcFontMatch(nullptr, p, &result);
+            f = cairo_ft_font_face_create_for_pattern(match);
+            FcPatternDestroy(match);
+            FcPatternDestroy(p);
+        }
+        return f;
+    }
+};
+
+void BM_CairoPagesPerSecond(benchmark::State& state) {
+    const RenderedReport& r = dsbaYear();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QByteArray pdf;
+        {
+            CairoOutput out(r, pdf);
+            ReportDocument::drawPages(r, out);
+        }
+        bytes = pdf.size();
+    }
+    pagesPerSecond(state, r, bytes);
+}
+BENCHMARK(BM_CairoPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+#endif
 
 } // namespace
 

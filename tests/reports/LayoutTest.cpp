@@ -100,12 +100,44 @@ QString readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString pdfText(const QString& pdf, bool layout = true) {
+// A poppler tool's output; what it says on stderr (warnings about the
+// file) comes after a marker no report prints.
+struct Poppler {
+    QString out, err;
+};
+Poppler poppler(const QString& program, const QStringList& args) {
     QProcess p;
-    p.start("pdftotext", layout ? QStringList{"-layout", pdf, "-"} : QStringList{pdf, "-"});
+    p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return "pdftotext failed: " + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
+        return {{}, program + " failed: " + QString::fromUtf8(p.readAllStandardError())};
+    return {QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString pdfText(const QString& pdf, bool layout = true) {
+    const Poppler p =
+        poppler("pdftotext", layout ? QStringList{"-layout", pdf, "-"} : QStringList{pdf, "-"});
+    return p.err.isEmpty() ? p.out : p.out + "\npoppler: " + p.err;
+}
+
+// The fonts pdffonts lists, one line each; empty when it lists none.
+QStringList pdfFonts(const QString& pdf) {
+    const Poppler p = poppler("pdffonts", {pdf});
+    QStringList lines = p.out.split(u'\n', Qt::SkipEmptyParts).mid(2); // past the heading
+    if (!p.err.isEmpty())
+        lines << "poppler: " + p.err;
+    return lines;
+}
+
+// Every font embedded as a subset with its map back to the characters:
+// pdffonts' "emb", "sub" and "uni" columns all "yes".
+void expectEmbeddedSubsets(const QStringList& fonts) {
+    EXPECT_FALSE(fonts.isEmpty());
+    for (const QString& f : fonts)
+        EXPECT_TRUE(QRegularExpression(R"(^[A-Z]{6}\+\S+ .*\byes\s+yes\s+yes\s+\d+\s+\d+\s*$)")
+                        .match(f)
+                        .hasMatch())
+            << f.toStdString();
 }
 
 class LongestValues : public ::testing::Test {
@@ -190,6 +222,8 @@ TEST_F(LongestValues, noLayoutCutsAValueInPdfTextOrHtml) {
         }
         for (const QString& out : {text, html, pdf})
             EXPECT_FALSE(out.contains(QChar(0x2026)) || out.contains("...")) << "an ellipsis";
+        EXPECT_FALSE(pdf.contains("poppler:")) << pdf.toStdString();
+        expectEmbeddedSubsets(pdfFonts(dir.file(base + ".pdf")));
     }
 }
 
@@ -452,6 +486,52 @@ TEST_F(ReportOnRows, pdfTextIsSearchableWithoutLigatures) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("/FontFile2")); // the font travels with the file
+}
+
+// Characters the report's font lacks are shown in a font that has them (a
+// CJK name), characters past the first 65,536 too, and all read back.
+TEST_F(ReportOnRows, pdfShowsCharactersTheFontLacksAndTheyReadBack) {
+    const QString name = QString::fromUtf8("東京 Pacific \U0001D5A0gency \U0001F600");
+    agency(1, name, "1 Quay");
+    reservation(1, 1, QString::fromUtf8("Zoë Ωmega"), {{1, 450000, 45000, 0}});
+    job.setReportFile("billing.rpt");
+    job.setFileFormat(ReportJob::FileFormat::Pdf);
+    job.setFilePath(dir.file("b.pdf"));
+    ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
+    const QString text = pdfText(dir.file("b.pdf"), false);
+    EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Zoë Ωmega"))) << text.toStdString();
+    const QStringList fonts = pdfFonts(dir.file("b.pdf"));
+    expectEmbeddedSubsets(fonts);
+    EXPECT_TRUE(fonts.join(u'\n').contains("DroidSansFallback")) << fonts.join(u'\n').toStdString();
+    const Poppler png = poppler("pdftoppm", {"-r", "40", "-png", dir.file("b.pdf"), dir.file("b")});
+    EXPECT_TRUE(png.err.isEmpty()) << png.err.toStdString();
+}
+
+// Each string ends where the layout measured it: amounts of different
+// widths in a right-aligned column end at one edge.
+TEST_F(ReportOnRows, pdfRightAlignedFiguresEndAtOneEdge) {
+    agency(1, "Harbor Travel", "1 Quay");
+    reservation(1, 1, "Ann Lee", {{1, 450000, 45000, 0}, {12, 123456700, 1111100, 0}});
+    reservation(2, 1, "Bo Kim", {{3, 11100, 1100, 0}});
+    job.setReportFile("billing.rpt");
+    job.setFileFormat(ReportJob::FileFormat::Pdf);
+    job.setFilePath(dir.file("b.pdf"));
+    ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
+    const Poppler boxes = poppler("pdftotext", {"-bbox", dir.file("b.pdf"), "-"});
+    ASSERT_TRUE(boxes.err.isEmpty()) << boxes.err.toStdString();
+    QMap<QString, double> right; // word -> its right end
+    const QRegularExpression word(
+        R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto m = word.globalMatch(boxes.out); m.hasNext();) {
+        const auto w = m.next();
+        right.insert(w.captured(2), w.captured(1).toDouble());
+    }
+    // The line totals ($45.00, $12,345.67, $1.11) stand in one column.
+    ASSERT_TRUE(right.contains("$45.00") && right.contains("$12,345.67") && right.contains("$1.11"))
+        << boxes.out.toStdString();
+    EXPECT_NEAR(right["$45.00"], right["$12,345.67"], 0.05);
+    EXPECT_NEAR(right["$1.11"], right["$12,345.67"], 0.05);
 }
 
 } // namespace

@@ -1,38 +1,40 @@
 #include "ReportDocument.h"
 
+#include "PdfWriter.h"
 #include "ReportError.h"
 
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <algorithm>
 #include <map>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace dalvoria::reports {
 
 namespace {
 
-class PagePainter {
+constexpr qreal ruleWidth = 0.8;
+
+class PainterOutput : public PageOutput {
 public:
-    PagePainter(const RenderedReport& r, QPainter& p) : r_(r), l_(r.layout), p_(p) {
-        const auto& cols = r.definition.columns;
-        for (size_t c = 0; c < cols.size(); ++c)
-            if (cols[c].total != TotalKind::None)
-                totalColumns_.push_back(c);
+    explicit PainterOutput(QPainter& p) : p_(p) {}
+
+    void text(const TextFace& f, qreal x, qreal baseline, const QString& s) override {
+        Gathered& g = gathered_[&f];
+        if (!f.gather(s, x, baseline, g.glyphs, g.positions))
+            f.draw(p_, x, baseline, s);
     }
 
-    void page(int page) {
-        y_ = ReportLayout::margin;
-        for (const auto& h : r_.pageHeader(page))
-            header(h);
-        for (int i = r_.pageStarts[size_t(page)]; i < r_.pageEnd(page); ++i)
-            line(r_.lines[size_t(i)]);
-        // Each font's glyphs of the page as one run: a PDF gets one text
-        // object per font and page instead of one per value.
+    void rule(QPointF from, QPointF to, qreal width) override {
+        p_.save();
+        p_.setPen(QPen(Qt::black, width));
+        p_.drawLine(from, to);
+        p_.restore();
+    }
+
+    // Each font's glyphs of the page as one run: a printer gets one text
+    // object per font and page instead of one per value.
+    void endPage() override {
         for (auto& [face, g] : gathered_) {
             if (g.glyphs.isEmpty())
                 continue;
@@ -47,26 +49,57 @@ public:
     }
 
 private:
-    const RenderedReport& r_;
-    const ReportLayout& l_;
     QPainter& p_;
-    std::vector<size_t> totalColumns_;
-    qreal y_ = 0;
-
-    qreal left() const { return ReportLayout::margin; }
-
     struct Gathered {
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
     std::map<const TextFace*, Gathered> gathered_;
+};
+
+class PdfOutput : public PageOutput {
+public:
+    explicit PdfOutput(PdfWriter& w) : w_(w) {}
+    void text(const TextFace& f, qreal x, qreal baseline, const QString& s) override {
+        w_.text(f, x, baseline, s);
+    }
+    void rule(QPointF from, QPointF to, qreal width) override { w_.line(from, to, width); }
+    void endPage() override { w_.endPage(); }
+
+private:
+    PdfWriter& w_;
+};
+
+class PagePainter {
+public:
+    PagePainter(const RenderedReport& r, PageOutput& out) : r_(r), l_(r.layout), out_(out) {
+        const auto& cols = r.definition.columns;
+        for (size_t c = 0; c < cols.size(); ++c)
+            if (cols[c].total != TotalKind::None)
+                totalColumns_.push_back(c);
+    }
+
+    void page(int page) {
+        y_ = ReportLayout::margin;
+        for (const auto& h : r_.pageHeader(page))
+            header(h);
+        for (int i = r_.pageStarts[size_t(page)]; i < r_.pageEnd(page); ++i)
+            line(r_.lines[size_t(i)]);
+        out_.endPage();
+    }
+
+private:
+    const RenderedReport& r_;
+    const ReportLayout& l_;
+    PageOutput& out_;
+    std::vector<size_t> totalColumns_;
+    qreal y_ = 0;
+
+    qreal left() const { return ReportLayout::margin; }
 
     // Text in a row of height h whose top is y_, at x.
     void text(const TextFace& f, qreal x, qreal h, const QString& s) {
-        const qreal baseline = y_ + (h - f.height()) / 2 + f.ascent();
-        Gathered& g = gathered_[&f];
-        if (!f.gather(s, x, baseline, g.glyphs, g.positions))
-            f.draw(p_, x, baseline, s);
+        out_.text(f, x, y_ + (h - f.height()) / 2 + f.ascent(), s);
     }
 
     void centred(const TextFace& f, qreal h, const QString& s) {
@@ -119,10 +152,7 @@ private:
             for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(captions.size()); ++c)
                 cell(*l_.bold, c, captions[int(c)]);
             const qreal rule = y_ + l_.bodyLine + 1;
-            p_.save();
-            p_.setPen(QPen(Qt::black, 0.8));
-            p_.drawLine(QPointF(left(), rule), QPointF(left() + l_.bodyWidth(), rule));
-            p_.restore();
+            out_.rule(QPointF(left(), rule), QPointF(left() + l_.bodyWidth(), rule), ruleWidth);
             y_ += l_.bodyLine * 1.5;
             break;
         }
@@ -163,11 +193,8 @@ private:
                 text(face, left(), l_.bodyLine, label);
             }
             if (l.kind == ReportLine::ReportFooter && !totalColumns_.empty()) {
-                p_.save();
-                p_.setPen(QPen(Qt::black, 0.8));
                 const qreal x0 = left() + l_.columnLeft[totalColumns_.front()];
-                p_.drawLine(QPointF(x0, y_ + 1), QPointF(left() + l_.bodyWidth(), y_ + 1));
-                p_.restore();
+                out_.rule(QPointF(x0, y_ + 1), QPointF(left() + l_.bodyWidth(), y_ + 1), ruleWidth);
             }
             for (size_t c : totalColumns_)
                 cell(face, c, l.cells.value(int(c)));
@@ -190,7 +217,8 @@ void ReportDocument::drawPage(const RenderedReport& r, int page, QPainter& paint
     painter.translate(target.topLeft());
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.setPen(Qt::black);
-    PagePainter(r, painter).page(page);
+    PainterOutput out(painter);
+    PagePainter(r, out).page(page);
     painter.restore();
 }
 
@@ -213,41 +241,34 @@ bool ReportDocument::print(const RenderedReport& r, QPagedPaintDevice& device, i
     return true;
 }
 
+bool ReportDocument::drawPages(const RenderedReport& r, PageOutput& out,
+                               const RenderProgress& progress) {
+    PagePainter painter(r, out);
+    const int pages = r.pageCount();
+    for (int p = 0; p < pages; ++p) {
+        painter.page(p);
+        if (progress && !progress(p + 1, pages))
+            return false;
+    }
+    return true;
+}
+
 void ReportDocument::writePdf(const RenderedReport& r, QIODevice& device,
                               const RenderProgress& progress) {
-#ifdef __GLIBC__
-    // The PDF writer allocates and frees a page's worth of buffers for every
-    // page; with glibc's default thresholds each free hands the memory back
-    // to the system and the next page faults it in again (measured: a
-    // quarter of the time of a long PDF). Keep it.
-    static const bool tuned = [] {
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
-        return true;
-    }();
-    (void)tuned;
-#endif
-    bool done = true;
-    {
-        QPdfWriter writer(&device);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::Letter),
-                        r.layout.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                        QMarginsF(0, 0, 0, 0)));
-        writer.setResolution(int(ReportLayout::dpi));
-        writer.setCreator("Dalvoria");
-        writer.setTitle(r.title());
-        done = print(r, writer, 0, -1, progress);
-    }
-    if (!done)
+    // Letter paper in points; the layout's drawing units are 96-dpi pixels
+    // divided by its scale.
+    const QSizeF paper = r.layout.page * (72 / ReportLayout::dpi);
+    PdfWriter writer(device, paper, 72 / ReportLayout::dpi * r.layout.scale, r.title());
+    PdfOutput out(writer);
+    if (!drawPages(r, out, progress))
         throw ReportError(rerr::Cancelled, "The report was cancelled.");
+    writer.finish();
 }
 
 QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& progress) {
     QByteArray bytes;
-    bytes.reserve(qsizetype(r.pageCount()) * 6000 +
-                  60000); // about what a page takes: no copying as it grows
+    bytes.reserve(qsizetype(r.pageCount()) * 4000 +
+                  100000); // about what a page takes: no copying as it grows
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     writePdf(r, buffer, progress);

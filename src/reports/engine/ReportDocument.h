@@ -1,9 +1,10 @@
 #pragma once
 
-// Draws the filled report's pages with a painter: on the screen (the
-// preview), on a printer or into a PDF. Rows are placed from the layout's
-// measured columns and drawn as glyph runs made once per distinct text, so
-// a page costs what its glyphs cost and nothing is laid out twice.
+// Draws the filled report's pages: with a painter on the screen (the
+// preview) or a printer, or into a PDF of our own writing (one shown string
+// per value, fonts embedded as subsets). Rows are placed from the layout's
+// measured columns, so a page costs what its text costs and nothing is laid
+// out twice.
 
 #include "RenderedReport.h"
 
@@ -18,6 +19,17 @@ namespace dalvoria::reports {
 // Told after each page (done of total); returning false cancels.
 using RenderProgress = std::function<bool(int done, int total)>;
 
+// What pages are drawn onto, in the layout's drawing units (y downwards):
+// a painter, the PDF writer.
+class PageOutput {
+public:
+    virtual ~PageOutput() = default;
+    // s with its left end at x and its baseline at baseline, in face.
+    virtual void text(const TextFace& face, qreal x, qreal baseline, const QString& s) = 0;
+    virtual void rule(QPointF from, QPointF to, qreal width) = 0;
+    virtual void endPage() {}
+};
+
 class ReportDocument {
 public:
     // Draws one page scaled into target (in the painter's coordinates).
@@ -29,6 +41,11 @@ public:
     // (the pages drawn so far stay drawn).
     static bool print(const RenderedReport& r, QPagedPaintDevice& device, int first = 0,
                       int last = -1, const RenderProgress& progress = {});
+
+    // Every page onto out, progress told after each; false when it
+    // cancelled.
+    static bool drawPages(const RenderedReport& r, PageOutput& out,
+                          const RenderProgress& progress = {});
 
     // The whole report as a PDF: fonts embedded as subsets, text that reads
     // back and searches as printed. Throws ReportError 20545 when progress

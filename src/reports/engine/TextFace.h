@@ -51,6 +51,16 @@ public:
                 QList<QPointF>& positions) const;
     const QRawFont& rawFont() const { return raw_; }
 
+    // The glyph this font draws c with and its advance (as width() counts
+    // it); false when the font lacks c.
+    bool glyph(QChar c, quint32& glyph, qreal& advance) const {
+        if (!known(c))
+            return false;
+        glyph = glyph_[c.unicode()];
+        advance = advance_[c.unicode()];
+        return true;
+    }
+
 private:
     QFont font_;
     QRawFont raw_;
