@@ -33,9 +33,14 @@ constexpr int infoObject = 4;
 // of shown strings compress about as well at this level as at the default.
 constexpr int compressionLevel = 1;
 
+// Coordinates are written to a hundredth of a drawing unit.
+double rounded(double v) {
+    return std::round(v * 100) / 100;
+}
+
 void appendNumber(std::string& out, double v) {
     char buf[32];
-    v = std::round(v * 100) / 100;
+    v = rounded(v);
     if (v == 0)
         v = 0; // no "-0"
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
@@ -402,12 +407,16 @@ void PdfWriter::text(const TextFace& face, qreal x, qreal baseline, QStringView 
                 d->textFont = font;
             }
             if (!placed) {
-                appendNumber(t, at - d->lineX);
+                // Moves are relative: keep the origin where the rounded
+                // moves put it, so rounding never adds up down a page.
+                const qreal dx = rounded(at - d->lineX);
+                const qreal dy = rounded(baseline - d->lineY);
+                appendNumber(t, dx);
                 t += ' ';
-                appendNumber(t, d->lineY - baseline);
+                appendNumber(t, -dy);
                 t += " Td\n";
-                d->lineX = at;
-                d->lineY = baseline;
+                d->lineX += dx;
+                d->lineY += dy;
                 placed = true;
             }
             t += '<';
