@@ -247,6 +247,10 @@ void fMainTour::openAbout() {
     ui::openWindow(this, new fAbout(this), ui::Opening::DisableOpener);
 }
 
+void fMainTour::makeUsable() {
+    setEnabled(true);
+}
+
 void fMainTour::closeEvent(QCloseEvent* e) {
     // While a child is open the main window is disabled and takes no input,
     // its close box included: ending the program now would drop the work

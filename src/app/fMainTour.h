@@ -8,8 +8,10 @@
 //
 // Every entry opens its window by name through the window registry
 // (ui/WindowRegistry.h) after setting the AppState values its window
-// expects; an entry whose window is not registered opens nothing.
+// expects; an entry whose window is not registered opens nothing. The
+// other subsystems reach it only as ui::MainWindowServices.
 
+#include "ui/MainWindowServices.h"
 #include "ui/Window.h"
 
 #include <QStringList>
@@ -23,7 +25,7 @@ class QPushButton;
 
 namespace dalvoria::app {
 
-class fMainTour : public ui::Window {
+class fMainTour : public ui::Window, public ui::MainWindowServices {
     Q_OBJECT
 public:
     // The seventeen entries that only supervisors may use.
@@ -98,6 +100,9 @@ public:
     // of that name is registered.
     void openEntry(const QString& windowName, const std::function<void()>& prepare = {});
     void openAbout();
+
+    // ui::MainWindowServices.
+    void makeUsable() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

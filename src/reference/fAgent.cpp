@@ -3,12 +3,10 @@
 #include "FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
-#include "ui/LookupCombo.h"
 #include "ui/Messages.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -16,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace dalvoria::reference {
-
-QWidget* reservationWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "fRes")
-            return w;
-    return nullptr;
-}
 
 fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     : ui::RecordEditor(parent, flagsFor(Border::Sizable)), agencyEditor_(agencyEditor) {
@@ -65,12 +56,8 @@ fAgent::~fAgent() {
 
 QVariant fAgent::agency() const {
     if (reservationMode_) {
-        QWidget* res = reservationWindow();
-        if (auto* combo = res ? res->findChild<ui::LookupCombo*>("cAgency") : nullptr)
-            return combo->key();
-        if (auto* combo = res ? res->findChild<QComboBox*>("cAgency") : nullptr)
-            return combo->currentData();
-        return {};
+        const ui::ReservationEntry* entry = ui::ReservationEntry::current();
+        return entry ? entry->currentAgency() : QVariant();
     }
     if (auto* id = agencyEditor_ ? agencyEditor_->findChild<QLineEdit*>("tID") : nullptr)
         if (!id->text().isEmpty())
@@ -136,11 +123,8 @@ void fAgent::closing() {
     if (!reservationMode_)
         return;
     ui::appState().CallerContext.clear();
-    if (QWidget* res = reservationWindow()) {
-        res->setEnabled(true);
-        if (auto* agent = res->findChild<QWidget*>("cAgent"))
-            agent->setFocus(Qt::OtherFocusReason);
-    }
+    if (ui::ReservationEntry* entry = ui::ReservationEntry::current())
+        entry->refreshAgents();
 }
 
 } // namespace dalvoria::reference

@@ -4,8 +4,8 @@
 // agency editor, it takes the agency from that editor's hidden tID box.
 // Opened by the reservation window's quick add (CallerContext "Res"), it is
 // captioned "Add an Agent", takes the agency chosen in the reservation
-// window's combo cAgency, and on closing hands the focus back to that
-// window's agent combo cAgent.
+// being entered (ui::ReservationEntry), and on closing has that window
+// refresh its agents.
 
 #include "RecordBinder.h"
 #include "ui/RecordEditor.h"
@@ -47,8 +47,5 @@ private:
     RecordBinder* binder_ = nullptr;
     bool reservationMode_ = false;
 };
-
-// The reservation window, found by its name among the top-level windows.
-QWidget* reservationWindow();
 
 } // namespace dalvoria::reference

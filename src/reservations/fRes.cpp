@@ -11,6 +11,7 @@
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
+#include "ui/ReservationPrinting.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
 
@@ -181,30 +182,12 @@ fRes::fRes(QWidget* parent)
     });
     connect(mSearch, &QAction::triggered, this,
             [this] { ui::openRegistered(this, "fResSearch2"); });
-    // The three printouts run in the reports, reached by name so that this
-    // window does not link against them. A new reservation is saved first so
-    // that the report can read it; changes to a saved one are not: the
-    // printout shows it as last saved.
-    for (QAction* entry : {mReciept, mPrint, mConf})
-        connect(entry, &QAction::triggered, this, [this, entry] {
-            if (isAddingNew()) {
-                std::optional<DbError> failed;
-                auto previous = res_->onError;
-                res_->onError = [&failed](const DbError& e) { failed = e; };
-                const bool saved = res_->updateRecord();
-                res_->onError = previous;
-                if (!saved) {
-                    Messages::error(failed ? *failed : cancelledByValidate);
-                    return;
-                }
-                reposition();
-                showCounter();
-            }
-            if (QObject* printer =
-                    qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
-                QMetaObject::invokeMethod(printer, "print", Q_ARG(QString, entry->objectName()),
-                                          Q_ARG(QString, tID->text()));
-        });
+    connect(mReciept, &QAction::triggered, this,
+            [this] { print(ui::ReservationPrintout::Receipt); });
+    connect(mPrint, &QAction::triggered, this,
+            [this] { print(ui::ReservationPrintout::Reservation); });
+    connect(mConf, &QAction::triggered, this,
+            [this] { print(ui::ReservationPrintout::Confirmation); });
 
     reposition();
     openInstance() = this;
@@ -214,6 +197,42 @@ fRes::~fRes() {
     // The grid model reads the lines cursor; let it go first.
     delete linesModel_;
     linesModel_ = nullptr;
+}
+
+// The printouts run in the reports, through the printer they provide. A
+// new reservation is saved first so that the report can read it; changes to
+// a saved one are not: the printout shows it as last saved.
+void fRes::print(ui::ReservationPrintout which) {
+    if (isAddingNew()) {
+        std::optional<DbError> failed;
+        auto previous = res_->onError;
+        res_->onError = [&failed](const DbError& e) { failed = e; };
+        const bool saved = res_->updateRecord();
+        res_->onError = previous;
+        if (!saved) {
+            Messages::error(failed ? *failed : cancelledByValidate);
+            return;
+        }
+        reposition();
+        showCounter();
+    }
+    if (ui::ReservationPrinting* printer = ui::ReservationPrinting::installed())
+        printer->print(which, tID->text());
+}
+
+QVariant fRes::currentAgency() const {
+    return cAgency->key();
+}
+
+QDate fRes::tourDate() const {
+    return data::parseUsDate(tTourDate->text()).value_or(QDate());
+}
+
+void fRes::refreshAgents() {
+    // The agent window that disabled this one is closing; the focus cannot
+    // come back into a disabled window.
+    setEnabled(true);
+    cAgent->setFocus(Qt::OtherFocusReason);
 }
 
 void fRes::openCursors() {

@@ -2,13 +2,12 @@
 
 #include "ScheduleQueries.h"
 #include "data/CursorModel.h"
-#include "data/DateText.h"
 #include "ui/AppState.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,13 +86,8 @@ fSchedWin::~fSchedWin() {
 }
 
 QDate fSchedWin::reservationTourDate() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != "fRes")
-            continue;
-        if (auto* t = w->findChild<QLineEdit*>("tTourDate"))
-            return data::parseUsDate(t->text()).value_or(QDate());
-    }
-    return {};
+    const ui::ReservationEntry* entry = ui::ReservationEntry::current();
+    return entry ? entry->tourDate() : QDate();
 }
 
 void fSchedWin::activated() {

@@ -6,6 +6,7 @@
 #include "data/Cursor.h"
 #include "ui/FieldKeys.h"
 #include "ui/LookupCombo.h"
+#include "ui/MainWindowServices.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -87,8 +88,8 @@ bool DateRangeWindow::event(QEvent* e) {
     // The employee sales window hands the main window back as soon as it
     // loses the focus, so the main window can be used beside it.
     if (e->type() == QEvent::WindowDeactivate && report_.enablesMainOnDeactivate)
-        if (QWidget* main = mainWindow())
-            main->setEnabled(true);
+        if (ui::MainWindowServices* main = ui::MainWindowServices::current())
+            main->makeUsable();
     return ui::Window::event(e);
 }
 

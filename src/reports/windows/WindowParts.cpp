@@ -4,7 +4,6 @@
 #include "reports/engine/ReportJob.h"
 #include "ui/Twips.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -71,13 +70,6 @@ void setStandardPlacement(reports::ReportJob& job) {
     job.setWindowLeft(25);
     job.setWindowTop(150);
     job.setWindowWidth(600);
-}
-
-QWidget* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("fMainTour"))
-            return w;
-    return nullptr;
 }
 
 } // namespace dalvoria::reportwindows

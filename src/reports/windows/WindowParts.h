@@ -41,7 +41,4 @@ QString todayText();
 // width 600 pixels.
 void setStandardPlacement(reports::ReportJob& job);
 
-// The main window (top-level, objectName "fMainTour"), or nullptr.
-QWidget* mainWindow();
-
 } // namespace dalvoria::reportwindows
