@@ -7,6 +7,7 @@
 #include "ui/Messages.h"
 #include "ui/Password.h"
 #include "ui/PasswordBox.h"
+#include "ui/FormParts.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -73,10 +74,7 @@ SetupDialog::SetupDialog(const QString& dataDirectory, QWidget* parent)
     bOk->setObjectName("bOk");
     bCancel = new QPushButton("Cancel");
     bCancel->setObjectName("bCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lIntro);

@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "data/Database.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -76,9 +77,7 @@ fAbout::fAbout(QWidget* owner)
     auto* top = new QHBoxLayout;
     top->addWidget(Picture1, 0, Qt::AlignTop);
     top->addLayout(text, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
+    auto* buttons = ui::buttonRow({bOk});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

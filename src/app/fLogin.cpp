@@ -11,6 +11,7 @@
 #include "ui/PasswordBox.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -119,11 +120,7 @@ fLogin::fLogin(const QString& dataDirectory)
     auto* top = new QHBoxLayout;
     top->addWidget(Picture1, 0, Qt::AlignTop);
     top->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
-    buttons->addWidget(Command1);
+    auto* buttons = ui::buttonRow({bOk, bCancel, Command1});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

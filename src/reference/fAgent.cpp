@@ -1,6 +1,6 @@
 #include "fAgent.h"
 
-#include "FormParts.h"
+#include "ui/FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
@@ -16,7 +16,7 @@
 namespace dalvoria::reference {
 
 fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(Border::Sizable)), agencyEditor_(agencyEditor) {
+    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Sizable)), agencyEditor_(agencyEditor) {
     setObjectName("fAgent");
     setWindowTitle("Agent Details");
     setRecord(
@@ -25,15 +25,12 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     binder_ = new RecordBinder(record(), "AgencyEmployee", this);
 
     auto* grid = new QGridLayout;
-    tName = addBox(grid, 0, "Name:", "tName");
-    tNotes = addBox(grid, 1, "Notes:", "tNotes");
+    tName = ui::addBox(grid, 0, "Name:", "tName");
+    tNotes = ui::addBox(grid, 1, "Notes:", "tNotes");
     tName->setMinimumWidth(ui::twipsToPixels(4000, this));
-    bOk = makeButton(this, "bOk", "Ok");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    bOk = ui::makeButton("bOk", "Ok", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

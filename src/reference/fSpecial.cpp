@@ -1,6 +1,6 @@
 #include "fSpecial.h"
 
-#include "FormParts.h"
+#include "ui/FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/LeaveCheck.h"
@@ -18,7 +18,7 @@
 namespace dalvoria::reference {
 
 fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(Border::Fixed)), tourEditor_(tourEditor) {
+    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)), tourEditor_(tourEditor) {
     setObjectName("fSpecial");
     setWindowTitle("Tour Special Details");
     setRecord(std::make_unique<data::Cursor>(data::Source::table("Special")),
@@ -29,25 +29,22 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     auto* Frame1 = new QGroupBox("Special");
     Frame1->setObjectName("Frame1");
     auto* fields = new QGridLayout(Frame1);
-    tName = addBox(fields, 0, "Name: ", "tName");
-    tDescrip = addBox(fields, 1, "Description:", "tDescrip");
-    tPrice = addBox(fields, 2, "Price:", "tPrice");
-    tNetPrice = addBox(fields, 3, "Net Price:", "tNetPrice");
+    tName = ui::addBox(fields, 0, "Name: ", "tName");
+    tDescrip = ui::addBox(fields, 1, "Description:", "tDescrip");
+    tPrice = ui::addBox(fields, 2, "Price:", "tPrice");
+    tNetPrice = ui::addBox(fields, 3, "Net Price:", "tNetPrice");
     cExtinct = new QCheckBox("No longer in use");
     cExtinct->setObjectName("cExtinct");
     fields->addWidget(cExtinct, 4, 1);
-    tID = hiddenBox(this, "tID");
+    tID = ui::hiddenBox(this, "tID");
     tDescrip->setMinimumWidth(ui::twipsToPixels(5000, this));
-    bOk = makeButton(this, "bOk", "Ok");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    bOk = ui::makeButton("bOk", "Ok", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
-    applyBorder(this, Border::Fixed);
+    ui::applyBorder(this, ui::Border::Fixed);
 
     binder_->bindText(tName, "sName");
     binder_->bindText(tDescrip, "sDescrip");

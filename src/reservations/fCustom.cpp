@@ -5,6 +5,7 @@
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -87,10 +88,7 @@ fCustom::fCustom(QWidget* parent) : ui::Window(parent) {
     Command1->setObjectName("Command1");
     Command2 = new QPushButton("Cancel", this);
     Command2->setObjectName("Command2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    auto* buttons = ui::buttonRow({Command1, Command2});
     outer->addLayout(buttons);
 
     ui::setLengthRule(tDescrip, 15,

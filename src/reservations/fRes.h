@@ -35,10 +35,15 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace dalvoria::data {
 class CursorModel;
@@ -146,6 +151,13 @@ protected:
 private:
     // fRes.cpp: layout, cursors and the record lifecycle.
     void buildLayout();
+    QMenuBar* buildMenus();
+    QHBoxLayout* buildTopLine();   // entered by, entry date, reservation number
+    QFrame* buildAgencyRow();      // agency, agent, tour date and day
+    QGroupBox* buildTourDetails(); // the lines, their buttons and the charges
+    QGroupBox* buildPickupDetails();
+    QFrame* buildGuest();
+    QVBoxLayout* buildRightColumn(); // cancelled, schedule, Ok, Close, Help, the counter
     void openCursors();
     void reposition();
     void validate(data::Action& action, bool& save);

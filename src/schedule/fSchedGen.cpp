@@ -5,6 +5,7 @@
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,9 +66,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     days->addWidget(bTommorrow);
     days->addWidget(bAnyDay);
     days->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(bClose);
+    auto* bottom = ui::buttonRow({bClose});
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(days);
     outer->addWidget(gTourCaption);

@@ -6,6 +6,7 @@
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,11 +66,7 @@ fArchive::fArchive(QWidget* parent) : ui::Window(parent) {
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(Label1);
     dateRow->addWidget(Text1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addWidget(bHelp);
+    auto* buttons = ui::buttonRow({Command1, Command2, bHelp});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dateRow);
     layout->addWidget(Frame1);

@@ -8,6 +8,7 @@
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -63,10 +64,7 @@ fCommEdit::fCommEdit(QWidget* parent) : ui::RecordEditor(parent, Qt::Window) {
     form->addRow(Label2, tPayDate);
     form->addRow(Label3, tChecknum);
     form->addRow(QString(), cPaid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

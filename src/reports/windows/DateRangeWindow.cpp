@@ -4,6 +4,7 @@
 #include "WindowParts.h"
 #include "Windows.h"
 #include "data/Cursor.h"
+#include "ui/FormParts.h"
 #include "ui/FieldKeys.h"
 #include "ui/LookupCombo.h"
 #include "ui/MainWindowServices.h"
@@ -28,27 +29,21 @@ QString numberAndDescription(int number, const QString& description) {
 } // namespace
 
 DateRangeWindow::DateRangeWindow(const DateRangeReport& report, QWidget* parent)
-    : ui::Window(parent, fixedDialogFlags()), report_(report) {
+    : ui::Window(parent, ui::flagsFor(ui::Border::Fixed)), report_(report) {
     initLayouts();
     setObjectName(report.window);
     setWindowTitle(report.caption);
 
-    tStartDate = makeBox("tStartDate");
-    tEndDate = makeBox("tEndDate");
-    bPreview = makeButton("bPreview", "Preview");
-    bCancel = makeButton("bCancel", "Cancel");
+    bPreview = ui::makeButton("bPreview", "Preview");
+    bCancel = ui::makeButton("bCancel", "Cancel");
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(makeLabel("Please provide a date range for this report:"));
-    auto* grid = new QGridLayout;
-    addRow(grid, 0, "Start Date:", tStartDate);
-    addRow(grid, 1, "End Date:", tEndDate);
-    top->addLayout(grid);
+    addDateRange(top, tStartDate, tEndDate);
     if (report.agencyPicker) {
         cAgency = new ui::LookupCombo;
         cAgency->setObjectName("cAgency");
         cAgency->setMinimumContentsLength(30);
-        top->addWidget(makeLabel("Please select an Agency:", cAgency));
+        top->addWidget(ui::labelFor("Please select an Agency:", cAgency));
         top->addWidget(cAgency);
         try {
             cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
@@ -56,12 +51,9 @@ DateRangeWindow::DateRangeWindow(const DateRangeReport& report, QWidget* parent)
             ui::Messages::error(e);
         }
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bPreview);
-    buttons->addWidget(bCancel);
+    auto* buttons = ui::buttonRow({bPreview, bCancel});
     top->addLayout(buttons);
-    fixSize(this);
+    ui::fixSize(this);
 
     if (report.enterMovesOn) {
         if (cAgency)

@@ -5,6 +5,7 @@
 #include "WindowParts.h"
 #include "Windows.h"
 #include "data/Cursor.h"
+#include "ui/FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/LookupCombo.h"
@@ -25,21 +26,21 @@ QString dayTrapMessage(int number, const QString& description) {
 }
 
 DayReportWindow::DayReportWindow(const DayReport& report, QWidget* parent)
-    : ui::Window(parent, fixedDialogFlags()), report_(report) {
+    : ui::Window(parent, ui::flagsFor(ui::Border::Fixed)), report_(report) {
     initLayouts();
     setObjectName(report.window);
     setWindowTitle(report.caption);
 
     // Made in the order the user meets them, which is also the Tab order.
-    tStartDate = makeBox("tStartDate");
+    tStartDate = ui::makeBox("tStartDate");
     auto* top = new QVBoxLayout(this);
-    top->addWidget(makeLabel(report.label, tStartDate));
+    top->addWidget(ui::labelFor(report.label, tStartDate));
     top->addWidget(tStartDate);
     if (report.selection == DaySelection::GroupDay) {
         cGroup = new ui::LookupCombo;
         cGroup->setObjectName("cGroup");
         cGroup->setMinimumContentsLength(20);
-        top->addWidget(makeLabel("Select a Group or leave blank for ALL:", cGroup));
+        top->addWidget(ui::labelFor("Select a Group or leave blank for ALL:", cGroup));
         top->addWidget(cGroup);
     }
     if (report.selection == DaySelection::Verification) {
@@ -49,7 +50,7 @@ DayReportWindow::DayReportWindow(const DayReport& report, QWidget* parent)
         cDate->setInsertPolicy(QComboBox::NoInsert);
         cDate->addItems({"Tour", "Entry"});
         cDate->setCurrentText("Tour");
-        top->addWidget(makeLabel("Date of Tour or Entry:", cDate));
+        top->addWidget(ui::labelFor("Date of Tour or Entry:", cDate));
         top->addWidget(cDate);
     }
     if (report.excel) {
@@ -57,14 +58,11 @@ DayReportWindow::DayReportWindow(const DayReport& report, QWidget* parent)
         Check1->setObjectName("Check1");
         top->addWidget(Check1);
     }
-    bPreview = makeButton("bPreview", report.previewText);
-    bCancel = makeButton("bCancel", report.cancelText);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bPreview);
-    buttons->addWidget(bCancel);
+    bPreview = ui::makeButton("bPreview", report.previewText);
+    bCancel = ui::makeButton("bCancel", report.cancelText);
+    auto* buttons = ui::buttonRow({bPreview, bCancel});
     top->addLayout(buttons);
-    fixSize(this);
+    ui::fixSize(this);
 
     if (cGroup) {
         try {
@@ -106,7 +104,7 @@ void DayReportWindow::activated() {
         if (ui::appState().CallerContext == "Tour") {
             job_.setReportFile(report_.tourReportFile);
             setWindowTitle(report_.tourCaption);
-            fitCaption(this);
+            ui::fitCaption(this);
         } else {
             job_.setReportFile(report_.reportFile);
         }

@@ -7,6 +7,7 @@
 #include "ui/FieldKeys.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/FormParts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -50,11 +51,7 @@ fResSearch2::fResSearch2(QWidget* parent)
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(Label1);
     searchRow->addWidget(tSearch, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bNext);
-    buttons->addWidget(bCancel2);
+    auto* buttons = ui::buttonRow({bOk, bNext, bCancel2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(searchRow);
