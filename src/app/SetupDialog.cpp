@@ -4,10 +4,10 @@
 #include "Pictures.h"
 #include "data/DbError.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
 #include "ui/PasswordBox.h"
-#include "ui/FormParts.h"
 
 #include <QDir>
 #include <QFormLayout>

@@ -2,8 +2,8 @@
 
 #include "Pictures.h"
 #include "data/Database.h"
-#include "ui/Twips.h"
 #include "ui/FormParts.h"
+#include "ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -6,12 +6,12 @@
 #include "fMainTour.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
 #include "ui/PasswordBox.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
-#include "ui/FormParts.h"
 
 #include <QDir>
 #include <QGridLayout>

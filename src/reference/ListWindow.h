@@ -6,9 +6,9 @@
 // List windows re-read their list every time they become active, so records
 // added, changed or deleted in the edit window show at once.
 
-#include "ui/FormParts.h"
 #include "ReferenceData.h"
 #include "data/Cursor.h"
+#include "ui/FormParts.h"
 #include "ui/Twips.h"
 #include "ui/Window.h"
 #include "ui/WindowProtocol.h"

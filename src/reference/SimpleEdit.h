@@ -10,8 +10,8 @@
 // HotelAdded and, on closing, clears CallerContext and hands control back to
 // the reservation window (its opener) instead of the hotel list.
 
-#include "ui/FormParts.h"
 #include "RecordBinder.h"
+#include "ui/FormParts.h"
 #include "ui/RecordEditor.h"
 #include "ui/Twips.h"
 

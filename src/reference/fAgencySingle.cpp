@@ -1,11 +1,11 @@
 #include "fAgencySingle.h"
 
-#include "ui/FormParts.h"
 #include "ReferenceData.h"
 #include "data/CursorModel.h"
 #include "fAgent.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"

@@ -1,7 +1,7 @@
 #include "fComp.h"
 
-#include "ui/FormParts.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"

@@ -1,9 +1,9 @@
 #include "fEmployeeSingle.h"
 
 #include "EmployeeRules.h"
-#include "ui/FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"

@@ -1,8 +1,8 @@
 #include "fSpecial.h"
 
-#include "ui/FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"

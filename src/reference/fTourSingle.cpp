@@ -1,11 +1,11 @@
 #include "fTourSingle.h"
 
-#include "ui/FormParts.h"
 #include "ReferenceData.h"
 #include "SpecialsModel.h"
 #include "fSpecial.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
@@ -39,7 +39,8 @@ const QString specialOnReservation =
                    "those records have been archived or all references to it have been removed");
 } // namespace
 
-fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
+fTourSingle::fTourSingle(QWidget* parent)
+    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fTourSingle");
     setWindowTitle("Tour Details");
     setRecord(

@@ -9,4 +9,4 @@ void registerWindows();
 // The open reservation window as the ui::ReservationEntry (registerWindows()
 // does this too; tests that make the window themselves call it).
 void provideReservationEntry();
-}
+} // namespace dalvoria::reservations

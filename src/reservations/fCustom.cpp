@@ -3,9 +3,9 @@
 #include "data/Cursor.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/FormParts.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -6,13 +6,13 @@
 #include "data/DateText.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
-#include "ui/FormParts.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

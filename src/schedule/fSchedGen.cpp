@@ -2,10 +2,10 @@
 
 #include "data/CursorModel.h"
 #include "data/DateText.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

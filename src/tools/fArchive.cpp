@@ -3,10 +3,10 @@
 #include "Archiver.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/FormParts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -37,11 +37,12 @@ fArchive::fArchive(QWidget* parent) : ui::Window(parent) {
 
     Frame1 = new QGroupBox("WARNING!", this);
     Frame1->setObjectName("Frame1");
-    Label2 = new QLabel("ALWAYS MAKE A BACKUP BEFORE PERFORMING THIS OPERATION. Reservations with tour dates "
-                        "older than the date specified above will be removed from the system, and stored in "
-                        "a data file.  They will no longer be available to reports from this version of "
-                        "Dalvoria. If you still need access to these records, do not archive them.",
-                        Frame1);
+    Label2 = new QLabel(
+        "ALWAYS MAKE A BACKUP BEFORE PERFORMING THIS OPERATION. Reservations with tour dates "
+        "older than the date specified above will be removed from the system, and stored in "
+        "a data file.  They will no longer be available to reports from this version of "
+        "Dalvoria. If you still need access to these records, do not archive them.",
+        Frame1);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
     auto* frameLayout = new QVBoxLayout(Frame1);
@@ -106,8 +107,9 @@ void fArchive::archive() {
     if (running_)
         return;
     const QString typed = Text1->text();
-    if (!ui::Messages::yesNo(
-            "Are you sure you want to remove all reservations from the database with a date older than " + typed))
+    if (!ui::Messages::yesNo("Are you sure you want to remove all reservations from the database "
+                             "with a date older than " +
+                             typed))
         return;
     setRunning(true);
     pbProgress->setValue(0);
@@ -127,9 +129,11 @@ void fArchive::archive() {
                                   " reservation records have been successfully archived");
         if (r.reservationsKept > 0 || r.linesKept > 0)
             ui::Messages::information(
-                QString("%1 reservation(s) and %2 detail line(s) older than the date were left in Tour.mdb, "
-                        "because Tour_arc.mdb already holds a different record under the same number. "
-                        "Nothing of them was removed.")
+                QString(
+                    "%1 reservation(s) and %2 detail line(s) older than the date were left in "
+                    "Tour.mdb, "
+                    "because Tour_arc.mdb already holds a different record under the same number. "
+                    "Nothing of them was removed.")
                     .arg(r.reservationsKept)
                     .arg(r.linesKept));
     } catch (const data::DbError& e) {

@@ -5,10 +5,10 @@
 #include "data/DbError.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/FormParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -26,7 +26,9 @@ namespace {
 // Stands in for the main window as the report windows know it; the real
 // pair is tested in tests/app.
 struct MainStandIn : QWidget, ui::MainWindowServices {
-    MainStandIn() { ui::Provided<ui::MainWindowServices>::provide([this] { return this; }); }
+    MainStandIn() {
+        ui::Provided<ui::MainWindowServices>::provide([this] { return this; });
+    }
     ~MainStandIn() override { ui::Provided<ui::MainWindowServices>::withdraw(); }
     void makeUsable() override { setEnabled(true); }
 };

@@ -211,7 +211,6 @@ QString exportCaption(const FieldRef& f) {
     return table + " " + words;
 }
 
-
 ReportError refusedQuery(const QSqlQuery& q) {
     return ReportError(rerr::Query,
                        "The database refused the report's query: " + q.lastError().text());

@@ -5,9 +5,9 @@
 #include "WindowParts.h"
 #include "Windows.h"
 #include "data/Cursor.h"
-#include "ui/FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 

@@ -2,8 +2,8 @@
 
 #include "ReportRun.h"
 #include "WindowParts.h"
-#include "ui/FormParts.h"
 #include "Windows.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>

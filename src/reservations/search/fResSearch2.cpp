@@ -5,9 +5,9 @@
 #include "data/DbError.h"
 #include "reservations/fRes.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/FormParts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,8 +21,8 @@
 namespace dalvoria::reservations::search {
 
 fResSearch2::fResSearch2(QWidget* parent)
-    : ui::Window(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint),
+    : ui::Window(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       res_(fRes::instance()) {
     setObjectName("fResSearch2");
     setWindowTitle("Reservation Search");
@@ -100,11 +100,13 @@ fResSearch2::Outcome fResSearch2::find(bool stepBack) {
         if (!before)
             return Outcome::NotFound;
     }
-    const std::optional<SearchCondition> cond = searchCondition(cIndex->currentText(), tSearch->text(), before);
+    const std::optional<SearchCondition> cond =
+        searchCondition(cIndex->currentText(), tSearch->text(), before);
     if (!cond)
         return Outcome::NotFound;
     try {
-        const bool found = stepBack ? c.findPrevious(cond->sql, cond->params) : c.findLast(cond->sql, cond->params);
+        const bool found = stepBack ? c.findPrevious(cond->sql, cond->params)
+                                    : c.findLast(cond->sql, cond->params);
         if (found)
             return Outcome::Found;
         // A pending change that Validate or the save kept: the reservation
