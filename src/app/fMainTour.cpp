@@ -4,6 +4,7 @@
 #include "Pictures.h"
 #include "fAbout.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
@@ -73,8 +74,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     setAutoFillBackground(true);
 
     // Toolbar: a row of picture buttons along the top edge.
-    auto* toolbar = new QWidget;
-    toolbar->setObjectName("Toolbar");
+    auto* toolbar = ui::named(new QWidget, "Toolbar");
     toolbar->setAutoFillBackground(true);
     toolbar->setPalette(ordinaryPalette());
     auto* row = new QHBoxLayout(toolbar);
@@ -92,8 +92,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
         row->addWidget(b);
     // A blank button fills the rest of the row, so the toolbar reads as one
     // strip across the window.
-    Command1 = new QPushButton;
-    Command1->setObjectName("Command1");
+    Command1 = ui::named(new QPushButton, "Command1");
     Command1->setAccessibleName("Toolbar space");
     Command1->setFocusPolicy(Qt::NoFocus);
     Command1->setFixedHeight(ui::twipsToPixels(toolbarHeightTwips, this));
@@ -110,8 +109,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     connect(bHelp, &QToolButton::clicked, this, [] { ui::Help::showTopic(12); });
 
     // Menus.
-    menuBar = new QMenuBar;
-    menuBar->setObjectName("menuBar");
+    menuBar = ui::named(new QMenuBar, "menuBar");
     menuBar->setAutoFillBackground(true);
     menuBar->setPalette(ordinaryPalette());
 
@@ -207,8 +205,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
 }
 
 QToolButton* fMainTour::toolButton(const char* name, const QString& caption, int pictureIndex) {
-    auto* b = new QToolButton;
-    b->setObjectName(name);
+    auto* b = ui::named(new QToolButton, name);
     b->setText(caption);
     b->setIcon(pictureIcon(Picture(pictureIndex)));
     const int height = ui::twipsToPixels(toolbarHeightTwips, this);

@@ -2,6 +2,7 @@
 
 #include "LookupList.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
@@ -17,8 +18,7 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
 
-    list = new LookupList(this);
-    list->setObjectName(kind_.listName);
+    list = ui::named(new LookupList(this), kind_.listName);
     list->setAccessibleName(kind_.caption);
     bAdd = ui::makeButton("bAdd", "Add", this);
     bEdit = ui::makeButton("bEdit", "Edit", this);

@@ -60,17 +60,14 @@ void fAgencySingle::buildLayout() {
     tPhone2 = ui::addBox(fields, 5, "Alt Phone:", "tPhone2");
     tFax = ui::addBox(fields, 6, "Fax:", "tFax");
     tContact = ui::addBox(fields, 7, "Contact: ", "tContact");
-    cCategory = new ui::LookupCombo;
-    cCategory->setObjectName("cCategory");
+    cCategory = ui::named(new ui::LookupCombo, "cCategory");
     ui::addLabelled(fields, 8, "Category:", cCategory);
     tNotes = ui::addBox(fields, 9, "Notes:", "tNotes");
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
 
-    auto* Frame2 = new QGroupBox("Commission Info");
-    Frame2->setObjectName("Frame2");
+    auto* Frame2 = ui::named(new QGroupBox("Commission Info"), "Frame2");
     auto* commission = new QGridLayout(Frame2);
-    cCommission = new QComboBox;
-    cCommission->setObjectName("cCommission");
+    cCommission = ui::named(new QComboBox, "cCommission");
     cCommission->setEditable(true);
     cCommission->setInsertPolicy(QComboBox::NoInsert);
     cCommission->addItems({"Percentage", "Flat rate"});
@@ -79,15 +76,12 @@ void fAgencySingle::buildLayout() {
     tRate = ui::addBox(commission, 1, "Rate:", "tRate");
     tPct = ui::addBox(commission, 2, "Pct:", "tPct");
 
-    auto* Frame3 = new QGroupBox("Settings");
-    Frame3->setObjectName("Frame3");
+    auto* Frame3 = ui::named(new QGroupBox("Settings"), "Frame3");
     auto* settings = new QVBoxLayout(Frame3);
-    Check1 = new QCheckBox("Do not use tax on billing:");
-    Check1->setObjectName("Check1");
+    Check1 = ui::named(new QCheckBox("Do not use tax on billing:"), "Check1");
     settings->addWidget(Check1);
 
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1 = ui::named(new QTableView, "DBGrid1");
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -16,13 +16,11 @@
 namespace dalvoria::reference {
 
 fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Sizable)), agencyEditor_(agencyEditor) {
+    : OwnedEditor(agencyEditor, ui::flagsFor(ui::Border::Sizable), parent) {
     setObjectName("fAgent");
     setWindowTitle("Agent Details");
-    setRecord(
-        std::make_unique<data::Cursor>(data::Source::table("AgencyEmployee")),
-        {.key = [] { return QVariant(ui::appState().AgentId); }, .notFound = "Agent not found"});
-    binder_ = new RecordBinder(record(), "AgencyEmployee", this);
+    openRecord(
+        "AgencyEmployee", [] { return QVariant(ui::appState().AgentId); }, "Agent not found");
 
     auto* grid = new QGridLayout;
     tName = ui::addBox(grid, 0, "Name:", "tName");
@@ -43,12 +41,7 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
-    record().onReposition = [this] { binder_->load(); };
     ui::placeWindow(this, {2650, 1620});
-}
-
-fAgent::~fAgent() {
-    record().onReposition = nullptr;
 }
 
 QVariant fAgent::agency() const {
@@ -56,10 +49,7 @@ QVariant fAgent::agency() const {
         const ui::ReservationEntry* entry = ui::ReservationEntry::current();
         return entry ? entry->currentAgency() : QVariant();
     }
-    if (auto* id = agencyEditor_ ? agencyEditor_->findChild<QLineEdit*>("tID") : nullptr)
-        if (!id->text().isEmpty())
-            return id->text().toLongLong();
-    return {};
+    return ownerFromEditor();
 }
 
 void fAgent::starting() {
@@ -73,25 +63,14 @@ void fAgent::starting() {
 }
 
 bool fAgent::beginNew() {
-    const QVariant owner = agency();
-    if (!owner.isValid() || owner.isNull()) {
-        // An agent always belongs to an agency.
-        closeWithout("You must select an Agency before you can add an agent to it");
-        return false;
-    }
-    record().addNew();
-    record().setValue("AeAgency", owner);
-    return true;
+    // An agent always belongs to an agency.
+    return beginOwned(agency(), "AeAgency",
+                      "You must select an Agency before you can add an agent to it");
 }
 
 bool fAgent::startFailed(const data::DbError& e) {
     ui::Messages::information("There has been an error: " + e.numbered());
     return true;
-}
-
-void fAgent::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fAgent::ok() {
@@ -106,14 +85,6 @@ void fAgent::ok() {
                   "that short before attempting to save this record."),
               .otherErrorPrefix = QStringLiteral("There has been an error")}))
         finish();
-}
-
-ui::RecordEditor::CloseBox fAgent::beforeCloseBox() {
-    // The close box stores what was typed; a new agent into which nothing
-    // was typed (its agency was set for the user) is not stored.
-    if (record().editMode() == data::EditMode::Adding && !binder_->userChanged())
-        return CloseBox::Discard;
-    return CloseBox::Store;
 }
 
 void fAgent::closing() {

@@ -35,8 +35,7 @@ fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
     auto* taxFrame = new QGroupBox("Tax rate");
     auto* tax = new QVBoxLayout(taxFrame);
-    tTaxrate = new QLineEdit;
-    tTaxrate->setObjectName("tTaxrate");
+    tTaxrate = ui::named(new QLineEdit, "tTaxrate");
     tTaxrate->setAccessibleName("Tax rate");
     tax->addWidget(tTaxrate);
     bOk = ui::makeButton("bOk", "Ok", this);

@@ -38,8 +38,7 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
     tLogin = ui::addBox(fields, 3, "Login Name:", "tLogin");
     tPassword = ui::addBox(fields, 4, "Password:", "tPassword");
     ui::showAsStars(tPassword);
-    cLevel = new QCheckBox("Supervisor");
-    cLevel->setObjectName("cLevel");
+    cLevel = ui::named(new QCheckBox("Supervisor"), "cLevel");
     fields->addWidget(cLevel, 5, 1);
     tPhone = ui::addBox(fields, 6, "Phone:", "tPhone");
     tPhone2 = ui::addBox(fields, 7, "Alt Phone:", "tPhone2");

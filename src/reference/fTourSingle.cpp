@@ -56,8 +56,7 @@ fTourSingle::fTourSingle(QWidget* parent)
 }
 
 void fTourSingle::buildLayout() {
-    auto* Frame1 = new QGroupBox("Tour");
-    Frame1->setObjectName("Frame1");
+    auto* Frame1 = ui::named(new QGroupBox("Tour"), "Frame1");
     auto* fields = new QGridLayout(Frame1);
     tName = ui::addBox(fields, 0, "Name:", "tName");
     tShortname = ui::addBox(fields, 1, "Abbrv:", "tShortname");
@@ -70,11 +69,9 @@ void fTourSingle::buildLayout() {
     tID = ui::hiddenBox(this, "tID");
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
 
-    auto* Frame2 = new QGroupBox;
-    Frame2->setObjectName("Frame2");
+    auto* Frame2 = ui::named(new QGroupBox, "Frame2");
     auto* specialsBox = new QVBoxLayout(Frame2);
-    gSpecials = new QTableView;
-    gSpecials->setObjectName("gSpecials");
+    gSpecials = ui::named(new QTableView, "gSpecials");
     gSpecials->setAccessibleName("Specials");
     specials_ = new SpecialsModel(this);
     gSpecials->setModel(specials_);

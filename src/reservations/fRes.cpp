@@ -277,12 +277,9 @@ QHBoxLayout* fRes::buildTopLine() {
     tID = ui::makeBox("tID", this);
     tID->setEnabled(false);
     auto* top = new QHBoxLayout;
-    top->addWidget(ui::labelFor("Entered By: ", cEmployee, this));
-    top->addWidget(cEmployee, 2);
-    top->addWidget(ui::labelFor("Date: ", MaskedEdit1, this));
-    top->addWidget(MaskedEdit1);
-    top->addWidget(ui::labelFor("Res #: ", tID, this));
-    top->addWidget(tID, 1);
+    ui::addLabelled(top, "Entered By: ", cEmployee, 2);
+    ui::addLabelled(top, "Date: ", MaskedEdit1);
+    ui::addLabelled(top, "Res #: ", tID, 1);
     return top;
 }
 
@@ -302,15 +299,11 @@ QFrame* fRes::buildAgencyRow() {
     tDay->setMaximumWidth(48);
     auto* agencyRow = new QHBoxLayout(agencyFrame);
     agencyRow->setContentsMargins(4, 2, 4, 2);
-    agencyRow->addWidget(ui::labelFor("Agency: ", cAgency, agencyFrame));
-    agencyRow->addWidget(cAgency, 3);
-    agencyRow->addWidget(ui::labelFor("Agt: ", cAgent, agencyFrame));
-    agencyRow->addWidget(cAgent, 2);
+    ui::addLabelled(agencyRow, "Agency: ", cAgency, 3);
+    ui::addLabelled(agencyRow, "Agt: ", cAgent, 2);
     agencyRow->addWidget(bAddAgent);
-    agencyRow->addWidget(ui::labelFor("Tourdate:", MaskedEdit2, agencyFrame));
-    agencyRow->addWidget(MaskedEdit2);
-    agencyRow->addWidget(ui::labelFor("Day:", tDay, agencyFrame));
-    agencyRow->addWidget(tDay);
+    ui::addLabelled(agencyRow, "Tourdate:", MaskedEdit2);
+    ui::addLabelled(agencyRow, "Day:", tDay);
     return agencyFrame;
 }
 
@@ -341,12 +334,9 @@ QGroupBox* fRes::buildTourDetails() {
     lineButtons->addStretch();
     detailGrid->addWidget(gDetails, 0, 0, 1, 6);
     detailGrid->addLayout(lineButtons, 0, 6);
-    detailGrid->addWidget(ui::labelFor("Addl. Charges:", tAcharge, details), 1, 0);
-    detailGrid->addWidget(tAcharge, 1, 1);
-    detailGrid->addWidget(ui::labelFor("Descrip:", tChDescrip, details), 1, 2);
-    detailGrid->addWidget(tChDescrip, 1, 3);
-    detailGrid->addWidget(ui::labelFor("Total Charges:", tTotal, details), 1, 4);
-    detailGrid->addWidget(tTotal, 1, 5, 1, 2);
+    ui::addLabelled(detailGrid, 1, 0, "Addl. Charges:", tAcharge);
+    ui::addLabelled(detailGrid, 1, 2, "Descrip:", tChDescrip);
+    ui::addLabelled(detailGrid, 1, 4, "Total Charges:", tTotal, 2);
     detailGrid->setColumnStretch(3, 2);
     return details;
 }
@@ -360,12 +350,9 @@ QGroupBox* fRes::buildPickupDetails() {
     tPickupLocation = ui::makeBox("tPickupLocation", pickup);
     auto* pickupRow = new QHBoxLayout(pickup);
     pickupRow->setContentsMargins(4, 2, 4, 2);
-    pickupRow->addWidget(ui::labelFor("Pickup:", cPickup, pickup));
-    pickupRow->addWidget(cPickup, 2);
-    pickupRow->addWidget(ui::labelFor("Pax #: ", tPickupPax, pickup));
-    pickupRow->addWidget(tPickupPax);
-    pickupRow->addWidget(ui::labelFor("Location: ", tPickupLocation, pickup));
-    pickupRow->addWidget(tPickupLocation, 3);
+    ui::addLabelled(pickupRow, "Pickup:", cPickup, 2);
+    ui::addLabelled(pickupRow, "Pax #: ", tPickupPax);
+    ui::addLabelled(pickupRow, "Location: ", tPickupLocation, 3);
     return pickup;
 }
 
@@ -390,25 +377,18 @@ QFrame* fRes::buildGuest() {
     auto* guestGrid = new QGridLayout(guest);
     guestGrid->setContentsMargins(4, 2, 4, 2);
     guestGrid->setVerticalSpacing(2);
-    guestGrid->addWidget(ui::labelFor("Name:", tName, guest), 0, 0);
-    guestGrid->addWidget(tName, 0, 1, 1, 4);
-    guestGrid->addWidget(ui::labelFor("Voucher#:", tNumber, guest), 0, 5);
-    guestGrid->addWidget(tNumber, 0, 6, 1, 2);
+    ui::addLabelled(guestGrid, 0, 0, "Name:", tName, 4);
+    ui::addLabelled(guestGrid, 0, 5, "Voucher#:", tNumber, 2);
     auto* hotelBox = new QHBoxLayout;
     hotelBox->addWidget(cHotel, 1);
     hotelBox->addWidget(bHotelEdit);
     guestGrid->addWidget(ui::labelFor("Hotel/Loc: ", cHotel, guest), 1, 0);
     guestGrid->addLayout(hotelBox, 1, 1, 1, 2);
-    guestGrid->addWidget(ui::labelFor("Room:", tRoom, guest), 1, 3);
-    guestGrid->addWidget(tRoom, 1, 4);
-    guestGrid->addWidget(ui::labelFor("Phone: ", tPhone, guest), 1, 5);
-    guestGrid->addWidget(tPhone, 1, 6, 1, 2);
-    guestGrid->addWidget(ui::labelFor("Notes: ", tNotes, guest), 2, 0);
-    guestGrid->addWidget(tNotes, 2, 1, 1, 7);
-    guestGrid->addWidget(ui::labelFor("Pay Type: ", cPaytype, guest), 3, 0);
-    guestGrid->addWidget(cPaytype, 3, 1, 1, 2);
-    guestGrid->addWidget(ui::labelFor("Source:", cSource, guest), 3, 3);
-    guestGrid->addWidget(cSource, 3, 4, 1, 2);
+    ui::addLabelled(guestGrid, 1, 3, "Room:", tRoom);
+    ui::addLabelled(guestGrid, 1, 5, "Phone: ", tPhone, 2);
+    ui::addLabelled(guestGrid, 2, 0, "Notes: ", tNotes, 7);
+    ui::addLabelled(guestGrid, 3, 0, "Pay Type: ", cPaytype, 2);
+    ui::addLabelled(guestGrid, 3, 3, "Source:", cSource, 2);
     guestGrid->addWidget(Label17, 3, 6);
     guestGrid->addWidget(tAdditional, 3, 7);
     guestGrid->setColumnStretch(1, 2);

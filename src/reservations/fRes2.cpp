@@ -182,25 +182,16 @@ void fRes2::buildLayout() {
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(3);
-    grid->addWidget(ui::labelFor("Tour: ", cTour, this), 0, 0);
-    grid->addWidget(cTour, 0, 1, 1, 3);
-    grid->addWidget(ui::labelFor("Special: ", cSpecial, this), 1, 0);
-    grid->addWidget(cSpecial, 1, 1, 1, 3);
-    grid->addWidget(ui::labelFor("Price: ", tPrice, this), 2, 0);
-    grid->addWidget(tPrice, 2, 1);
-    grid->addWidget(ui::labelFor("Pax Amt:", tPax, this), 2, 2);
-    grid->addWidget(tPax, 2, 3);
-    grid->addWidget(ui::labelFor("Dep. Time:", tTime, this), 3, 0);
-    grid->addWidget(tTime, 3, 1);
-    grid->addWidget(ui::labelFor("Total: ", tTotal, this), 3, 2);
-    grid->addWidget(tTotal, 3, 3);
-    grid->addWidget(ui::labelFor("Group:", cGroup, this), 4, 0);
-    grid->addWidget(cGroup, 4, 1, 1, 2);
+    ui::addLabelled(grid, 0, 0, "Tour: ", cTour, 3);
+    ui::addLabelled(grid, 1, 0, "Special: ", cSpecial, 3);
+    ui::addLabelled(grid, 2, 0, "Price: ", tPrice);
+    ui::addLabelled(grid, 2, 2, "Pax Amt:", tPax);
+    ui::addLabelled(grid, 3, 0, "Dep. Time:", tTime);
+    ui::addLabelled(grid, 3, 2, "Total: ", tTotal);
+    ui::addLabelled(grid, 4, 0, "Group:", cGroup, 2);
     grid->addWidget(bSched, 4, 3);
-    grid->addWidget(ui::labelFor("Amt Collect:", tAmtCollect, this), 5, 0);
-    grid->addWidget(tAmtCollect, 5, 1);
-    grid->addWidget(ui::labelFor("Special Notes: ", tNotes, this), 6, 0);
-    grid->addWidget(tNotes, 6, 1, 1, 3);
+    ui::addLabelled(grid, 5, 0, "Amt Collect:", tAmtCollect);
+    ui::addLabelled(grid, 6, 0, "Special Notes: ", tNotes, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 

@@ -3,6 +3,7 @@
 #include "ScheduleQueries.h"
 #include "data/CursorModel.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
@@ -28,19 +29,14 @@ fSchedWin::fSchedWin(QWidget* parent)
     setObjectName("fSchedWin");
     setWindowTitle("Group Schedule");
 
-    tGroup = new QLineEdit(this);
-    tGroup->setObjectName("tGroup");
-    tMax = new QLineEdit(this);
-    tMax->setObjectName("tMax");
-    gSched = new QTableView(this);
-    gSched->setObjectName("gSched");
+    tGroup = ui::named(new QLineEdit(this), "tGroup");
+    tMax = ui::named(new QLineEdit(this), "tMax");
+    gSched = ui::named(new QTableView(this), "gSched");
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
     gSched->setAccessibleName("Scheduled guests");
-    tTotalPax = new QLineEdit(this);
-    tTotalPax->setObjectName("tTotalPax");
-    bClose = new QPushButton("Close", this);
-    bClose->setObjectName("bClose");
+    tTotalPax = ui::named(new QLineEdit(this), "tTotalPax");
+    bClose = ui::named(new QPushButton("Close", this), "bClose");
 
     auto* top = new QGridLayout;
     auto* groupLabel = new QLabel("Group:", this);

@@ -29,14 +29,12 @@ fArchive::fArchive(QWidget* parent) : ui::Window(parent) {
     setWindowTitle("Archive Reservations");
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    Label1 = new QLabel("Archive all reservation records with tourdates before: ", this);
-    Label1->setObjectName("Label1");
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
+    Label1 = ui::named(new QLabel("Archive all reservation records with tourdates before: ", this),
+                       "Label1");
+    Text1 = ui::named(new QLineEdit(this), "Text1");
     Label1->setBuddy(Text1);
 
-    Frame1 = new QGroupBox("WARNING!", this);
-    Frame1->setObjectName("Frame1");
+    Frame1 = ui::named(new QGroupBox("WARNING!", this), "Frame1");
     Label2 = new QLabel(
         "ALWAYS MAKE A BACKUP BEFORE PERFORMING THIS OPERATION. Reservations with tour dates "
         "older than the date specified above will be removed from the system, and stored in "
@@ -48,20 +46,15 @@ fArchive::fArchive(QWidget* parent) : ui::Window(parent) {
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(Label2);
 
-    Command1 = new QPushButton("Archive ", this);
-    Command1->setObjectName("Command1");
-    Command2 = new QPushButton("Close", this);
-    Command2->setObjectName("Command2");
-    bHelp = new QPushButton("Help", this);
-    bHelp->setObjectName("bHelp");
+    Command1 = ui::named(new QPushButton("Archive ", this), "Command1");
+    Command2 = ui::named(new QPushButton("Close", this), "Command2");
+    bHelp = ui::named(new QPushButton("Help", this), "bHelp");
 
-    pbProgress = new QProgressBar(this);
-    pbProgress->setObjectName("pbProgress");
+    pbProgress = ui::named(new QProgressBar(this), "pbProgress");
     pbProgress->setRange(0, 100);
     pbProgress->setValue(0);
     pbProgress->setTextVisible(true);
-    lProgress = new QLabel(this);
-    lProgress->setObjectName("lProgress");
+    lProgress = ui::named(new QLabel(this), "lProgress");
     lProgress->setBuddy(pbProgress);
 
     auto* dateRow = new QHBoxLayout;

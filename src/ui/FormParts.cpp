@@ -80,6 +80,21 @@ QLabel* addLabelled(QGridLayout* grid, int row, const QString& label, QWidget* f
     return l;
 }
 
+QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& label, QWidget* field,
+                    int columnSpan) {
+    QLabel* l = labelFor(label, field);
+    grid->addWidget(l, row, column);
+    grid->addWidget(field, row, column + 1, 1, columnSpan);
+    return l;
+}
+
+QLabel* addLabelled(QBoxLayout* row, const QString& label, QWidget* field, int stretch) {
+    QLabel* l = labelFor(label, field);
+    row->addWidget(l);
+    row->addWidget(field, stretch);
+    return l;
+}
+
 QLineEdit* addBox(QGridLayout* grid, int row, const QString& label, const QString& name) {
     auto* box = makeBox(name);
     addLabelled(grid, row, label, box);

@@ -54,6 +54,13 @@ QLineEdit* hiddenBox(QWidget* parent, const QString& name);
 // empty and gives the field its name as accessible name (a second address
 // line).
 QLabel* addLabelled(QGridLayout* grid, int row, const QString& label, QWidget* field);
+// A field with its label at (row, column) of grid, the field right of it
+// over columnSpan columns.
+QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& label, QWidget* field,
+                    int columnSpan = 1);
+// A field after its label in a row (or column) of boxes; stretch is the
+// field's.
+QLabel* addLabelled(QBoxLayout* row, const QString& label, QWidget* field, int stretch = 0);
 // A named line edit with its label in row of grid.
 QLineEdit* addBox(QGridLayout* grid, int row, const QString& label, const QString& name);
 

@@ -40,11 +40,9 @@ DateRangeWindow::DateRangeWindow(const DateRangeReport& report, QWidget* parent)
     auto* top = new QVBoxLayout(this);
     addDateRange(top, tStartDate, tEndDate);
     if (report.agencyPicker) {
-        cAgency = new ui::LookupCombo;
-        cAgency->setObjectName("cAgency");
+        cAgency = ui::named(new ui::LookupCombo, "cAgency");
         cAgency->setMinimumContentsLength(30);
-        top->addWidget(ui::labelFor("Please select an Agency:", cAgency));
-        top->addWidget(cAgency);
+        ui::addLabelled(top, "Please select an Agency:", cAgency);
         try {
             cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
         } catch (const data::DbError& e) {

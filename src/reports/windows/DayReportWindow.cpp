@@ -34,28 +34,23 @@ DayReportWindow::DayReportWindow(const DayReport& report, QWidget* parent)
     // Made in the order the user meets them, which is also the Tab order.
     tStartDate = ui::makeBox("tStartDate");
     auto* top = new QVBoxLayout(this);
-    top->addWidget(ui::labelFor(report.label, tStartDate));
-    top->addWidget(tStartDate);
+    ui::addLabelled(top, report.label, tStartDate);
     if (report.selection == DaySelection::GroupDay) {
-        cGroup = new ui::LookupCombo;
-        cGroup->setObjectName("cGroup");
+        cGroup = ui::named(new ui::LookupCombo, "cGroup");
         cGroup->setMinimumContentsLength(20);
-        top->addWidget(ui::labelFor("Select a Group or leave blank for ALL:", cGroup));
-        top->addWidget(cGroup);
+        ui::addLabelled(top, "Select a Group or leave blank for ALL:", cGroup);
     }
     if (report.selection == DaySelection::Verification) {
-        cDate = new QComboBox;
-        cDate->setObjectName("cDate");
+        cDate = ui::named(new QComboBox, "cDate");
         cDate->setEditable(true);
         cDate->setInsertPolicy(QComboBox::NoInsert);
         cDate->addItems({"Tour", "Entry"});
         cDate->setCurrentText("Tour");
-        top->addWidget(ui::labelFor("Date of Tour or Entry:", cDate));
-        top->addWidget(cDate);
+        ui::addLabelled(top, "Date of Tour or Entry:", cDate);
     }
     if (report.excel) {
-        Check1 = new QCheckBox("Export report in Excel 5.0 format (no preview)");
-        Check1->setObjectName("Check1");
+        Check1 =
+            ui::named(new QCheckBox("Export report in Excel 5.0 format (no preview)"), "Check1");
         top->addWidget(Check1);
     }
     bPreview = ui::makeButton("bPreview", report.previewText);

@@ -35,16 +35,14 @@ fBilling::fBilling(QWidget* parent) : ui::Window(parent, ui::flagsFor(ui::Border
     setObjectName("fBilling");
     setWindowTitle("Report: Billing Breakdown");
 
-    cAgency = new ui::LookupCombo;
-    cAgency->setObjectName("cAgency");
+    cAgency = ui::named(new ui::LookupCombo, "cAgency");
     cAgency->setMinimumContentsLength(30);
     bPreview = ui::makeButton("bPreview", "Preview");
     bCancel = ui::makeButton("bCancel", "Cancel");
 
     auto* top = new QVBoxLayout(this);
     addDateRange(top, tStartDate, tEndDate);
-    top->addWidget(ui::labelFor("Select an Agency or leave blank for ALL:", cAgency));
-    top->addWidget(cAgency);
+    ui::addLabelled(top, "Select an Agency or leave blank for ALL:", cAgency);
     auto* buttons = ui::buttonRow({bPreview, bCancel});
     top->addLayout(buttons);
     ui::fixSize(this);

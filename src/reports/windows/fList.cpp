@@ -26,8 +26,7 @@ fList::fList(QWidget* parent) : ui::Window(parent, ui::flagsFor(ui::Border::Fixe
     initLayouts();
     setObjectName("fList");
     setWindowTitle("List Reports");
-    cList = new QComboBox;
-    cList->setObjectName("cList");
+    cList = ui::named(new QComboBox, "cList");
     cList->setEditable(true);
     cList->setInsertPolicy(QComboBox::NoInsert);
     cList->setMinimumContentsLength(24);
@@ -38,8 +37,7 @@ fList::fList(QWidget* parent) : ui::Window(parent, ui::flagsFor(ui::Border::Fixe
     bExit = ui::makeButton("bExit", "Exit");
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(ui::labelFor("Please select a group to print a listing for:", cList));
-    top->addWidget(cList);
+    ui::addLabelled(top, "Please select a group to print a listing for:", cList);
     auto* buttons = ui::buttonRow({bPrint, bExit});
     top->addLayout(buttons);
     ui::fixSize(this);

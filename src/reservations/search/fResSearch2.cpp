@@ -27,26 +27,19 @@ fResSearch2::fResSearch2(QWidget* parent)
     setObjectName("fResSearch2");
     setWindowTitle("Reservation Search");
 
-    Frame1 = new QGroupBox("Search Index: ", this);
-    Frame1->setObjectName("Frame1");
-    cIndex = new QComboBox(Frame1);
-    cIndex->setObjectName("cIndex");
+    Frame1 = ui::named(new QGroupBox("Search Index: ", this), "Frame1");
+    cIndex = ui::named(new QComboBox(Frame1), "cIndex");
     cIndex->setEditable(true);
     cIndex->setAccessibleName("Search Index: ");
     auto* frameLayout = new QHBoxLayout(Frame1);
     frameLayout->addWidget(cIndex);
 
-    tSearch = new QLineEdit(this);
-    tSearch->setObjectName("tSearch");
-    Label1 = new QLabel("Search For: ", this);
-    Label1->setObjectName("Label1");
+    tSearch = ui::named(new QLineEdit(this), "tSearch");
+    Label1 = ui::named(new QLabel("Search For: ", this), "Label1");
     Label1->setBuddy(tSearch);
-    bOk = new QPushButton("Search", this);
-    bOk->setObjectName("bOk");
-    bNext = new QPushButton("Next", this);
-    bNext->setObjectName("bNext");
-    bCancel2 = new QPushButton("Cancel", this);
-    bCancel2->setObjectName("bCancel2");
+    bOk = ui::named(new QPushButton("Search", this), "bOk");
+    bNext = ui::named(new QPushButton("Next", this), "bNext");
+    bCancel2 = ui::named(new QPushButton("Cancel", this), "bCancel2");
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(Label1);
