@@ -108,6 +108,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QWidget* buildToolbar();
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildReportsMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
     QToolButton* toolButton(const char* name, const QString& caption, int picture);
     QAction* entry(QMenu* menu, const char* name, const QString& caption, const QString& window,
                    std::function<void()> prepare = {});
