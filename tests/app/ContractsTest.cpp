@@ -130,6 +130,7 @@ TEST_F(ContractsTest, theAgentEditorsQuickAddTakesTheReservationsAgencyAndHandsB
     QTest::keyClicks(agent->tName, "Xavier");
     QTest::mouseClick(agent->bOk, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ui::showAndActivate(res)); // back in the reservation window
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join(" | ").toStdString();
     EXPECT_EQ(Database::scalar("SELECT COUNT(*) FROM AgencyEmployee WHERE AeAgency = ? AND "
                                "AeName = 'Xavier'",
