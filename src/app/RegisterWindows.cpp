@@ -1,5 +1,6 @@
 #include "RegisterWindows.h"
 
+#include "fMainTour.h"
 #include "reference/Windows.h"
 #include "reports/windows/Windows.h"
 #include "reservations/Windows.h"
@@ -7,11 +8,14 @@
 #include "schedule/Windows.h"
 #include "tools/Windows.h"
 
+#include <QApplication>
+
 namespace dalvoria::app {
 
 // Each subsystem registers its windows by name, so that windows open one
 // another without linking against each other. A new subsystem adds its
-// Windows.h and one call here.
+// Windows.h and one call here. The main window offers its services to them
+// as ui::MainWindowServices.
 void registerAllWindows() {
     reservations::registerWindows();
     reservations::search::registerWindows();
@@ -19,6 +23,12 @@ void registerAllWindows() {
     reference::registerWindows();
     reportwindows::registerWindows();
     tools::registerWindows();
+    ui::Provided<ui::MainWindowServices>::provide([]() -> ui::MainWindowServices* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<fMainTour*>(w))
+                return main;
+        return nullptr;
+    });
 }
 
 } // namespace dalvoria::app

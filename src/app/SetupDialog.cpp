@@ -4,6 +4,7 @@
 #include "Pictures.h"
 #include "data/DbError.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
 #include "ui/PasswordBox.h"
@@ -22,8 +23,7 @@ namespace dalvoria::app {
 
 namespace {
 QLineEdit* field(const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(name);
+    auto* e = ui::named(new QLineEdit, name);
     return e;
 }
 } // namespace
@@ -41,8 +41,7 @@ SetupDialog::SetupDialog(const QString& dataDirectory, QWidget* parent)
     lIntro->setWordWrap(true);
 
     auto* kind = new QGroupBox("Database");
-    optEmpty = new QRadioButton("A &new, empty database for your office");
-    optEmpty->setObjectName("optEmpty");
+    optEmpty = ui::named(new QRadioButton("A &new, empty database for your office"), "optEmpty");
     optSample = new QRadioButton("A &sample database with agencies, tours and a few hundred "
                                  "reservations, to try the program");
     optSample->setObjectName("optSample");
@@ -69,14 +68,9 @@ SetupDialog::SetupDialog(const QString& dataDirectory, QWidget* parent)
     note->setWordWrap(true);
     form->addRow(note);
 
-    bOk = new QPushButton("Create");
-    bOk->setObjectName("bOk");
-    bCancel = new QPushButton("Cancel");
-    bCancel->setObjectName("bCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    bOk = ui::named(new QPushButton("Create"), "bOk");
+    bCancel = ui::named(new QPushButton("Cancel"), "bCancel");
+    auto* buttons = ui::buttonRow({bOk, bCancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lIntro);

@@ -2,6 +2,7 @@
 
 #include "Pictures.h"
 #include "data/Database.h"
+#include "ui/FormParts.h"
 #include "ui/Twips.h"
 
 #include <QCoreApplication>
@@ -44,29 +45,26 @@ fAbout::fAbout(QWidget* owner)
     setWindowTitle("About Dalvoria");
     setWindowIcon(pictureIcon(Picture::Program));
 
-    Picture1 = new QLabel;
-    Picture1->setObjectName("Picture1");
+    Picture1 = ui::named(new QLabel, "Picture1");
     Picture1->setPixmap(picture(Picture::Program, 96));
     Picture1->setAccessibleName("Dalvoria");
-    lTitle = new QLabel("<b style=\"font-size:16pt\">Dalvoria</b>");
-    lTitle->setObjectName("lTitle");
-    lVersion = new QLabel("Version " + QCoreApplication::applicationVersion());
-    lVersion->setObjectName("lVersion");
+    lTitle = ui::named(new QLabel("<b style=\"font-size:16pt\">Dalvoria</b>"), "lTitle");
+    lVersion =
+        ui::named(new QLabel("Version " + QCoreApplication::applicationVersion()), "lVersion");
     lDescription = new QLabel("Reservations, tour and group schedules, and the sales, billing, "
                               "schedule and verification reports of a sightseeing tour office.");
     lDescription->setObjectName("lDescription");
     lDescription->setWordWrap(true);
     const QString company = companyName();
-    lLicensedTo = new QLabel(company.isEmpty() ? QString() : "For " + company);
-    lLicensedTo->setObjectName("lLicensedTo");
+    lLicensedTo =
+        ui::named(new QLabel(company.isEmpty() ? QString() : "For " + company), "lLicensedTo");
     lComponents =
         new QLabel(QString("Built with Qt %1, SQLite %2 and libsodium %3. The pictures were "
                            "drawn for Dalvoria.")
                        .arg(qVersion(), sqliteVersion(), sodium_version_string()));
     lComponents->setObjectName("lComponents");
     lComponents->setWordWrap(true);
-    bOk = new QPushButton("OK");
-    bOk->setObjectName("bOk");
+    bOk = ui::named(new QPushButton("OK"), "bOk");
     bOk->setDefault(true);
     connect(bOk, &QPushButton::clicked, this, &QWidget::close);
 
@@ -76,9 +74,7 @@ fAbout::fAbout(QWidget* owner)
     auto* top = new QHBoxLayout;
     top->addWidget(Picture1, 0, Qt::AlignTop);
     top->addLayout(text, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
+    auto* buttons = ui::buttonRow({bOk});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include "fMainTour.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
 #include "ui/PasswordBox.h"
@@ -85,26 +86,17 @@ fLogin::fLogin(const QString& dataDirectory)
     setWindowTitle("Login to Dalvoria");
     setWindowIcon(pictureIcon(Picture::Program));
 
-    Label1 = new QLabel("Please enter a username and password to begin: ");
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel("User:");
-    Label2->setObjectName("Label2");
-    tUser = new QLineEdit;
-    tUser->setObjectName("tUser");
+    Label1 = ui::named(new QLabel("Please enter a username and password to begin: "), "Label1");
+    Label2 = ui::named(new QLabel("User:"), "Label2");
+    tUser = ui::named(new QLineEdit, "tUser");
     Label2->setBuddy(tUser);
-    Label3 = new QLabel("Password:");
-    Label3->setObjectName("Label3");
-    tPassword = new QLineEdit;
-    tPassword->setObjectName("tPassword");
+    Label3 = ui::named(new QLabel("Password:"), "Label3");
+    tPassword = ui::named(new QLineEdit, "tPassword");
     Label3->setBuddy(tPassword);
-    bOk = new QPushButton("Ok");
-    bOk->setObjectName("bOk");
-    bCancel = new QPushButton("Cancel");
-    bCancel->setObjectName("bCancel");
-    Command1 = new QPushButton("Help");
-    Command1->setObjectName("Command1");
-    Picture1 = new QLabel;
-    Picture1->setObjectName("Picture1");
+    bOk = ui::named(new QPushButton("Ok"), "bOk");
+    bCancel = ui::named(new QPushButton("Cancel"), "bCancel");
+    Command1 = ui::named(new QPushButton("Help"), "Command1");
+    Picture1 = ui::named(new QLabel, "Picture1");
     Picture1->setPixmap(picture(Picture::Program, 72));
     Picture1->setAccessibleName("Dalvoria");
 
@@ -119,11 +111,7 @@ fLogin::fLogin(const QString& dataDirectory)
     auto* top = new QHBoxLayout;
     top->addWidget(Picture1, 0, Qt::AlignTop);
     top->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
-    buttons->addWidget(Command1);
+    auto* buttons = ui::buttonRow({bOk, bCancel, Command1});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "Pictures.h"
 #include "fAbout.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
@@ -72,9 +73,27 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    // Toolbar: a row of picture buttons along the top edge.
-    auto* toolbar = new QWidget;
-    toolbar->setObjectName("Toolbar");
+    QWidget* toolbar = buildToolbar();
+    buildMenus();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolbar);
+    layout->addStretch(1);
+    resize(ui::twipsToPixels(12000, this), ui::twipsToPixels(9000, this));
+
+    // Loading.
+    appState().ResOpenedFromMain = false;
+    ui::Help::setHelpFile("Tour.hlp");
+    if (!appState().IsSupervisor)
+        applyAccessRights();
+}
+
+// A row of picture buttons along the top edge.
+QWidget* fMainTour::buildToolbar() {
+    auto* toolbar = ui::named(new QWidget, "Toolbar");
     toolbar->setAutoFillBackground(true);
     toolbar->setPalette(ordinaryPalette());
     auto* row = new QHBoxLayout(toolbar);
@@ -92,8 +111,7 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
         row->addWidget(b);
     // A blank button fills the rest of the row, so the toolbar reads as one
     // strip across the window.
-    Command1 = new QPushButton;
-    Command1->setObjectName("Command1");
+    Command1 = ui::named(new QPushButton, "Command1");
     Command1->setAccessibleName("Toolbar space");
     Command1->setFocusPolicy(Qt::NoFocus);
     Command1->setFixedHeight(ui::twipsToPixels(toolbarHeightTwips, this));
@@ -108,20 +126,29 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     connect(bRes, &QToolButton::clicked, this, [this] { openEntry("fRes", openReservations); });
     connect(bReports, &QToolButton::clicked, this, [this] { openEntry("fPickupList"); });
     connect(bHelp, &QToolButton::clicked, this, [] { ui::Help::showTopic(12); });
+    return toolbar;
+}
 
-    // Menus.
-    menuBar = new QMenuBar;
-    menuBar->setObjectName("menuBar");
+void fMainTour::buildMenus() {
+    menuBar = ui::named(new QMenuBar, "menuBar");
     menuBar->setAutoFillBackground(true);
     menuBar->setPalette(ordinaryPalette());
+    buildFileMenu();
+    buildEditMenu();
+    buildReportsMenu();
+    buildToolsMenu();
+    buildHelpMenu();
+}
 
+void fMainTour::buildFileMenu() {
     QMenu* file = menuBar->addMenu("&File");
     file->setObjectName("mFile");
     mComp = entry(file, "mComp", "Company Information", "fComp");
-    mExit = file->addAction("E&xit");
-    mExit->setObjectName("mExit");
+    mExit = ui::menuEntry(file, "mExit", "E&xit");
     connect(mExit, &QAction::triggered, this, [] { ui::Program::end(ui::exitcode::normal); });
+}
 
+void fMainTour::buildEditMenu() {
     QMenu* edit = menuBar->addMenu("E&dit");
     edit->setObjectName("mEdit");
     mAgencyListing = entry(edit, "mAgencyListing", "Agencies", "fAgencyList");
@@ -134,7 +161,9 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     mReservations = entry(edit, "mReservations", "Reservations", "fRes", openReservations);
     mSourceS = entry(edit, "mSourceS", "Sources", "fSourceList");
     mTours = entry(edit, "mTours", "Tours", "fTourList");
+}
 
+void fMainTour::buildReportsMenu() {
     QMenu* reports = menuBar->addMenu("&Reports");
     reports->setObjectName("mReports");
     mBilling = namedMenu(reports, "mBilling", "Billing ");
@@ -168,47 +197,32 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     mVerification = namedMenu(reports, "mVerification", "Verification");
     SVR = entry(mVerification, "SVR", "Daily Sales Verification ", "fRVerif");
     mCancel = entry(mVerification, "mCancel", "Cancellation Report", "fCancel");
+}
 
+void fMainTour::buildToolsMenu() {
     QMenu* tools = menuBar->addMenu("Tools");
     tools->setObjectName("mTools");
     mArchive = entry(tools, "mArchive", "Archive Reservations", "fArchive");
     mComm = entry(tools, "mComm", "Commission Tracking", "fCommList");
     mCustom = entry(tools, "mCustom", "Customize Reservation Entry Settings", "fCustom");
     tools->addSeparator();
-    mBackup = tools->addAction("Back Up Data...");
-    mBackup->setObjectName("mBackup");
+    mBackup = ui::menuEntry(tools, "mBackup", "Back Up Data...");
     connect(mBackup, &QAction::triggered, this, [this] { backUpFromWindow(this); });
-    mRestore = tools->addAction("Restore Data...");
-    mRestore->setObjectName("mRestore");
+    mRestore = ui::menuEntry(tools, "mRestore", "Restore Data...");
     connect(mRestore, &QAction::triggered, this, [this] { restoreFromWindow(this); });
+}
 
+void fMainTour::buildHelpMenu() {
     QMenu* help = menuBar->addMenu("Help");
     help->setObjectName("mHelpMenu");
-    mHelp = help->addAction("Help Contents");
-    mHelp->setObjectName("mHelp");
+    mHelp = ui::menuEntry(help, "mHelp", "Help Contents");
     connect(mHelp, &QAction::triggered, this, [] { ui::Help::showTopic(12); });
-    mCompany = help->addAction("About Dalvoria");
-    mCompany->setObjectName("mCompany");
+    mCompany = ui::menuEntry(help, "mCompany", "About Dalvoria");
     connect(mCompany, &QAction::triggered, this, &fMainTour::openAbout);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(toolbar);
-    layout->addStretch(1);
-    resize(ui::twipsToPixels(12000, this), ui::twipsToPixels(9000, this));
-
-    // Loading.
-    appState().ResOpenedFromMain = false;
-    ui::Help::setHelpFile("Tour.hlp");
-    if (!appState().IsSupervisor)
-        applyAccessRights();
 }
 
 QToolButton* fMainTour::toolButton(const char* name, const QString& caption, int pictureIndex) {
-    auto* b = new QToolButton;
-    b->setObjectName(name);
+    auto* b = ui::named(new QToolButton, name);
     b->setText(caption);
     b->setIcon(pictureIcon(Picture(pictureIndex)));
     const int height = ui::twipsToPixels(toolbarHeightTwips, this);
@@ -220,8 +234,7 @@ QToolButton* fMainTour::toolButton(const char* name, const QString& caption, int
 
 QAction* fMainTour::entry(QMenu* menu, const char* name, const QString& caption,
                           const QString& window, std::function<void()> prepare) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
+    QAction* a = ui::menuEntry(menu, name, caption);
     connect(a, &QAction::triggered, this, [this, window, prepare] { openEntry(window, prepare); });
     return a;
 }
@@ -245,6 +258,10 @@ void fMainTour::openEntry(const QString& windowName, const std::function<void()>
 
 void fMainTour::openAbout() {
     ui::openWindow(this, new fAbout(this), ui::Opening::DisableOpener);
+}
+
+void fMainTour::makeUsable() {
+    setEnabled(true);
 }
 
 void fMainTour::closeEvent(QCloseEvent* e) {

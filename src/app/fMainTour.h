@@ -8,8 +8,10 @@
 //
 // Every entry opens its window by name through the window registry
 // (ui/WindowRegistry.h) after setting the AppState values its window
-// expects; an entry whose window is not registered opens nothing.
+// expects; an entry whose window is not registered opens nothing. The
+// other subsystems reach it only as ui::MainWindowServices.
 
+#include "ui/MainWindowServices.h"
 #include "ui/Window.h"
 
 #include <QStringList>
@@ -23,7 +25,7 @@ class QPushButton;
 
 namespace dalvoria::app {
 
-class fMainTour : public ui::Window {
+class fMainTour : public ui::Window, public ui::MainWindowServices {
     Q_OBJECT
 public:
     // The seventeen entries that only supervisors may use.
@@ -99,10 +101,20 @@ public:
     void openEntry(const QString& windowName, const std::function<void()>& prepare = {});
     void openAbout();
 
+    // ui::MainWindowServices.
+    void makeUsable() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QWidget* buildToolbar();
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildReportsMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
     QToolButton* toolButton(const char* name, const QString& caption, int picture);
     QAction* entry(QMenu* menu, const char* name, const QString& caption, const QString& window,
                    std::function<void()> prepare = {});

@@ -900,21 +900,7 @@ bool Cursor::isNull(const QString& name) const {
 }
 
 QString Cursor::text(const QString& name) const {
-    const QVariant v = value(name);
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.userType() == qMetaTypeId<Money>())
-        return v.value<Money>().toString();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return toShortDate(v.toDate());
-    case QMetaType::QTime:
-        return toTimeText(v.toTime());
-    case QMetaType::Bool:
-        return v.toBool() ? "True" : "False";
-    default:
-        return v.toString();
-    }
+    return shownText(value(name));
 }
 
 Money Cursor::money(const QString& name) const {

@@ -1,6 +1,6 @@
 #include "CursorModel.h"
 
-#include "DateText.h"
+#include "FieldValue.h"
 
 namespace dalvoria::data {
 
@@ -87,20 +87,7 @@ int CursorModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString CursorModel::defaultText(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.userType() == qMetaTypeId<Money>())
-        return v.value<Money>().toString();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return toShortDate(v.toDate());
-    case QMetaType::QTime:
-        return toTimeText(v.toTime());
-    case QMetaType::Bool:
-        return v.toBool() ? "Yes" : "No";
-    default:
-        return v.toString();
-    }
+    return shownText(v, QStringLiteral("Yes"), QStringLiteral("No"));
 }
 
 QVariant CursorModel::data(const QModelIndex& idx, int role) const {

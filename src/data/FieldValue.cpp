@@ -258,4 +258,21 @@ QString typeName(FieldType type) {
     return "value";
 }
 
+QString shownText(const QVariant& v, const QString& yes, const QString& no) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.userType() == qMetaTypeId<Money>())
+        return v.value<Money>().toString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return toShortDate(v.toDate());
+    case QMetaType::QTime:
+        return toTimeText(v.toTime());
+    case QMetaType::Bool:
+        return v.toBool() ? yes : no;
+    default:
+        return v.toString();
+    }
+}
+
 } // namespace dalvoria::data

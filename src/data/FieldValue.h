@@ -20,6 +20,13 @@ std::optional<QVariant> toStorage(const FieldDef& field, const QVariant& value);
 // QString; NULL as an invalid QVariant.
 QVariant fromStorage(FieldType type, const QVariant& stored);
 
+// The shown form of a logical value: money in the locale's currency format,
+// dates m/d/yyyy, times "1:00 PM", yes/no as the two words given; NULL as
+// empty text. Fields (Cursor::text) and grid cells (CursorModel) differ only
+// in the yes/no words.
+QString shownText(const QVariant& value, const QString& yes = QStringLiteral("True"),
+                  const QString& no = QStringLiteral("False"));
+
 // Human-readable type name for messages ("currency", "date", ...).
 QString typeName(FieldType type);
 

@@ -2,6 +2,7 @@
 
 #include "LookupList.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
@@ -13,17 +14,16 @@
 namespace dalvoria::reference {
 
 ListWindow::ListWindow(ListKind kind, QWidget* parent)
-    : ui::Window(parent, flagsFor(kind.border)), kind_(std::move(kind)) {
+    : ui::Window(parent, ui::flagsFor(kind.border)), kind_(std::move(kind)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
 
-    list = new LookupList(this);
-    list->setObjectName(kind_.listName);
+    list = ui::named(new LookupList(this), kind_.listName);
     list->setAccessibleName(kind_.caption);
-    bAdd = makeButton(this, "bAdd", "Add");
-    bEdit = makeButton(this, "bEdit", "Edit");
-    bDelete = makeButton(this, "bDelete", "Delete");
-    closeButton = makeButton(this, kind_.closeName, "Close");
+    bAdd = ui::makeButton("bAdd", "Add", this);
+    bEdit = ui::makeButton("bEdit", "Edit", this);
+    bDelete = ui::makeButton("bDelete", "Delete", this);
+    closeButton = ui::makeButton(kind_.closeName, "Close", this);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {bAdd, bEdit, bDelete, closeButton})
@@ -31,9 +31,9 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list);
     layout->addLayout(buttons);
-    if (kind_.border == Border::Fixed) {
+    if (kind_.border == ui::Border::Fixed) {
         list->setFixedSize(ui::twipsToPixels(4200, this), ui::twipsToPixels(3600, this));
-        applyBorder(this, kind_.border);
+        ui::applyBorder(this, kind_.border);
     } else {
         resize(ui::twipsToPixels(4800, this), ui::twipsToPixels(4800, this));
     }

@@ -6,9 +6,9 @@
 // List windows re-read their list every time they become active, so records
 // added, changed or deleted in the edit window show at once.
 
-#include "FormParts.h"
 #include "ReferenceData.h"
 #include "data/Cursor.h"
+#include "ui/FormParts.h"
 #include "ui/Twips.h"
 #include "ui/Window.h"
 #include "ui/WindowProtocol.h"
@@ -31,7 +31,7 @@ struct ListKind {
     QString keyField;
     QString table; // the records' own table, for deleting
     QString closeName = "bClose";
-    Border border = Border::Fixed;
+    ui::Border border = ui::Border::Fixed;
     ui::TwipsPosition at{1500, 90};
     bool placeOnActivation = false;
     int f1Topic = 0;

@@ -15,7 +15,7 @@
 namespace dalvoria::reference {
 
 SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(kind.border)), kind_(std::move(kind)) {
+    : ui::RecordEditor(parent, ui::flagsFor(kind.border)), kind_(std::move(kind)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
     setRecord(std::make_unique<data::Cursor>(data::Source::table(kind_.table)),
@@ -28,10 +28,10 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
     for (const EditBox& b : kind_.boxes) {
         QLineEdit* box = nullptr;
         if (b.hidden) {
-            box = hiddenBox(this, b.name);
+            box = ui::hiddenBox(this, b.name);
             binder_->bindText(box, b.field, RecordBinder::Form::ReadOnly);
         } else {
-            box = addBox(grid, row++, b.label, b.name);
+            box = ui::addBox(grid, row++, b.label, b.name);
             box->setMinimumWidth(
                 ui::twipsToPixels(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
             binder_->bindText(box, b.field);
@@ -42,10 +42,10 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
         boxes_[b.name] = box;
     }
 
-    bOk = makeButton(this, "bOk", kind_.okCaption);
-    bCancel = makeButton(this, "bCancel", "Cancel");
+    bOk = ui::makeButton("bOk", kind_.okCaption, this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
     if (kind_.hasHelp)
-        bHelp = makeButton(this, "bHelp", "Help");
+        bHelp = ui::makeButton("bHelp", "Help", this);
     order.push_back(bOk);
     ui::setEnterOrder(order);
 
@@ -63,7 +63,7 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
         if (b)
             buttons->addWidget(b);
     layout->addLayout(buttons);
-    applyBorder(this, kind_.border);
+    ui::applyBorder(this, kind_.border);
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });

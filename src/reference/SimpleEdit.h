@@ -10,8 +10,8 @@
 // HotelAdded and, on closing, clears CallerContext and hands control back to
 // the reservation window (its opener) instead of the hotel list.
 
-#include "FormParts.h"
 #include "RecordBinder.h"
+#include "ui/FormParts.h"
 #include "ui/RecordEditor.h"
 #include "ui/Twips.h"
 
@@ -44,7 +44,7 @@ struct EditKind {
     QString okCaption = "Ok";
     bool hasHelp = true;
     int helpTopic = 0; // Help button and F1
-    Border border = Border::Fixed;
+    ui::Border border = ui::Border::Fixed;
     ui::TwipsPosition at{1500, 90};
     bool placeOnActivation = false;
     QString seekIndex;                 // "ID" or "Name"

@@ -226,7 +226,7 @@ SimpleKind payments() {
     };
     e.okCaption = "Ok ";
     e.hasHelp = false;
-    e.border = Border::Sizable;
+    e.border = ui::Border::Sizable;
     e.at = {2882, 1815};
     e.placeOnActivation = true;
     e.seekIndex = "ID";
@@ -275,7 +275,7 @@ SimpleKind pickups() {
         {"tID", {}, "pID", 0, {}, true},
     };
     e.helpTopic = 19;
-    e.border = Border::Sizable;
+    e.border = ui::Border::Sizable;
     e.seekIndex = "ID";
     e.seekKey = listItemId;
     e.notFound = "Pickup not found!";
@@ -296,7 +296,7 @@ SimpleKind sources() {
     l.shownField = "sName";
     l.keyField = "sID";
     l.table = "Source";
-    l.border = Border::Sizable;
+    l.border = ui::Border::Sizable;
     l.selectToEdit = "Please select a Source to Edit";
     l.selectToDelete = "Please select a Source before you try to delete ";
     l.deleteTitle = "Delete Source";
@@ -322,7 +322,7 @@ SimpleKind sources() {
         {"tDescrip", "Description:", "sDescrip", 50, description50},
     };
     e.helpTopic = 20;
-    e.border = Border::Sizable;
+    e.border = ui::Border::Sizable;
     e.seekIndex = "ID";
     e.seekKey = listItemId;
     e.notFound = "Source not found!";

@@ -12,9 +12,8 @@
 //  - fHotelSingle with EditMode "Add" and CallerContext "ResAddHotel": the
 //    reservation window's quick add of a hotel;
 //  - fAgent with EditMode "Add" and CallerContext "Res": the quick add of an
-//    agent of the reservation window's chosen agency, read from the key of
-//    the combo "cAgency" of the top-level window named "fRes"; on closing,
-//    the focus goes to that window's combo "cAgent".
+//    agent of the chosen agency of the reservation being entered
+//    (ui::ReservationEntry); on closing, that entry refreshes its agents.
 
 namespace dalvoria::reference {
 

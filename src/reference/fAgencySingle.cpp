@@ -1,11 +1,11 @@
 #include "fAgencySingle.h"
 
-#include "FormParts.h"
 #include "ReferenceData.h"
 #include "data/CursorModel.h"
 #include "fAgent.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
@@ -34,7 +34,7 @@ constexpr int helpTopic = 3;
 } // namespace
 
 fAgencySingle::fAgencySingle(QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(Border::Sizable)) {
+    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Sizable)) {
     setObjectName("fAgencySingle");
     setWindowTitle("Agency Details");
     setRecord(
@@ -43,43 +43,45 @@ fAgencySingle::fAgencySingle(QWidget* parent)
     data3_ = std::make_unique<data::Cursor>(data::Source::sql(agentsSql, {QVariant(qint64(0))}));
     binder_ = new RecordBinder(record(), "Agency", this);
 
+    buildLayout();
+    bindFields();
+    wireControls();
+    setF1Topic(helpTopic);
+    ui::placeWindow(this, {600, 225});
+}
+
+void fAgencySingle::buildLayout() {
     auto* fields = new QGridLayout;
-    tName = addBox(fields, 0, "Name:", "tName");
-    tShortname = addBox(fields, 1, "Short Name:", "tShortname");
-    tAddress = addBox(fields, 2, "Address: ", "tAddress");
-    tAddress2 = addBox(fields, 3, {}, "tAddress2");
-    tPhone = addBox(fields, 4, "Phone:", "tPhone");
-    tPhone2 = addBox(fields, 5, "Alt Phone:", "tPhone2");
-    tFax = addBox(fields, 6, "Fax:", "tFax");
-    tContact = addBox(fields, 7, "Contact: ", "tContact");
-    cCategory = new ui::LookupCombo;
-    cCategory->setObjectName("cCategory");
-    addLabelled(fields, 8, "Category:", cCategory);
-    tNotes = addBox(fields, 9, "Notes:", "tNotes");
+    tName = ui::addBox(fields, 0, "Name:", "tName");
+    tShortname = ui::addBox(fields, 1, "Short Name:", "tShortname");
+    tAddress = ui::addBox(fields, 2, "Address: ", "tAddress");
+    tAddress2 = ui::addBox(fields, 3, {}, "tAddress2");
+    tPhone = ui::addBox(fields, 4, "Phone:", "tPhone");
+    tPhone2 = ui::addBox(fields, 5, "Alt Phone:", "tPhone2");
+    tFax = ui::addBox(fields, 6, "Fax:", "tFax");
+    tContact = ui::addBox(fields, 7, "Contact: ", "tContact");
+    cCategory = ui::named(new ui::LookupCombo, "cCategory");
+    ui::addLabelled(fields, 8, "Category:", cCategory);
+    tNotes = ui::addBox(fields, 9, "Notes:", "tNotes");
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
 
-    auto* Frame2 = new QGroupBox("Commission Info");
-    Frame2->setObjectName("Frame2");
+    auto* Frame2 = ui::named(new QGroupBox("Commission Info"), "Frame2");
     auto* commission = new QGridLayout(Frame2);
-    cCommission = new QComboBox;
-    cCommission->setObjectName("cCommission");
+    cCommission = ui::named(new QComboBox, "cCommission");
     cCommission->setEditable(true);
     cCommission->setInsertPolicy(QComboBox::NoInsert);
     cCommission->addItems({"Percentage", "Flat rate"});
     cCommission->setEditText({});
-    addLabelled(commission, 0, "Type:", cCommission);
-    tRate = addBox(commission, 1, "Rate:", "tRate");
-    tPct = addBox(commission, 2, "Pct:", "tPct");
+    ui::addLabelled(commission, 0, "Type:", cCommission);
+    tRate = ui::addBox(commission, 1, "Rate:", "tRate");
+    tPct = ui::addBox(commission, 2, "Pct:", "tPct");
 
-    auto* Frame3 = new QGroupBox("Settings");
-    Frame3->setObjectName("Frame3");
+    auto* Frame3 = ui::named(new QGroupBox("Settings"), "Frame3");
     auto* settings = new QVBoxLayout(Frame3);
-    Check1 = new QCheckBox("Do not use tax on billing:");
-    Check1->setObjectName("Check1");
+    Check1 = ui::named(new QCheckBox("Do not use tax on billing:"), "Check1");
     settings->addWidget(Check1);
 
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1 = ui::named(new QTableView, "DBGrid1");
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -92,14 +94,14 @@ fAgencySingle::fAgencySingle(QWidget* parent)
     auto* gridCaption = new QLabel("Agency Agents");
     gridCaption->setBuddy(DBGrid1);
     DBGrid1->setAccessibleName("Agency Agents");
-    bAdd = makeButton(this, "bAdd", "Add");
-    bEdit = makeButton(this, "bEdit", "Edit");
-    bDelete = makeButton(this, "bDelete", "Delete");
-    Command1 = makeButton(this, "Command1", "Ok");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    bHelp = makeButton(this, "bHelp", "Help");
-    Text1 = hiddenBox(this, "Text1");
-    tID = hiddenBox(this, "tID");
+    bAdd = ui::makeButton("bAdd", "Add", this);
+    bEdit = ui::makeButton("bEdit", "Edit", this);
+    bDelete = ui::makeButton("bDelete", "Delete", this);
+    Command1 = ui::makeButton("Command1", "Ok", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    bHelp = ui::makeButton("bHelp", "Help", this);
+    Text1 = ui::hiddenBox(this, "Text1");
+    tID = ui::hiddenBox(this, "tID");
 
     auto* right = new QVBoxLayout;
     right->addWidget(Frame2);
@@ -112,17 +114,16 @@ fAgencySingle::fAgencySingle(QWidget* parent)
     for (QPushButton* b : {bAdd, bEdit, bDelete})
         agentButtons->addWidget(b);
     agentButtons->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {Command1, bCancel, bHelp})
-        buttons->addWidget(b);
+    auto* buttons = ui::buttonRow({Command1, bCancel, bHelp});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(gridCaption);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(agentButtons);
     layout->addLayout(buttons);
+}
 
+void fAgencySingle::bindFields() {
     const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
         {tName, "AName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
         {tShortname, "aShortname", 5,
@@ -153,7 +154,9 @@ fAgencySingle::fAgencySingle(QWidget* parent)
     binder_->bindText(tID, "AID", RecordBinder::Form::ReadOnly);
     // The rate is shown as money once left; an empty rate is 0. No numeric check.
     ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
+}
 
+void fAgencySingle::wireControls() {
     ui::setEnterOrder({tName, tShortname, tAddress, tAddress2, tPhone, tPhone2, tFax, tContact,
                        cCategory, tNotes, bAdd});
     ui::setEnterOrder({cCommission, tRate, tPct, Command1});
@@ -174,8 +177,6 @@ fAgencySingle::fAgencySingle(QWidget* parent)
         if (record().hasCurrent())
             showAgentsOf(record().value("AID"));
     };
-    setF1Topic(helpTopic);
-    ui::placeWindow(this, {600, 225});
 }
 
 fAgencySingle::~fAgencySingle() {

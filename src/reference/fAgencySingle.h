@@ -75,6 +75,11 @@ protected:
     void closing() override;
 
 private:
+    // The constructor's three steps.
+    void buildLayout();
+    void bindFields(); // with the length rules and the rate's leave check
+    void wireControls();
+
     void showAgentsOf(const QVariant& agency);
     void refreshAgents();
     QVariant currentAgent() const; // the grid's current row's AeID

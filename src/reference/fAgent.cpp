@@ -1,14 +1,12 @@
 #include "fAgent.h"
 
-#include "FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
-#include "ui/LookupCombo.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,32 +15,20 @@
 
 namespace dalvoria::reference {
 
-QWidget* reservationWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "fRes")
-            return w;
-    return nullptr;
-}
-
 fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(Border::Sizable)), agencyEditor_(agencyEditor) {
+    : OwnedEditor(agencyEditor, ui::flagsFor(ui::Border::Sizable), parent) {
     setObjectName("fAgent");
     setWindowTitle("Agent Details");
-    setRecord(
-        std::make_unique<data::Cursor>(data::Source::table("AgencyEmployee")),
-        {.key = [] { return QVariant(ui::appState().AgentId); }, .notFound = "Agent not found"});
-    binder_ = new RecordBinder(record(), "AgencyEmployee", this);
+    openRecord(
+        "AgencyEmployee", [] { return QVariant(ui::appState().AgentId); }, "Agent not found");
 
     auto* grid = new QGridLayout;
-    tName = addBox(grid, 0, "Name:", "tName");
-    tNotes = addBox(grid, 1, "Notes:", "tNotes");
+    tName = ui::addBox(grid, 0, "Name:", "tName");
+    tNotes = ui::addBox(grid, 1, "Notes:", "tNotes");
     tName->setMinimumWidth(ui::twipsToPixels(4000, this));
-    bOk = makeButton(this, "bOk", "Ok");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    bOk = ui::makeButton("bOk", "Ok", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -55,27 +41,15 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
-    record().onReposition = [this] { binder_->load(); };
     ui::placeWindow(this, {2650, 1620});
-}
-
-fAgent::~fAgent() {
-    record().onReposition = nullptr;
 }
 
 QVariant fAgent::agency() const {
     if (reservationMode_) {
-        QWidget* res = reservationWindow();
-        if (auto* combo = res ? res->findChild<ui::LookupCombo*>("cAgency") : nullptr)
-            return combo->key();
-        if (auto* combo = res ? res->findChild<QComboBox*>("cAgency") : nullptr)
-            return combo->currentData();
-        return {};
+        const ui::ReservationEntry* entry = ui::ReservationEntry::current();
+        return entry ? entry->currentAgency() : QVariant();
     }
-    if (auto* id = agencyEditor_ ? agencyEditor_->findChild<QLineEdit*>("tID") : nullptr)
-        if (!id->text().isEmpty())
-            return id->text().toLongLong();
-    return {};
+    return ownerFromEditor();
 }
 
 void fAgent::starting() {
@@ -89,25 +63,14 @@ void fAgent::starting() {
 }
 
 bool fAgent::beginNew() {
-    const QVariant owner = agency();
-    if (!owner.isValid() || owner.isNull()) {
-        // An agent always belongs to an agency.
-        closeWithout("You must select an Agency before you can add an agent to it");
-        return false;
-    }
-    record().addNew();
-    record().setValue("AeAgency", owner);
-    return true;
+    // An agent always belongs to an agency.
+    return beginOwned(agency(), "AeAgency",
+                      "You must select an Agency before you can add an agent to it");
 }
 
 bool fAgent::startFailed(const data::DbError& e) {
     ui::Messages::information("There has been an error: " + e.numbered());
     return true;
-}
-
-void fAgent::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fAgent::ok() {
@@ -124,23 +87,12 @@ void fAgent::ok() {
         finish();
 }
 
-ui::RecordEditor::CloseBox fAgent::beforeCloseBox() {
-    // The close box stores what was typed; a new agent into which nothing
-    // was typed (its agency was set for the user) is not stored.
-    if (record().editMode() == data::EditMode::Adding && !binder_->userChanged())
-        return CloseBox::Discard;
-    return CloseBox::Store;
-}
-
 void fAgent::closing() {
     if (!reservationMode_)
         return;
     ui::appState().CallerContext.clear();
-    if (QWidget* res = reservationWindow()) {
-        res->setEnabled(true);
-        if (auto* agent = res->findChild<QWidget*>("cAgent"))
-            agent->setFocus(Qt::OtherFocusReason);
-    }
+    if (ui::ReservationEntry* entry = ui::ReservationEntry::current())
+        entry->refreshAgents();
 }
 
 } // namespace dalvoria::reference

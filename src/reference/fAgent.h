@@ -4,29 +4,23 @@
 // agency editor, it takes the agency from that editor's hidden tID box.
 // Opened by the reservation window's quick add (CallerContext "Res"), it is
 // captioned "Add an Agent", takes the agency chosen in the reservation
-// window's combo cAgency, and on closing hands the focus back to that
-// window's agent combo cAgent.
+// being entered (ui::ReservationEntry), and on closing has that window
+// refresh its agents.
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
-
-#include <QPointer>
-#include <memory>
+#include "OwnedEditor.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace dalvoria::reference {
 
-class fAgent : public ui::RecordEditor {
+class fAgent : public OwnedEditor {
     Q_OBJECT
 public:
     // agencyEditor: the window whose hidden tID box holds the agency
     // (null when the reservation window opens the agent editor).
     explicit fAgent(QWidget* agencyEditor = nullptr, QWidget* parent = nullptr);
-    ~fAgent() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tNotes = nullptr;
     QPushButton* bOk = nullptr;
     QPushButton* bCancel = nullptr;
@@ -35,20 +29,13 @@ protected:
     void starting() override;
     bool beginNew() override;
     bool startFailed(const data::DbError& e) override;
-    void showRecord() override;
-    CloseBox beforeCloseBox() override;
     void closing() override;
 
 private:
     QVariant agency() const;
     void ok();
 
-    QPointer<QWidget> agencyEditor_;
-    RecordBinder* binder_ = nullptr;
     bool reservationMode_ = false;
 };
-
-// The reservation window, found by its name among the top-level windows.
-QWidget* reservationWindow();
 
 } // namespace dalvoria::reference

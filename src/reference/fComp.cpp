@@ -1,7 +1,7 @@
 #include "fComp.h"
 
-#include "FormParts.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -15,7 +15,7 @@
 
 namespace dalvoria::reference {
 
-fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Border::Fixed)) {
+fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fComp");
     setWindowTitle("Company Information");
     setRecord(std::make_unique<data::Cursor>(data::Source::table("Company")), {},
@@ -23,25 +23,24 @@ fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Border::Fixed)
     binder_ = new RecordBinder(record(), "Company", this);
 
     auto* fields = new QGridLayout;
-    tName = addBox(fields, 0, "Name:", "tName");
-    tA1 = addBox(fields, 1, "Address:", "tA1");
-    tA2 = addBox(fields, 2, {}, "tA2");
-    tA3 = addBox(fields, 3, {}, "tA3");
-    tPhone = addBox(fields, 4, "Phone: ", "tPhone");
-    tFax = addBox(fields, 5, "Fax:", "tFax");
-    tEmail = addBox(fields, 6, "Email:", "tEmail");
-    tWebsite = addBox(fields, 7, "Website:", "tWebsite");
-    tAdditional = addBox(fields, 8, "Additional:", "tAdditional");
+    tName = ui::addBox(fields, 0, "Name:", "tName");
+    tA1 = ui::addBox(fields, 1, "Address:", "tA1");
+    tA2 = ui::addBox(fields, 2, {}, "tA2");
+    tA3 = ui::addBox(fields, 3, {}, "tA3");
+    tPhone = ui::addBox(fields, 4, "Phone: ", "tPhone");
+    tFax = ui::addBox(fields, 5, "Fax:", "tFax");
+    tEmail = ui::addBox(fields, 6, "Email:", "tEmail");
+    tWebsite = ui::addBox(fields, 7, "Website:", "tWebsite");
+    tAdditional = ui::addBox(fields, 8, "Additional:", "tAdditional");
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
     auto* taxFrame = new QGroupBox("Tax rate");
     auto* tax = new QVBoxLayout(taxFrame);
-    tTaxrate = new QLineEdit;
-    tTaxrate->setObjectName("tTaxrate");
+    tTaxrate = ui::named(new QLineEdit, "tTaxrate");
     tTaxrate->setAccessibleName("Tax rate");
     tax->addWidget(tTaxrate);
-    bOk = makeButton(this, "bOk", "Ok");
-    Command1 = makeButton(this, "Command1", "Cancel");
-    bHelp = makeButton(this, "bHelp", "Help");
+    bOk = ui::makeButton("bOk", "Ok", this);
+    Command1 = ui::makeButton("Command1", "Cancel", this);
+    bHelp = ui::makeButton("bHelp", "Help", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {bOk, Command1, bHelp})
@@ -50,7 +49,7 @@ fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Border::Fixed)
     layout->addLayout(fields);
     layout->addWidget(taxFrame);
     layout->addLayout(buttons);
-    applyBorder(this, Border::Fixed);
+    ui::applyBorder(this, ui::Border::Fixed);
 
     const QString address = "Please keep the 'Address' field lenght to 40 characters or less";
     const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{

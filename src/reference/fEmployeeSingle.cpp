@@ -1,9 +1,9 @@
 #include "fEmployeeSingle.h"
 
 #include "EmployeeRules.h"
-#include "FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
@@ -22,7 +22,7 @@
 namespace dalvoria::reference {
 
 fEmployeeSingle::fEmployeeSingle(QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(Border::Fixed)) {
+    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fEmployeeSingle");
     setWindowTitle("Employee Details");
     setRecord(std::make_unique<data::Cursor>(data::Source::table("Employee")),
@@ -32,22 +32,21 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
 
     auto* frame = new QGroupBox("Employee");
     auto* fields = new QGridLayout(frame);
-    tName = addBox(fields, 0, "Name:", "tName");
-    tAddress = addBox(fields, 1, "Address:", "tAddress");
-    tAddress2 = addBox(fields, 2, {}, "tAddress2");
-    tLogin = addBox(fields, 3, "Login Name:", "tLogin");
-    tPassword = addBox(fields, 4, "Password:", "tPassword");
+    tName = ui::addBox(fields, 0, "Name:", "tName");
+    tAddress = ui::addBox(fields, 1, "Address:", "tAddress");
+    tAddress2 = ui::addBox(fields, 2, {}, "tAddress2");
+    tLogin = ui::addBox(fields, 3, "Login Name:", "tLogin");
+    tPassword = ui::addBox(fields, 4, "Password:", "tPassword");
     ui::showAsStars(tPassword);
-    cLevel = new QCheckBox("Supervisor");
-    cLevel->setObjectName("cLevel");
+    cLevel = ui::named(new QCheckBox("Supervisor"), "cLevel");
     fields->addWidget(cLevel, 5, 1);
-    tPhone = addBox(fields, 6, "Phone:", "tPhone");
-    tPhone2 = addBox(fields, 7, "Alt Phone:", "tPhone2");
-    tNotes = addBox(fields, 8, "Notes:", "tNotes");
+    tPhone = ui::addBox(fields, 6, "Phone:", "tPhone");
+    tPhone2 = ui::addBox(fields, 7, "Alt Phone:", "tPhone2");
+    tNotes = ui::addBox(fields, 8, "Notes:", "tNotes");
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
-    bOk = makeButton(this, "bOk", "Ok ");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    bHelp = makeButton(this, "bHelp", "Help");
+    bOk = ui::makeButton("bOk", "Ok ", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    bHelp = ui::makeButton("bHelp", "Help", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {bOk, bCancel, bHelp})
@@ -55,7 +54,7 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    applyBorder(this, Border::Fixed);
+    ui::applyBorder(this, ui::Border::Fixed);
 
     const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
         {tName, "eName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},

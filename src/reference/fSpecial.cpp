@@ -1,8 +1,8 @@
 #include "fSpecial.h"
 
-#include "FormParts.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -18,36 +18,29 @@
 namespace dalvoria::reference {
 
 fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
-    : ui::RecordEditor(parent, flagsFor(Border::Fixed)), tourEditor_(tourEditor) {
+    : OwnedEditor(tourEditor, ui::flagsFor(ui::Border::Fixed), parent) {
     setObjectName("fSpecial");
     setWindowTitle("Tour Special Details");
-    setRecord(std::make_unique<data::Cursor>(data::Source::table("Special")),
-              {.key = [] { return QVariant(ui::appState().SpecialId); },
-               .notFound = "Special not found"});
-    binder_ = new RecordBinder(record(), "Special", this);
+    openRecord(
+        "Special", [] { return QVariant(ui::appState().SpecialId); }, "Special not found");
 
-    auto* Frame1 = new QGroupBox("Special");
-    Frame1->setObjectName("Frame1");
+    auto* Frame1 = ui::named(new QGroupBox("Special"), "Frame1");
     auto* fields = new QGridLayout(Frame1);
-    tName = addBox(fields, 0, "Name: ", "tName");
-    tDescrip = addBox(fields, 1, "Description:", "tDescrip");
-    tPrice = addBox(fields, 2, "Price:", "tPrice");
-    tNetPrice = addBox(fields, 3, "Net Price:", "tNetPrice");
-    cExtinct = new QCheckBox("No longer in use");
-    cExtinct->setObjectName("cExtinct");
+    tName = ui::addBox(fields, 0, "Name: ", "tName");
+    tDescrip = ui::addBox(fields, 1, "Description:", "tDescrip");
+    tPrice = ui::addBox(fields, 2, "Price:", "tPrice");
+    tNetPrice = ui::addBox(fields, 3, "Net Price:", "tNetPrice");
+    cExtinct = ui::named(new QCheckBox("No longer in use"), "cExtinct");
     fields->addWidget(cExtinct, 4, 1);
-    tID = hiddenBox(this, "tID");
+    tID = ui::hiddenBox(this, "tID");
     tDescrip->setMinimumWidth(ui::twipsToPixels(5000, this));
-    bOk = makeButton(this, "bOk", "Ok");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    bOk = ui::makeButton("bOk", "Ok", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
-    applyBorder(this, Border::Fixed);
+    ui::applyBorder(this, ui::Border::Fixed);
 
     binder_->bindText(tName, "sName");
     binder_->bindText(tDescrip, "sDescrip");
@@ -67,13 +60,8 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
-    record().onReposition = [this] { binder_->load(); };
     setF1Topic(9);
     ui::placeWindow(this, {3315, 375});
-}
-
-fSpecial::~fSpecial() {
-    record().onReposition = nullptr;
 }
 
 void fSpecial::activated() {
@@ -87,20 +75,9 @@ void fSpecial::starting() {
 }
 
 bool fSpecial::beginNew() {
-    auto* tour = tourEditor_ ? tourEditor_->findChild<QLineEdit*>("tID") : nullptr;
-    if (!tour || tour->text().isEmpty()) {
-        // A special always belongs to a tour.
-        closeWithout("Please enter a Tour name before attempting to add a Special to this Tour");
-        return false;
-    }
-    record().addNew();
-    record().setValue("sTour", tour->text().toLongLong());
-    return true;
-}
-
-void fSpecial::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
+    // A special always belongs to a tour.
+    return beginOwned(ownerFromEditor(), "sTour",
+                      "Please enter a Tour name before attempting to add a Special to this Tour");
 }
 
 void fSpecial::ok() {
@@ -116,15 +93,6 @@ void fSpecial::ok() {
                   "non-numeric value in the Price field"),
               .otherErrorPrefix = QStringLiteral("You have recieved the following error: ")}))
         finish();
-}
-
-ui::RecordEditor::CloseBox fSpecial::beforeCloseBox() {
-    // The close box stores what was typed, even without a name; a new
-    // special into which nothing was typed (its tour was set for the user)
-    // is not stored.
-    if (record().editMode() == data::EditMode::Adding && !binder_->userChanged())
-        return CloseBox::Discard;
-    return CloseBox::Store;
 }
 
 } // namespace dalvoria::reference

@@ -1,11 +1,11 @@
 #include "fTourSingle.h"
 
-#include "FormParts.h"
 #include "ReferenceData.h"
 #include "SpecialsModel.h"
 #include "fSpecial.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
@@ -39,7 +39,8 @@ const QString specialOnReservation =
                    "those records have been archived or all references to it have been removed");
 } // namespace
 
-fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Border::Fixed)) {
+fTourSingle::fTourSingle(QWidget* parent)
+    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fTourSingle");
     setWindowTitle("Tour Details");
     setRecord(
@@ -47,25 +48,30 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Bo
         {.key = [] { return QVariant(ui::appState().TourId); }, .notFound = "Tour not found!"});
     binder_ = new RecordBinder(record(), "Tour", this);
 
-    auto* Frame1 = new QGroupBox("Tour");
-    Frame1->setObjectName("Frame1");
+    buildLayout();
+    bindFields();
+    wireControls();
+    setF1Topic(helpTopic);
+    ui::placeWindow(this, {555, 90});
+}
+
+void fTourSingle::buildLayout() {
+    auto* Frame1 = ui::named(new QGroupBox("Tour"), "Frame1");
     auto* fields = new QGridLayout(Frame1);
-    tName = addBox(fields, 0, "Name:", "tName");
-    tShortname = addBox(fields, 1, "Abbrv:", "tShortname");
-    tDescrip = addBox(fields, 2, "Description:", "tDescrip");
-    Text3 = addBox(fields, 3, "List Price: ", "Text3");
-    Text4 = addBox(fields, 4, "Cost: ", "Text4");
-    Text5 = addBox(fields, 5, "Capacity: ", "Text5");
-    Text6 = addBox(fields, 6, "Length (mins):", "Text6");
-    tNotes = addBox(fields, 7, "Notes: ", "tNotes");
-    tID = hiddenBox(this, "tID");
+    tName = ui::addBox(fields, 0, "Name:", "tName");
+    tShortname = ui::addBox(fields, 1, "Abbrv:", "tShortname");
+    tDescrip = ui::addBox(fields, 2, "Description:", "tDescrip");
+    Text3 = ui::addBox(fields, 3, "List Price: ", "Text3");
+    Text4 = ui::addBox(fields, 4, "Cost: ", "Text4");
+    Text5 = ui::addBox(fields, 5, "Capacity: ", "Text5");
+    Text6 = ui::addBox(fields, 6, "Length (mins):", "Text6");
+    tNotes = ui::addBox(fields, 7, "Notes: ", "tNotes");
+    tID = ui::hiddenBox(this, "tID");
     tName->setMinimumWidth(ui::twipsToPixels(4500, this));
 
-    auto* Frame2 = new QGroupBox;
-    Frame2->setObjectName("Frame2");
+    auto* Frame2 = ui::named(new QGroupBox, "Frame2");
     auto* specialsBox = new QVBoxLayout(Frame2);
-    gSpecials = new QTableView;
-    gSpecials->setObjectName("gSpecials");
+    gSpecials = ui::named(new QTableView, "gSpecials");
     gSpecials->setAccessibleName("Specials");
     specials_ = new SpecialsModel(this);
     gSpecials->setModel(specials_);
@@ -89,9 +95,9 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Bo
     gSpecials->installEventFilter(this);
     auto* caption = new QLabel("Specials");
     caption->setBuddy(gSpecials);
-    bAdd = makeButton(this, "bAdd", "Add");
-    bEdit = makeButton(this, "bEdit", "Edit");
-    bDelete = makeButton(this, "bDelete", "Delete");
+    bAdd = ui::makeButton("bAdd", "Add", this);
+    bEdit = ui::makeButton("bEdit", "Edit", this);
+    bDelete = ui::makeButton("bDelete", "Delete", this);
     auto* specialButtons = new QHBoxLayout;
     for (QPushButton* b : {bAdd, bEdit, bDelete})
         specialButtons->addWidget(b);
@@ -100,19 +106,18 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Bo
     specialsBox->addWidget(gSpecials);
     specialsBox->addLayout(specialButtons);
 
-    bOk = makeButton(this, "bOk", "Ok");
-    bCancel = makeButton(this, "bCancel", "Cancel");
-    bHelp = makeButton(this, "bHelp", "Help");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bOk, bCancel, bHelp})
-        buttons->addWidget(b);
+    bOk = ui::makeButton("bOk", "Ok", this);
+    bCancel = ui::makeButton("bCancel", "Cancel", this);
+    bHelp = ui::makeButton("bHelp", "Help", this);
+    auto* buttons = ui::buttonRow({bOk, bCancel, bHelp});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
     layout->addLayout(buttons);
-    applyBorder(this, Border::Fixed);
+    ui::applyBorder(this, ui::Border::Fixed);
+}
 
+void fTourSingle::bindFields() {
     binder_->bindText(tName, "tName");
     binder_->bindText(tShortname, "tShortName");
     binder_->bindText(tDescrip, "tDescrip");
@@ -138,7 +143,9 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Bo
     ui::setLeaveCheck(Text5, number);
     ui::setLeaveCheck(Text6, number);
     ui::setEnterOrder({tName, tShortname, tDescrip, Text3, Text4, Text5, Text6, tNotes, bAdd});
+}
 
+void fTourSingle::wireControls() {
     connect(bAdd, &QPushButton::clicked, this, [this] { addSpecial(); });
     connect(bEdit, &QPushButton::clicked, this, [this] { editSpecial(); });
     connect(bDelete, &QPushButton::clicked, this, [this] {
@@ -187,8 +194,6 @@ fTourSingle::fTourSingle(QWidget* parent) : ui::RecordEditor(parent, flagsFor(Bo
             }
         }
     };
-    setF1Topic(helpTopic);
-    ui::placeWindow(this, {555, 90});
 }
 
 fTourSingle::~fTourSingle() {

@@ -61,6 +61,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's three steps.
+    void buildLayout();
+    void bindFields(); // with the length rules and the leave checks
+    void wireControls();
+
     void refreshSpecials();
     int currentSpecialRow() const; // -1 when the current row is not a stored special
     void addSpecial();

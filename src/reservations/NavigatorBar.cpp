@@ -1,5 +1,7 @@
 #include "NavigatorBar.h"
 
+#include "ui/FormParts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +11,7 @@ namespace dalvoria::reservations {
 namespace {
 QPushButton* navButton(const QString& name, const QString& shown, const QString& words,
                        QWidget* parent) {
-    auto* b = new QPushButton(shown, parent);
-    b->setObjectName(name);
+    auto* b = ui::named(new QPushButton(shown, parent), name);
     b->setToolTip(words);
     b->setAccessibleName(words);
     b->setAutoDefault(false);

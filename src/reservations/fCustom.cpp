@@ -3,6 +3,7 @@
 #include "data/Cursor.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -43,14 +44,11 @@ fCustom::fCustom(QWidget* parent) : ui::Window(parent) {
         for (int row = 0; row < 7; ++row) {
             const int i = column * 7 + row;
             const QString n = QString::number(i + 1);
-            auto* frame = new QGroupBox(this);
-            frame->setObjectName("Frame" + n);
+            auto* frame = ui::named(new QGroupBox(this), "Frame" + n);
             frame->setFlat(true);
-            auto* on = new QRadioButton(frame);
-            on->setObjectName("b" + n + "e");
+            auto* on = ui::named(new QRadioButton(frame), "b" + n + "e");
             on->setAccessibleName(settingCaptions[size_t(i)] + " Enable");
-            auto* off = new QRadioButton(frame);
-            off->setObjectName("b" + n + "d");
+            auto* off = ui::named(new QRadioButton(frame), "b" + n + "d");
             off->setAccessibleName(settingCaptions[size_t(i)] + " Disable");
             // The frame makes the two buttons one choice.
             auto* choice = new QButtonGroup(frame);
@@ -74,8 +72,7 @@ fCustom::fCustom(QWidget* parent) : ui::Window(parent) {
         columns->addLayout(grid);
     }
 
-    tDescrip = new QLineEdit(this);
-    tDescrip->setObjectName("tDescrip");
+    tDescrip = ui::named(new QLineEdit(this), "tDescrip");
     auto* descripRow = new QHBoxLayout;
     auto* descripLabel = new QLabel("Additional Field Description:", this);
     descripLabel->setBuddy(tDescrip);
@@ -83,14 +80,9 @@ fCustom::fCustom(QWidget* parent) : ui::Window(parent) {
     descripRow->addWidget(tDescrip, 1);
     outer->addLayout(descripRow);
 
-    Command1 = new QPushButton("Ok", this);
-    Command1->setObjectName("Command1");
-    Command2 = new QPushButton("Cancel", this);
-    Command2->setObjectName("Command2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    Command1 = ui::named(new QPushButton("Ok", this), "Command1");
+    Command2 = ui::named(new QPushButton("Cancel", this), "Command2");
+    auto* buttons = ui::buttonRow({Command1, Command2});
     outer->addLayout(buttons);
 
     ui::setLengthRule(tDescrip, 15,

@@ -7,10 +7,12 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
+#include "ui/ReservationPrinting.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
 
@@ -71,31 +73,11 @@ QPointer<fRes>& openInstance() {
     return w;
 }
 
-QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLineEdit* lineEdit(const char* name, QWidget* parent) {
-    return named(new QLineEdit(parent), name);
-}
-
+// Enter on a focused button presses it.
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = named(new QPushButton(caption, parent), name);
+    QPushButton* b = ui::makeButton(name, caption, parent);
     b->setAutoDefault(true);
     return b;
-}
-
-QAction* menuEntry(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
 }
 
 } // namespace
@@ -181,30 +163,12 @@ fRes::fRes(QWidget* parent)
     });
     connect(mSearch, &QAction::triggered, this,
             [this] { ui::openRegistered(this, "fResSearch2"); });
-    // The three printouts run in the reports, reached by name so that this
-    // window does not link against them. A new reservation is saved first so
-    // that the report can read it; changes to a saved one are not: the
-    // printout shows it as last saved.
-    for (QAction* entry : {mReciept, mPrint, mConf})
-        connect(entry, &QAction::triggered, this, [this, entry] {
-            if (isAddingNew()) {
-                std::optional<DbError> failed;
-                auto previous = res_->onError;
-                res_->onError = [&failed](const DbError& e) { failed = e; };
-                const bool saved = res_->updateRecord();
-                res_->onError = previous;
-                if (!saved) {
-                    Messages::error(failed ? *failed : cancelledByValidate);
-                    return;
-                }
-                reposition();
-                showCounter();
-            }
-            if (QObject* printer =
-                    qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
-                QMetaObject::invokeMethod(printer, "print", Q_ARG(QString, entry->objectName()),
-                                          Q_ARG(QString, tID->text()));
-        });
+    connect(mReciept, &QAction::triggered, this,
+            [this] { print(ui::ReservationPrintout::Receipt); });
+    connect(mPrint, &QAction::triggered, this,
+            [this] { print(ui::ReservationPrintout::Reservation); });
+    connect(mConf, &QAction::triggered, this,
+            [this] { print(ui::ReservationPrintout::Confirmation); });
 
     reposition();
     openInstance() = this;
@@ -214,6 +178,42 @@ fRes::~fRes() {
     // The grid model reads the lines cursor; let it go first.
     delete linesModel_;
     linesModel_ = nullptr;
+}
+
+// The printouts run in the reports, through the printer they provide. A
+// new reservation is saved first so that the report can read it; changes to
+// a saved one are not: the printout shows it as last saved.
+void fRes::print(ui::ReservationPrintout which) {
+    if (isAddingNew()) {
+        std::optional<DbError> failed;
+        auto previous = res_->onError;
+        res_->onError = [&failed](const DbError& e) { failed = e; };
+        const bool saved = res_->updateRecord();
+        res_->onError = previous;
+        if (!saved) {
+            Messages::error(failed ? *failed : cancelledByValidate);
+            return;
+        }
+        reposition();
+        showCounter();
+    }
+    if (ui::ReservationPrinting* printer = ui::ReservationPrinting::installed())
+        printer->print(which, tID->text());
+}
+
+QVariant fRes::currentAgency() const {
+    return cAgency->key();
+}
+
+QDate fRes::tourDate() const {
+    return data::parseUsDate(tTourDate->text()).value_or(QDate());
+}
+
+void fRes::refreshAgents() {
+    // The agent window that disabled this one is closing; the focus cannot
+    // come back into a disabled window.
+    setEnabled(true);
+    cAgent->setFocus(Qt::OtherFocusReason);
 }
 
 void fRes::openCursors() {
@@ -226,78 +226,91 @@ void fRes::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(4);
-
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu("&File");
-    mReciept = menuEntry(file, "mReciept", "Print &Receipt");
-    mPrint = menuEntry(file, "mPrint", "&Print Reservation");
-    mConf = menuEntry(file, "mConf", "Print Reservation &Confirmation");
-    file->addSeparator();
-    mExit = menuEntry(file, "mExit", "E&xit");
-    QMenu* edit = bar->addMenu("&Edit");
-    mAdd = menuEntry(edit, "mAdd", "&Add Reservation");
-    mDelete = menuEntry(edit, "mDelete", "&Cancel Reservation");
-    QMenu* tools = bar->addMenu("&Tools");
-    mList = menuEntry(tools, "mList", "&List Reservations");
-    mSearch = menuEntry(tools, "mSearch", "&Search for a Reservation");
-    QMenu* help = bar->addMenu("&Help");
-    mResHelp = menuEntry(help, "mResHelp", "&Reservation Entry Help");
-    outer->setMenuBar(bar);
-
+    outer->setMenuBar(buildMenus());
     auto* body = new QHBoxLayout;
     body->setSpacing(6);
     outer->addLayout(body, 1);
     auto* left = new QVBoxLayout;
     left->setSpacing(3);
     body->addLayout(left, 1);
+    left->addLayout(buildTopLine());
+    left->addWidget(buildAgencyRow());
+    left->addWidget(buildTourDetails(), 1);
+    left->addWidget(buildPickupDetails());
+    left->addWidget(buildGuest());
+    Data1 = ui::named(new NavigatorBar("Reservation Records", this), "Data1");
+    left->addWidget(Data1);
+    body->addLayout(buildRightColumn());
 
-    // Top line: entered by, entry date, reservation number.
-    cEmployee = named(new ui::LookupCombo(this), "cEmployee");
-    MaskedEdit1 = named(new ui::MaskedDateEdit(this), "MaskedEdit1");
-    tDate = lineEdit("tDate", this);
+    ui::sizeWindow(this, {.width = 9555, .height = 6345});
+    const QSize need = sizeHint().expandedTo(minimumSizeHint());
+    setFixedSize(size().expandedTo(need));
+}
+
+QMenuBar* fRes::buildMenus() {
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    mReciept = ui::menuEntry(file, "mReciept", "Print &Receipt");
+    mPrint = ui::menuEntry(file, "mPrint", "&Print Reservation");
+    mConf = ui::menuEntry(file, "mConf", "Print Reservation &Confirmation");
+    file->addSeparator();
+    mExit = ui::menuEntry(file, "mExit", "E&xit");
+    QMenu* edit = bar->addMenu("&Edit");
+    mAdd = ui::menuEntry(edit, "mAdd", "&Add Reservation");
+    mDelete = ui::menuEntry(edit, "mDelete", "&Cancel Reservation");
+    QMenu* tools = bar->addMenu("&Tools");
+    mList = ui::menuEntry(tools, "mList", "&List Reservations");
+    mSearch = ui::menuEntry(tools, "mSearch", "&Search for a Reservation");
+    QMenu* help = bar->addMenu("&Help");
+    mResHelp = ui::menuEntry(help, "mResHelp", "&Reservation Entry Help");
+    return bar;
+}
+
+// Top line: entered by, entry date, reservation number.
+QHBoxLayout* fRes::buildTopLine() {
+    cEmployee = ui::named(new ui::LookupCombo(this), "cEmployee");
+    MaskedEdit1 = ui::named(new ui::MaskedDateEdit(this), "MaskedEdit1");
+    tDate = ui::makeBox("tDate", this);
     tDate->hide();
-    cDay = named(new QComboBox(this), "cDay");
+    cDay = ui::named(new QComboBox(this), "cDay");
     cDay->hide();
-    tID = lineEdit("tID", this);
+    tID = ui::makeBox("tID", this);
     tID->setEnabled(false);
     auto* top = new QHBoxLayout;
-    top->addWidget(labelFor("Entered By: ", cEmployee, this));
-    top->addWidget(cEmployee, 2);
-    top->addWidget(labelFor("Date: ", MaskedEdit1, this));
-    top->addWidget(MaskedEdit1);
-    top->addWidget(labelFor("Res #: ", tID, this));
-    top->addWidget(tID, 1);
-    left->addLayout(top);
+    ui::addLabelled(top, "Entered By: ", cEmployee, 2);
+    ui::addLabelled(top, "Date: ", MaskedEdit1);
+    ui::addLabelled(top, "Res #: ", tID, 1);
+    return top;
+}
 
-    // Agency, agent, tour date and day.
+// Agency, agent, tour date and day.
+QFrame* fRes::buildAgencyRow() {
     auto* agencyFrame = new QFrame(this);
     agencyFrame->setFrameShape(QFrame::StyledPanel);
-    cAgency = named(new ui::LookupCombo(agencyFrame), "cAgency");
-    cAgent = named(new ui::LookupCombo(agencyFrame), "cAgent");
+    cAgency = ui::named(new ui::LookupCombo(agencyFrame), "cAgency");
+    cAgent = ui::named(new ui::LookupCombo(agencyFrame), "cAgent");
     bAddAgent = button("bAddAgent", "*", agencyFrame);
     bAddAgent->setFixedWidth(24);
     bAddAgent->setAccessibleName("Add an Agent");
-    MaskedEdit2 = named(new ui::MaskedDateEdit(agencyFrame), "MaskedEdit2");
-    tTourDate = lineEdit("tTourDate", agencyFrame);
+    MaskedEdit2 = ui::named(new ui::MaskedDateEdit(agencyFrame), "MaskedEdit2");
+    tTourDate = ui::makeBox("tTourDate", agencyFrame);
     tTourDate->hide();
-    tDay = lineEdit("tDay", agencyFrame);
+    tDay = ui::makeBox("tDay", agencyFrame);
     tDay->setMaximumWidth(48);
     auto* agencyRow = new QHBoxLayout(agencyFrame);
     agencyRow->setContentsMargins(4, 2, 4, 2);
-    agencyRow->addWidget(labelFor("Agency: ", cAgency, agencyFrame));
-    agencyRow->addWidget(cAgency, 3);
-    agencyRow->addWidget(labelFor("Agt: ", cAgent, agencyFrame));
-    agencyRow->addWidget(cAgent, 2);
+    ui::addLabelled(agencyRow, "Agency: ", cAgency, 3);
+    ui::addLabelled(agencyRow, "Agt: ", cAgent, 2);
     agencyRow->addWidget(bAddAgent);
-    agencyRow->addWidget(labelFor("Tourdate:", MaskedEdit2, agencyFrame));
-    agencyRow->addWidget(MaskedEdit2);
-    agencyRow->addWidget(labelFor("Day:", tDay, agencyFrame));
-    agencyRow->addWidget(tDay);
-    left->addWidget(agencyFrame);
+    ui::addLabelled(agencyRow, "Tourdate:", MaskedEdit2);
+    ui::addLabelled(agencyRow, "Day:", tDay);
+    return agencyFrame;
+}
 
-    // Tour details: the lines, their buttons and the charges.
-    auto* details = named(new QGroupBox("Tour Details", this), "fraTourDetails");
-    gDetails = named(new QTableView(details), "gDetails");
+// Tour details: the lines, their buttons and the charges.
+QGroupBox* fRes::buildTourDetails() {
+    auto* details = ui::named(new QGroupBox("Tour Details", this), "fraTourDetails");
+    gDetails = ui::named(new QTableView(details), "gDetails");
     gDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
     gDetails->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -308,9 +321,9 @@ void fRes::buildLayout() {
     bDAdd = button("bDAdd", "Add", details);
     bDEdit = button("bDEdit", "Edit", details);
     bDDelete = button("bDDelete", "Delete", details);
-    tAcharge = lineEdit("tAcharge", details);
-    tChDescrip = lineEdit("tChDescrip", details);
-    tTotal = lineEdit("tTotal", details);
+    tAcharge = ui::makeBox("tAcharge", details);
+    tChDescrip = ui::makeBox("tChDescrip", details);
+    tTotal = ui::makeBox("tTotal", details);
     auto* detailGrid = new QGridLayout(details);
     detailGrid->setContentsMargins(4, 2, 4, 2);
     detailGrid->setVerticalSpacing(2);
@@ -321,84 +334,73 @@ void fRes::buildLayout() {
     lineButtons->addStretch();
     detailGrid->addWidget(gDetails, 0, 0, 1, 6);
     detailGrid->addLayout(lineButtons, 0, 6);
-    detailGrid->addWidget(labelFor("Addl. Charges:", tAcharge, details), 1, 0);
-    detailGrid->addWidget(tAcharge, 1, 1);
-    detailGrid->addWidget(labelFor("Descrip:", tChDescrip, details), 1, 2);
-    detailGrid->addWidget(tChDescrip, 1, 3);
-    detailGrid->addWidget(labelFor("Total Charges:", tTotal, details), 1, 4);
-    detailGrid->addWidget(tTotal, 1, 5, 1, 2);
+    ui::addLabelled(detailGrid, 1, 0, "Addl. Charges:", tAcharge);
+    ui::addLabelled(detailGrid, 1, 2, "Descrip:", tChDescrip);
+    ui::addLabelled(detailGrid, 1, 4, "Total Charges:", tTotal, 2);
     detailGrid->setColumnStretch(3, 2);
-    left->addWidget(details, 1);
+    return details;
+}
 
-    // Pickup details.
-    auto* pickup = named(new QGroupBox("Pickup Details", this), "fraPickupDetails");
-    cPickup = named(new ui::LookupCombo(pickup), "cPickup");
-    tPickupPax = lineEdit("tPickupPax", pickup);
+// Pickup details.
+QGroupBox* fRes::buildPickupDetails() {
+    auto* pickup = ui::named(new QGroupBox("Pickup Details", this), "fraPickupDetails");
+    cPickup = ui::named(new ui::LookupCombo(pickup), "cPickup");
+    tPickupPax = ui::makeBox("tPickupPax", pickup);
     tPickupPax->setMaximumWidth(50);
-    tPickupLocation = lineEdit("tPickupLocation", pickup);
+    tPickupLocation = ui::makeBox("tPickupLocation", pickup);
     auto* pickupRow = new QHBoxLayout(pickup);
     pickupRow->setContentsMargins(4, 2, 4, 2);
-    pickupRow->addWidget(labelFor("Pickup:", cPickup, pickup));
-    pickupRow->addWidget(cPickup, 2);
-    pickupRow->addWidget(labelFor("Pax #: ", tPickupPax, pickup));
-    pickupRow->addWidget(tPickupPax);
-    pickupRow->addWidget(labelFor("Location: ", tPickupLocation, pickup));
-    pickupRow->addWidget(tPickupLocation, 3);
-    left->addWidget(pickup);
+    ui::addLabelled(pickupRow, "Pickup:", cPickup, 2);
+    ui::addLabelled(pickupRow, "Pax #: ", tPickupPax);
+    ui::addLabelled(pickupRow, "Location: ", tPickupLocation, 3);
+    return pickup;
+}
 
-    // The guest.
+// The guest.
+QFrame* fRes::buildGuest() {
     auto* guest = new QFrame(this);
     guest->setFrameShape(QFrame::StyledPanel);
-    tName = lineEdit("tName", guest);
-    tNumber = lineEdit("tNumber", guest);
-    cHotel = named(new ui::LookupCombo(guest), "cHotel");
+    tName = ui::makeBox("tName", guest);
+    tNumber = ui::makeBox("tNumber", guest);
+    cHotel = ui::named(new ui::LookupCombo(guest), "cHotel");
     bHotelEdit = button("bHotelEdit", "*", guest);
     bHotelEdit->setFixedWidth(24);
     bHotelEdit->setAccessibleName("Add a Hotel");
-    tRoom = lineEdit("tRoom", guest);
+    tRoom = ui::makeBox("tRoom", guest);
     tRoom->setMaximumWidth(60);
-    tPhone = lineEdit("tPhone", guest);
-    tNotes = lineEdit("tNotes", guest);
-    cPaytype = named(new ui::LookupCombo(guest), "cPaytype");
-    cSource = named(new ui::LookupCombo(guest), "cSource");
-    tAdditional = lineEdit("tAdditional", guest);
-    Label17 = named(labelFor("Additional:", tAdditional, guest), "Label17");
+    tPhone = ui::makeBox("tPhone", guest);
+    tNotes = ui::makeBox("tNotes", guest);
+    cPaytype = ui::named(new ui::LookupCombo(guest), "cPaytype");
+    cSource = ui::named(new ui::LookupCombo(guest), "cSource");
+    tAdditional = ui::makeBox("tAdditional", guest);
+    Label17 = ui::named(ui::labelFor("Additional:", tAdditional, guest), "Label17");
     auto* guestGrid = new QGridLayout(guest);
     guestGrid->setContentsMargins(4, 2, 4, 2);
     guestGrid->setVerticalSpacing(2);
-    guestGrid->addWidget(labelFor("Name:", tName, guest), 0, 0);
-    guestGrid->addWidget(tName, 0, 1, 1, 4);
-    guestGrid->addWidget(labelFor("Voucher#:", tNumber, guest), 0, 5);
-    guestGrid->addWidget(tNumber, 0, 6, 1, 2);
+    ui::addLabelled(guestGrid, 0, 0, "Name:", tName, 4);
+    ui::addLabelled(guestGrid, 0, 5, "Voucher#:", tNumber, 2);
     auto* hotelBox = new QHBoxLayout;
     hotelBox->addWidget(cHotel, 1);
     hotelBox->addWidget(bHotelEdit);
-    guestGrid->addWidget(labelFor("Hotel/Loc: ", cHotel, guest), 1, 0);
+    guestGrid->addWidget(ui::labelFor("Hotel/Loc: ", cHotel, guest), 1, 0);
     guestGrid->addLayout(hotelBox, 1, 1, 1, 2);
-    guestGrid->addWidget(labelFor("Room:", tRoom, guest), 1, 3);
-    guestGrid->addWidget(tRoom, 1, 4);
-    guestGrid->addWidget(labelFor("Phone: ", tPhone, guest), 1, 5);
-    guestGrid->addWidget(tPhone, 1, 6, 1, 2);
-    guestGrid->addWidget(labelFor("Notes: ", tNotes, guest), 2, 0);
-    guestGrid->addWidget(tNotes, 2, 1, 1, 7);
-    guestGrid->addWidget(labelFor("Pay Type: ", cPaytype, guest), 3, 0);
-    guestGrid->addWidget(cPaytype, 3, 1, 1, 2);
-    guestGrid->addWidget(labelFor("Source:", cSource, guest), 3, 3);
-    guestGrid->addWidget(cSource, 3, 4, 1, 2);
+    ui::addLabelled(guestGrid, 1, 3, "Room:", tRoom);
+    ui::addLabelled(guestGrid, 1, 5, "Phone: ", tPhone, 2);
+    ui::addLabelled(guestGrid, 2, 0, "Notes: ", tNotes, 7);
+    ui::addLabelled(guestGrid, 3, 0, "Pay Type: ", cPaytype, 2);
+    ui::addLabelled(guestGrid, 3, 3, "Source:", cSource, 2);
     guestGrid->addWidget(Label17, 3, 6);
     guestGrid->addWidget(tAdditional, 3, 7);
     guestGrid->setColumnStretch(1, 2);
     guestGrid->setColumnStretch(6, 1);
-    left->addWidget(guest);
+    return guest;
+}
 
-    Data1 = named(new NavigatorBar("Reservation Records", this), "Data1");
-    left->addWidget(Data1);
-
-    // The right-hand column.
+// The right-hand column.
+QVBoxLayout* fRes::buildRightColumn() {
     auto* right = new QVBoxLayout;
-    body->addLayout(right);
-    auto* cancelled = named(new QGroupBox("Cancelled", this), "fraCancelled");
-    Check1 = named(new QCheckBox(cancelled), "Check1");
+    auto* cancelled = ui::named(new QGroupBox("Cancelled", this), "fraCancelled");
+    Check1 = ui::named(new QCheckBox(cancelled), "Check1");
     Check1->setAccessibleName("Cancelled");
     auto* cancelledBox = new QHBoxLayout(cancelled);
     cancelledBox->addWidget(Check1, 0, Qt::AlignCenter);
@@ -409,7 +411,7 @@ void fRes::buildLayout() {
     bOk = button("bOk", "Ok ", this);
     bCancel = button("bCancel", "Close", this);
     bHelp = button("bHelp", "Help", this);
-    tCounter = lineEdit("tCounter", this);
+    tCounter = ui::makeBox("tCounter", this);
     tCounter->setReadOnly(true);
     tCounter->setFocusPolicy(Qt::NoFocus);
     tCounter->setAlignment(Qt::AlignCenter);
@@ -425,10 +427,7 @@ void fRes::buildLayout() {
     right->addWidget(bCancel);
     right->addWidget(bHelp);
     right->addWidget(tCounter);
-
-    ui::sizeWindow(this, {.width = 9555, .height = 6345});
-    const QSize need = sizeHint().expandedTo(minimumSizeHint());
-    setFixedSize(size().expandedTo(need));
+    return right;
 }
 
 // --- activation and Reposition -------------------------------------------------

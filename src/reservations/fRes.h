@@ -13,15 +13,18 @@
 //    position. A refused move (Validate, a failed save) returns false and
 //    keeps the pending change.
 //  - instance(): the open reservation window (there is at most one).
-//  - tTourDate (hidden, m/d/yyyy): the group schedule reads the tour date
-//    from it (found by objectName "fRes" / "tTourDate").
-//  - cAgency (a ui::LookupCombo): its key() is the chosen agency's AID; the
-//    agent window gives a new agent this agency and puts the focus into
-//    cAgent when it closes.
+//  - ui::ReservationEntry, for the other subsystems: the chosen agency
+//    (cAgency's key, the agent window's quick add), the tour date (the
+//    hidden tTourDate, the group schedule) and refreshAgents() (the agent
+//    window's close puts the focus back into cAgent).
 //  - tAcharge / tTotal: the detail editor's close puts the focus into one.
+//
+// Its printouts run through the ui::ReservationPrinting that the reports
+// provide.
 
 #include "data/Cursor.h"
 #include "data/DbError.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Window.h"
 
 #include <QPointer>
@@ -32,10 +35,15 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace dalvoria::data {
 class CursorModel;
@@ -44,6 +52,7 @@ class CursorModel;
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
+enum class ReservationPrintout;
 } // namespace dalvoria::ui
 
 namespace dalvoria::reservations {
@@ -51,7 +60,7 @@ namespace dalvoria::reservations {
 class FieldBinder;
 class NavigatorBar;
 
-class fRes : public ui::Window {
+class fRes : public ui::Window, public ui::ReservationEntry {
     Q_OBJECT
 public:
     explicit fRes(QWidget* parent = nullptr);
@@ -77,6 +86,11 @@ public:
     void Calculate_Total();
     // 1 no digit, 0 partial or not a date, 2 a valid mm/dd/yy date.
     int IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const;
+
+    // ui::ReservationEntry.
+    QVariant currentAgency() const override;
+    QDate tourDate() const override;
+    void refreshAgents() override;
 
     // Controls; other windows and the tests find them by these names.
     ui::LookupCombo* cEmployee;
@@ -137,6 +151,13 @@ protected:
 private:
     // fRes.cpp: layout, cursors and the record lifecycle.
     void buildLayout();
+    QMenuBar* buildMenus();
+    QHBoxLayout* buildTopLine();   // entered by, entry date, reservation number
+    QFrame* buildAgencyRow();      // agency, agent, tour date and day
+    QGroupBox* buildTourDetails(); // the lines, their buttons and the charges
+    QGroupBox* buildPickupDetails();
+    QFrame* buildGuest();
+    QVBoxLayout* buildRightColumn(); // cancelled, schedule, Ok, Close, Help, the counter
     void openCursors();
     void reposition();
     void validate(data::Action& action, bool& save);
@@ -146,6 +167,7 @@ private:
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
     void navigate(data::Action action);
+    void print(ui::ReservationPrintout which);
     void okClicked();
     bool saveForOk();
     bool startNewRecord();

@@ -6,6 +6,7 @@
 #include "data/DateText.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
@@ -86,17 +87,6 @@ std::optional<QTime> readTime(const QString& text) {
     return std::nullopt;
 }
 
-QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 fRes2::fRes2(QWidget* parent)
@@ -169,56 +159,43 @@ fRes2::fRes2(QWidget* parent)
 fRes2::~fRes2() = default;
 
 void fRes2::buildLayout() {
-    cTour = named(new ui::LookupCombo(this), "cTour");
-    cSpecial = named(new ui::LookupCombo(this), "cSpecial");
-    tPrice = named(new QLineEdit(this), "tPrice");
-    tPax = named(new QLineEdit(this), "tPax");
-    tTime = named(new QLineEdit(this), "tTime");
-    tTotal = named(new QLineEdit(this), "tTotal");
-    cGroup = named(new ui::LookupCombo(this), "cGroup");
-    bSched = named(new QPushButton("Schedule", this), "bSched");
-    tAmtCollect = named(new QLineEdit(this), "tAmtCollect");
-    tNotes = named(new QLineEdit(this), "tNotes");
-    tDescrip = named(new QLineEdit(this), "tDescrip");
-    tDescrip2 = named(new QLineEdit(this), "tDescrip2");
-    tr2Link = named(new QLineEdit(this), "tr2Link");
-    Text3 = named(new QLineEdit(this), "Text3");
-    tComm = named(new QLineEdit(this), "tComm");
+    cTour = ui::named(new ui::LookupCombo(this), "cTour");
+    cSpecial = ui::named(new ui::LookupCombo(this), "cSpecial");
+    tPrice = ui::makeBox("tPrice", this);
+    tPax = ui::makeBox("tPax", this);
+    tTime = ui::makeBox("tTime", this);
+    tTotal = ui::makeBox("tTotal", this);
+    cGroup = ui::named(new ui::LookupCombo(this), "cGroup");
+    bSched = ui::named(new QPushButton("Schedule", this), "bSched");
+    tAmtCollect = ui::makeBox("tAmtCollect", this);
+    tNotes = ui::makeBox("tNotes", this);
+    tDescrip = ui::makeBox("tDescrip", this);
+    tDescrip2 = ui::makeBox("tDescrip2", this);
+    tr2Link = ui::makeBox("tr2Link", this);
+    Text3 = ui::makeBox("Text3", this);
+    tComm = ui::makeBox("tComm", this);
     for (QLineEdit* hidden : {tDescrip, tDescrip2, tr2Link, Text3, tComm})
         hidden->hide();
-    bOk = named(new QPushButton("Ok ", this), "bOk");
-    bCancel = named(new QPushButton("Cancel", this), "bCancel");
-    bHelp = named(new QPushButton("Help", this), "bHelp");
+    bOk = ui::named(new QPushButton("Ok ", this), "bOk");
+    bCancel = ui::named(new QPushButton("Cancel", this), "bCancel");
+    bHelp = ui::named(new QPushButton("Help", this), "bHelp");
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(3);
-    grid->addWidget(labelFor("Tour: ", cTour, this), 0, 0);
-    grid->addWidget(cTour, 0, 1, 1, 3);
-    grid->addWidget(labelFor("Special: ", cSpecial, this), 1, 0);
-    grid->addWidget(cSpecial, 1, 1, 1, 3);
-    grid->addWidget(labelFor("Price: ", tPrice, this), 2, 0);
-    grid->addWidget(tPrice, 2, 1);
-    grid->addWidget(labelFor("Pax Amt:", tPax, this), 2, 2);
-    grid->addWidget(tPax, 2, 3);
-    grid->addWidget(labelFor("Dep. Time:", tTime, this), 3, 0);
-    grid->addWidget(tTime, 3, 1);
-    grid->addWidget(labelFor("Total: ", tTotal, this), 3, 2);
-    grid->addWidget(tTotal, 3, 3);
-    grid->addWidget(labelFor("Group:", cGroup, this), 4, 0);
-    grid->addWidget(cGroup, 4, 1, 1, 2);
+    ui::addLabelled(grid, 0, 0, "Tour: ", cTour, 3);
+    ui::addLabelled(grid, 1, 0, "Special: ", cSpecial, 3);
+    ui::addLabelled(grid, 2, 0, "Price: ", tPrice);
+    ui::addLabelled(grid, 2, 2, "Pax Amt:", tPax);
+    ui::addLabelled(grid, 3, 0, "Dep. Time:", tTime);
+    ui::addLabelled(grid, 3, 2, "Total: ", tTotal);
+    ui::addLabelled(grid, 4, 0, "Group:", cGroup, 2);
     grid->addWidget(bSched, 4, 3);
-    grid->addWidget(labelFor("Amt Collect:", tAmtCollect, this), 5, 0);
-    grid->addWidget(tAmtCollect, 5, 1);
-    grid->addWidget(labelFor("Special Notes: ", tNotes, this), 6, 0);
-    grid->addWidget(tNotes, 6, 1, 1, 3);
+    ui::addLabelled(grid, 5, 0, "Amt Collect:", tAmtCollect);
+    ui::addLabelled(grid, 6, 0, "Special Notes: ", tNotes, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
-    buttons->addWidget(bHelp);
+    auto* buttons = ui::buttonRow({bOk, bCancel, bHelp});
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);

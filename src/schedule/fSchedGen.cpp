@@ -2,6 +2,7 @@
 
 #include "data/CursorModel.h"
 #include "data/DateText.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -43,31 +44,23 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     setObjectName("fSchedGen");
     setWindowTitle("Tour Schedule");
 
-    bToday = new QPushButton("Today", this);
-    bToday->setObjectName("bToday");
-    bTommorrow = new QPushButton("Tommorrow", this);
-    bTommorrow->setObjectName("bTommorrow");
-    bAnyDay = new QPushButton("Any Day", this);
-    bAnyDay->setObjectName("bAnyDay");
-    gTourCaption = new QLabel(this);
-    gTourCaption->setObjectName("gTourCaption");
+    bToday = ui::named(new QPushButton("Today", this), "bToday");
+    bTommorrow = ui::named(new QPushButton("Tommorrow", this), "bTommorrow");
+    bAnyDay = ui::named(new QPushButton("Any Day", this), "bAnyDay");
+    gTourCaption = ui::named(new QLabel(this), "gTourCaption");
     gTourCaption->setAlignment(Qt::AlignCenter);
-    gTour = new QTableView(this);
-    gTour->setObjectName("gTour");
+    gTour = ui::named(new QTableView(this), "gTour");
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
     gTour->setSelectionBehavior(QAbstractItemView::SelectRows);
-    bClose = new QPushButton("Close", this);
-    bClose->setObjectName("bClose");
+    bClose = ui::named(new QPushButton("Close", this), "bClose");
 
     auto* days = new QHBoxLayout;
     days->addWidget(bToday);
     days->addWidget(bTommorrow);
     days->addWidget(bAnyDay);
     days->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(bClose);
+    auto* bottom = ui::buttonRow({bClose});
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(days);
     outer->addWidget(gTourCaption);

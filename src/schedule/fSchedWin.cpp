@@ -2,13 +2,13 @@
 
 #include "ScheduleQueries.h"
 #include "data/CursorModel.h"
-#include "data/DateText.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,19 +29,14 @@ fSchedWin::fSchedWin(QWidget* parent)
     setObjectName("fSchedWin");
     setWindowTitle("Group Schedule");
 
-    tGroup = new QLineEdit(this);
-    tGroup->setObjectName("tGroup");
-    tMax = new QLineEdit(this);
-    tMax->setObjectName("tMax");
-    gSched = new QTableView(this);
-    gSched->setObjectName("gSched");
+    tGroup = ui::named(new QLineEdit(this), "tGroup");
+    tMax = ui::named(new QLineEdit(this), "tMax");
+    gSched = ui::named(new QTableView(this), "gSched");
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
     gSched->setAccessibleName("Scheduled guests");
-    tTotalPax = new QLineEdit(this);
-    tTotalPax->setObjectName("tTotalPax");
-    bClose = new QPushButton("Close", this);
-    bClose->setObjectName("bClose");
+    tTotalPax = ui::named(new QLineEdit(this), "tTotalPax");
+    bClose = ui::named(new QPushButton("Close", this), "bClose");
 
     auto* top = new QGridLayout;
     auto* groupLabel = new QLabel("Group:", this);
@@ -87,13 +82,8 @@ fSchedWin::~fSchedWin() {
 }
 
 QDate fSchedWin::reservationTourDate() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != "fRes")
-            continue;
-        if (auto* t = w->findChild<QLineEdit*>("tTourDate"))
-            return data::parseUsDate(t->text()).value_or(QDate());
-    }
-    return {};
+    const ui::ReservationEntry* entry = ui::ReservationEntry::current();
+    return entry ? entry->tourDate() : QDate();
 }
 
 void fSchedWin::activated() {

@@ -3,8 +3,8 @@
 // "Group Schedule": who is booked into one group on the reservation's tour
 // date, and how many passengers that makes against the group's maximum.
 // Opened by the detail editor's "Schedule" button with AppState.ListItemId
-// (the group) and AppState.CallerContext (its name); the tour date is read
-// from the reservation window's tTourDate. The rows are read when the window
+// (the group) and AppState.CallerContext (its name); the tour date is that
+// of the reservation being entered (ui::ReservationEntry). The rows are read when the window
 // is made; its "rowCount" property tells the opener how many there are.
 // A guest name or pax typed over in the grid is written back to Res/Res2;
 // the total is computed once, when the window is first shown.
@@ -31,7 +31,7 @@ public:
     explicit fSchedWin(QWidget* parent = nullptr);
     ~fSchedWin() override;
 
-    // The reservation window's tour date, or an invalid date when it shows none.
+    // The reservation entry's tour date, or an invalid date when it shows none.
     static QDate reservationTourDate();
 
     data::Cursor& scheduleCursor() { return *data1_; }

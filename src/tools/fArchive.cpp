@@ -3,6 +3,7 @@
 #include "Archiver.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -28,48 +29,38 @@ fArchive::fArchive(QWidget* parent) : ui::Window(parent) {
     setWindowTitle("Archive Reservations");
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    Label1 = new QLabel("Archive all reservation records with tourdates before: ", this);
-    Label1->setObjectName("Label1");
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
+    Label1 = ui::named(new QLabel("Archive all reservation records with tourdates before: ", this),
+                       "Label1");
+    Text1 = ui::named(new QLineEdit(this), "Text1");
     Label1->setBuddy(Text1);
 
-    Frame1 = new QGroupBox("WARNING!", this);
-    Frame1->setObjectName("Frame1");
-    Label2 = new QLabel("ALWAYS MAKE A BACKUP BEFORE PERFORMING THIS OPERATION. Reservations with tour dates "
-                        "older than the date specified above will be removed from the system, and stored in "
-                        "a data file.  They will no longer be available to reports from this version of "
-                        "Dalvoria. If you still need access to these records, do not archive them.",
-                        Frame1);
+    Frame1 = ui::named(new QGroupBox("WARNING!", this), "Frame1");
+    Label2 = new QLabel(
+        "ALWAYS MAKE A BACKUP BEFORE PERFORMING THIS OPERATION. Reservations with tour dates "
+        "older than the date specified above will be removed from the system, and stored in "
+        "a data file.  They will no longer be available to reports from this version of "
+        "Dalvoria. If you still need access to these records, do not archive them.",
+        Frame1);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(Label2);
 
-    Command1 = new QPushButton("Archive ", this);
-    Command1->setObjectName("Command1");
-    Command2 = new QPushButton("Close", this);
-    Command2->setObjectName("Command2");
-    bHelp = new QPushButton("Help", this);
-    bHelp->setObjectName("bHelp");
+    Command1 = ui::named(new QPushButton("Archive ", this), "Command1");
+    Command2 = ui::named(new QPushButton("Close", this), "Command2");
+    bHelp = ui::named(new QPushButton("Help", this), "bHelp");
 
-    pbProgress = new QProgressBar(this);
-    pbProgress->setObjectName("pbProgress");
+    pbProgress = ui::named(new QProgressBar(this), "pbProgress");
     pbProgress->setRange(0, 100);
     pbProgress->setValue(0);
     pbProgress->setTextVisible(true);
-    lProgress = new QLabel(this);
-    lProgress->setObjectName("lProgress");
+    lProgress = ui::named(new QLabel(this), "lProgress");
     lProgress->setBuddy(pbProgress);
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(Label1);
     dateRow->addWidget(Text1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addWidget(bHelp);
+    auto* buttons = ui::buttonRow({Command1, Command2, bHelp});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dateRow);
     layout->addWidget(Frame1);
@@ -109,8 +100,9 @@ void fArchive::archive() {
     if (running_)
         return;
     const QString typed = Text1->text();
-    if (!ui::Messages::yesNo(
-            "Are you sure you want to remove all reservations from the database with a date older than " + typed))
+    if (!ui::Messages::yesNo("Are you sure you want to remove all reservations from the database "
+                             "with a date older than " +
+                             typed))
         return;
     setRunning(true);
     pbProgress->setValue(0);
@@ -130,9 +122,11 @@ void fArchive::archive() {
                                   " reservation records have been successfully archived");
         if (r.reservationsKept > 0 || r.linesKept > 0)
             ui::Messages::information(
-                QString("%1 reservation(s) and %2 detail line(s) older than the date were left in Tour.mdb, "
-                        "because Tour_arc.mdb already holds a different record under the same number. "
-                        "Nothing of them was removed.")
+                QString(
+                    "%1 reservation(s) and %2 detail line(s) older than the date were left in "
+                    "Tour.mdb, "
+                    "because Tour_arc.mdb already holds a different record under the same number. "
+                    "Nothing of them was removed.")
                     .arg(r.reservationsKept)
                     .arg(r.linesKept));
     } catch (const data::DbError& e) {

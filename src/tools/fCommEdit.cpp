@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -36,37 +37,25 @@ fCommEdit::fCommEdit(QWidget* parent) : ui::RecordEditor(parent, Qt::Window) {
         {.key = [] { return QVariant(ui::appState().PaymentId); }, .notFound = "Voucher not found"},
         Opening::AlwaysEdit);
 
-    tAmount = new QLineEdit(this);
-    tAmount->setObjectName("tAmount");
-    Label1 = new QLabel("Commission Amt:", this);
-    Label1->setObjectName("Label1");
+    tAmount = ui::named(new QLineEdit(this), "tAmount");
+    Label1 = ui::named(new QLabel("Commission Amt:", this), "Label1");
     Label1->setBuddy(tAmount);
-    tPayDate = new QLineEdit(this);
-    tPayDate->setObjectName("tPayDate");
-    Label2 = new QLabel("Date of Payment:", this);
-    Label2->setObjectName("Label2");
+    tPayDate = ui::named(new QLineEdit(this), "tPayDate");
+    Label2 = ui::named(new QLabel("Date of Payment:", this), "Label2");
     Label2->setBuddy(tPayDate);
-    tChecknum = new QLineEdit(this);
-    tChecknum->setObjectName("tChecknum");
-    Label3 = new QLabel("Check #:", this);
-    Label3->setObjectName("Label3");
+    tChecknum = ui::named(new QLineEdit(this), "tChecknum");
+    Label3 = ui::named(new QLabel("Check #:", this), "Label3");
     Label3->setBuddy(tChecknum);
-    cPaid = new QCheckBox("Paid", this);
-    cPaid->setObjectName("cPaid");
-    bOk = new QPushButton("Ok", this);
-    bOk->setObjectName("bOk");
-    bCancel = new QPushButton("Cancel", this);
-    bCancel->setObjectName("bCancel");
+    cPaid = ui::named(new QCheckBox("Paid", this), "cPaid");
+    bOk = ui::named(new QPushButton("Ok", this), "bOk");
+    bCancel = ui::named(new QPushButton("Cancel", this), "bCancel");
 
     auto* form = new QFormLayout;
     form->addRow(Label1, tAmount);
     form->addRow(Label2, tPayDate);
     form->addRow(Label3, tChecknum);
     form->addRow(QString(), cPaid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bCancel);
+    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

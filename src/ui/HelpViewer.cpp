@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include "FormParts.h"
 #include "Help.h"
 
 #include <QHBoxLayout>
@@ -15,15 +16,11 @@ namespace dalvoria::ui {
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("HelpViewer");
     setWindowTitle("Dalvoria Help");
-    lTopics = new QListWidget;
-    lTopics->setObjectName("lTopics");
-    tTopic = new QTextBrowser;
-    tTopic->setObjectName("tTopic");
+    lTopics = ui::named(new QListWidget, "lTopics");
+    tTopic = ui::named(new QTextBrowser, "tTopic");
     tTopic->setOpenLinks(false);
-    bContents = new QPushButton("&Contents");
-    bContents->setObjectName("bContents");
-    bBack = new QPushButton("&Back");
-    bBack->setObjectName("bBack");
+    bContents = ui::named(new QPushButton("&Contents"), "bContents");
+    bBack = ui::named(new QPushButton("&Back"), "bBack");
     bBack->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;

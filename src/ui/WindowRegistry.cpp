@@ -1,6 +1,7 @@
 #include "WindowRegistry.h"
 
 #include "Messages.h"
+#include "Provided.h"
 #include "data/DbError.h"
 
 #include <map>
@@ -52,6 +53,7 @@ QStringList WindowRegistry::names() {
 
 void WindowRegistry::clear() {
     entries().clear();
+    withdrawAllProvided();
 }
 
 Window* openRegistered(QWidget* opener, const QString& name, Opening how) {

@@ -16,6 +16,10 @@
 // registerWindows() whose header "<subsystem>/Windows.h" exists, so a new
 // subsystem only has to provide that header and function.
 //
+// What a subsystem needs of another besides opening its windows (the
+// reservation being entered, a printout, the main window) goes through a
+// typed interface provided beside the windows: see Provided.h.
+//
 // Opening by name follows the window protocol (WindowProtocol.h); a name
 // that nobody registered opens nothing and leaves the opener as it was.
 
@@ -38,7 +42,8 @@ public:
     // A new window of that name, or nullptr when none is registered.
     static Window* create(const QString& name);
     static QStringList names();
-    // Forgets every registration (tests).
+    // Forgets every registration, the provided interfaces (Provided.h)
+    // included (tests).
     static void clear();
 };
 

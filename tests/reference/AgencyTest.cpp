@@ -9,12 +9,14 @@
 #include "ui/AppState.h"
 #include "ui/Help.h"
 #include "ui/LookupCombo.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -368,24 +370,42 @@ TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
     EXPECT_TRUE(e->isEnabled());
 }
 
+// Stands in for the reservation window as the agent editor knows it; the
+// real pair is tested in tests/app.
+class ReservationStandIn : public ui::Window, public ui::ReservationEntry {
+public:
+    ReservationStandIn() {
+        cAgency = new ui::LookupCombo(this);
+        cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
+        cAgent = new QComboBox(this);
+        other = new QComboBox(this);
+        cAgency->move(0, 0);
+        cAgent->move(0, 40);
+        other->move(0, 80);
+        ui::Provided<ui::ReservationEntry>::provide(
+            [self = QPointer<ReservationStandIn>(this)]() -> ui::ReservationEntry* {
+                return self.data();
+            });
+    }
+    QVariant currentAgency() const override { return cAgency->key(); }
+    QDate tourDate() const override { return {}; }
+    void refreshAgents() override {
+        setEnabled(true);
+        cAgent->setFocus(Qt::OtherFocusReason);
+    }
+    ui::LookupCombo* cAgency;
+    QComboBox* cAgent;
+    QComboBox* other;
+};
+
 TEST_F(AgencyTest, agentQuickAddFromTheReservationWindowUsesItsChosenAgencyAndHandsTheFocusBack) {
     givenAgency("Other Agency");
     const qint64 agency = givenAgency("Chosen Agency");
-    auto* res = new ui::Window;
-    res->setObjectName("fRes");
-    auto* cAgency = new ui::LookupCombo(res);
-    cAgency->setObjectName("cAgency");
-    cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
-    cAgency->showKey(agency);
-    auto* cAgent = new QComboBox(res);
-    cAgent->setObjectName("cAgent");
-    auto* other = new QComboBox(res);
-    cAgency->move(0, 0);
-    cAgent->move(0, 40);
-    other->move(0, 80);
+    auto* res = new ReservationStandIn;
+    res->cAgency->showKey(agency);
     res->show();
     activate(res);
-    other->setFocus();
+    res->other->setFocus();
 
     ui::appState().EditMode = "Add";
     ui::appState().CallerContext = "Res";
@@ -401,7 +421,7 @@ TEST_F(AgencyTest, agentQuickAddFromTheReservationWindowUsesItsChosenAgencyAndHa
     EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Quick Agent"}), 1);
     EXPECT_TRUE(res->isEnabled());
     EXPECT_TRUE(ui::appState().CallerContext.isEmpty());
-    EXPECT_EQ(res->focusWidget(), cAgent);
+    EXPECT_EQ(res->focusWidget(), res->cAgent);
 }
 
 TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {

@@ -6,6 +6,7 @@
 #include "data/DateText.h"
 #include "reports/windows/Windows.h"
 #include "ui/LookupCombo.h"
+#include "ui/MainWindowServices.h"
 #include "ui/TestSupport.h"
 #include "ui/WindowRegistry.h"
 
@@ -21,6 +22,16 @@ using namespace dalvoria::test;
 using reportwindows::DateRangeWindow;
 
 namespace {
+
+// Stands in for the main window as the report windows know it; the real
+// pair is tested in tests/app.
+struct MainStandIn : QWidget, ui::MainWindowServices {
+    MainStandIn() {
+        ui::Provided<ui::MainWindowServices>::provide([this] { return this; });
+    }
+    ~MainStandIn() override { ui::Provided<ui::MainWindowServices>::withdraw(); }
+    void makeUsable() override { setEnabled(true); }
+};
 
 class DateRangeWindowTest : public ReportWindowTest {
 protected:
@@ -309,8 +320,7 @@ TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
 }
 
 TEST_F(DateRangeWindowTest, theEmployeeWindowHandsTheMainWindowBackWhenItLosesTheFocus) {
-    QWidget main;
-    main.setObjectName("fMainTour");
+    MainStandIn main;
     main.show();
     main.setEnabled(false);
     auto* w = open("fRE");

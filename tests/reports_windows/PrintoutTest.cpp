@@ -1,5 +1,6 @@
-// The reservation printer as the reservation window reaches it: by name,
-// through Qt's meta-object system, with the menu entry and the tID text.
+// The reservation printer as the reservation window reaches it: through
+// the ui::ReservationPrinting it provides, with the printout of the menu
+// entry and the tID text.
 
 #include "WindowTestBase.h"
 #include "reports/windows/ReservationPrintout.h"
@@ -17,9 +18,12 @@ class PrintoutTest : public ReportWindowTest {
 protected:
     // What the reservation window does for one of its three entries.
     static bool press(const QString& entry, const QString& tId) {
-        QObject* p = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly);
-        return p &&
-               QMetaObject::invokeMethod(p, "print", Q_ARG(QString, entry), Q_ARG(QString, tId));
+        ui::ReservationPrinting* p = ui::ReservationPrinting::installed();
+        const auto kind = printoutOfEntry(entry);
+        if (!p || !kind)
+            return false;
+        p->print(*kind, tId);
+        return true;
     }
 };
 

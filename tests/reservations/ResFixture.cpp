@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "reservations/Windows.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
@@ -21,6 +22,8 @@ void ResFixture::SetUp() {
     ui::resetUiState();
     ui::appState().EntrySettings = entrySettings;
     ui::appState().AdditionalCaption = "Additional:";
+    // The other subsystems' windows reach the reservation window through it.
+    provideReservationEntry();
 }
 
 void ResFixture::TearDown() {

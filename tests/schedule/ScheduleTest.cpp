@@ -9,6 +9,7 @@
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
 #include "ui/AppState.h"
+#include "ui/ReservationEntry.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
 
@@ -197,15 +198,18 @@ TEST(ScheduleDayTest, tommorrowCrossesMonthAndYearEnds) {
     }
 }
 
-// Stands in for the reservation window whose tour date the group schedule reads.
-struct ReservationStandIn {
-    explicit ReservationStandIn(const QString& tourDate) {
-        window = new QWidget;
-        window->setObjectName("fRes");
-        auto* t = new QLineEdit(tourDate, window);
-        t->setObjectName("tTourDate");
+// Stands in for the reservation being entered, whose tour date the group
+// schedule reads; the real pair is tested in tests/app.
+struct ReservationStandIn : ui::ReservationEntry {
+    explicit ReservationStandIn(const QString& tourDateText)
+        : date(data::parseUsDate(tourDateText).value_or(QDate())) {
+        ui::Provided<ui::ReservationEntry>::provide([this] { return this; });
     }
-    QWidget* window;
+    ~ReservationStandIn() override { ui::Provided<ui::ReservationEntry>::withdraw(); }
+    QVariant currentAgency() const override { return {}; }
+    QDate tourDate() const override { return date; }
+    void refreshAgents() override {}
+    QDate date;
 };
 
 class GroupScheduleTest : public ScheduleTest {
@@ -235,7 +239,6 @@ TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum
     EXPECT_EQ(w->tMax->text(), "12");
     EXPECT_EQ(w->tTotalPax->text(), "9");
     EXPECT_EQ(rowsOf(w->gSched), (QStringList{"SMITH|5", "JONES|4"}));
-    delete res.window;
 }
 
 TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows) {
@@ -267,7 +270,6 @@ TEST_F(GroupScheduleTest, aNameOrPaxTypedInTheGridIsWrittenBackButTheTotalStays)
     EXPECT_EQ(data::Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {line}).toInt(), 6);
     EXPECT_EQ(w->tTotalPax->text(), "5");
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
-    delete res.window;
 }
 
 // A column lies whole inside its grid's view, without scrolling.
@@ -311,7 +313,6 @@ TEST_F(GroupScheduleTest, longGuestNamesNeedNoSidewaysScrolling) {
     QApplication::processEvents();
     EXPECT_TRUE(showsWhole(w->gSched, 1)) << "pax";
     EXPECT_EQ(w->gSched->horizontalScrollBar()->maximum(), 0);
-    delete res.window;
 }
 
 } // namespace

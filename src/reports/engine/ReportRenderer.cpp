@@ -211,6 +211,64 @@ QString exportCaption(const FieldRef& f) {
     return table + " " + words;
 }
 
+ReportError refusedQuery(const QSqlQuery& q) {
+    return ReportError(rerr::Query,
+                       "The database refused the report's query: " + q.lastError().text());
+}
+
+// A read that fails part-way ends the loop like the last row does; only the
+// query's error tells them apart, and half a report is no report.
+ReportError failedRead(const QSqlQuery& q) {
+    return ReportError(rerr::Query,
+                       "The report's data could not be read to the end: " + q.lastError().text());
+}
+
+// The company record's fields as the page header prints them.
+void readCompany(QSqlDatabase db, RenderedReport& r) {
+    QSqlQuery q(db);
+    if (!q.exec("SELECT * FROM Company ORDER BY rowid LIMIT 1"))
+        throw refusedQuery(q);
+    if (q.next()) {
+        const auto* table = data::Schema::instance().table("Company");
+        for (const auto& f : table->fields) {
+            const int i = q.record().indexOf(f.name);
+            if (i >= 0)
+                r.company[f.name] = formatValue(q.value(i), f.type, defaultFormat(f.type));
+        }
+    } else if (q.lastError().isValid()) {
+        throw failedRead(q);
+    }
+}
+
+// The spreadsheet's columns into r: fields that only the group lines show
+// come first (a billing sheet says whose lines they are), then the columns.
+// Returns those group fields.
+std::vector<FieldRef> spreadsheetColumns(const ReportDefinition& def, RenderedReport& r) {
+    std::vector<FieldRef> groupFields;
+    for (const auto& g : def.groups)
+        for (const Template* t : {&g.header, &g.footer})
+            for (const auto& p : *t) {
+                if (p.kind != TemplatePart::Field)
+                    continue;
+                bool shown = false;
+                for (const auto& c : def.columns)
+                    shown = shown || (c.expr.op == ColumnExpr::Field && c.field == p.field);
+                for (const auto& f : groupFields)
+                    shown = shown || f == p.field;
+                if (!shown)
+                    groupFields.push_back(p.field);
+            }
+    for (const auto& f : groupFields) {
+        r.xlsCaptions << exportCaption(f);
+        r.xlsWidths.push_back(std::clamp(f.type == data::FieldType::Text ? 20 : 12, 8, 40));
+    }
+    for (const auto& c : def.columns) {
+        r.xlsCaptions << c.caption;
+        r.xlsWidths.push_back(c.width);
+    }
+    return groupFields;
+}
+
 } // namespace
 
 QString ReportRenderer::querySql(const ReportDefinition& def, const CompiledFormula& selection,
@@ -257,44 +315,19 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
     for (auto it = request.formulas.begin(); it != request.formulas.end(); ++it)
         r->formulas[it.key().toUpper()] = it.value();
 
-    auto refused = [&](const QSqlQuery& q) {
-        return ReportError(rerr::Query,
-                           "The database refused the report's query: " + q.lastError().text());
-    };
-    // A read that fails part-way ends the loop like the last row does; only
-    // the query's error tells them apart, and half a report is no report.
-    auto failedRead = [&](const QSqlQuery& q) {
-        return ReportError(rerr::Query, "The report's data could not be read to the end: " +
-                                            q.lastError().text());
-    };
-
-    {
-        QSqlQuery q(db);
-        if (!q.exec("SELECT * FROM Company ORDER BY rowid LIMIT 1"))
-            throw refused(q);
-        if (q.next()) {
-            const auto* table = data::Schema::instance().table("Company");
-            for (const auto& f : table->fields) {
-                const int i = q.record().indexOf(f.name);
-                if (i >= 0)
-                    r->company[f.name] = formatValue(q.value(i), f.type, defaultFormat(f.type));
-            }
-        } else if (q.lastError().isValid()) {
-            throw failedRead(q);
-        }
-    }
+    readCompany(db, *r);
 
     std::vector<FieldRef> fields;
     const QString sql = querySql(def, request.selection, &fields);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw refused(q);
+        throw refusedQuery(q);
     const QVariantList params = def.whereCompiled.params + request.selection.params;
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
     if (!q.exec())
-        throw refused(q);
+        throw refusedQuery(q);
 
     const size_t nCols = def.columns.size();
     const size_t nGroups = def.groups.size();
@@ -311,35 +344,12 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         for (const auto& k : def.groups[g].keys)
             groupIndex[g].push_back(indexOfField(fields, k));
 
-    // The spreadsheet's columns: fields that only the group lines show come
-    // first (a billing sheet says whose lines they are), then the columns.
     std::vector<FieldRef> groupFields;
+    if (request.spreadsheet)
+        groupFields = spreadsheetColumns(def, *r);
     std::vector<int> groupFieldIndex;
-    if (request.spreadsheet) {
-        for (const auto& g : def.groups)
-            for (const Template* t : {&g.header, &g.footer})
-                for (const auto& p : *t) {
-                    if (p.kind != TemplatePart::Field)
-                        continue;
-                    bool shown = false;
-                    for (const auto& c : def.columns)
-                        shown = shown || (c.expr.op == ColumnExpr::Field && c.field == p.field);
-                    for (const auto& f : groupFields)
-                        shown = shown || f == p.field;
-                    if (!shown) {
-                        groupFields.push_back(p.field);
-                        groupFieldIndex.push_back(indexOfField(fields, p.field));
-                    }
-                }
-        for (const auto& f : groupFields) {
-            r->xlsCaptions << exportCaption(f);
-            r->xlsWidths.push_back(std::clamp(f.type == data::FieldType::Text ? 20 : 12, 8, 40));
-        }
-        for (const auto& c : def.columns) {
-            r->xlsCaptions << c.caption;
-            r->xlsWidths.push_back(c.width);
-        }
-    }
+    for (const auto& f : groupFields)
+        groupFieldIndex.push_back(indexOfField(fields, f));
 
     // Totals per group level, and one more for the whole report.
     std::vector<std::vector<ColumnTotal>> totals(nGroups + 1, std::vector<ColumnTotal>(nCols));

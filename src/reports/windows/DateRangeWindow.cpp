@@ -5,7 +5,9 @@
 #include "Windows.h"
 #include "data/Cursor.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LookupCombo.h"
+#include "ui/MainWindowServices.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -27,40 +29,29 @@ QString numberAndDescription(int number, const QString& description) {
 } // namespace
 
 DateRangeWindow::DateRangeWindow(const DateRangeReport& report, QWidget* parent)
-    : ui::Window(parent, fixedDialogFlags()), report_(report) {
+    : ui::Window(parent, ui::flagsFor(ui::Border::Fixed)), report_(report) {
     initLayouts();
     setObjectName(report.window);
     setWindowTitle(report.caption);
 
-    tStartDate = makeBox("tStartDate");
-    tEndDate = makeBox("tEndDate");
-    bPreview = makeButton("bPreview", "Preview");
-    bCancel = makeButton("bCancel", "Cancel");
+    bPreview = ui::makeButton("bPreview", "Preview");
+    bCancel = ui::makeButton("bCancel", "Cancel");
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(makeLabel("Please provide a date range for this report:"));
-    auto* grid = new QGridLayout;
-    addRow(grid, 0, "Start Date:", tStartDate);
-    addRow(grid, 1, "End Date:", tEndDate);
-    top->addLayout(grid);
+    addDateRange(top, tStartDate, tEndDate);
     if (report.agencyPicker) {
-        cAgency = new ui::LookupCombo;
-        cAgency->setObjectName("cAgency");
+        cAgency = ui::named(new ui::LookupCombo, "cAgency");
         cAgency->setMinimumContentsLength(30);
-        top->addWidget(makeLabel("Please select an Agency:", cAgency));
-        top->addWidget(cAgency);
+        ui::addLabelled(top, "Please select an Agency:", cAgency);
         try {
             cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
         } catch (const data::DbError& e) {
             ui::Messages::error(e);
         }
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bPreview);
-    buttons->addWidget(bCancel);
+    auto* buttons = ui::buttonRow({bPreview, bCancel});
     top->addLayout(buttons);
-    fixSize(this);
+    ui::fixSize(this);
 
     if (report.enterMovesOn) {
         if (cAgency)
@@ -87,8 +78,8 @@ bool DateRangeWindow::event(QEvent* e) {
     // The employee sales window hands the main window back as soon as it
     // loses the focus, so the main window can be used beside it.
     if (e->type() == QEvent::WindowDeactivate && report_.enablesMainOnDeactivate)
-        if (QWidget* main = mainWindow())
-            main->setEnabled(true);
+        if (ui::MainWindowServices* main = ui::MainWindowServices::current())
+            main->makeUsable();
     return ui::Window::event(e);
 }
 

@@ -7,6 +7,7 @@
 #include "data/Cursor.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 
@@ -25,46 +26,38 @@ QString dayTrapMessage(int number, const QString& description) {
 }
 
 DayReportWindow::DayReportWindow(const DayReport& report, QWidget* parent)
-    : ui::Window(parent, fixedDialogFlags()), report_(report) {
+    : ui::Window(parent, ui::flagsFor(ui::Border::Fixed)), report_(report) {
     initLayouts();
     setObjectName(report.window);
     setWindowTitle(report.caption);
 
     // Made in the order the user meets them, which is also the Tab order.
-    tStartDate = makeBox("tStartDate");
+    tStartDate = ui::makeBox("tStartDate");
     auto* top = new QVBoxLayout(this);
-    top->addWidget(makeLabel(report.label, tStartDate));
-    top->addWidget(tStartDate);
+    ui::addLabelled(top, report.label, tStartDate);
     if (report.selection == DaySelection::GroupDay) {
-        cGroup = new ui::LookupCombo;
-        cGroup->setObjectName("cGroup");
+        cGroup = ui::named(new ui::LookupCombo, "cGroup");
         cGroup->setMinimumContentsLength(20);
-        top->addWidget(makeLabel("Select a Group or leave blank for ALL:", cGroup));
-        top->addWidget(cGroup);
+        ui::addLabelled(top, "Select a Group or leave blank for ALL:", cGroup);
     }
     if (report.selection == DaySelection::Verification) {
-        cDate = new QComboBox;
-        cDate->setObjectName("cDate");
+        cDate = ui::named(new QComboBox, "cDate");
         cDate->setEditable(true);
         cDate->setInsertPolicy(QComboBox::NoInsert);
         cDate->addItems({"Tour", "Entry"});
         cDate->setCurrentText("Tour");
-        top->addWidget(makeLabel("Date of Tour or Entry:", cDate));
-        top->addWidget(cDate);
+        ui::addLabelled(top, "Date of Tour or Entry:", cDate);
     }
     if (report.excel) {
-        Check1 = new QCheckBox("Export report in Excel 5.0 format (no preview)");
-        Check1->setObjectName("Check1");
+        Check1 =
+            ui::named(new QCheckBox("Export report in Excel 5.0 format (no preview)"), "Check1");
         top->addWidget(Check1);
     }
-    bPreview = makeButton("bPreview", report.previewText);
-    bCancel = makeButton("bCancel", report.cancelText);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bPreview);
-    buttons->addWidget(bCancel);
+    bPreview = ui::makeButton("bPreview", report.previewText);
+    bCancel = ui::makeButton("bCancel", report.cancelText);
+    auto* buttons = ui::buttonRow({bPreview, bCancel});
     top->addLayout(buttons);
-    fixSize(this);
+    ui::fixSize(this);
 
     if (cGroup) {
         try {
@@ -106,7 +99,7 @@ void DayReportWindow::activated() {
         if (ui::appState().CallerContext == "Tour") {
             job_.setReportFile(report_.tourReportFile);
             setWindowTitle(report_.tourCaption);
-            fitCaption(this);
+            ui::fitCaption(this);
         } else {
             job_.setReportFile(report_.reportFile);
         }

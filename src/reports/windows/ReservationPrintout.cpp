@@ -7,6 +7,7 @@
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace dalvoria::reportwindows {
 
@@ -56,19 +57,23 @@ ReservationPrinter::ReservationPrinter(QObject* parent) : QObject(parent) {
     setObjectName(objectName);
 }
 
-void ReservationPrinter::print(const QString& entryName, const QString& rIdText) {
-    if (const auto kind = printoutOfEntry(entryName))
-        printReservation(*kind, rIdText, job_);
+void ReservationPrinter::print(Printout kind, const QString& rIdText) {
+    printReservation(kind, rIdText, job_);
 }
 
 ReservationPrinter* installReservationPrinter() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return nullptr;
-    if (auto* p = app->findChild<ReservationPrinter*>(ReservationPrinter::objectName,
-                                                      Qt::FindDirectChildrenOnly))
-        return p;
-    return new ReservationPrinter(app);
+    auto* p = app->findChild<ReservationPrinter*>(ReservationPrinter::objectName,
+                                                  Qt::FindDirectChildrenOnly);
+    if (!p)
+        p = new ReservationPrinter(app);
+    ui::Provided<ui::ReservationPrinting>::provide(
+        [printer = QPointer<ReservationPrinter>(p)]() -> ui::ReservationPrinting* {
+            return printer.data();
+        });
+    return p;
 }
 
 } // namespace dalvoria::reportwindows

@@ -3,25 +3,25 @@
 // The reservation window's printouts: the reservation, a receipt for the
 // guest and a confirmation, each limited to the reservation on screen.
 //
-// The reservation window does not link against the reports; it reaches the
-// printer by name through Qt's meta-object system, after saving a pending
-// new reservation itself:
+// The reservation window does not link against the reports; it saves a
+// pending new reservation itself and then asks the ui::ReservationPrinting
+// that the printer provides:
 //
-//   if (QObject* p = qApp->findChild<QObject*>("reservationPrinter", Qt::FindDirectChildrenOnly))
-//       QMetaObject::invokeMethod(p, "print", Q_ARG(QString, "mReciept"), Q_ARG(QString,
-//       tID->text()));
+//   if (auto* p = ui::ReservationPrinting::installed())
+//       p->print(ui::ReservationPrintout::Receipt, tID->text());
 //
 // The printer keeps one report job (the window's rRes) for all three
 // entries, so the last report file and selection stay set between runs.
 
 #include "reports/engine/ReportJob.h"
+#include "ui/ReservationPrinting.h"
 
 #include <QObject>
 #include <optional>
 
 namespace dalvoria::reportwindows {
 
-enum class Printout { Reservation, Receipt, Confirmation };
+using Printout = ui::ReservationPrintout;
 
 // By the menu entry's control name: "mPrint", "mReciept", "mConf".
 std::optional<Printout> printoutOfEntry(const QString& entryName);
@@ -34,7 +34,7 @@ bool printoutLooksAtRunNumber(Printout kind);
 // reservation number (an empty tID) runs nothing and says so.
 void printReservation(Printout kind, const QString& rIdText, reports::ReportJob& job);
 
-class ReservationPrinter : public QObject {
+class ReservationPrinter : public QObject, public ui::ReservationPrinting {
     Q_OBJECT
 public:
     static constexpr char objectName[] = "reservationPrinter";
@@ -42,14 +42,14 @@ public:
 
     reports::ReportJob& job() { return job_; }
 
-    // entryName: "mPrint", "mReciept" or "mConf".
-    Q_INVOKABLE void print(const QString& entryName, const QString& rIdText);
+    void print(Printout kind, const QString& rIdText) override;
 
 private:
     reports::ReportJob job_;
 };
 
-// Makes the application's one printer (idempotent).
+// Makes the application's one printer (idempotent) and provides it as the
+// ui::ReservationPrinting.
 ReservationPrinter* installReservationPrinter();
 
 } // namespace dalvoria::reportwindows

@@ -1,17 +1,13 @@
 #pragma once
 
-// The pieces the report windows are made of: a fixed dialog border, named
-// boxes and buttons with their labels, the preview placement the report
-// windows give the engine, and today's date as the boxes show it.
+// What the report windows share besides the form pieces (ui/FormParts.h):
+// the date range boxes, the preview placement they give the engine, and
+// today's date as their boxes show it.
 
 #include <QString>
-#include <Qt>
 
-class QGridLayout;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QWidget;
+class QVBoxLayout;
 
 namespace dalvoria::reports {
 class ReportJob;
@@ -19,20 +15,9 @@ class ReportJob;
 
 namespace dalvoria::reportwindows {
 
-// Fixed size, no minimise or maximise button.
-Qt::WindowFlags fixedDialogFlags();
-// The window keeps the size its layout asks for, wide enough for its
-// caption (fitCaption).
-void fixSize(QWidget* window);
-// Widens a window whose layout is a vertical box so that the title bar
-// shows its whole caption; call again after changing the caption.
-void fitCaption(QWidget* window);
-
-QLabel* makeLabel(const QString& text, QWidget* buddy = nullptr);
-QLineEdit* makeBox(const QString& name);
-QPushButton* makeButton(const QString& name, const QString& caption);
-// A box and its label (the box's buddy) in a row of a grid.
-void addRow(QGridLayout* grid, int row, const QString& label, QWidget* field);
+// The boxes tStartDate and tEndDate with their labels under "Please provide
+// a date range for this report:", made in this order (the Tab order).
+void addDateRange(QVBoxLayout* top, QLineEdit*& start, QLineEdit*& end);
 
 // Today in the short date form, m/d/yyyy.
 QString todayText();
@@ -40,8 +25,5 @@ QString todayText();
 // The placement every report window gives its previews: left 25, top 150,
 // width 600 pixels.
 void setStandardPlacement(reports::ReportJob& job);
-
-// The main window (top-level, objectName "fMainTour"), or nullptr.
-QWidget* mainWindow();
 
 } // namespace dalvoria::reportwindows

@@ -7,6 +7,7 @@
 #include "data/Cursor.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -29,33 +30,22 @@ const std::vector<BillingVariant>& billingVariants() {
     return variants;
 }
 
-fBilling::fBilling(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+fBilling::fBilling(QWidget* parent) : ui::Window(parent, ui::flagsFor(ui::Border::Fixed)) {
     initLayouts();
     setObjectName("fBilling");
     setWindowTitle("Report: Billing Breakdown");
 
-    tStartDate = makeBox("tStartDate");
-    tEndDate = makeBox("tEndDate");
-    cAgency = new ui::LookupCombo;
-    cAgency->setObjectName("cAgency");
+    cAgency = ui::named(new ui::LookupCombo, "cAgency");
     cAgency->setMinimumContentsLength(30);
-    bPreview = makeButton("bPreview", "Preview");
-    bCancel = makeButton("bCancel", "Cancel");
+    bPreview = ui::makeButton("bPreview", "Preview");
+    bCancel = ui::makeButton("bCancel", "Cancel");
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(makeLabel("Please provide a date range for this report:"));
-    auto* grid = new QGridLayout;
-    addRow(grid, 0, "Start Date:", tStartDate);
-    addRow(grid, 1, "End Date:", tEndDate);
-    top->addLayout(grid);
-    top->addWidget(makeLabel("Select an Agency or leave blank for ALL:", cAgency));
-    top->addWidget(cAgency);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bPreview);
-    buttons->addWidget(bCancel);
+    addDateRange(top, tStartDate, tEndDate);
+    ui::addLabelled(top, "Select an Agency or leave blank for ALL:", cAgency);
+    auto* buttons = ui::buttonRow({bPreview, bCancel});
     top->addLayout(buttons);
-    fixSize(this);
+    ui::fixSize(this);
 
     try {
         cAgency->setListSource(data::Source::table("Agency"), "AName", "AID");
@@ -87,7 +77,7 @@ void fBilling::activated() {
         job_.setReportFile(chosen->reportFile);
         if (chosen->callerContext != "B") {
             setWindowTitle(chosen->caption);
-            fitCaption(this);
+            ui::fitCaption(this);
         }
         ui::appState().CallerContext.clear();
     }

@@ -3,6 +3,7 @@
 #include "ReportRun.h"
 #include "WindowParts.h"
 #include "Windows.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
@@ -21,30 +22,25 @@ const std::vector<std::pair<QString, QString>>& listReports() {
     return reports;
 }
 
-fList::fList(QWidget* parent) : ui::Window(parent, fixedDialogFlags()) {
+fList::fList(QWidget* parent) : ui::Window(parent, ui::flagsFor(ui::Border::Fixed)) {
     initLayouts();
     setObjectName("fList");
     setWindowTitle("List Reports");
-    cList = new QComboBox;
-    cList->setObjectName("cList");
+    cList = ui::named(new QComboBox, "cList");
     cList->setEditable(true);
     cList->setInsertPolicy(QComboBox::NoInsert);
     cList->setMinimumContentsLength(24);
     for (const auto& [entry, file] : listReports())
         cList->addItem(entry);
     cList->setCurrentText("Agencies");
-    bPrint = makeButton("bPrint", "Preview");
-    bExit = makeButton("bExit", "Exit");
+    bPrint = ui::makeButton("bPrint", "Preview");
+    bExit = ui::makeButton("bExit", "Exit");
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(makeLabel("Please select a group to print a listing for:", cList));
-    top->addWidget(cList);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bPrint);
-    buttons->addWidget(bExit);
+    ui::addLabelled(top, "Please select a group to print a listing for:", cList);
+    auto* buttons = ui::buttonRow({bPrint, bExit});
     top->addLayout(buttons);
-    fixSize(this);
+    ui::fixSize(this);
 
     connect(bPrint, &QPushButton::clicked, this, &fList::print);
     connect(bExit, &QPushButton::clicked, this, &QWidget::close);

@@ -5,6 +5,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "reservations/fRes.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -25,7 +26,9 @@ const QStringList sortIndexes{"TourDate", "Name", "Number"};
 std::vector<data::GridColumn> columns() {
     return {
         {"rTourDate", "Date", false,
-         [](const QVariant& v) { return v.typeId() == QMetaType::QDate ? data::toShortDate(v.toDate()) : QString(); }},
+         [](const QVariant& v) {
+             return v.typeId() == QMetaType::QDate ? data::toShortDate(v.toDate()) : QString();
+         }},
         {"rID", ""},
         {"rName", "Pax Name"},
         {"rNumber", "Voucher"},
@@ -35,8 +38,8 @@ std::vector<data::GridColumn> columns() {
 } // namespace
 
 fResSearch::fResSearch(QWidget* parent)
-    : ui::Window(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint),
+    : ui::Window(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       res_(fRes::instance()) {
     setObjectName("fResSearch");
     setWindowTitle("Reservation List");
@@ -44,8 +47,7 @@ fResSearch::fResSearch(QWidget* parent)
     data_ = std::make_unique<data::Cursor>(data::Source::table("Res", "TourDate"));
     model_ = std::make_unique<data::CursorModel>(*data_, columns());
 
-    gRes = new QTableView(this);
-    gRes->setObjectName("gRes");
+    gRes = ui::named(new QTableView(this), "gRes");
     gRes->setAccessibleName("Reservations");
     gRes->setModel(model_.get());
     gRes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -54,21 +56,16 @@ fResSearch::fResSearch(QWidget* parent)
     gRes->verticalHeader()->hide();
     gRes->horizontalHeader()->setStretchLastSection(true);
 
-    Frame1 = new QGroupBox("Sort By:", this);
-    Frame1->setObjectName("Frame1");
-    cSort = new QComboBox(Frame1);
-    cSort->setObjectName("cSort");
+    Frame1 = ui::named(new QGroupBox("Sort By:", this), "Frame1");
+    cSort = ui::named(new QComboBox(Frame1), "cSort");
     cSort->setEditable(true);
     cSort->setAccessibleName("Sort By:");
     auto* frameLayout = new QHBoxLayout(Frame1);
     frameLayout->addWidget(cSort);
 
-    Command1 = new QPushButton("Sort", this);
-    Command1->setObjectName("Command1");
-    bEdit = new QPushButton("Edit", this);
-    bEdit->setObjectName("bEdit");
-    bCancel = new QPushButton("Cancel", this);
-    bCancel->setObjectName("bCancel");
+    Command1 = ui::named(new QPushButton("Sort", this), "Command1");
+    bEdit = ui::named(new QPushButton("Edit", this), "bEdit");
+    bCancel = ui::named(new QPushButton("Cancel", this), "bCancel");
 
     auto* side = new QVBoxLayout;
     side->addWidget(Frame1);
@@ -93,7 +90,9 @@ fResSearch::fResSearch(QWidget* parent)
     ui::placeWindow(this, {.top = 1500, .left = 3000});
 }
 
-fResSearch::~fResSearch() { gRes->setModel(nullptr); }
+fResSearch::~fResSearch() {
+    gRes->setModel(nullptr);
+}
 
 void fResSearch::activated() {
     if (!cSort->currentText().isEmpty())

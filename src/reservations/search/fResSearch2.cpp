@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "reservations/fRes.h"
 #include "ui/FieldKeys.h"
+#include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -20,41 +21,30 @@
 namespace dalvoria::reservations::search {
 
 fResSearch2::fResSearch2(QWidget* parent)
-    : ui::Window(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint),
+    : ui::Window(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       res_(fRes::instance()) {
     setObjectName("fResSearch2");
     setWindowTitle("Reservation Search");
 
-    Frame1 = new QGroupBox("Search Index: ", this);
-    Frame1->setObjectName("Frame1");
-    cIndex = new QComboBox(Frame1);
-    cIndex->setObjectName("cIndex");
+    Frame1 = ui::named(new QGroupBox("Search Index: ", this), "Frame1");
+    cIndex = ui::named(new QComboBox(Frame1), "cIndex");
     cIndex->setEditable(true);
     cIndex->setAccessibleName("Search Index: ");
     auto* frameLayout = new QHBoxLayout(Frame1);
     frameLayout->addWidget(cIndex);
 
-    tSearch = new QLineEdit(this);
-    tSearch->setObjectName("tSearch");
-    Label1 = new QLabel("Search For: ", this);
-    Label1->setObjectName("Label1");
+    tSearch = ui::named(new QLineEdit(this), "tSearch");
+    Label1 = ui::named(new QLabel("Search For: ", this), "Label1");
     Label1->setBuddy(tSearch);
-    bOk = new QPushButton("Search", this);
-    bOk->setObjectName("bOk");
-    bNext = new QPushButton("Next", this);
-    bNext->setObjectName("bNext");
-    bCancel2 = new QPushButton("Cancel", this);
-    bCancel2->setObjectName("bCancel2");
+    bOk = ui::named(new QPushButton("Search", this), "bOk");
+    bNext = ui::named(new QPushButton("Next", this), "bNext");
+    bCancel2 = ui::named(new QPushButton("Cancel", this), "bCancel2");
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(Label1);
     searchRow->addWidget(tSearch, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOk);
-    buttons->addWidget(bNext);
-    buttons->addWidget(bCancel2);
+    auto* buttons = ui::buttonRow({bOk, bNext, bCancel2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(searchRow);
@@ -103,11 +93,13 @@ fResSearch2::Outcome fResSearch2::find(bool stepBack) {
         if (!before)
             return Outcome::NotFound;
     }
-    const std::optional<SearchCondition> cond = searchCondition(cIndex->currentText(), tSearch->text(), before);
+    const std::optional<SearchCondition> cond =
+        searchCondition(cIndex->currentText(), tSearch->text(), before);
     if (!cond)
         return Outcome::NotFound;
     try {
-        const bool found = stepBack ? c.findPrevious(cond->sql, cond->params) : c.findLast(cond->sql, cond->params);
+        const bool found = stepBack ? c.findPrevious(cond->sql, cond->params)
+                                    : c.findLast(cond->sql, cond->params);
         if (found)
             return Outcome::Found;
         // A pending change that Validate or the save kept: the reservation
