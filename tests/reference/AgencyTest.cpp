@@ -36,19 +36,8 @@ const QString agentOnReservation =
 class AgencyTest : public ReferenceTest {
 protected:
     ui::Window* openList() { return openFromMain("fAgencyList"); }
-    void select(ui::Window* list, const QString& name) {
-        auto* l = child<LookupList>(list, "lAgency");
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
-    }
-    reference::fAgencySingle* editor() {
-        auto* e = qobject_cast<reference::fAgencySingle*>(shownWindow("fAgencySingle"));
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
-    }
+    void select(ui::Window* list, const QString& name) { selectListed(list, "lAgency", name); }
+    reference::fAgencySingle* editor() { return shown<reference::fAgencySingle>("fAgencySingle"); }
     reference::fAgencySingle* addAgency(ui::Window* list) {
         click(button(list, "bAdd"));
         return editor();
@@ -58,12 +47,7 @@ protected:
         click(button(list, "bEdit"));
         return editor();
     }
-    reference::fAgent* agentEditor() {
-        auto* a = qobject_cast<reference::fAgent*>(shownWindow("fAgent"));
-        EXPECT_NE(a, nullptr);
-        activate(a);
-        return a;
-    }
+    reference::fAgent* agentEditor() { return shown<reference::fAgent>("fAgent"); }
     void selectAgent(reference::fAgencySingle* e, const QString& name) {
         auto* model = e->DBGrid1->model();
         for (int r = 0; r < model->rowCount(); ++r)

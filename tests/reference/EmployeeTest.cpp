@@ -23,25 +23,14 @@ class EmployeeTest : public ReferenceTest {
 protected:
     qint64 givenEmployee(const QString& name, const QString& login = {},
                          const QString& password = {}) {
-        QVariantMap f{{"eName", name}, {"eLogin", login}};
+        QVariantMap f{{"eLogin", login}};
         if (!password.isEmpty())
             f["eWord"] = ui::Password::hash(password);
-        return givenRecord("Employee", f);
+        return test::givenEmployee(name, f);
     }
     ui::Window* openList() { return openFromMain("fEmployeeList"); }
-    void select(ui::Window* list, const QString& name) {
-        auto* l = child<LookupList>(list, "lEmployee");
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
-    }
-    reference::fEmployeeSingle* editor() {
-        auto* e = qobject_cast<reference::fEmployeeSingle*>(shownWindow("fEmployeeSingle"));
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
-    }
+    void select(ui::Window* list, const QString& name) { selectListed(list, "lEmployee", name); }
+    reference::fEmployeeSingle* editor() { return shown<reference::fEmployeeSingle>("fEmployeeSingle"); }
     reference::fEmployeeSingle* editEmployee(ui::Window* list, const QString& name) {
         select(list, name);
         click(button(list, "bEdit"));

@@ -38,19 +38,8 @@ const QString specialOnLine =
 class TourTest : public ReferenceTest {
 protected:
     ui::Window* openList() { return openFromMain("fTourList"); }
-    void select(ui::Window* list, const QString& name) {
-        auto* l = child<LookupList>(list, "lTour");
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
-    }
-    reference::fTourSingle* editor() {
-        auto* e = qobject_cast<reference::fTourSingle*>(shownWindow("fTourSingle"));
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
-    }
+    void select(ui::Window* list, const QString& name) { selectListed(list, "lTour", name); }
+    reference::fTourSingle* editor() { return shown<reference::fTourSingle>("fTourSingle"); }
     reference::fTourSingle* addTour(ui::Window* list) {
         click(button(list, "bAdd"));
         return editor();
@@ -60,12 +49,7 @@ protected:
         click(button(list, "bEdit"));
         return editor();
     }
-    reference::fSpecial* specialEditor() {
-        auto* s = qobject_cast<reference::fSpecial*>(shownWindow("fSpecial"));
-        EXPECT_NE(s, nullptr);
-        activate(s);
-        return s;
-    }
+    reference::fSpecial* specialEditor() { return shown<reference::fSpecial>("fSpecial"); }
     QStringList specialsShown(reference::fTourSingle* e) {
         QStringList names;
         for (int r = 0; r < e->specials().specialCount(); ++r)
