@@ -10,8 +10,6 @@ TempDataDir::TempDataDir(bool open) {
         data::Database::open(dir_.filePath(data::mainFileName));
 }
 
-TempDataDir::~TempDataDir() {
-    data::Database::close();
-}
+TempDataDir::~TempDataDir() { data::Database::close(); }
 
 } // namespace dalvoria::test

@@ -30,7 +30,9 @@ protected:
     }
     ui::Window* openList() { return openFromMain("fEmployeeList"); }
     void select(ui::Window* list, const QString& name) { selectListed(list, "lEmployee", name); }
-    reference::fEmployeeSingle* editor() { return shown<reference::fEmployeeSingle>("fEmployeeSingle"); }
+    reference::fEmployeeSingle* editor() {
+        return shown<reference::fEmployeeSingle>("fEmployeeSingle");
+    }
     reference::fEmployeeSingle* editEmployee(ui::Window* list, const QString& name) {
         select(list, name);
         click(button(list, "bEdit"));
