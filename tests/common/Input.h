@@ -7,11 +7,12 @@
 #include "QtPrinters.h"
 #include "ui/Window.h"
 
+#include <QApplication>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class QLineEdit;
-class QWidget;
 
 namespace dalvoria::ui {
 class LookupCombo;
@@ -22,6 +23,13 @@ namespace dalvoria::test {
 
 // The visible top-level window of that name, or nullptr.
 ui::Window* shownWindow(const QString& name);
+// The first visible top-level widget of type W, or nullptr.
+template <typename W> W* topWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
 // Makes w the active window and waits (a second at most) until the platform
 // says so, or w has closed itself meanwhile.
 void activate(QWidget* w);
