@@ -33,20 +33,9 @@ const QString agentOnReservation =
     "deleted until those "
     "records have been archived or all references to them have been removed";
 
-class AgencyTest : public ReferenceTest {
+class AgencyTest : public ListEditorTest<reference::fAgencySingle> {
 protected:
-    ui::Window* openList() { return openFromMain("fAgencyList"); }
-    void select(ui::Window* list, const QString& name) { selectListed(list, "lAgency", name); }
-    reference::fAgencySingle* editor() { return shown<reference::fAgencySingle>("fAgencySingle"); }
-    reference::fAgencySingle* addAgency(ui::Window* list) {
-        click(button(list, "bAdd"));
-        return editor();
-    }
-    reference::fAgencySingle* editAgency(ui::Window* list, const QString& name) {
-        select(list, name);
-        click(button(list, "bEdit"));
-        return editor();
-    }
+    AgencyTest() : ListEditorTest("fAgencyList", "lAgency", "fAgencySingle") {}
     reference::fAgent* agentEditor() { return shown<reference::fAgent>("fAgent"); }
     void selectAgent(reference::fAgencySingle* e, const QString& name) {
         auto* model = e->DBGrid1->model();
@@ -107,7 +96,7 @@ TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeith
 TEST_F(AgencyTest, editHidesTheListWhileADoubleClickLeavesItShownButDisabled) {
     givenAgency("Harbour Tours");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Harbour Tours");
+    auto* e = edit(w, "Harbour Tours");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(e->tName->text(), "Harbour Tours");
     click(e->bCancel);
@@ -127,7 +116,7 @@ TEST_F(AgencyTest, editHidesTheListWhileADoubleClickLeavesItShownButDisabled) {
 TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {
     const qint64 category = givenCategory("Hotel desk");
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     EXPECT_EQ(e->windowTitle(), "Agency Details");
     const qint64 id = e->tID->text().toLongLong();
     EXPECT_GT(id, 0);
@@ -160,11 +149,11 @@ TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {
 TEST_F(AgencyTest, leavingAnEmptyRateMakesItZeroAndANewAgencyWithNothingTypedIsNotStored) {
     const qint64 id = givenAgency("No Rate");
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     click(e->Command1);
     EXPECT_EQ(countOf("Agency"), 1);
 
-    e = editAgency(w, "No Rate");
+    e = edit(w, "No Rate");
     leave(e->tRate, e->tPct);
     EXPECT_EQ(e->tRate->text(), "$0.00");
     click(e->Command1);
@@ -174,12 +163,12 @@ TEST_F(AgencyTest, leavingAnEmptyRateMakesItZeroAndANewAgencyWithNothingTypedIsN
 TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
     const qint64 id = givenAgency("Original");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Original");
+    auto* e = edit(w, "Original");
     typeInto(e->tName, " changed");
     click(e->bCancel);
     EXPECT_EQ(stored("Agency", "AID", id, "AName").toString(), "Original");
 
-    e = editAgency(w, "Original");
+    e = edit(w, "Original");
     typeInto(e->tNotes, "call first");
     e->close();
     EXPECT_EQ(stored("Agency", "AID", id, "aNotes").toString(), "call first");
@@ -189,7 +178,7 @@ TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
 TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
     const qint64 id = givenAgency("Careful");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Careful");
+    auto* e = edit(w, "Careful");
     typeInto(e->tPct, "ten");
     click(e->Command1);
     ASSERT_EQ(msgs->shown().size(), 1u);
@@ -203,7 +192,7 @@ TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
 
 TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     click(e->bAdd);
     EXPECT_EQ(msgs->lastText(),
               "Please enter a name for this Tour Agency before attempting to add an Agent ");
@@ -228,7 +217,7 @@ TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
 
 TEST_F(AgencyTest, cancellingANewAgencyTakesTheAgentsAddedToItAlong) {
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     typeInto(e->tName, "Short Lived");
     click(e->bAdd);
     auto* a = agentEditor();
@@ -248,7 +237,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
     data::Database::exec("DELETE FROM Res"); // the agency check is not under test here
     givenReservation({{"rAgencyEmployee", busy}});
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Two Agents");
+    auto* e = edit(w, "Two Agents");
     EXPECT_EQ(agentsShown(e), (QStringList{"Busy Bea", "Idle Ian"}));
     EXPECT_TRUE(e->DBGrid1->isColumnHidden(0));
 
@@ -288,7 +277,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
 TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
     const qint64 agency = givenAgency("Empty");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Empty");
+    auto* e = edit(w, "Empty");
     click(e->bDelete);
     EXPECT_EQ(msgs->shown().size(), 1u);
     EXPECT_EQ(msgs->shown()[0].kind, ui::MessageKind::Information);
@@ -298,7 +287,7 @@ TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
 TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     const qint64 agency = givenAgency("Limits");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Limits");
+    auto* e = edit(w, "Limits");
     click(e->bAdd);
     auto* a = agentEditor();
     click(a->bOk);
@@ -327,7 +316,7 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
 TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
     const qint64 agency = givenAgency("Closing");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Closing");
+    auto* e = edit(w, "Closing");
     click(e->bAdd);
     agentEditor()->close();
     EXPECT_EQ(countOf("AgencyEmployee"), 0);
@@ -343,7 +332,7 @@ TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
     const qint64 agency = givenAgency("Vanishing agent");
     const qint64 agent = givenAgent(agency, "Ghost");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Vanishing agent");
+    auto* e = edit(w, "Vanishing agent");
     selectAgent(e, "Ghost");
     data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
     click(e->bEdit);
@@ -396,7 +385,7 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
         return origin + QPoint(ui::twipsToPixels(left, x), ui::twipsToPixels(top, x));
     };
     EXPECT_EQ(w->pos(), at(w, 1500, 90));
-    auto* e = editAgency(w, "Placed");
+    auto* e = edit(w, "Placed");
     EXPECT_EQ(e->pos(), at(e, 600, 225));
     EXPECT_EQ(e->f1Topic(), 3);
     click(e->bHelp);
@@ -409,7 +398,7 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
 
 TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFieldsToOk) {
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     const std::vector<QWidget*> order{e->tName,     e->tShortname, e->tAddress, e->tAddress2,
                                       e->tPhone,    e->tPhone2,    e->tFax,     e->tContact,
                                       e->cCategory, e->tNotes,     e->bAdd};

@@ -6,6 +6,8 @@
 #include "WindowFixture.h"
 #include "reference/LookupList.h"
 
+#include <utility>
+
 namespace dalvoria::test {
 
 class ReferenceTest : public WindowFixture {
@@ -13,6 +15,31 @@ protected:
     void registerWindows() override;
     // Selects the entry name in the list window's LookupList listName.
     void selectListed(QWidget* list, const QString& listName, const QString& name);
+};
+
+// The tests of one list window (its LookupList listName) and the edit
+// window it opens with Add and Edit.
+template <typename Editor> class ListEditorTest : public ReferenceTest {
+protected:
+    ListEditorTest(QString listWindow, QString listName, QString editWindow)
+        : listWindow_(std::move(listWindow)), listName_(std::move(listName)),
+          editWindow_(std::move(editWindow)) {}
+
+    ui::Window* openList() { return openFromMain(listWindow_); }
+    void select(ui::Window* list, const QString& name) { selectListed(list, listName_, name); }
+    Editor* editor() { return shown<Editor>(editWindow_); }
+    Editor* add(ui::Window* list) {
+        click(button(list, "bAdd"));
+        return editor();
+    }
+    Editor* edit(ui::Window* list, const QString& name) {
+        select(list, name);
+        click(button(list, "bEdit"));
+        return editor();
+    }
+
+private:
+    QString listWindow_, listName_, editWindow_;
 };
 
 } // namespace dalvoria::test
