@@ -44,16 +44,24 @@ protected:
         return Database::scalar("SELECT rID FROM Res WHERE " + cond->sql + " ORDER BY rID DESC LIMIT 1", cond->params)
             .toLongLong();
     }
-    test::TempDataDir dir;
-};
-
-TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
-    struct Case {
+    // Each case's index and text (and number to search before) picks its
+    // expected rID (0: none).
+    struct PickCase {
         const char* index;
         QString text;
         std::optional<qint64> before;
         qint64 expected;
-    } const cases[] = {
+    };
+    template <size_t N> void expectPicks(const PickCase (&cases)[N]) {
+        for (const PickCase& c : cases)
+            EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
+                << c.index << " / " << c.text << " / before " << c.before.value_or(-1);
+    }
+    test::TempDataDir dir;
+};
+
+TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
+    const PickCase cases[] = {
         {paxNameIndex, "smith", {}, 2},
         {paxNameIndex, "smith", 2, 1},
         {paxNameIndex, "smith", 1, 0},
@@ -80,9 +88,7 @@ TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
         {"Hotel", "smith", {}, 0},
         {"pax name", "smith", {}, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
-            << c.index << " / " << c.text.toStdString() << " / before " << c.before.value_or(-1);
+    expectPicks(cases);
 }
 
 TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIndex) {
@@ -92,12 +98,7 @@ TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIn
         Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rName, rNumber) "
                        "VALUES (?, '2026-01-01', '2026-01-02', 1, ?, ?)",
                        {id, name.isNull() ? QVariant() : QVariant(name), name.isNull() ? QVariant() : QVariant(name)});
-    struct Case {
-        const char* index;
-        QString text;
-        std::optional<qint64> before;
-        qint64 expected;
-    } const cases[] = {
+    const PickCase cases[] = {
         {paxNameIndex, "jones", {}, 120000},
         {paxNameIndex, "smith", {}, 60000},
         {paxNameIndex, "smith", 120001, 60000},
@@ -108,9 +109,7 @@ TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIn
         {voucherNumberIndex, "77", {}, 2},
         {voucherNumberIndex, "77", 70000, 2},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
-            << c.index << " / " << c.text.toStdString() << " / before " << c.before.value_or(-1);
+    expectPicks(cases);
 }
 
 TEST_F(SearchConditionTest, anUnknownIndexOrANumberThatIsNotWholeMatchesNothingAtAll) {
