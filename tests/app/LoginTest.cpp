@@ -40,11 +40,12 @@ qint64 givenEmployee(const Employee& e) {
     return Database::scalar("SELECT max(eID) FROM Employee").toLongLong();
 }
 
-fMainTour* mainWindow() { return test::topWindow<fMainTour>(); }
+fMainTour* mainWindow() {
+    return test::topWindow<fMainTour>();
+}
 
 class LoginTest : public test::UiTest {
 protected:
-
     fLogin* showLogin() {
         login = new fLogin(dir.path());
         EXPECT_TRUE(ui::showAndActivate(login));

@@ -1,7 +1,6 @@
 #include "app/StartUp.h"
 
 #include "UiTest.h"
-
 #include "app/SetupDialog.h"
 #include "app/fLogin.h"
 #include "data/Database.h"
