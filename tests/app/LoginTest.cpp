@@ -1,4 +1,5 @@
 #include "TempDataDir.h"
+#include "UiTest.h"
 #include "app/fLogin.h"
 #include "app/fMainTour.h"
 #include "data/Database.h"
@@ -40,23 +41,11 @@ qint64 givenEmployee(const Employee& e) {
 }
 
 fMainTour* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<fMainTour*>(w); m && m->isVisible())
-            return m;
-    return nullptr;
+    return test::topWindow<fMainTour>();
 }
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public test::UiTest {
 protected:
-    void SetUp() override {
-        ui::resetUiState();
-        startDir = QDir::currentPath();
-    }
-    void TearDown() override {
-        ui::discardAllWindows();
-        QDir::setCurrent(startDir);
-    }
-
     fLogin* showLogin() {
         login = new fLogin(dir.path());
         EXPECT_TRUE(ui::showAndActivate(login));
@@ -74,7 +63,6 @@ protected:
 
     test::TempDataDir dir;
     ui::ScopedScriptedMessages msgs;
-    QString startDir;
     QPointer<fLogin> login;
 };
 

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "UiTest.h"
 #include "app/SetupDialog.h"
 #include "app/fLogin.h"
 #include "data/Database.h"
@@ -23,22 +24,16 @@ using data::Database;
 
 namespace {
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public test::UiTest {
 protected:
-    void SetUp() override {
-        ui::resetUiState();
-        startDir = QDir::currentPath();
-    }
     void TearDown() override {
-        ui::discardAllWindows();
+        UiTest::TearDown();
         Database::close();
-        QDir::setCurrent(startDir);
     }
     QString mainFile() const { return dir.filePath("Tour.mdb"); }
 
     QTemporaryDir dir;
     ui::ScopedScriptedMessages msgs;
-    QString startDir;
 };
 
 TEST_F(StartUpTest, databaseThatCannotBeOpenedIsExplainedAndTheProgramEndsCleanly) {

@@ -1,6 +1,7 @@
 #include "TestData.h"
 
 #include "data/Cursor.h"
+#include "data/Database.h"
 #include "data/Schema.h"
 
 #include <QCryptographicHash>
@@ -8,8 +9,12 @@
 
 namespace dalvoria::test {
 
+using data::Cursor;
+using data::Source;
+
 qint64 givenRecord(const QString& table, const QVariantMap& fields) {
-    data::Cursor c(data::Source::table(table));
+    // No rows read: adding to a large table stays cheap.
+    Cursor c(Source::filtered(table, "0", {}));
     c.addNew();
     const data::TableDef* t = data::Schema::instance().table(table);
     const qint64 id = t->counter() ? c.integer(t->counter()->name) : 0;
@@ -17,6 +22,114 @@ qint64 givenRecord(const QString& table, const QVariantMap& fields) {
         c.setValue(it.key(), it.value());
     c.update();
     return id;
+}
+
+namespace {
+
+qint64 named(const QString& table, const QString& nameField, const QString& name,
+             QVariantMap more = {}) {
+    more[nameField] = name;
+    return givenRecord(table, more);
+}
+
+} // namespace
+
+qint64 givenCategory(const QString& name) {
+    return named("Category", "CName", name);
+}
+
+qint64 givenHotel(const QString& name, const QString& phone) {
+    QVariantMap more;
+    if (!phone.isEmpty())
+        more["hPhone"] = phone;
+    return named("Hotel", "hName", name, more);
+}
+
+qint64 givenAgency(const QString& name, const QVariantMap& more) {
+    return named("Agency", "AName", name, more);
+}
+
+qint64 givenAgent(qint64 agency, const QString& name) {
+    return named("AgencyEmployee", "AeName", name, {{"AeAgency", agency}});
+}
+
+qint64 givenEmployee(const QString& name, const QVariantMap& more) {
+    return named("Employee", "eName", name, more);
+}
+
+qint64 givenPickup(const QString& name) {
+    return named("Pickup", "pName", name);
+}
+qint64 givenPayment(const QString& name) {
+    return named("Payment", "pName", name);
+}
+qint64 givenSource(const QString& name) {
+    return named("Source", "sName", name);
+}
+
+qint64 givenTour(const QString& name, const QVariantMap& more) {
+    return named("Tour", "tName", name, more);
+}
+
+qint64 givenSpecial(qint64 tour, const QString& name, const QVariant& price,
+                    const QVariantMap& more) {
+    QVariantMap f = more;
+    f["sTour"] = tour;
+    if (price.isValid())
+        f["sPrice"] = price;
+    return named("Special", "sName", name, f);
+}
+
+qint64 givenGroup(const QString& name, const QVariantMap& more) {
+    return named("Groups", "gName", name, more);
+}
+
+qint64 givenReservation(const QVariantMap& fields) {
+    QVariantMap f = fields;
+    if (!f.contains("rAgency"))
+        f["rAgency"] = givenAgency("Booking Agency");
+    if (!f.contains("rDate"))
+        f["rDate"] = QDate(2024, 3, 1);
+    if (!f.contains("rTourDate"))
+        f["rTourDate"] = QDate(2024, 3, 5);
+    return givenRecord("Res", f);
+}
+
+qint64 givenReservation(QDate tourDate, const QVariantMap& fields, qint64 agency) {
+    QVariantMap f = fields;
+    f["rAgency"] = agency ? agency : givenAgency("Booking Agency");
+    if (!f.contains("rDate"))
+        f["rDate"] = tourDate.addDays(-7);
+    f["rTourDate"] = tourDate;
+    return givenRecord("Res", f);
+}
+
+qint64 givenLine(qint64 reservation, const QVariantMap& fields) {
+    QVariantMap f = fields;
+    f["r2Link"] = reservation;
+    if (!f.contains("r2Pax"))
+        f["r2Pax"] = 2;
+    return givenRecord("Res2", f);
+}
+
+QVariant stored(const QString& table, const QString& keyField, const QVariant& key,
+                const QString& field) {
+    Cursor c(Source::filtered(table, keyField + " = ?", {key}));
+    if (!c.hasCurrent())
+        return {};
+    const QVariant v = c.value(field);
+    return v.isNull() ? QVariant() : v;
+}
+
+QVariant stored(const QString& table, const QString& field, qint64 key) {
+    return stored(table, data::Schema::instance().table(table)->keyColumn(), key, field);
+}
+
+qint64 countOf(const QString& table, const QString& condition, const QVariantList& params) {
+    QString sql = "SELECT count(*) FROM " + table;
+    if (!condition.isEmpty())
+        sql += " WHERE " + condition;
+    return data::Database::scalar(sql, params).toLongLong();
 }
 
 QByteArray digestOf(const QString& path) {

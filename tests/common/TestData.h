@@ -1,10 +1,17 @@
 #pragma once
 
-// Small helpers the test folders share: a record written through the data
-// layer, and a file's digest to prove it was left untouched.
+// Records written and read through the data layer for the tests of every
+// folder: a builder for each table, a stored field, a row count, and a
+// file's digest to prove it was left untouched. Builders return the new
+// record's counter; fields left out keep the table's defaults.
+
+#include "QtPrinters.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace dalvoria::test {
@@ -12,6 +19,39 @@ namespace dalvoria::test {
 // Adds a record to table through a cursor with the given fields; returns its
 // counter (0 for a table without one).
 qint64 givenRecord(const QString& table, const QVariantMap& fields);
+
+// Reference records by name; more holds any other fields.
+qint64 givenCategory(const QString& name);
+qint64 givenHotel(const QString& name, const QString& phone = {});
+qint64 givenAgency(const QString& name, const QVariantMap& more = {});
+qint64 givenAgent(qint64 agency, const QString& name);
+qint64 givenEmployee(const QString& name, const QVariantMap& more = {});
+qint64 givenPickup(const QString& name);
+qint64 givenPayment(const QString& name);
+qint64 givenSource(const QString& name);
+qint64 givenTour(const QString& name, const QVariantMap& more = {});
+// A special of tour; price may be text, a number or a Money (none when invalid).
+qint64 givenSpecial(qint64 tour, const QString& name, const QVariant& price = {},
+                    const QVariantMap& more = {});
+qint64 givenGroup(const QString& name, const QVariantMap& more = {});
+
+// A reservation with the given fields; a new agency "Booking Agency", entry
+// date 2024-03-01 and tour date 2024-03-05 unless given.
+qint64 givenReservation(const QVariantMap& fields = {});
+// A reservation for tourDate entered a week before, of agency (a new one when 0).
+qint64 givenReservation(QDate tourDate, const QVariantMap& fields = {}, qint64 agency = 0);
+// A detail line of reservation, of 2 people unless given.
+qint64 givenLine(qint64 reservation, const QVariantMap& fields = {});
+
+// The value of field in the record of table whose keyField is key; invalid
+// when there is no such record or the field is null.
+QVariant stored(const QString& table, const QString& keyField, const QVariant& key,
+                const QString& field);
+// The same, by the table's key column.
+QVariant stored(const QString& table, const QString& field, qint64 key);
+// The rows of table (that meet condition, with its ? bound to params).
+qint64 countOf(const QString& table, const QString& condition = {},
+               const QVariantList& params = {});
 
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray digestOf(const QString& path);

@@ -35,37 +35,10 @@ const QString agentOnReservation =
     "deleted until those "
     "records have been archived or all references to them have been removed";
 
-class AgencyTest : public ReferenceTest {
+class AgencyTest : public ListEditorTest<reference::fAgencySingle> {
 protected:
-    ui::Window* openList() { return openFromMain("fAgencyList"); }
-    void select(ui::Window* list, const QString& name) {
-        auto* l = child<LookupList>(list, "lAgency");
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
-    }
-    reference::fAgencySingle* editor() {
-        auto* e = qobject_cast<reference::fAgencySingle*>(shownWindow("fAgencySingle"));
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
-    }
-    reference::fAgencySingle* addAgency(ui::Window* list) {
-        click(button(list, "bAdd"));
-        return editor();
-    }
-    reference::fAgencySingle* editAgency(ui::Window* list, const QString& name) {
-        select(list, name);
-        click(button(list, "bEdit"));
-        return editor();
-    }
-    reference::fAgent* agentEditor() {
-        auto* a = qobject_cast<reference::fAgent*>(shownWindow("fAgent"));
-        EXPECT_NE(a, nullptr);
-        activate(a);
-        return a;
-    }
+    AgencyTest() : ListEditorTest("fAgencyList", "lAgency", "fAgencySingle") {}
+    reference::fAgent* agentEditor() { return shown<reference::fAgent>("fAgent"); }
     void selectAgent(reference::fAgencySingle* e, const QString& name) {
         auto* model = e->DBGrid1->model();
         for (int r = 0; r < model->rowCount(); ++r)
@@ -125,7 +98,7 @@ TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeith
 TEST_F(AgencyTest, editHidesTheListWhileADoubleClickLeavesItShownButDisabled) {
     givenAgency("Harbour Tours");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Harbour Tours");
+    auto* e = edit(w, "Harbour Tours");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(e->tName->text(), "Harbour Tours");
     click(e->bCancel);
@@ -145,7 +118,7 @@ TEST_F(AgencyTest, editHidesTheListWhileADoubleClickLeavesItShownButDisabled) {
 TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {
     const qint64 category = givenCategory("Hotel desk");
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     EXPECT_EQ(e->windowTitle(), "Agency Details");
     const qint64 id = e->tID->text().toLongLong();
     EXPECT_GT(id, 0);
@@ -178,11 +151,11 @@ TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {
 TEST_F(AgencyTest, leavingAnEmptyRateMakesItZeroAndANewAgencyWithNothingTypedIsNotStored) {
     const qint64 id = givenAgency("No Rate");
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     click(e->Command1);
     EXPECT_EQ(countOf("Agency"), 1);
 
-    e = editAgency(w, "No Rate");
+    e = edit(w, "No Rate");
     leave(e->tRate, e->tPct);
     EXPECT_EQ(e->tRate->text(), "$0.00");
     click(e->Command1);
@@ -192,12 +165,12 @@ TEST_F(AgencyTest, leavingAnEmptyRateMakesItZeroAndANewAgencyWithNothingTypedIsN
 TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
     const qint64 id = givenAgency("Original");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Original");
+    auto* e = edit(w, "Original");
     typeInto(e->tName, " changed");
     click(e->bCancel);
     EXPECT_EQ(stored("Agency", "AID", id, "AName").toString(), "Original");
 
-    e = editAgency(w, "Original");
+    e = edit(w, "Original");
     typeInto(e->tNotes, "call first");
     e->close();
     EXPECT_EQ(stored("Agency", "AID", id, "aNotes").toString(), "call first");
@@ -207,7 +180,7 @@ TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
 TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
     const qint64 id = givenAgency("Careful");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Careful");
+    auto* e = edit(w, "Careful");
     typeInto(e->tPct, "ten");
     click(e->Command1);
     ASSERT_EQ(msgs->shown().size(), 1u);
@@ -221,7 +194,7 @@ TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
 
 TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     click(e->bAdd);
     EXPECT_EQ(msgs->lastText(),
               "Please enter a name for this Tour Agency before attempting to add an Agent ");
@@ -246,7 +219,7 @@ TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
 
 TEST_F(AgencyTest, cancellingANewAgencyTakesTheAgentsAddedToItAlong) {
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     typeInto(e->tName, "Short Lived");
     click(e->bAdd);
     auto* a = agentEditor();
@@ -266,7 +239,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
     data::Database::exec("DELETE FROM Res"); // the agency check is not under test here
     givenReservation({{"rAgencyEmployee", busy}});
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Two Agents");
+    auto* e = edit(w, "Two Agents");
     EXPECT_EQ(agentsShown(e), (QStringList{"Busy Bea", "Idle Ian"}));
     EXPECT_TRUE(e->DBGrid1->isColumnHidden(0));
 
@@ -306,7 +279,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
 TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
     const qint64 agency = givenAgency("Empty");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Empty");
+    auto* e = edit(w, "Empty");
     click(e->bDelete);
     EXPECT_EQ(msgs->shown().size(), 1u);
     EXPECT_EQ(msgs->shown()[0].kind, ui::MessageKind::Information);
@@ -316,7 +289,7 @@ TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
 TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     const qint64 agency = givenAgency("Limits");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Limits");
+    auto* e = edit(w, "Limits");
     click(e->bAdd);
     auto* a = agentEditor();
     click(a->bOk);
@@ -345,7 +318,7 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
 TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
     const qint64 agency = givenAgency("Closing");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Closing");
+    auto* e = edit(w, "Closing");
     click(e->bAdd);
     agentEditor()->close();
     EXPECT_EQ(countOf("AgencyEmployee"), 0);
@@ -361,7 +334,7 @@ TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
     const qint64 agency = givenAgency("Vanishing agent");
     const qint64 agent = givenAgent(agency, "Ghost");
     ui::Window* w = openList();
-    auto* e = editAgency(w, "Vanishing agent");
+    auto* e = edit(w, "Vanishing agent");
     selectAgent(e, "Ghost");
     data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
     click(e->bEdit);
@@ -432,7 +405,7 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
         return origin + QPoint(ui::twipsToPixels(left, x), ui::twipsToPixels(top, x));
     };
     EXPECT_EQ(w->pos(), at(w, 1500, 90));
-    auto* e = editAgency(w, "Placed");
+    auto* e = edit(w, "Placed");
     EXPECT_EQ(e->pos(), at(e, 600, 225));
     EXPECT_EQ(e->f1Topic(), 3);
     click(e->bHelp);
@@ -445,7 +418,7 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
 
 TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFieldsToOk) {
     ui::Window* w = openList();
-    auto* e = addAgency(w);
+    auto* e = add(w);
     const std::vector<QWidget*> order{e->tName,     e->tShortname, e->tAddress, e->tAddress2,
                                       e->tPhone,    e->tPhone2,    e->tFax,     e->tContact,
                                       e->cCategory, e->tNotes,     e->bAdd};

@@ -19,33 +19,15 @@ namespace {
 
 using reference::LookupList;
 
-class EmployeeTest : public ReferenceTest {
+class EmployeeTest : public ListEditorTest<reference::fEmployeeSingle> {
 protected:
+    EmployeeTest() : ListEditorTest("fEmployeeList", "lEmployee", "fEmployeeSingle") {}
     qint64 givenEmployee(const QString& name, const QString& login = {},
                          const QString& password = {}) {
-        QVariantMap f{{"eName", name}, {"eLogin", login}};
+        QVariantMap f{{"eLogin", login}};
         if (!password.isEmpty())
             f["eWord"] = ui::Password::hash(password);
-        return givenRecord("Employee", f);
-    }
-    ui::Window* openList() { return openFromMain("fEmployeeList"); }
-    void select(ui::Window* list, const QString& name) {
-        auto* l = child<LookupList>(list, "lEmployee");
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
-    }
-    reference::fEmployeeSingle* editor() {
-        auto* e = qobject_cast<reference::fEmployeeSingle*>(shownWindow("fEmployeeSingle"));
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
-    }
-    reference::fEmployeeSingle* editEmployee(ui::Window* list, const QString& name) {
-        select(list, name);
-        click(button(list, "bEdit"));
-        return editor();
+        return test::givenEmployee(name, f);
     }
     QVariant eWord(qint64 id) { return stored("Employee", "eID", id, "eWord"); }
 };
@@ -114,14 +96,14 @@ TEST_F(EmployeeTest, aNewEmployeeIsStoredWithUpperCaseLoginAndAHashedPassword) {
 TEST_F(EmployeeTest, aChangedPasswordReplacesTheOldOneAndAnEmptyBoxKeepsIt) {
     const qint64 id = givenEmployee("Omar Diaz", "OMAR", "OLDPASS");
     ui::Window* w = openList();
-    auto* e = editEmployee(w, "Omar Diaz");
+    auto* e = edit(w, "Omar Diaz");
     EXPECT_TRUE(e->tPassword->text().isEmpty()) << "the stored password is never shown";
     typeInto(e->tPhone, "555-0199");
     click(e->bOk);
     EXPECT_TRUE(ui::Password::accepts(eWord(id), "OLDPASS"));
     EXPECT_EQ(stored("Employee", "eID", id, "ePhone").toString(), "555-0199");
 
-    e = editEmployee(w, "Omar Diaz");
+    e = edit(w, "Omar Diaz");
     typeInto(e->tPassword, "newpass");
     click(e->bOk);
     EXPECT_TRUE(ui::Password::accepts(eWord(id), "NEWPASS"));
@@ -131,7 +113,7 @@ TEST_F(EmployeeTest, aChangedPasswordReplacesTheOldOneAndAnEmptyBoxKeepsIt) {
 TEST_F(EmployeeTest, thePasswordTypedBeforeTheCloseBoxIsStoredAsAHash) {
     const qint64 id = givenEmployee("Closer", "CLOSER", "FIRST");
     ui::Window* w = openList();
-    auto* e = editEmployee(w, "Closer");
+    auto* e = edit(w, "Closer");
     typeInto(e->tPassword, "second");
     e->close();
     EXPECT_TRUE(ui::Password::accepts(eWord(id), "SECOND"));
@@ -152,7 +134,7 @@ TEST_F(EmployeeTest, aNamelessEmployeeIsRefusedAndCancelChangesNothing) {
     click(e->bCancel);
     EXPECT_EQ(countOf("Employee"), 1);
 
-    e = editEmployee(w, "Kept Name");
+    e = edit(w, "Kept Name");
     typeInto(e->tName, " changed");
     typeInto(e->tPassword, "x");
     click(e->bCancel);
@@ -248,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EmployeeTest, theLastSupervisorKeepsTheSupervisorMark) {
     const qint64 ann = givenRecord("Employee", {{"eName", "Ann Boss"}, {"eLevel", true}});
     ui::Window* w = openList();
-    auto* e = editEmployee(w, "Ann Boss");
+    auto* e = edit(w, "Ann Boss");
     ASSERT_TRUE(e->cLevel->isChecked());
     e->cLevel->click();
     click(e->bOk);
@@ -262,7 +244,7 @@ TEST_F(EmployeeTest, theLastSupervisorKeepsTheSupervisorMark) {
     click(e->bCancel);
 
     givenRecord("Employee", {{"eName", "Bea Boss"}, {"eLevel", true}});
-    e = editEmployee(w, "Ann Boss");
+    e = edit(w, "Ann Boss");
     e->cLevel->click();
     click(e->bOk);
     EXPECT_FALSE(stored("Employee", "eID", ann, "eLevel").toBool()) << "another supervisor remains";

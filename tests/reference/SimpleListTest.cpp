@@ -176,19 +176,12 @@ protected:
         return names;
     }
     void select(ui::Window* w, const QString& name) {
-        LookupList* l = listOf(w);
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
+        selectListed(w, reference::simpleKindOf(k().list)->list.listName, name);
     }
     // Opens the edit window from the list with Add (or Edit on the selected entry).
     ui::Window* openEditor(ui::Window* list, const QString& how) {
         click(button(list, "b" + how));
-        ui::Window* e = shownWindow(k().edit);
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
+        return shown<ui::Window>(k().edit);
     }
 };
 

@@ -35,37 +35,10 @@ const QString specialOnLine =
     "deleted until "
     "those records have been archived or all references to it have been removed";
 
-class TourTest : public ReferenceTest {
+class TourTest : public ListEditorTest<reference::fTourSingle> {
 protected:
-    ui::Window* openList() { return openFromMain("fTourList"); }
-    void select(ui::Window* list, const QString& name) {
-        auto* l = child<LookupList>(list, "lTour");
-        for (int i = 0; i < l->entryCount(); ++i)
-            if (l->textAt(i) == name)
-                return l->selectRow(i);
-        ADD_FAILURE() << "not listed: " << name;
-    }
-    reference::fTourSingle* editor() {
-        auto* e = qobject_cast<reference::fTourSingle*>(shownWindow("fTourSingle"));
-        EXPECT_NE(e, nullptr);
-        activate(e);
-        return e;
-    }
-    reference::fTourSingle* addTour(ui::Window* list) {
-        click(button(list, "bAdd"));
-        return editor();
-    }
-    reference::fTourSingle* editTour(ui::Window* list, const QString& name) {
-        select(list, name);
-        click(button(list, "bEdit"));
-        return editor();
-    }
-    reference::fSpecial* specialEditor() {
-        auto* s = qobject_cast<reference::fSpecial*>(shownWindow("fSpecial"));
-        EXPECT_NE(s, nullptr);
-        activate(s);
-        return s;
-    }
+    TourTest() : ListEditorTest("fTourList", "lTour", "fTourSingle") {}
+    reference::fSpecial* specialEditor() { return shown<reference::fSpecial>("fSpecial"); }
     QStringList specialsShown(reference::fTourSingle* e) {
         QStringList names;
         for (int r = 0; r < e->specials().specialCount(); ++r)
@@ -143,7 +116,7 @@ class TourLeaveCheckTest : public TourTest, public ::testing::WithParamInterface
 TEST_P(TourLeaveCheckTest, leavingAMoneyOrNumberBoxChecksAndShowsItsText) {
     const LeaveCase& c = GetParam();
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     auto* b = box(e, c.box);
     typeInto(b, c.typed);
     leave(b, e->tNotes);
@@ -169,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TourTest, okStoresANamedTourAndRefusesANamelessOne) {
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     const qint64 id = e->tID->text().toLongLong();
     typeInto(e->Text3, "45");
     click(e->bOk);
@@ -191,7 +164,7 @@ TEST_F(TourTest, okStoresANamedTourAndRefusesANamelessOne) {
 
 TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour) {
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     typeInto(e->tName, "Odd");
     e->Text5->setFocus();
     e->Text5->setText("1.5");
@@ -207,12 +180,12 @@ TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour)
 
 TEST_F(TourTest, cancelAndTheCloseBoxOnANewTourLeaveNoTour) {
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     typeInto(e->tName, "Cancelled");
     click(e->bCancel);
     EXPECT_EQ(countOf("Tour"), 0);
 
-    e = addTour(w);
+    e = add(w);
     typeInto(e->tName, "Closed");
     e->close();
     EXPECT_EQ(msgs->lastText(), "We're in");
@@ -223,12 +196,12 @@ TEST_F(TourTest, cancelAndTheCloseBoxOnANewTourLeaveNoTour) {
 TEST_F(TourTest, closeBoxOnAnExistingTourStoresChangesUnlessTheNameWasEmptied) {
     const qint64 id = givenTour("Sunset Walk");
     ui::Window* w = openList();
-    auto* e = editTour(w, "Sunset Walk");
+    auto* e = edit(w, "Sunset Walk");
     typeInto(e->tDescrip, "two hours");
     e->close();
     EXPECT_EQ(stored("Tour", "tID", id, "tDescrip").toString(), "two hours");
 
-    e = editTour(w, "Sunset Walk");
+    e = edit(w, "Sunset Walk");
     e->tName->setFocus();
     e->tName->selectAll();
     QTest::keyClick(e->tName, Qt::Key_Delete);
@@ -240,7 +213,7 @@ TEST_F(TourTest, closeBoxOnAnExistingTourStoresChangesUnlessTheNameWasEmptied) {
 
 TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     click(e->bAdd);
     EXPECT_EQ(msgs->lastText(),
               "Please enter a Tour name before attempting to add a Special to this Tour");
@@ -267,7 +240,7 @@ TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
 
 TEST_F(TourTest, discardingANewTourTakesItsSpecialsAlong) {
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     typeInto(e->tName, "Never Was");
     click(e->bAdd);
     auto* s = specialEditor();
@@ -283,7 +256,7 @@ TEST_F(TourTest, aSpecialTypedIntoTheGridsLastRowIsStoredWithTheTourWhenTheGridI
     const qint64 tour = givenTour("Whale Watch");
     givenSpecial(tour, "Standard Rate", "80");
     ui::Window* w = openList();
-    auto* e = editTour(w, "Whale Watch");
+    auto* e = edit(w, "Whale Watch");
     EXPECT_EQ(e->gSpecials->model()->rowCount(), 2);
     EXPECT_FALSE(
         e->gSpecials->model()->flags(e->gSpecials->model()->index(0, SpecialsModel::Name)) &
@@ -305,7 +278,7 @@ TEST_F(TourTest, theDeleteKeyDeletesASelectedSpecialUnlessADetailLineUsesIt) {
     const qint64 unused = givenSpecial(tour, "Unused Rate");
     givenLine(givenReservation(), {{"r2Tour", tour}, {"r2Special", used}});
     ui::Window* w = openList();
-    auto* e = editTour(w, "Glacier Flight");
+    auto* e = edit(w, "Glacier Flight");
     e->gSpecials->setFocus();
     e->gSpecials->selectRow(rowOf(e, "Used Rate"));
     QTest::keyClick(e->gSpecials, Qt::Key_Delete);
@@ -325,7 +298,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     const qint64 free = givenSpecial(tour, "Free");
     givenLine(givenReservation(), {{"r2Special", used}});
     ui::Window* w = openList();
-    auto* e = editTour(w, "Rainforest");
+    auto* e = edit(w, "Rainforest");
     click(e->bEdit);
     EXPECT_EQ(msgs->lastText(), "Please select a Special to Edit");
     click(e->bDelete);
@@ -367,7 +340,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
 TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped) {
     const qint64 tour = givenTour("Volcano");
     ui::Window* w = openList();
-    auto* e = editTour(w, "Volcano");
+    auto* e = edit(w, "Volcano");
     click(e->bAdd);
     auto* s = specialEditor();
     typeInto(s->tDescrip, "no name");
@@ -393,7 +366,7 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
 TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
     const qint64 tour = givenTour("Lagoon");
     ui::Window* w = openList();
-    auto* e = editTour(w, "Lagoon");
+    auto* e = edit(w, "Lagoon");
     click(e->bAdd);
     auto* s = specialEditor();
     typeInto(s->tPrice, "abc");
@@ -431,7 +404,7 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
     EXPECT_EQ(w->windowTitle(), "Tours");
     EXPECT_EQ(w->pos(), at(w, 1500, 90));
     EXPECT_EQ(w->f1Topic(), 8);
-    auto* e = editTour(w, "Placed");
+    auto* e = edit(w, "Placed");
     EXPECT_EQ(e->windowTitle(), "Tour Details");
     EXPECT_EQ(e->pos(), at(e, 555, 90));
     EXPECT_EQ(e->f1Topic(), 9);
@@ -446,7 +419,7 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
 
 TEST_F(TourTest, enterWalksTheTourFieldsToTheSpecialsAdd) {
     ui::Window* w = openList();
-    auto* e = addTour(w);
+    auto* e = add(w);
     const std::vector<QWidget*> order{e->tName, e->tShortname, e->tDescrip, e->Text3, e->Text4,
                                       e->Text5, e->Text6,      e->tNotes,   e->bAdd};
     for (size_t i = 0; i + 1 < order.size(); ++i) {
@@ -462,7 +435,7 @@ TEST_F(TourTest, theSpecialsGridShowsLongDescriptionsWhole) {
     const qint64 s = givenSpecial(tour, "Family", "99");
     data::Database::exec("UPDATE Special SET sDescrip = ? WHERE sID = ?",
                          {"Two adults and up to three children under twelve, lunch included", s});
-    auto* e = editTour(openList(), "Island Circle");
+    auto* e = edit(openList(), "Island Circle");
     QApplication::processEvents();
     QTableView* g = e->gSpecials;
     const int c = reference::SpecialsModel::Description;

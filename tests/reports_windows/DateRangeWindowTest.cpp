@@ -339,24 +339,10 @@ TEST_F(DateRangeWindowTest, theEmployeeWindowHandsTheMainWindowBackWhenItLosesTh
 }
 
 TEST_F(DateRangeWindowTest, theRegistryOpensEachMemberAndCancelGivesTheMainWindowBack) {
-    reportwindows::registerWindows();
-    QWidget main;
-    main.setObjectName("fMainTour");
-    main.show();
-    for (const Member& m : members) {
-        SCOPED_TRACE(m.window);
-        QPointer<ui::Window> w = ui::openRegistered(&main, m.window);
-        ASSERT_TRUE(w);
-        EXPECT_EQ(w->objectName(), QString(m.window));
-        EXPECT_FALSE(main.isEnabled());
-        auto* cancel = w->findChild<QPushButton*>("bCancel");
-        ASSERT_TRUE(cancel);
-        EXPECT_EQ(cancel->text(), "Cancel");
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(w);
-        EXPECT_TRUE(main.isEnabled());
-    }
+    std::vector<std::pair<QString, QString>> windows;
+    for (const Member& m : members)
+        windows.emplace_back(m.window, "Cancel");
+    expectRegistryOpensAndCancelGivesMainBack(windows);
 }
 
 TEST_F(DateRangeWindowTest, everyMembersWindowIsWideEnoughForItsCaption) {

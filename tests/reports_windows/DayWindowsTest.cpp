@@ -160,24 +160,10 @@ TEST_F(DayWindowsTest, everyMemberShowsItsCaptionLabelsAndButtonsAndTabsThroughT
 }
 
 TEST_F(DayWindowsTest, theRegistryOpensEachMemberAndItsCancelGivesTheMainWindowBack) {
-    reportwindows::registerWindows();
-    QWidget main;
-    main.setObjectName("fMainTour");
-    main.show();
-    for (const Member& m : members) {
-        SCOPED_TRACE(m.window);
-        QPointer<ui::Window> w = ui::openRegistered(&main, m.window);
-        ASSERT_TRUE(w);
-        EXPECT_EQ(w->objectName(), QString(m.window));
-        EXPECT_FALSE(main.isEnabled());
-        auto* cancel = w->findChild<QPushButton*>("bCancel");
-        ASSERT_TRUE(cancel);
-        EXPECT_EQ(cancel->text(), QString(m.cancel));
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(w);
-        EXPECT_TRUE(main.isEnabled());
-    }
+    std::vector<std::pair<QString, QString>> windows;
+    for (const Member& m : members)
+        windows.emplace_back(m.window, m.cancel);
+    expectRegistryOpensAndCancelGivesMainBack(windows);
 }
 
 TEST_F(DayWindowsTest, theScheduleWindowTakesItsVariantFromTheCallerContextOnce) {
@@ -317,6 +303,17 @@ protected:
     QString path(const ExportCase& c) const {
         return QDir(dir_->path()).filePath(QString("temp/") + c.fileName);
     }
+    // Empties the export folder and leaves there an earlier export of c
+    // holding content; returns its path.
+    QString givenOldExport(const ExportCase& c, const QByteArray& content) {
+        const QString file = path(c);
+        QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile old(file);
+        EXPECT_TRUE(old.open(QIODevice::WriteOnly)) << file;
+        old.write(content);
+        return file;
+    }
 };
 
 TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextTime) {
@@ -406,14 +403,7 @@ TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
         for (const auto& b : blockers) {
             SCOPED_TRACE(std::string(c.window) + ", " + b.what);
             msgs().clear();
-            const QString file = path(c);
-            QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            {
-                QFile old(file);
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-                old.write("the user's open copy");
-            }
+            const QString file = givenOldExport(c, "the user's open copy");
             b.block(file);
             auto e = openExport(c);
             type(e.date, "1/15/2020");
@@ -435,14 +425,7 @@ TEST_F(ExportTest, aFailedExportLeavesTheOldFileAsItWasAndNoScratchFileBehind) {
     for (const auto& c : exportCases) {
         SCOPED_TRACE(c.window);
         msgs().clear();
-        const QString file = path(c);
-        QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        {
-            QFile old(file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("last week's export");
-        }
+        const QString file = givenOldExport(c, "last week's export");
         const auto permissions = QFileInfo(file).permissions();
         // A layout of that name in the data directory overrides the built-in
         // one; a broken one makes the run fail after the file was readied.

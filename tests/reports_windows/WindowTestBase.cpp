@@ -1,10 +1,16 @@
 #include "WindowTestBase.h"
 
 #include "data/Money.h"
+#include "reports/windows/Windows.h"
 #include "ui/TestSupport.h"
+#include "ui/Window.h"
+#include "ui/WindowRegistry.h"
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 namespace dalvoria::test {
@@ -25,6 +31,28 @@ void ReportWindowTest::TearDown() {
     reports::ReportPresenter::install(nullptr);
     QDir::setCurrent(previousDir_);
     dir_.reset();
+}
+
+void expectRegistryOpensAndCancelGivesMainBack(
+    const std::vector<std::pair<QString, QString>>& windowsAndCancel) {
+    reportwindows::registerWindows();
+    QWidget main;
+    main.setObjectName("fMainTour");
+    main.show();
+    for (const auto& [window, cancelText] : windowsAndCancel) {
+        SCOPED_TRACE(window.toStdString());
+        QPointer<ui::Window> w = ui::openRegistered(&main, window);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), window);
+        EXPECT_FALSE(main.isEnabled());
+        auto* cancel = w->findChild<QPushButton*>("bCancel");
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), cancelText);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_TRUE(main.isEnabled());
+    }
 }
 
 int captionRoom(const QWidget* window) {

@@ -18,11 +18,6 @@
 #include <ostream>
 #include <vector>
 
-// Message lists print as text in failures.
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "[" << l.join(" | ").toStdString() << "]";
-}
-
 namespace dalvoria::test {
 
 class RecordingPresenter : public reports::ReportPresenter {
@@ -55,6 +50,12 @@ protected:
 
     ui::ScriptedMessages& msgs() { return **msgs_; }
 };
+
+// Opens each window (name, caption of its Cancel button) through the window
+// registry from a stand-in main window, which is disabled meanwhile; Cancel
+// closes and deletes the window and gives the main window back.
+void expectRegistryOpensAndCancelGivesMainBack(
+    const std::vector<std::pair<QString, QString>>& windowsAndCancel);
 
 // The width a title bar needs to show the window's whole caption in bold,
 // beside its icon and buttons (about 100 pixels).

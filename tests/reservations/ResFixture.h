@@ -1,10 +1,13 @@
 #pragma once
 
 // A fresh database and a scripted message service for each reservation
-// window test, with small builders that write through the data layer and
-// helpers that type and press keys as an operator would.
+// window test, with builders in the words of these tests (written by the
+// shared ones) and the shared helpers that type and press keys as an
+// operator would.
 
+#include "Input.h"
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "data/Cursor.h"
 #include "data/Money.h"
 #include "ui/ScriptedMessages.h"
@@ -15,15 +18,6 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
-// Qt's strings are containers to GoogleTest, which would print them as
-// lists of QChar bytes; print them as text.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "[\"" << l.join("\", \"").toStdString() << "\"]";
-}
-
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
@@ -32,6 +26,22 @@ class MaskedDateEdit;
 namespace dalvoria::reservations {
 
 class fRes;
+
+using test::append;
+using test::choose;
+using test::click;
+using test::focus;
+using test::focused;
+using test::focusedName;
+using test::gone;
+using test::settle;
+using test::trigger;
+using test::type;
+using test::typeDate;
+// Enter, as these tests call it.
+inline void enter(QWidget* w) {
+    test::pressEnter(w);
+}
 
 class ResFixture : public ::testing::Test {
 protected:
@@ -61,25 +71,6 @@ protected:
 
     // Opens the reservation window as the main window does and makes it active.
     fRes* openRes();
-
-    // Keys.
-    static void focus(QWidget* w);
-    static void type(QWidget* w, const QString& text);
-    static void enter(QWidget* w);
-    // Types at the end of the box's text.
-    static void append(QLineEdit* box, const QString& text);
-    static void choose(ui::LookupCombo* combo, const QString& text);
-    // Replaces the masked field's digits by typing them, as the operator does.
-    static void typeDate(ui::MaskedDateEdit* field, const QString& digits);
-    static void click(QWidget* button);
-    static void trigger(QWidget* window, const char* action);
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static QString focusedName();
-    // Waits until the platform has made w the active window again (after a
-    // child window closed), as the desktop does at once.
-    static void settle(QWidget* w);
-    // Lets windows closed with WA_DeleteOnClose go.
-    static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     QString entrySettings = "eeeeeeeeeeeeee";
     test::TempDataDir data_;

@@ -19,12 +19,7 @@ namespace {
 
 using data::Money;
 
-template <typename W> W* shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
+using test::topWindow;
 
 class ScheduleButtonsTest : public ResFixture {
 protected:
@@ -45,7 +40,7 @@ protected:
     }
     fRes2* openEditor(fRes* w) {
         click(w->bDAdd);
-        return shown<fRes2>();
+        return topWindow<fRes2>();
     }
     qint64 agency = 0, tour = 0, special = 0, morning = 0, evening = 0, res = 0;
 };
@@ -53,7 +48,7 @@ protected:
 TEST_F(ScheduleButtonsTest, theReservationsScheduleButtonOpensTheDailyScheduleAndComesBack) {
     fRes* w = openRes();
     click(w->bSched);
-    auto* daily = shown<schedule::fSchedGen>();
+    auto* daily = topWindow<schedule::fSchedGen>();
     ASSERT_TRUE(daily);
     EXPECT_FALSE(w->isEnabled());
     click(daily->bClose);
@@ -68,7 +63,7 @@ TEST_F(ScheduleButtonsTest, theEditorsScheduleButtonShowsTheGroupOnTheToursDate)
     ASSERT_TRUE(e);
     click(e->bSched);
     EXPECT_EQ(msgs->texts(), QStringList{"Please select a Group before viewing it's schedule"});
-    EXPECT_FALSE(shown<schedule::fSchedWin>());
+    EXPECT_FALSE(topWindow<schedule::fSchedWin>());
 
     msgs->clear();
     choose(e->cGroup, "Evening");
@@ -79,14 +74,14 @@ TEST_F(ScheduleButtonsTest, theEditorsScheduleButtonShowsTheGroupOnTheToursDate)
             "There currently are no reservations for this Group. This is the first reservation you "
             "haved added to this group. Once this reservation has been saved, and you press the "
             "<schedule> button it, and the pax associated with it will be displayed. "});
-    EXPECT_FALSE(shown<schedule::fSchedWin>());
+    EXPECT_FALSE(topWindow<schedule::fSchedWin>());
     EXPECT_TRUE(e->isEnabled());
 
     msgs->clear();
     choose(e->cTour, "City Tour");
     choose(e->cGroup, "Morning");
     click(e->bSched);
-    auto* group = shown<schedule::fSchedWin>();
+    auto* group = topWindow<schedule::fSchedWin>();
     ASSERT_TRUE(group);
     EXPECT_FALSE(e->isEnabled());
     EXPECT_EQ(group->tGroup->text(), "Morning");

@@ -30,12 +30,7 @@ namespace {
 
 using data::Money;
 
-template <typename W> W* shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
+using test::topWindow;
 
 // The operator's hands: every key goes to whatever has the focus.
 void keys(const QString& text) {
@@ -71,7 +66,7 @@ protected:
     // Enters a line in the open editor from the keyboard, ending on "Ok ".
     void lineFromKeyboard(const QString& tour, const QString& special, const QString& pax,
                           const QString& group) {
-        fRes2* e = shown<fRes2>();
+        fRes2* e = topWindow<fRes2>();
         ASSERT_TRUE(e);
         ui::showAndActivate(e);
         e->cTour->setFocus(Qt::OtherFocusReason);
@@ -232,12 +227,12 @@ TEST_F(WalkThroughTest, theRoadOfOneReservationFromTheLoginToTheSchedules) {
     enterKey(); // empty password, then "Ok"
     enterKey();
     gone();
-    auto* main = shown<app::fMainTour>();
+    auto* main = topWindow<app::fMainTour>();
     ASSERT_TRUE(main) << msgs->texts();
     EXPECT_EQ(ui::appState().AdditionalCaption, "Flight #");
 
     QTest::mouseClick(main->findChild<QToolButton*>("bRes"), Qt::LeftButton);
-    fRes* w = shown<fRes>();
+    fRes* w = topWindow<fRes>();
     ASSERT_TRUE(w);
     ui::showAndActivate(w);
     EXPECT_FALSE(main->isEnabled());
@@ -252,7 +247,7 @@ TEST_F(WalkThroughTest, theRoadOfOneReservationFromTheLoginToTheSchedules) {
 
     // Its passengers in the daily tour schedule of its day...
     click(w->bSched);
-    auto* daily = shown<schedule::fSchedGen>();
+    auto* daily = topWindow<schedule::fSchedGen>();
     ASSERT_TRUE(daily);
     daily->UpdateSchedule(schedule::DayKind::AnyDay, QDate(2024, 7, 4));
     QAbstractItemModel* m = daily->gTour->model();
@@ -268,10 +263,10 @@ TEST_F(WalkThroughTest, theRoadOfOneReservationFromTheLoginToTheSchedules) {
     click(w->findChild<QWidget*>("bPrevious")); // leaves the untouched new record
     EXPECT_EQ(w->tID->text().toLongLong(), id);
     click(w->bDEdit);
-    fRes2* e = shown<fRes2>();
+    fRes2* e = topWindow<fRes2>();
     ASSERT_TRUE(e);
     click(e->bSched);
-    auto* group = shown<schedule::fSchedWin>();
+    auto* group = topWindow<schedule::fSchedWin>();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->tGroup->text(), "Morning");
     EXPECT_EQ(group->tMax->text(), "12");

@@ -1,10 +1,10 @@
 // The search conditions without windows, run against the database so that
 // what they match is what the search window finds.
 
-#include "TempDataDir.h"
-
-#include "data/Database.h"
 #include "reservations/search/SearchCondition.h"
+
+#include "TempDataDir.h"
+#include "data/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -24,36 +24,48 @@ class SearchConditionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Database::exec("PRAGMA synchronous=OFF");
-        for (const auto& [name, number] : std::vector<std::pair<QString, QString>>{
-                 {"SMITH", "A-1770"},     // 1
-                 {"Smithers", "77"},      // 2
-                 {"Jones", "B 5"},        // 3
-                 {"100% Tours", "x_y"},   // 4
-                 {"Star*Tours", "x\\y"},  // 5
-                 {"Back\\Slash", "q?r"},  // 6
-                 {QString(), QString()}}) // 7
+        for (const auto& [name, number] :
+             std::vector<std::pair<QString, QString>>{{"SMITH", "A-1770"},     // 1
+                                                      {"Smithers", "77"},      // 2
+                                                      {"Jones", "B 5"},        // 3
+                                                      {"100% Tours", "x_y"},   // 4
+                                                      {"Star*Tours", "x\\y"},  // 5
+                                                      {"Back\\Slash", "q?r"},  // 6
+                                                      {QString(), QString()}}) // 7
             Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName, rNumber) "
                            "VALUES ('2026-01-01', '2026-01-02', 1, ?, ?)",
-                           {name.isNull() ? QVariant() : QVariant(name), number.isNull() ? QVariant() : QVariant(number)});
+                           {name.isNull() ? QVariant() : QVariant(name),
+                            number.isNull() ? QVariant() : QVariant(number)});
     }
     // The rID the condition picks, or 0 for none.
-    qint64 picked(const QString& index, const QString& text, std::optional<qint64> before = std::nullopt) {
+    qint64 picked(const QString& index, const QString& text,
+                  std::optional<qint64> before = std::nullopt) {
         const auto cond = searchCondition(index, text, before);
         if (!cond)
             return 0;
-        return Database::scalar("SELECT rID FROM Res WHERE " + cond->sql + " ORDER BY rID DESC LIMIT 1", cond->params)
+        return Database::scalar("SELECT rID FROM Res WHERE " + cond->sql +
+                                    " ORDER BY rID DESC LIMIT 1",
+                                cond->params)
             .toLongLong();
+    }
+    // Each case's index and text (and number to search before) picks its
+    // expected rID (0: none).
+    struct PickCase {
+        const char* index;
+        QString text;
+        std::optional<qint64> before;
+        qint64 expected;
+    };
+    template <size_t N> void expectPicks(const PickCase (&cases)[N]) {
+        for (const PickCase& c : cases)
+            EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
+                << c.index << " / " << c.text << " / before " << c.before.value_or(-1);
     }
     test::TempDataDir dir;
 };
 
 TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
-    struct Case {
-        const char* index;
-        QString text;
-        std::optional<qint64> before;
-        qint64 expected;
-    } const cases[] = {
+    const PickCase cases[] = {
         {paxNameIndex, "smith", {}, 2},
         {paxNameIndex, "smith", 2, 1},
         {paxNameIndex, "smith", 1, 0},
@@ -80,9 +92,7 @@ TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
         {"Hotel", "smith", {}, 0},
         {"pax name", "smith", {}, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
-            << c.index << " / " << c.text.toStdString() << " / before " << c.before.value_or(-1);
+    expectPicks(cases);
 }
 
 TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIndex) {
@@ -91,26 +101,16 @@ TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIn
              {60000, "Smith Mid"}, {120000, "Jones New"}, {120001, QString()}})
         Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rName, rNumber) "
                        "VALUES (?, '2026-01-01', '2026-01-02', 1, ?, ?)",
-                       {id, name.isNull() ? QVariant() : QVariant(name), name.isNull() ? QVariant() : QVariant(name)});
-    struct Case {
-        const char* index;
-        QString text;
-        std::optional<qint64> before;
-        qint64 expected;
-    } const cases[] = {
-        {paxNameIndex, "jones", {}, 120000},
-        {paxNameIndex, "smith", {}, 60000},
-        {paxNameIndex, "smith", 120001, 60000},
-        {paxNameIndex, "smith", 60001, 60000},
-        {paxNameIndex, "smith", 60000, 2},
-        {paxNameIndex, "smith mid", 60000, 0},
-        {voucherNumberIndex, "mid", {}, 60000},
-        {voucherNumberIndex, "77", {}, 2},
+                       {id, name.isNull() ? QVariant() : QVariant(name),
+                        name.isNull() ? QVariant() : QVariant(name)});
+    const PickCase cases[] = {
+        {paxNameIndex, "jones", {}, 120000},    {paxNameIndex, "smith", {}, 60000},
+        {paxNameIndex, "smith", 120001, 60000}, {paxNameIndex, "smith", 60001, 60000},
+        {paxNameIndex, "smith", 60000, 2},      {paxNameIndex, "smith mid", 60000, 0},
+        {voucherNumberIndex, "mid", {}, 60000}, {voucherNumberIndex, "77", {}, 2},
         {voucherNumberIndex, "77", 70000, 2},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
-            << c.index << " / " << c.text.toStdString() << " / before " << c.before.value_or(-1);
+    expectPicks(cases);
 }
 
 TEST_F(SearchConditionTest, anUnknownIndexOrANumberThatIsNotWholeMatchesNothingAtAll) {

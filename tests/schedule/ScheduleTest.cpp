@@ -2,6 +2,7 @@
 // they show, and the day the buttons choose.
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -23,55 +24,38 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "[\"" << l.join("\", \"").toStdString() << "\"]";
-}
-
 namespace dalvoria::schedule {
 namespace {
 
-using data::Cursor;
 using data::Money;
-using data::Source;
 
-qint64 insert(const QString& table, const QVariantMap& values) {
-    Cursor c(Source::table(table));
-    c.addNew();
-    const qint64 key = c.integer(c.fieldName(0));
-    for (auto it = values.begin(); it != values.end(); ++it)
-        c.setValue(it.key(), it.value());
-    c.update();
-    return key;
-}
+using namespace test;
 
 class ScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::resetUiState();
-        agency = insert("Agency", {{"AName", "Acme Travel"}});
-        city = insert("Tour", {{"tName", "City Tour"}, {"tPersonLimit", 8}});
-        cruise = insert("Tour", {{"tName", "Harbour Cruise"}, {"tPersonLimit", 40}});
-        standard = insert("Special", {{"sTour", city}, {"sName", "Standard"}, {"sPrice", 45}});
-        child = insert("Special", {{"sTour", city}, {"sName", "Child"}, {"sPrice", 20}});
-        sunset = insert("Special", {{"sTour", cruise}, {"sName", "Sunset"}, {"sPrice", 60}});
-        sunsetTwin = insert("Special", {{"sTour", cruise}, {"sName", "Sunset"}, {"sPrice", 55}});
+        agency = givenAgency("Acme Travel");
+        city = givenTour("City Tour", {{"tPersonLimit", 8}});
+        cruise = givenTour("Harbour Cruise", {{"tPersonLimit", 40}});
+        standard = givenSpecial(city, "Standard", 45);
+        child = givenSpecial(city, "Child", 20);
+        sunset = givenSpecial(cruise, "Sunset", 60);
+        sunsetTwin = givenSpecial(cruise, "Sunset", 55);
     }
     void TearDown() override { ui::discardAllWindows(); }
 
     qint64 booking(const QDate& day, qint64 tour, qint64 special, int pax, bool cancelled = false,
                    const QVariant& group = {}, const QString& name = "GUEST") {
-        const qint64 r = insert("Res", {{"rDate", QDate(2024, 1, 1)},
-                                        {"rTourDate", day},
-                                        {"rAgency", agency},
-                                        {"rName", name},
-                                        {"rDeleted", cancelled}});
+        const qint64 r = givenRecord("Res", {{"rDate", QDate(2024, 1, 1)},
+                                             {"rTourDate", day},
+                                             {"rAgency", agency},
+                                             {"rName", name},
+                                             {"rDeleted", cancelled}});
         QVariantMap line{{"r2Link", r}, {"r2Tour", tour}, {"r2Special", special}, {"r2Pax", pax}};
         if (group.isValid())
             line["r2Group"] = group;
-        return insert("Res2", line);
+        return givenRecord("Res2", line);
     }
 
     // The grid's rows as "Tour|Special|Limit|Pass #".
@@ -225,8 +209,8 @@ protected:
 
 TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum) {
     const QDate day(2024, 7, 4);
-    const qint64 morning = insert("Groups", {{"gName", "Morning"}, {"gMaxPax", 12}});
-    const qint64 evening = insert("Groups", {{"gName", "Evening"}, {"gMaxPax", 4}});
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
+    const qint64 evening = givenGroup("Evening", {{"gMaxPax", 4}});
     booking(day, city, standard, 5, false, morning, "SMITH");
     booking(day, cruise, sunset, 4, true, morning, "JONES"); // cancelled lines count too
     booking(day.addDays(1), city, standard, 7, false, morning, "LATER");
@@ -243,7 +227,7 @@ TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum
 
 TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows) {
     const QDate day(2024, 7, 4);
-    const qint64 open = insert("Groups", {{"gName", "Open"}});
+    const qint64 open = givenGroup("Open");
     booking(day, city, standard, 6, false, open);
     booking(day, city, standard, 7, false, open);
     ReservationStandIn res("7/4/2024");
@@ -259,7 +243,7 @@ TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows
 
 TEST_F(GroupScheduleTest, aNameOrPaxTypedInTheGridIsWrittenBackButTheTotalStays) {
     const QDate day(2024, 7, 4);
-    const qint64 morning = insert("Groups", {{"gName", "Morning"}, {"gMaxPax", 12}});
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
     const qint64 line = booking(day, city, standard, 5, false, morning, "SMITH");
     ReservationStandIn res("7/4/2024");
     fSchedWin* w = openGroup(morning, "Morning");
@@ -282,11 +266,11 @@ bool showsWhole(QTableView* grid, int column) {
 TEST_F(ScheduleTest, passCountsShowAtTheOpeningSizeHoweverLongTheNames) {
     const QDate day = QDate::currentDate();
     const qint64 longTour =
-        insert("Tour", {{"tName", "Grand Circle Island Tour With Lunch And Waterfalls"},
-                        {"tPersonLimit", 30}});
-    const qint64 longSpecial =
-        insert("Special",
-               {{"sTour", longTour}, {"sName", "Senior Citizen Discount Fare"}, {"sPrice", 45}});
+        givenRecord("Tour", {{"tName", "Grand Circle Island Tour With Lunch And Waterfalls"},
+                             {"tPersonLimit", 30}});
+    const qint64 longSpecial = givenRecord(
+        "Special",
+        {{"sTour", longTour}, {"sName", "Senior Citizen Discount Fare"}, {"sPrice", 45}});
     booking(day, longTour, longSpecial, 3);
     booking(day, city, standard, 4);
     auto* w = new fSchedGen;
@@ -304,7 +288,7 @@ TEST_F(ScheduleTest, passCountsShowAtTheOpeningSizeHoweverLongTheNames) {
 
 TEST_F(GroupScheduleTest, longGuestNamesNeedNoSidewaysScrolling) {
     const QDate day(2024, 7, 4);
-    const qint64 morning = insert("Groups", {{"gName", "Morning"}, {"gMaxPax", 12}});
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
     booking(day, city, standard, 5, false, morning, "VAN DER BERGHE-ABERCROMBIE, MARIA-LUISA");
     for (int i = 0; i < 20; ++i) // enough rows for a vertical scroll bar
         booking(day, city, standard, 1, false, morning, QString("GUEST %1").arg(i));
