@@ -2,9 +2,12 @@
 
 #include "data/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace dalvoria::bench {
@@ -57,6 +60,37 @@ QString ensureSampleDatabase(const QString& root, qint64 reservations) {
         throw DbError(err::CannotOpenFile,
                       QString("Cannot rename '%1' to '%2'.").arg(building, dir));
     return dir;
+}
+
+FreezeWatch::FreezeWatch() {
+    tick_.setInterval(5);
+    tick_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+        const qint64 now = clock_.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("FREEZE_TRACE") && now - last_ > 50'000'000)
+            std::fprintf(stderr, "gap %.0f ms at %.0f ms\n", double(now - last_) / 1e6, double(last_) / 1e6);
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    });
+}
+
+double FreezeWatch::runUntil(const std::function<void()>& work, const std::function<bool()>& done,
+                             int timeoutMs) {
+    longest_ = 0;
+    clock_.start();
+    last_ = 0;
+    tick_.start();
+    QTimer::singleShot(0, work);
+    while (clock_.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (done())
+            break;
+    }
+    // The gap up to now counts too: work that ended the wait froze it as well.
+    const qint64 now = clock_.nsecsElapsed();
+    longest_ = std::max(longest_, now - last_);
+    tick_.stop();
+    return double(longest_) / 1e6;
 }
 
 } // namespace dalvoria::bench

@@ -25,6 +25,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +161,43 @@ void BM_NavigatorNext_BareSql(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavigatorNext_BareSql)->Unit(benchmark::kMillisecond);
+
+// The window opened on the last record while the event loop runs, then sent
+// to a record in the middle of the table as a search does (its "N of M" is
+// counted there): the longest the program went without handling an event.
+void BM_OpenAndJumpFreeze(benchmark::State& state) {
+    useBigDatabase();
+    ui::ScopedScriptedMessages msgs;
+    const qint64 middle =
+        data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
+            .toLongLong();
+    bench::FreezeWatch watch;
+    double longest = 0;
+    QString counter;
+    for (auto _ : state) {
+        std::unique_ptr<fRes> w;
+        bool jumped = false;
+        longest = std::max(longest, watch.runUntil(
+                                        [&] {
+                                            w.reset(openOnLast());
+                                            QTimer::singleShot(0, [&] {
+                                                w->reservationCursor().findFirst("rID = ?",
+                                                                                 {middle});
+                                                jumped = true;
+                                            });
+                                        },
+                                        [&] { return jumped; }));
+        counter = w->tCounter->text();
+        state.PauseTiming();
+        w.reset();
+        ui::discardAllWindows();
+        state.ResumeTiming();
+    }
+    state.SetLabel(counter.toStdString());
+    state.counters["longest_freeze_ms"] = longest;
+    failOnMessages(state, *msgs);
+}
+BENCHMARK(BM_OpenAndJumpFreeze)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- saving -------------------------------------------------------------------------
 

@@ -34,6 +34,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -237,6 +238,33 @@ void BM_CommissionListOpen_Window(benchmark::State& state) {
     state.counters["open_lines"] = rows;
 }
 BENCHMARK(BM_CommissionListOpen_Window)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The commission list opened while the event loop runs, until its count of
+// open lines is whole: the longest the program went without handling an
+// event (opening included), and how long the whole count took.
+void BM_CommissionListFreeze_Window(benchmark::State& state) {
+    ui::ScopedScriptedMessages msgs;
+    bench::FreezeWatch watch;
+    double longest = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        tools::fCommList* list = nullptr;
+        longest = std::max(
+            longest, watch.runUntil(
+                         [&] {
+                             list = new tools::fCommList;
+                             ui::showAndActivate(list);
+                         },
+                         [&] { return list && list->model().isCountComplete(); }));
+        rows = list ? list->model().rowCount() : 0;
+        state.PauseTiming();
+        ui::discardAllWindows();
+        state.ResumeTiming();
+    }
+    state.counters["open_lines"] = rows;
+    state.counters["longest_freeze_ms"] = longest;
+}
+BENCHMARK(BM_CommissionListFreeze_Window)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_CommissionListOpen_BareSql(benchmark::State& state) {
     QSqlQuery first = prepared("SELECT * FROM Commission ORDER BY r2ID LIMIT 200");

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -271,6 +272,14 @@ struct Cursor::Impl {
     // they are few (the usual case, near the newest reservations), else
     // those before it.
     qint64 positionByCounting() const {
+        if (!orderField && self->isRecordCountKnown()) {
+            // In key order the nearer end is told by the keys: count the
+            // fewer rows.
+            const auto keys = self->keyRange();
+            if (keys && key - keys->first > keys->second - key)
+                return self->recordCount() - 1 - countWhere(beyond(true));
+            return countWhere(beyond(false));
+        }
         constexpr int nearEnd = 2000;
         const Cond c = base() && beyond(true);
         QString sql = "SELECT count(*) FROM (SELECT 1 FROM " + relation;
@@ -689,6 +698,62 @@ qint64 Cursor::recordCount() const {
     return *d->count;
 }
 
+bool Cursor::isRecordCountKnown() const {
+    return !d->keyset || d->count || (d->table && d->src.condition.isEmpty());
+}
+
+std::optional<qint64> Cursor::recordCountBelow(qint64 limit) const {
+    if (isRecordCountKnown()) {
+        const qint64 n = recordCount();
+        return n < limit ? std::optional<qint64>(n) : std::nullopt;
+    }
+    const Cond c = d->base();
+    QString sql = "SELECT count(*) FROM (SELECT 1 FROM " + d->relation;
+    if (!c.sql.isEmpty())
+        sql += " WHERE " + c.sql;
+    sql += QString(" LIMIT %1) AS limited").arg(limit);
+    const qint64 n = Database::scalar(sql, c.params).toLongLong();
+    if (n >= limit)
+        return std::nullopt;
+    d->count = n;
+    return n;
+}
+
+std::optional<std::pair<qint64, qint64>> Cursor::keyRange() const {
+    if (!d->keyset)
+        return std::nullopt;
+    // Two queries: a lone min or max is found through the key at once, both
+    // together may be a scan.
+    auto end = [&](bool desc) -> std::optional<qint64> {
+        const Cond c = d->base();
+        QString sql = "SELECT " + d->keyCol + " FROM " + d->relation;
+        if (!c.sql.isEmpty())
+            sql += " WHERE " + c.sql;
+        sql += " ORDER BY " + d->keyCol + (desc ? " DESC" : "") + " LIMIT 1";
+        QSqlQuery q = Database::exec(sql, c.params);
+        if (!Database::next(q))
+            return std::nullopt;
+        return q.value(0).toLongLong();
+    };
+    const std::optional<qint64> lo = end(false);
+    if (!lo)
+        return std::nullopt;
+    return std::make_pair(*lo, end(true).value_or(*lo));
+}
+
+qint64 Cursor::countKeyRange(qint64 from, qint64 to) const {
+    if (!d->keyset) {
+        const int k = d->columnIndex(d->keyCol);
+        if (k < 0)
+            return 0;
+        return std::count_if(d->data.begin(), d->data.end(), [&](const QVariantList& r) {
+            const qint64 v = r[k].toLongLong();
+            return v >= from && v < to;
+        });
+    }
+    return d->countWhere({d->keyCol + " >= ? AND " + d->keyCol + " < ?", {from, to}});
+}
+
 qint64 Cursor::absolutePosition() const {
     if (d->mode == EditMode::Adding || d->place != Place::Row)
         return -1;
@@ -700,7 +765,9 @@ qint64 Cursor::absolutePosition() const {
 }
 
 bool Cursor::setAbsolutePosition(qint64 position) {
-    if (position < 0 || position >= recordCount())
+    // A row past the end is not found by its offset either, so a count not
+    // yet taken is not taken here (a grid counting its rows in slices).
+    if (position < 0 || (isRecordCountKnown() && position >= recordCount()))
         return false;
     if (!d->leave(Action::Bookmark))
         return false;

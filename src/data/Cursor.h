@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace dalvoria::data {
 
@@ -137,6 +138,18 @@ public:
     bool hasCurrent() const; // neither BOF nor EOF, or a new record being added
     // Exact number of records in the source.
     qint64 recordCount() const;
+    // Whether recordCount() answers without counting rows: a kept row count,
+    // rows read into memory, or a count taken before.
+    bool isRecordCountKnown() const;
+    // For counting a long source a slice at a time between a window's events
+    // (see CursorModel): the lowest and highest key of the source (nullopt
+    // when it is empty or read into memory), and the number of its records
+    // whose key lies in [from, to).
+    // The exact count when the source holds fewer than limit records (kept
+    // for recordCount()), else nullopt, without counting past the limit.
+    std::optional<qint64> recordCountBelow(qint64 limit) const;
+    std::optional<std::pair<qint64, qint64>> keyRange() const;
+    qint64 countKeyRange(qint64 from, qint64 to) const;
     // 0-based position of the current record; -1 on a new record not yet saved
     // or with no current record.
     qint64 absolutePosition() const;

@@ -2,23 +2,119 @@
 
 #include "FieldValue.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+
 namespace dalvoria::data {
 
 CursorModel::CursorModel(Cursor& cursor, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), cursor_(cursor), columns_(std::move(columns)) {
-    rows_ = cursor_.recordCount();
+    reload();
 }
 
 void CursorModel::reload() {
     beginResetModel();
     pages_.clear();
     fieldIndexCache_.clear();
-    rows_ = cursor_.recordCount();
+    counting_.reset();
+    ++generation_;
+    rows_ = 0;
+    // Up to this many rows a plain count is quicker than a count in slices;
+    // kept small, as a sparse saved query reads many rows to find them.
+    constexpr qint64 countedAtOnce = 2000;
+    std::optional<qint64> known = cursor_.recordCountBelow(countedAtOnce);
+    const std::optional<std::pair<qint64, qint64>> keys =
+        cursor_.isRecordCountKnown() || known ? std::nullopt : cursor_.keyRange();
+    if (known) {
+        rows_ = *known;
+    } else if (keys) {
+        // Show the first page now; the count goes on between events.
+        counting_ = Counting{keys->first, keys->second, 16384, 0, {}};
+        rows_ = qint64(pages_.emplace(0, cursor_.rows(0, pageSize)).first->second.size());
+        // The window shows its first rows before the count begins.
+        QTimer::singleShot(countDelayMs, this, [this, g = generation_] {
+            if (g == generation_)
+                continueCounting();
+        });
+    } else {
+        rows_ = cursor_.recordCount();
+    }
     endResetModel();
+}
+
+bool CursorModel::countSlices() {
+    QElapsedTimer clock;
+    clock.start();
+    Counting& c = *counting_;
+    while (c.next <= c.last) {
+        const qint64 to = c.last - c.next < c.width ? c.last + 1 : c.next + c.width;
+        QElapsedTimer slice;
+        slice.start();
+        c.counted += cursor_.countKeyRange(c.next, to);
+        c.next = to;
+        // Aim each slice at a third of the slice time; never so narrow that
+        // the statement's own cost outweighs its rows (a loaded machine
+        // makes every slice look slow).
+        const qint64 took = std::max<qint64>(1, slice.nsecsElapsed() / 1000);
+        const qint64 aim = qint64(sliceMs_) * 333;
+        c.width = std::clamp<qint64>(c.width * aim / took, 4096, c.width * 4);
+        if (clock.elapsed() >= sliceMs_)
+            return c.next > c.last;
+    }
+    return true;
+}
+
+void CursorModel::continueCounting() {
+    if (!counting_)
+        return;
+    bool done = false;
+    try {
+        done = countSlices();
+    } catch (const DbError&) {
+        // The rows counted so far stay shown; a reload counts again.
+        counting_.reset();
+        emit countCompleted();
+        return;
+    }
+    const qint64 counted = counting_->counted;
+    // A grid measures its rows anew when told of more, so it is told now and
+    // then rather than after every slice.
+    if (done || !counting_->told.isValid() || counting_->told.elapsed() >= growEveryMs) {
+        growTo(counted);
+        counting_->told.start();
+    }
+    if (done) {
+        counting_.reset();
+        if (counted < rows_) {
+            // Rows deleted meanwhile; the first page had shown more.
+            beginRemoveRows({}, int(counted), int(rows_ - 1));
+            rows_ = counted;
+            endRemoveRows();
+        }
+        emit countCompleted();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, g = generation_] {
+        if (g == generation_)
+            continueCounting();
+    });
+}
+
+void CursorModel::growTo(qint64 rows) {
+    if (rows <= rows_)
+        return;
+    beginInsertRows({}, int(rows_), int(rows - 1));
+    rows_ = rows;
+    endInsertRows();
 }
 
 void CursorModel::refreshRows() {
     pages_.clear();
+    if (counting_ || !cursor_.isRecordCountKnown()) {
+        reload();
+        return;
+    }
     const qint64 now = cursor_.recordCount();
     if (now != rows_) {
         reload();
@@ -29,16 +125,19 @@ void CursorModel::refreshRows() {
 }
 
 int CursorModel::fieldIndex(const QString& field) const {
-    auto it = fieldIndexCache_.find(field.toLower());
+    // Kept under the spelling asked for: every cell of a grid asks by its
+    // column's field, and folding the case each time costs more than the
+    // look-up.
+    auto it = fieldIndexCache_.find(field);
     if (it != fieldIndexCache_.end())
-        return it->second;
+        return *it;
     int found = -1;
     for (int i = 0; i < cursor_.fieldCount(); ++i)
         if (cursor_.fieldName(i).compare(field, Qt::CaseInsensitive) == 0) {
             found = i;
             break;
         }
-    fieldIndexCache_[field.toLower()] = found;
+    fieldIndexCache_[field] = found;
     return found;
 }
 

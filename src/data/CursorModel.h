@@ -2,7 +2,9 @@
 
 // A grid model over a record cursor. Rows are fetched a page at a time as
 // the view asks for them, so a grid over a million reservations opens at
-// once. Columns name the cursor's fields; money shows in the locale's
+// once. A source whose count is not kept (a saved query over many rows) is
+// counted a slice of keys at a time between the program's events: the
+// first rows show at once and the row count grows until it is whole. Columns name the cursor's fields; money shows in the locale's
 // currency format, dates in the short date form, yes/no as a check box.
 //
 //   CursorModel model(cursor, {{"rTourDate", "Date"}, {"rID", ""}, {"rName", "Pax Name"}});
@@ -14,8 +16,11 @@
 #include "Cursor.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QHash>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace dalvoria::data {
@@ -35,6 +40,12 @@ public:
 
     // Re-reads the row count and forgets every fetched row.
     void reload();
+    // False while a long count still runs between events (rowCount() is
+    // then the rows counted so far, at least the first page).
+    bool isCountComplete() const { return !counting_; }
+    // How long the count may keep the program busy at a time (tests make
+    // it short to see a count that runs between events).
+    void setCountSliceTime(int ms) { sliceMs_ = ms; }
     // Forgets fetched rows without a reset (after a write through the cursor).
     void refreshRows();
 
@@ -62,16 +73,36 @@ public:
 
     static QString defaultText(const QVariant& v);
 
+signals:
+    // The count of rows is whole (after a count that ran between events).
+    void countCompleted();
+
 private:
+    struct Counting {
+        qint64 next;   // lowest key not yet counted
+        qint64 last;   // highest key of the source
+        qint64 width;  // keys per slice, adapted to the slice time
+        qint64 counted = 0;
+        QElapsedTimer told; // since the view was last told of more rows
+    };
+    // Counts slices until the slice time is used up; true when done.
+    bool countSlices();
+    void continueCounting();
+    void growTo(qint64 rows);
     const QVariantList* rowAt(int row) const;
     int fieldIndex(const QString& field) const;
 
     static constexpr int pageSize = 200;
+    static constexpr int countDelayMs = 50;
+    static constexpr int growEveryMs = 400;
     Cursor& cursor_;
     std::vector<GridColumn> columns_;
     qint64 rows_ = 0;
+    std::optional<Counting> counting_;
+    int sliceMs_ = 20;
+    quint64 generation_ = 0; // a reload drops a count still running
     mutable std::map<qint64, std::vector<QVariantList>> pages_;
-    mutable std::map<QString, int> fieldIndexCache_;
+    mutable QHash<QString, int> fieldIndexCache_;
 };
 
 } // namespace dalvoria::data

@@ -506,41 +506,11 @@ void fRes::showCounter() {
         tCounter->setText("new");
         return;
     }
-    tCounter->setText(QString("%1 of %2").arg(currentPosition() + 1).arg(res_->recordCount()));
-}
-
-qint64 fRes::currentPosition() {
-    const qint64 key = res_->integer("rID");
-    if (knownPosition_ && knownPosition_->first == key)
-        return knownPosition_->second;
-    // The cursor runs in rID order over the whole table, so the position is
-    // the number of smaller keys. Counted from the nearer end of the table:
-    // the office mostly works on recent reservations, and counting a million
-    // rows after a save or a search would make the window slow.
-    qint64 position = -1;
-    try {
-        // Two queries: SQLite finds a lone min() or max() through the key
-        // at once, but scans the whole table for both together.
-        const QVariant firstKey = data::Database::scalar("SELECT min(rID) FROM Res");
-        const QVariant lastKey = data::Database::scalar("SELECT max(rID) FROM Res");
-        if (firstKey.isValid() && !firstKey.isNull()) {
-            const qint64 first = firstKey.toLongLong();
-            const qint64 last = lastKey.toLongLong();
-            if (key - first <= last - key)
-                position = data::Database::scalar("SELECT count(*) FROM Res WHERE rID < ?", {key})
-                               .toLongLong();
-            else
-                position = res_->recordCount() - 1 -
-                           data::Database::scalar("SELECT count(*) FROM Res WHERE rID > ?", {key})
-                               .toLongLong();
-        }
-    } catch (const DbError&) {
-        position = -1;
-    }
-    if (position < 0)
-        position = res_->absolutePosition();
-    knownPosition_ = std::make_pair(key, position);
-    return position;
+    // The cursor keeps the position through the navigator's moves and
+    // counts it from the nearer end of the table for a record reached
+    // otherwise (search, list, after a save).
+    tCounter->setText(
+        QString("%1 of %2").arg(res_->absolutePosition() + 1).arg(res_->recordCount()));
 }
 
 void fRes::setFieldsWritable(bool writable) {
@@ -593,10 +563,7 @@ int fRes::IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const {
 bool fRes::isLastRecord() const {
     if (!res_->hasCurrent() || isAddingNew())
         return !res_->hasCurrent() && !isAddingNew();
-    // By key rather than by position: counting a million rows to learn the
-    // position would make every "Ok " slow.
-    const QVariant id = res_->value("rID");
-    return !data::Database::scalar("SELECT EXISTS(SELECT 1 FROM Res WHERE rID > ?)", {id}).toBool();
+    return res_->absolutePosition() == res_->recordCount() - 1;
 }
 
 void fRes::navigate(Action action) {
@@ -609,43 +576,27 @@ void fRes::navigate(Action action) {
         if (action == Action::MovePrevious)
             return;
     }
-    // The position before the move, when the record shown has a known one.
-    std::optional<qint64> before;
-    if (!isAddingNew() && res_->hasCurrent() && knownPosition_ &&
-        knownPosition_->first == res_->integer("rID"))
-        before = knownPosition_->second;
-    std::optional<qint64> after;
     {
         quietMoves_ = true;
         auto done = qScopeGuard([this] { quietMoves_ = false; });
         switch (action) {
         case Action::MoveFirst:
             moved = res_->moveFirst();
-            after = 0;
             break;
         case Action::MoveLast:
             moved = res_->moveLast();
-            after = res_->recordCount() - 1;
             break;
         case Action::MoveNext:
             if (res_->editMode() == EditMode::None && res_->hasCurrent() && isLastRecord())
                 return; // already on the last record: nothing to save, nowhere to go
             moved = res_->moveNext();
-            if (moved && res_->isEof()) {
+            if (moved && res_->isEof())
                 res_->moveLast();
-                after = res_->recordCount() - 1;
-            } else if (before) {
-                after = *before + 1;
-            }
             break;
         case Action::MovePrevious:
             moved = res_->movePrevious();
-            if (moved && res_->isBof()) {
+            if (moved && res_->isBof())
                 res_->moveFirst();
-                after = 0;
-            } else if (before) {
-                after = *before - 1;
-            }
             break;
         default:
             break;
@@ -653,8 +604,6 @@ void fRes::navigate(Action action) {
     }
     if (!moved)
         return;
-    if (after && res_->hasCurrent() && !isAddingNew())
-        knownPosition_ = std::make_pair(res_->integer("rID"), *after);
     reposition();
 }
 

@@ -163,7 +163,6 @@ private:
     void validate(data::Action& action, bool& save);
     void cursorFailed(const data::DbError& e);
     void showCounter();
-    qint64 currentPosition();
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
     void navigate(data::Action action);
@@ -224,9 +223,6 @@ private:
     bool checkMouseFocus_ = false;
     bool closeAccepted_ = false;
     bool newTouched_ = false; // the operator changed something of the pending new record
-    // The position of the record with this key, as the navigator's own
-    // moves keep it; counted afresh for any other record.
-    std::optional<std::pair<qint64, qint64>> knownPosition_;
 };
 
 } // namespace dalvoria::reservations

@@ -20,11 +20,18 @@ using data::DbError;
 
 namespace {
 
-// Copied after the reservations and lines, in this order.
-const char* const referenceTables[] = {"Hotel",   "Agency", "AgencyEmployee", "Category",
-                                       "Company", "Employee", "Groups",       "Payment",
-                                       "Pickup",  "Source", "Special",        "Tour"};
-constexpr int referenceCount = int(std::size(referenceTables));
+// The tables moved by tour date; every other table of the schema is
+// reference data, copied whole beside them so the archive's reservations
+// keep their agencies, hotels, tours and the rest.
+bool movedByDate(const data::TableDef& t) { return t.name == "Res" || t.name == "Res2"; }
+
+std::vector<const data::TableDef*> referenceTables() {
+    std::vector<const data::TableDef*> tables;
+    for (const data::TableDef& t : data::Schema::instance().tables())
+        if (!movedByDate(t))
+            tables.push_back(&t);
+    return tables;
+}
 
 // Shares of the progress bar: reservations, lines, reference tables.
 constexpr double reservationsShare = 0.5;
@@ -216,10 +223,12 @@ ArchiveResult Archiver::run() {
         r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
     }
 
-    for (int i = 0; i < referenceCount; ++i) {
-        progress(reservationsShare + linesShare + (1.0 - reservationsShare - linesShare) * i / referenceCount,
+    const std::vector<const data::TableDef*> reference = referenceTables();
+    for (size_t i = 0; i < reference.size(); ++i) {
+        progress(reservationsShare + linesShare +
+                     (1.0 - reservationsShare - linesShare) * double(i) / double(reference.size()),
                  "Copying reference tables");
-        Database::appendToArchive(referenceTables[i]);
+        Database::appendToArchive(reference[i]->name);
         stepDone(ArchiveStep::ReferenceCopied);
     }
     progress(1.0, "Done");

@@ -67,6 +67,9 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     gComm->setColumnHidden(idColumn, true);
     gComm->setAccessibleName("Commission details");
     // Names give way, so the amounts, dates and check numbers show unscrolled.
+    // Widths are measured on the first rows: measuring a thousand each time
+    // the count of lines grows would hold the window up.
+    gComm->horizontalHeader()->setResizeContentsPrecision(200);
     ui::fitColumns(gComm, {1, 3, 4});
 
     bClose = new QPushButton("Close", this);
@@ -108,7 +111,8 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     connect(bAll, &QPushButton::clicked, this, [this] { showQuery("CommissionAll"); });
     connect(bUnpaid, &QPushButton::clicked, this, [this] { showQuery("Commission"); });
 
-    refresh();
+    // The model has read the source as it was made.
+    showFirstRow();
     ui::placeWindow(this, {.top = 1455, .left = 45});
 }
 
@@ -125,9 +129,19 @@ void fCommList::activated() {
     const int row = gComm->currentIndex().row();
     data_->requery();
     refresh();
-    // Stay near the line the user just worked on.
-    if (row > 0 && model_->rowCount() > 0)
-        gComm->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), 0));
+    // Stay near the line the user just worked on; past the first page that
+    // waits for the count of lines.
+    if (row <= 0)
+        return;
+    auto select = [this, row] {
+        if (model_->rowCount() > 0)
+            gComm->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), 0));
+    };
+    if (row < model_->rowCount() || model_->isCountComplete())
+        select();
+    else
+        connect(model_.get(), &data::CursorModel::countCompleted, this, select,
+                Qt::SingleShotConnection);
 }
 
 void fCommList::showQuery(const QString& savedQuery) {
@@ -141,6 +155,10 @@ void fCommList::showQuery(const QString& savedQuery) {
 
 void fCommList::refresh() {
     model_->reload();
+    showFirstRow();
+}
+
+void fCommList::showFirstRow() {
     gComm->setColumnHidden(idColumn, true);
     if (model_->rowCount() > 0)
         gComm->setCurrentIndex(model_->index(0, 0));

@@ -41,6 +41,7 @@ protected:
 private:
     void showQuery(const QString& savedQuery);
     void refresh();
+    void showFirstRow();
     void editRow(int row);
 
     std::unique_ptr<data::Cursor> data_;

@@ -3,8 +3,10 @@
 #include "Messages.h"
 #include "Password.h"
 
+#include <QAbstractListModel>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
 
 namespace dalvoria::ui {
@@ -28,11 +30,58 @@ bool sameKey(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+// The entries as the combo lists them: built in one piece, where adding
+// thousands of items one by one costs several times the reading.
+class EntryModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void reset(QStringList texts, QVariantList keys) {
+        beginResetModel();
+        texts_ = std::move(texts);
+        keys_ = std::move(keys);
+        rowOfKey_.clear();
+        endResetModel();
+    }
+    // The first row with this key (keys compared as text), or -1. Every
+    // move of a window shows its record's keys, so this is a look-up.
+    int rowOf(const QVariant& key) const {
+        if (rowOfKey_.isEmpty() && !keys_.isEmpty()) {
+            rowOfKey_.reserve(keys_.size());
+            for (int i = int(keys_.size()) - 1; i >= 0; --i)
+                rowOfKey_.insert(keys_[i].toString(), i);
+        }
+        return rowOfKey_.value(key.toString(), -1);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(texts_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= texts_.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return texts_[index.row()];
+        case Qt::UserRole:
+            return keys_[index.row()];
+        default:
+            return {};
+        }
+    }
+
+private:
+    QStringList texts_;
+    QVariantList keys_;
+    mutable QHash<QString, int> rowOfKey_;
+};
+
 } // namespace
 
 LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    setModel(new EntryModel(this));
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
     completer()->setCompletionMode(QCompleter::InlineCompletion);
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
@@ -51,12 +100,17 @@ void LookupCombo::refill() {
     const int shown = fieldIndex(c, shownField_);
     const int keyCol = fieldIndex(c, keyField_);
     const auto rows = c.rows(0, c.recordCount());
-    const QSignalBlocker block(this);
-    clear();
+    QStringList texts;
+    QVariantList keys;
+    texts.reserve(qsizetype(rows.size()));
+    keys.reserve(qsizetype(rows.size()));
     for (const auto& r : rows) {
         const QVariant& shownValue = r[shown];
-        addItem(shownValue.isNull() ? QString() : shownValue.toString(), r[keyCol]);
+        texts << (shownValue.isNull() ? QString() : shownValue.toString());
+        keys << r[keyCol];
     }
+    const QSignalBlocker block(this);
+    static_cast<EntryModel*>(model())->reset(std::move(texts), std::move(keys));
     const int i = indexOfKey(key_);
     if (i < 0)
         key_ = QVariant();
@@ -69,10 +123,7 @@ void LookupCombo::refill() {
 int LookupCombo::indexOfKey(const QVariant& key) const {
     if (!key.isValid() || key.isNull())
         return -1;
-    for (int i = 0; i < count(); ++i)
-        if (sameKey(itemData(i), key))
-            return i;
-    return -1;
+    return static_cast<const EntryModel*>(model())->rowOf(key);
 }
 
 void LookupCombo::showKey(const QVariant& key) {

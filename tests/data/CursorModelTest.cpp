@@ -2,6 +2,8 @@
 #include "data/CursorModel.h"
 #include "data/Database.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace dalvoria::data;
@@ -44,6 +46,79 @@ TEST(CursorModel, editsWriteThroughTheCursorAndRefusedValuesKeepTheStoredOne) {
     EXPECT_EQ(res.editMode(), EditMode::None);
     EXPECT_EQ(Database::scalar("SELECT rName || '/' || rTotal || '/' || rDeleted FROM Res").toString(),
               "Anne/1250000/1");
+}
+
+// Fills Hotel with n rows; every tenth has the phone "gone".
+void givenHotels(int n) {
+    Database::transaction([n] {
+        for (int i = 0; i < n; ++i)
+            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                           {QString("Hotel %1").arg(i, 5, 10, QChar('0')), i % 10 == 9 ? "gone" : "here"});
+    });
+}
+
+bool waitForCount(const CursorModel& model) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!model.isCountComplete() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return model.isCountComplete();
+}
+
+// A source whose count is not kept and runs past the rows counted at once:
+// the first page shows at once, and the count grows between events to the
+// exact number.
+TEST(CursorModel, aLongCountRunsBetweenEventsWhileTheFirstRowsShow) {
+    TempDataDir dir;
+    givenHotels(30000);
+    const qint64 here = Database::scalar("SELECT count(*) FROM Hotel WHERE hPhone = 'here'").toLongLong();
+    Cursor hotels(Source::filtered("Hotel", "hPhone = ?", {"here"}));
+    CursorModel model(hotels, {{"hName", "Name"}});
+    model.setCountSliceTime(1);
+    ASSERT_FALSE(model.isCountComplete());
+    EXPECT_EQ(model.rowCount(), 200);
+    EXPECT_EQ(model.data(model.index(9, 0)).toString(), "Hotel 00010");
+    qint64 grew = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++grew; });
+    int completed = 0;
+    QObject::connect(&model, &CursorModel::countCompleted, [&] { ++completed; });
+
+    ASSERT_TRUE(waitForCount(model));
+    EXPECT_EQ(model.rowCount(), here);
+    EXPECT_GE(grew, 1) << "the view is told of the rows counted after the first page";
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(model.data(model.index(int(here) - 1, 0)).toString(), "Hotel 29998");
+    ASSERT_TRUE(model.moveCursorTo(26000));
+    EXPECT_EQ(hotels.text("hName"), model.data(model.index(26000, 0)).toString());
+
+    // Rows deleted and added while a count runs: a reload counts afresh.
+    model.reload();
+    Database::exec("DELETE FROM Hotel WHERE hID > 29000");
+    model.reload();
+    ASSERT_TRUE(waitForCount(model));
+    EXPECT_EQ(model.rowCount(),
+              Database::scalar("SELECT count(*) FROM Hotel WHERE hPhone = 'here'").toLongLong());
+}
+
+TEST(CursorModel, aModelGoneWhileCountingLeavesNothingBehind) {
+    TempDataDir dir;
+    givenHotels(25000);
+    Cursor hotels(Source::filtered("Hotel", "hPhone = ?", {"here"}));
+    {
+        CursorModel model(hotels, {{"hName", "Name"}});
+        model.setCountSliceTime(1);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    // A small source or a kept count is whole at once.
+    Cursor all(Source::table("Hotel"));
+    CursorModel whole(all, {{"hName", "Name"}});
+    EXPECT_TRUE(whole.isCountComplete());
+    EXPECT_EQ(whole.rowCount(), 25000);
+    Cursor first(Source::filtered("Hotel", "hID <= ?", {1500}));
+    CursorModel few(first, {{"hName", "Name"}});
+    EXPECT_TRUE(few.isCountComplete());
+    EXPECT_EQ(few.rowCount(), 1500);
 }
 
 } // namespace

@@ -234,6 +234,41 @@ TEST_F(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
     EXPECT_EQ(hotels.absolutePosition(), 2450) << "a record that moved in the order is counted again";
 }
 
+TEST_F(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys) {
+    Database::transaction([] {
+        for (int i = 0; i < 3000; ++i)
+            Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("H%1").arg(i)});
+        // Gaps on both sides of the middle, so that neither end's keys tell
+        // the position by themselves.
+        Database::exec("DELETE FROM Hotel WHERE hID % 7 = 0 OR (hID > 400 AND hID < 900)");
+    });
+    Cursor hotels(Source::table("Hotel"));
+    for (qint64 key : {1, 2, 300, 1200, 1600, 2500, 2999, 3000}) {
+        const qint64 expected = Database::scalar("SELECT count(*) FROM Hotel WHERE hID < ?", {key}).toLongLong();
+        ASSERT_TRUE(hotels.findFirst("hID = ?", {key})) << key;
+        EXPECT_EQ(hotels.absolutePosition(), expected) << key;
+    }
+}
+
+TEST_F(CursorTest, countBelowALimitAndCountsOfKeyRanges) {
+    Database::transaction([] {
+        for (int i = 0; i < 50; ++i)
+            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {QString("H%1").arg(i), i % 2 ? "odd" : "even"});
+    });
+    Cursor odd(Source::filtered("Hotel", "hPhone = ?", {"odd"}));
+    EXPECT_FALSE(odd.isRecordCountKnown());
+    EXPECT_EQ(odd.recordCountBelow(25), std::nullopt) << "exactly at the limit is not below it";
+    EXPECT_FALSE(odd.isRecordCountKnown());
+    EXPECT_EQ(odd.recordCountBelow(26), 25);
+    EXPECT_TRUE(odd.isRecordCountKnown());
+    EXPECT_EQ(odd.recordCount(), 25);
+    ASSERT_EQ(odd.keyRange(), std::make_pair(qint64(2), qint64(50)));
+    EXPECT_EQ(odd.countKeyRange(2, 11), 5) << "[2, 11) holds 2, 4, 6, 8, 10";
+    EXPECT_EQ(odd.countKeyRange(11, 11), 0);
+    Cursor none(Source::filtered("Hotel", "hPhone = ?", {"none"}));
+    EXPECT_EQ(none.keyRange(), std::nullopt);
+}
+
 TEST_F(CursorTest, validateCancellingAMoveKeepsTheTypedValuesPending) {
     givenReservation("First");
     givenReservation("Second");

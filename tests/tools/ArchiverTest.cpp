@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QFile>
 #include <QProcess>
 #include <csignal>
@@ -225,6 +226,51 @@ TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
         EXPECT_EQ(rowsOf(arcFile(path()), t.name), rowsOf(mainFile(path()), t.name)) << t.name;
     }
     EXPECT_TRUE(rowsOf(arcFile(path()), "Hotel").count(laterHotel));
+}
+
+// A value the cursor stores for a field of this type.
+QVariant sampleValue(const data::FieldDef& f) {
+    using data::FieldType;
+    switch (f.type) {
+    case FieldType::Date:
+        return old;
+    case FieldType::Time:
+        return QTime(9, 30);
+    case FieldType::YesNo:
+        return true;
+    case FieldType::Number:
+        return 1.5;
+    case FieldType::Text:
+        return QString("x");
+    default:
+        return 1;
+    }
+}
+
+// The archive takes its reference tables from the schema: a row in any table
+// besides the reservations and their lines reaches the archive, so a table
+// added to the schema is never left out.
+TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
+    std::vector<QString> reference;
+    for (const auto& t : data::Schema::instance().tables()) {
+        if (t.name == "Res" || t.name == "Res2")
+            continue;
+        QVariantMap fields;
+        for (const auto& f : t.fields)
+            if (f.type != data::FieldType::Counter)
+                fields[f.name] = sampleValue(f);
+        givenRecord(t.name, fields);
+        reference.push_back(t.name);
+    }
+    ASSERT_GE(reference.size(), 12u);
+
+    archive();
+
+    for (const QString& table : reference) {
+        const Rows inArc = rowsOf(arcFile(path()), table);
+        EXPECT_EQ(inArc.size(), 1u) << table;
+        EXPECT_EQ(inArc, rowsOf(mainFile(path()), table)) << table;
+    }
 }
 
 TEST_F(ArchiverTest, rowsTheArchiveAlreadyHoldsAreSkippedAndDeletedOnlyWhenTheSame) {
