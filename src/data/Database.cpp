@@ -265,38 +265,15 @@ QString resolveDataDirectory(const QString& given, const QString& programDir,
     return QDir(perUserDir).absolutePath();
 }
 
-void Database::checkFile(const QString& path) {
-    checkHeader(path);
-    const bool hot = hasHotJournal(path);
-    ScratchConnection c(path, writableHere(path));
-    judge(c.db(), path, hot);
-}
-
-QStringList Database::quickCheck(const QString& path) {
-    checkHeader(path);
-    ScratchConnection c(path, writableHere(path));
-    try {
-        const QStringList problems = readColumn(c.db(), "PRAGMA quick_check", path);
-        return problems == QStringList{"ok"} ? QStringList() : problems;
-    } catch (const DbError& e) {
-        // Damage that stops the check itself is its finding.
-        if (e.number() != err::Damaged)
-            throw;
-        return {e.description()};
-    }
-}
-
-void Database::setBusyTimeout(int ms) {
-    busyTimeoutMs = ms;
-}
-int Database::busyTimeout() {
-    return busyTimeoutMs;
-}
-OpenMode Database::mode() {
-    return openMode;
-}
-
 namespace {
+
+// The server that stands for path: only DIR/Tour.mdb of a data directory
+// whose dalvoria.ini names one.
+std::optional<ServerAddress> serverFor(const QString& path) {
+    if (QFileInfo(path).fileName() != QLatin1String(mainFileName))
+        return std::nullopt;
+    return serverOfDataDirectory(QFileInfo(path).absolutePath());
+}
 
 // Judges a server database as judge() does a file: ours, of a schema we
 // know, with every table and field; reads only.
@@ -365,6 +342,90 @@ private:
 
 } // namespace
 
+void Database::checkFile(const QString& path) {
+    if (const auto server = serverFor(path)) {
+        ServerScratch c(*server);
+        judgeServer(c.db(), *server);
+        return;
+    }
+    checkHeader(path);
+    const bool hot = hasHotJournal(path);
+    ScratchConnection c(path, writableHere(path));
+    judge(c.db(), path, hot);
+}
+
+QStringList Database::quickCheck(const QString& path) {
+    checkHeader(path);
+    ScratchConnection c(path, writableHere(path));
+    try {
+        const QStringList problems = readColumn(c.db(), "PRAGMA quick_check", path);
+        return problems == QStringList{"ok"} ? QStringList() : problems;
+    } catch (const DbError& e) {
+        // Damage that stops the check itself is its finding.
+        if (e.number() != err::Damaged)
+            throw;
+        return {e.description()};
+    }
+}
+
+void Database::setBusyTimeout(int ms) {
+    busyTimeoutMs = ms;
+}
+int Database::busyTimeout() {
+    return busyTimeoutMs;
+}
+OpenMode Database::mode() {
+    return openMode;
+}
+
+bool Database::isOpenOn(const QString& path) {
+    return isOpen() && QFileInfo(openPath).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+}
+
+QSqlDatabase Database::openReader(const QString& path, const QString& name) {
+    if (const auto server = serverFor(path)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        try {
+            openServerConnection(db, *server);
+            judgeServer(db, *server);
+            QSqlQuery q(db);
+            if (!q.exec("SET default_transaction_read_only = on"))
+                throw serverError(q.lastError(), server->describe());
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        return db;
+    }
+    checkFile(path);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+    db.setDatabaseName(QFileInfo(path).absoluteFilePath());
+    db.setConnectOptions(
+        QString("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open()) {
+        const DbError e = errorFromCode(resultCodeOf(db.lastError(), db.driver()),
+                                        engineText(db.lastError()), path);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw e;
+    }
+    return db;
+}
+
+bool Database::prepare(QSqlQuery& q, const QString& sql) {
+    const bool server = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    return q.prepare(server ? serverSql(sql) : sql);
+}
+
+void Database::bind(QSqlQuery& q, const QVariantList& params) {
+    const bool server = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    const QVariantList values = server ? serverParams(params) : params;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+}
+
 bool Database::existsIn(const QString& dir) {
     return QFileInfo::exists(QDir(dir).filePath(mainFileName)) ||
            QFileInfo::exists(QDir(dir).filePath(serverSettingsFileName));
@@ -402,7 +463,7 @@ void Database::openOnServer(const QString& path, const ServerAddress& server, Op
 
 void Database::open(const QString& path, OpenMode mode) {
     close();
-    if (const auto server = serverOfDataDirectory(QFileInfo(path).absolutePath())) {
+    if (const auto server = serverFor(path)) {
         openOnServer(path, *server, mode);
         return;
     }

@@ -66,6 +66,16 @@ public:
     static void createOnServer(const QString& dir, const QString& url);
     // Whether dir holds a database: Tour.mdb, or dalvoria.ini naming a server.
     static bool existsIn(const QString& dir);
+    // Whether the program's connection is open on the database of path
+    // (DIR/Tour.mdb, also where DIR names a server).
+    static bool isOpenOn(const QString& path);
+    // A read-only connection of its own (named name) to the database of
+    // path, judged as open() judges; the caller closes and removes it.
+    static QSqlDatabase openReader(const QString& path, const QString& name);
+    // Prepares our SQL on any connection to a database of ours, and binds
+    // values, in the dialect of the connection's engine.
+    static bool prepare(QSqlQuery& q, const QString& sql);
+    static void bind(QSqlQuery& q, const QVariantList& params);
     // Creates one empty database file with the whole schema at path.
     static void createFile(const QString& path, bool withCompany);
     // Checks that path is a database of this program without opening it

@@ -213,8 +213,15 @@ private:
         }
         if (t.kind != Token::Word)
             return;
+        const bool call = i + 1 < t_.size() && t_[i + 1].kind == Token::Open;
         if (is(t, "ifnull"))
             t.text = "coalesce";
+        else if (call && (is(t, "max") || is(t, "min")) && arguments(i + 1).size() > 1)
+            t.text = is(t, "max") ? "greatest" : "least"; // the scalar forms
+        else if (call && is(t, "printf"))
+            printf(i);
+        else if (is(t, "REAL") && i >= 2 && is(t_[prevSolid(i) - 1], "AS"))
+            t.text = "DOUBLE PRECISION";
         else if (is(t, "LIKE"))
             t.text = "ILIKE";
         else if (t.text.startsWith("main.", Qt::CaseInsensitive))
@@ -239,6 +246,81 @@ private:
                 ignoreDuplicates_ = true;
             }
         }
+    }
+
+    // The argument token ranges of the call whose "(" is at open.
+    std::vector<std::pair<size_t, size_t>> arguments(size_t open) const {
+        std::vector<std::pair<size_t, size_t>> out;
+        int depth = 0;
+        size_t start = open + 1;
+        for (size_t k = open; k < t_.size(); ++k) {
+            if (t_[k].kind == Token::Open) {
+                ++depth;
+            } else if (t_[k].kind == Token::Close && --depth == 0) {
+                out.push_back({start, k});
+                break;
+            } else if (t_[k].kind == Token::Comma && depth == 1) {
+                out.push_back({start, k});
+                start = k + 1;
+            }
+        }
+        return out;
+    }
+    QString textOf(std::pair<size_t, size_t> r) const {
+        QString s;
+        for (size_t k = r.first; k < r.second; ++k)
+            s += t_[k].text;
+        return s.trimmed();
+    }
+
+    // printf with a literal format of %d, %0Nd and %s, as our SQL uses it.
+    void printf(size_t at) {
+        const auto args = arguments(at + 1);
+        if (args.empty() || args.size() < 1)
+            return;
+        const QString format = textOf(args[0]);
+        if (!format.startsWith('\'') || !format.endsWith('\''))
+            return;
+        const QString f = format.mid(1, format.size() - 2).replace("''", "'");
+        QStringList pieces;
+        QString literal;
+        size_t next = 1;
+        auto flush = [&] {
+            if (!literal.isEmpty())
+                pieces << "'" + QString(literal).replace('\'', "''") + "'";
+            literal.clear();
+        };
+        for (int k = 0; k < f.size(); ++k) {
+            if (f[k] != '%' || k + 1 >= f.size()) {
+                literal += f[k];
+                continue;
+            }
+            if (f[k + 1] == '%') {
+                literal += '%';
+                ++k;
+                continue;
+            }
+            int e = k + 1;
+            const bool zero = f[e] == '0';
+            while (e < f.size() && f[e].isDigit())
+                ++e;
+            const int width = f.mid(k + 1, e - k - 1).toInt();
+            if (e >= f.size() || (f[e] != 'd' && f[e] != 's') || next >= args.size())
+                return; // not a form we write: left as it is
+            flush();
+            const QString arg = textOf(args[next++]);
+            QString piece = f[e] == 'd' ? "CAST(CAST(" + arg + " AS BIGINT) AS TEXT)"
+                                        : "CAST(" + arg + " AS TEXT)";
+            if (width > 0)
+                piece = QString("lpad(%1, %2, '%3')").arg(piece).arg(width).arg(zero ? '0' : ' ');
+            pieces << piece;
+            k = e;
+        }
+        flush();
+        const size_t close = args.back().second;
+        t_.erase(t_.begin() + long(at) + 1, t_.begin() + long(close) + 1);
+        t_[at] = {Token::Done,
+                  "(" + (pieces.isEmpty() ? QString("''") : pieces.join(" || ")) + ")"};
     }
 
     // The file sorts empty values first in either direction's start; the

@@ -61,6 +61,12 @@ TEST(ServerSql, rewritesOnlyWhereTheServerDiffers) {
         // Quoted text is never rewritten.
         {"SELECT 'a COLLATE NOCASE LIKE ifnull(' FROM Company",
          "SELECT 'a COLLATE NOCASE LIKE ifnull(' FROM Company"},
+        // The report formulas' forms.
+        {"SELECT printf('%04d-%02d-%02d', ?, r2Pax + 1, ?), CAST(rName AS REAL), max(0, ? - 1), "
+         "max(rID) FROM Res",
+         "SELECT (lpad(CAST(CAST(? AS BIGINT) AS TEXT), 4, '0') || '-' || lpad(CAST(CAST(r2Pax + 1 "
+         "AS BIGINT) AS TEXT), 2, '0') || '-' || lpad(CAST(CAST(? AS BIGINT) AS TEXT), 2, '0')), "
+         "CAST(rName AS DOUBLE PRECISION), greatest(0, ? - 1), max(rID) FROM Res"},
         {"SELECT count(*) FROM (SELECT 1 FROM Res ORDER BY rName COLLATE NOCASE) AS t",
          "SELECT count(*) FROM (SELECT 1 FROM Res ORDER BY dalvoria_fold(rName) COLLATE \"C\" "
          "NULLS FIRST) AS t"},

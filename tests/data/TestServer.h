@@ -43,6 +43,7 @@ public:
     ~EngineDataDir();
     QString path() const { return dir_.path(); }
     QString mainFile() const;
+    QString file(const QString& name) const { return dir_.filePath(name); }
     Engine engine() const { return engine_; }
     QString serverUrl() const; // empty for a file
 
