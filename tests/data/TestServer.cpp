@@ -117,6 +117,32 @@ QString EngineDataDir::serverUrl() const {
     return database_.isEmpty() ? QString() : TestServer::instance().url(database_);
 }
 
+bool execAsOtherUser(const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    {
+        const QString path = data::Database::path();
+        const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
+        QSqlDatabase db;
+        if (server) {
+            db = QSqlDatabase::addDatabase("QPSQL", "other-user");
+            data::openServerConnection(db, *server);
+        } else {
+            db = QSqlDatabase::addDatabase("QSQLITE", "other-user");
+            db.setDatabaseName(path);
+            db.open();
+        }
+        QSqlQuery q(db);
+        ok = data::Database::prepare(q, sql);
+        data::Database::bind(q, params);
+        ok = ok && q.exec();
+        EXPECT_TRUE(ok) << qPrintable(q.lastError().text());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other-user");
+    return ok;
+}
+
 std::string engineName(Engine e) {
     return e == Engine::File ? "File" : "Server";
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <memory>
 
 namespace dalvoria::test {
@@ -52,6 +53,10 @@ private:
     Engine engine_;
     QString database_;
 };
+
+// Runs sql as another user of the open database would: on a connection of
+// its own, to the same file or server. Returns false when it failed.
+bool execAsOtherUser(const QString& sql, const QVariantList& params = {});
 
 // "File" / "Server", for parameterised test names.
 std::string engineName(Engine e);
