@@ -46,6 +46,11 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
                  "Data directory (default: the program's own directory if it holds "
                  "Tour.mdb, else the per-user data directory).",
                  "DIR"});
+    p.addOption({"server",
+                 "Keep the data in an empty database on a PostgreSQL server instead of "
+                 "Tour.mdb: a libpq URL such as postgresql://HOST/DATABASE, without a "
+                 "password (libpq reads it from ~/.pgpass or PGPASSWORD).",
+                 "URL"});
     p.addOption({"sample", "Fill the new database with sample data to try every window."});
     p.addOption({"supervisor",
                  "Login name of the first supervisor; the password is read from "
@@ -61,7 +66,8 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
     }
     if (p.isSet("help")) {
         out << commandHelp(
-            "dalvoria init [--data-dir DIR] [--sample] [--supervisor LOGIN] [--name NAME]",
+            "dalvoria init [--data-dir DIR] [--server URL] [--sample] [--supervisor LOGIN] "
+            "[--name NAME]",
             p.helpText());
         return 0;
     }
@@ -73,8 +79,11 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
         p.value("data-dir"), QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     const QString mainFile = QDir(dir).filePath(data::mainFileName);
-    if (QFileInfo::exists(mainFile)) {
-        err << "dalvoria init: " << QDir::toNativeSeparators(mainFile)
+    if (data::Database::existsIn(dir)) {
+        const QString there = QFileInfo::exists(mainFile)
+                                  ? mainFile
+                                  : QDir(dir).filePath(data::serverSettingsFileName);
+        err << "dalvoria init: " << QDir::toNativeSeparators(there)
             << " already exists; nothing was changed.\n";
         return 1;
     }
@@ -82,6 +91,15 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
     NewDatabase spec;
     spec.directory = dir;
     spec.sample = p.isSet("sample");
+    spec.server = p.value("server");
+    if (p.isSet("server")) {
+        try {
+            data::ServerAddress::parse(spec.server);
+        } catch (const data::DbError& e) {
+            err << "dalvoria init: " << e.description() << " Nothing was created.\n";
+            return 2;
+        }
+    }
     spec.supervisorLogin = p.value("supervisor");
     spec.supervisorName = p.value("name");
     if (p.isSet("supervisor")) {
@@ -115,7 +133,12 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
         return 1;
     }
     data::Database::close();
-    out << "Created " << QDir::toNativeSeparators(mainFile) << "\n";
+    if (spec.server.isEmpty())
+        out << "Created " << QDir::toNativeSeparators(mainFile) << "\n";
+    else
+        out << "Created the tables on " << data::ServerAddress::parse(spec.server).describe()
+            << " and " << QDir::toNativeSeparators(QDir(dir).filePath(data::serverSettingsFileName))
+            << "\n";
     if (p.isSet("supervisor"))
         out << "Log in as " << spec.supervisorLogin.trimmed().toUpper()
             << " with the password you gave.\n";

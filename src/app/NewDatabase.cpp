@@ -77,7 +77,10 @@ void createNewDatabase(const NewDatabase& spec) {
                                                  .arg(QDir::toNativeSeparators(main)));
     const bool archiveExisted = QFileInfo::exists(archive);
 
-    Database::createFresh(spec.directory);
+    if (!spec.server.isEmpty())
+        Database::createOnServer(spec.directory, spec.server);
+    else
+        Database::createFresh(spec.directory);
     try {
         Database::open(main);
         const QString login = ui::normalisedLogin(spec.supervisorLogin);
@@ -94,6 +97,12 @@ void createNewDatabase(const NewDatabase& spec) {
                 {name, login, ui::Password::hash(ui::Password::normalised(spec.password))});
     } catch (...) {
         Database::close();
+        if (!spec.server.isEmpty()) {
+            // The empty schema stays on the server; without the settings
+            // file nothing uses it, and init refuses it until it is emptied.
+            QFile::remove(dir.filePath(data::serverSettingsFileName));
+            throw;
+        }
         QFile::remove(main);
         if (!archiveExisted)
             QFile::remove(archive);

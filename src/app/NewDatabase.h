@@ -17,6 +17,7 @@ struct NewDatabase {
     QString supervisorLogin; // taken in upper case, without outer blanks; empty: no
                              // supervisor (scripts and benchmarks; nobody can log in)
     QString password;        // taken in upper case, as the login window types it
+    QString server;          // a PostgreSQL server's URL; empty: Tour.mdb in directory
 };
 
 inline constexpr int maxLoginLength = 20;    // Employee.eLogin

@@ -24,7 +24,7 @@ QString cannotOpenMessage(const QString& path, const QString& why) {
 int startProgram(const QString& dataDirectory) {
     ui::installConflictPrompt();
     const QString mainFile = QDir(dataDirectory).filePath(data::mainFileName);
-    if (!QFileInfo::exists(mainFile)) {
+    if (!data::Database::existsIn(dataDirectory)) {
         SetupDialog setup(dataDirectory);
         if (setup.exec() != QDialog::Accepted)
             return ui::exitcode::normal;

@@ -285,7 +285,7 @@ struct Cursor::Impl {
         QString sql = "SELECT count(*) FROM (SELECT 1 FROM " + relation;
         if (!c.sql.isEmpty())
             sql += " WHERE " + c.sql;
-        sql += QString(" LIMIT %1)").arg(nearEnd);
+        sql += QString(" LIMIT %1) AS nearEnd").arg(nearEnd);
         const qint64 after = Database::scalar(sql, c.params).toLongLong();
         if (after < nearEnd)
             return self->recordCount() - 1 - after;
@@ -305,10 +305,11 @@ struct Cursor::Impl {
     void readAll() {
         QSqlQuery q(Database::connection());
         q.setForwardOnly(true);
-        if (!q.prepare(src.name))
+        if (!q.prepare(onServer() ? serverSql(src.name) : src.name))
             throw Database::errorFrom(q);
-        for (int i = 0; i < src.params.size(); ++i)
-            q.bindValue(i, src.params[i]);
+        const QVariantList values = onServer() ? serverParams(src.params) : src.params;
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
         if (!q.exec())
             throw Database::errorFrom(q);
         const QSqlRecord rec = q.record();
@@ -361,10 +362,18 @@ struct Cursor::Impl {
         QStringList names;
         QVariantList params;
         for (size_t i = 0; i < cols.size(); ++i) {
-            names << "? AS \"" + QString(cols[i].name).replace('"', "\"\"") + "\"";
+            // A server must be told each value's type; the file takes them as
+            // they come.
+            const QString value = onServer() && cols[i].def
+                                      ? "CAST(? AS " + serverType(cols[i].def->type) + ")"
+                                      : QString("?");
+            // The server folds unquoted names to lower case.
+            const QString name = onServer() ? cols[i].name.toLower() : cols[i].name;
+            names << value + " AS \"" + QString(name).replace('"', "\"\"") + "\"";
             params << r[int(i)];
         }
-        const QString sql = "SELECT 1 FROM (SELECT " + names.join(", ") + ") WHERE " + cond.sql;
+        const QString sql =
+            "SELECT 1 FROM (SELECT " + names.join(", ") + ") AS thisRow WHERE " + cond.sql;
         QSqlQuery q = Database::exec(sql, params + cond.params);
         return Database::next(q);
     }
@@ -905,8 +914,7 @@ QString Cursor::index() const {
 
 bool Cursor::seek(const QVariant& keyValue) {
     if (!d->keyset || d->src.index.isEmpty())
-        throw DbError(err::NoIndex,
-                      "Seek needs a current index, and none is set.");
+        throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
     const IndexDef* idx = d->table->index(d->src.index);
     const FieldDef* f = d->table->field(idx->field);
     if (!d->leave(Action::Find))
@@ -1127,10 +1135,9 @@ SaveOutcome Cursor::Impl::store() {
             const bool empty =
                 i < 0 ? adding : (valueAfter(i).isNull() || !valueAfter(i).isValid());
             if (empty && (adding || (i >= 0 && stored.count(i))))
-                throw DbError(
-                    err::RequiredFieldEmpty,
-                    QString("The field '%1.%2' is required: enter a value in it.")
-                        .arg(t->name, f.name));
+                throw DbError(err::RequiredFieldEmpty,
+                              QString("The field '%1.%2' is required: enter a value in it.")
+                                  .arg(t->name, f.name));
         }
     };
 

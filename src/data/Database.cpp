@@ -2,6 +2,7 @@
 
 #include "CaseFolding.h"
 #include "Schema.h"
+#include "Server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +27,8 @@ constexpr char connectionName[] = "dalvoria";
 constexpr int applicationId = 0x44616C76; // "Dalv"
 
 QString openPath;
+// Set while the open database is on a server rather than in Tour.mdb.
+std::optional<ServerAddress> openServer;
 OpenMode openMode = OpenMode::ReadWrite;
 int busyTimeoutMs = 5000;
 bool rowCountsPresent = true;
@@ -133,6 +136,8 @@ private:
 };
 
 DbError errorOn(const QSqlQuery& q, const QString& file) {
+    if (openServer)
+        return serverError(q.lastError(), openServer->describe());
     return Database::errorFromCode(resultCodeOf(q.lastError(), q.driver()),
                                    engineText(q.lastError()), file);
 }
@@ -255,12 +260,94 @@ QString resolveDataDirectory(const QString& given, const QString& programDir,
                              const QString& perUserDir) {
     if (!given.isEmpty())
         return QDir(given).absolutePath();
-    if (QFileInfo::exists(QDir(programDir).filePath(mainFileName)))
+    if (Database::existsIn(programDir))
         return QDir(programDir).absolutePath();
     return QDir(perUserDir).absolutePath();
 }
 
+namespace {
+
+// The server that stands for path: only DIR/Tour.mdb of a data directory
+// whose dalvoria.ini names one.
+std::optional<ServerAddress> serverFor(const QString& path) {
+    if (QFileInfo(path).fileName() != QLatin1String(mainFileName))
+        return std::nullopt;
+    return serverOfDataDirectory(QFileInfo(path).absolutePath());
+}
+
+// Judges a server database as judge() does a file: ours, of a schema we
+// know, with every table and field; reads only.
+void judgeServer(QSqlDatabase& db, const ServerAddress& server) {
+    const QString where = server.describe();
+    QSqlQuery q(db);
+    if (!q.exec("SELECT value FROM dalvoriainfo WHERE name = 'schema'") || !q.next()) {
+        const QString state = q.lastError().nativeErrorCode();
+        if (!q.lastError().isValid() || state == "42P01" || state == "42703")
+            throw DbError(err::UnrecognizedDatabase,
+                          QString("The database on %1 is not a Dalvoria database (it holds no "
+                                  "Dalvoria tables). It was left as it is; \"dalvoria init "
+                                  "--server\" creates them in an empty database.")
+                              .arg(where));
+        throw serverError(q.lastError(), where);
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version > Schema::version)
+        throw DbError(err::NewerSchema,
+                      QString("The database on %1 was written by a newer version of Dalvoria "
+                              "(schema %2; this program knows schema %3). It was left as it is.")
+                          .arg(where)
+                          .arg(version)
+                          .arg(Schema::version));
+    QSet<QString> fields;
+    if (!q.exec("SELECT lower(table_name) || '.' || lower(column_name) FROM "
+                "information_schema.columns WHERE table_schema = 'public'"))
+        throw serverError(q.lastError(), where);
+    while (q.next())
+        fields << q.value(0).toString();
+    for (const TableDef& t : Schema::instance().tables())
+        for (const auto& f : t.fields)
+            if (!fields.contains(t.name.toLower() + "." + f.name.toLower()))
+                throw DbError(err::UnrecognizedDatabase,
+                              QString("The database on %1 is not a Dalvoria database (field "
+                                      "%2.%3 is missing). It was left as it is.")
+                                  .arg(where, t.name, f.name));
+}
+
+// A connection of its own to a server, removed when it goes out of scope.
+class ServerScratch {
+public:
+    explicit ServerScratch(const ServerAddress& server) {
+        name_ = "dalvoria-server-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        db_ = QSqlDatabase::addDatabase("QPSQL", name_);
+        try {
+            openServerConnection(db_, server);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    ~ServerScratch() { release(); }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    void release() {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QString name_;
+    QSqlDatabase db_;
+};
+
+} // namespace
+
 void Database::checkFile(const QString& path) {
+    if (const auto server = serverFor(path)) {
+        ServerScratch c(*server);
+        judgeServer(c.db(), *server);
+        return;
+    }
     checkHeader(path);
     const bool hot = hasHotJournal(path);
     ScratchConnection c(path, writableHere(path));
@@ -291,8 +378,95 @@ OpenMode Database::mode() {
     return openMode;
 }
 
+bool Database::isOpenOn(const QString& path) {
+    return isOpen() && QFileInfo(openPath).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+}
+
+QSqlDatabase Database::openReader(const QString& path, const QString& name) {
+    if (const auto server = serverFor(path)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        try {
+            openServerConnection(db, *server);
+            judgeServer(db, *server);
+            QSqlQuery q(db);
+            if (!q.exec("SET default_transaction_read_only = on"))
+                throw serverError(q.lastError(), server->describe());
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        return db;
+    }
+    checkFile(path);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+    db.setDatabaseName(QFileInfo(path).absoluteFilePath());
+    db.setConnectOptions(
+        QString("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open()) {
+        const DbError e = errorFromCode(resultCodeOf(db.lastError(), db.driver()),
+                                        engineText(db.lastError()), path);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw e;
+    }
+    return db;
+}
+
+bool Database::prepare(QSqlQuery& q, const QString& sql) {
+    const bool server = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    return q.prepare(server ? serverSql(sql) : sql);
+}
+
+void Database::bind(QSqlQuery& q, const QVariantList& params) {
+    const bool server = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    const QVariantList values = server ? serverParams(params) : params;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+}
+
+bool Database::existsIn(const QString& dir) {
+    return QFileInfo::exists(QDir(dir).filePath(mainFileName)) ||
+           QFileInfo::exists(QDir(dir).filePath(serverSettingsFileName));
+}
+
+bool onServer() {
+    return openServer.has_value();
+}
+
+void Database::openOnServer(const QString& path, const ServerAddress& server, OpenMode mode) {
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connectionName);
+        openServerConnection(db, server);
+        judgeServer(db, server);
+        if (mode == OpenMode::ReadOnly) {
+            QSqlQuery q(db);
+            if (!q.exec("SET default_transaction_read_only = on"))
+                throw serverError(q.lastError(), server.describe());
+        }
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+    openPath = QFileInfo(path).absoluteFilePath();
+    openServer = server;
+    openMode = mode;
+    transactionDepth = 0;
+    archiveAttached = false;
+    rowCountsPresent = true;
+}
+
 void Database::open(const QString& path, OpenMode mode) {
     close();
+    if (const auto server = serverFor(path)) {
+        openOnServer(path, *server, mode);
+        return;
+    }
     checkHeader(path);
     QFileInfo info(path);
     const bool writable = writableHere(path);
@@ -357,6 +531,8 @@ void Database::open(const QString& path, OpenMode mode) {
 }
 
 void Database::ensureIndexes() {
+    if (openServer)
+        return; // made whole by init or transfer
     // A database made by an earlier build lacks the indexes added since. The
     // write lock is taken only when one is missing, so that an ordinary start
     // never waits for (or holds up) another program's save.
@@ -380,7 +556,7 @@ void Database::ensureIndexes() {
 }
 
 void Database::ensureRowCounts() {
-    if (openMode == OpenMode::ReadOnly)
+    if (openMode == OpenMode::ReadOnly || openServer)
         return;
     if (!scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
                 {Schema::rowCountTable})
@@ -435,6 +611,56 @@ void Database::createFile(const QString& path, bool withCompany) {
     }
 }
 
+void Database::createOnServer(const QString& dir, const QString& url) {
+    QDir d(dir);
+    for (const char* name : {mainFileName, serverSettingsFileName})
+        if (QFileInfo::exists(d.filePath(name)))
+            throw DbError(err::FileExists, QString("'%1' already exists; nothing was changed.")
+                                               .arg(nativePath(d.filePath(name))));
+    const ServerAddress server = ServerAddress::parse(url);
+    ServerScratch c(server);
+    const QString where = server.describe();
+    QSqlQuery q(c.db());
+    auto run = [&](const QString& sql) {
+        if (!q.exec(sql))
+            throw serverError(q.lastError(), where);
+    };
+    run("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+        "c.relkind IN ('r', 'v', 'm', 'p', 'f', 'S') AND n.nspname NOT IN ('pg_catalog', "
+        "'information_schema') AND n.nspname NOT LIKE 'pg_toast%'");
+    if (q.next() && q.value(0).toLongLong() > 0)
+        throw DbError(err::FileExists,
+                      QString("The database on %1 already holds tables; Dalvoria creates its "
+                              "tables only in an empty database. Nothing was changed.")
+                          .arg(where));
+    // Folding needs the letters of every alphabet; libc's C.UTF-8 maps
+    // case one letter to one letter, as the file's folding does.
+    QString collation = "default";
+    run("SELECT collname FROM pg_collation WHERE collname IN ('C.utf8', 'C.UTF-8', "
+        "'en_US.utf8', 'und-x-icu') ORDER BY collname = 'und-x-icu', collname LIKE 'en%', "
+        "collname");
+    if (q.next())
+        collation = q.value(0).toString();
+    q.finish();
+    if (!dir.isEmpty() && !d.exists() && !QDir().mkpath(d.absolutePath()))
+        throw DbError(err::CannotOpenFile,
+                      QString("Cannot create the folder '%1'.").arg(nativePath(d.absolutePath())));
+    run("BEGIN");
+    try {
+        for (const QString& sql : serverSchemaStatements(collation))
+            run(sql);
+        run("INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', 'Additional:')");
+        writeServerSettings(d.absolutePath(), server);
+    } catch (...) {
+        QSqlQuery(c.db()).exec("ROLLBACK");
+        throw;
+    }
+    if (!q.exec("COMMIT")) {
+        QFile::remove(d.filePath(serverSettingsFileName));
+        throw serverError(q.lastError(), where);
+    }
+}
+
 void Database::createFresh(const QString& dir) {
     QDir d(dir);
     if (!d.exists() && !QDir().mkpath(d.absolutePath()))
@@ -461,11 +687,12 @@ bool Database::isOpen() {
 void Database::close() {
     if (!QSqlDatabase::contains(connectionName)) {
         openPath.clear();
+        openServer.reset();
         return;
     }
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.isOpen() && openMode == OpenMode::ReadWrite && !openPath.isEmpty()) {
+        if (db.isOpen() && openMode == OpenMode::ReadWrite && !openPath.isEmpty() && !openServer) {
             // Folds the log back into Tour.mdb, so that the file alone is the
             // whole database once the program has ended. Another program
             // still reading keeps the log; that is harmless.
@@ -476,6 +703,7 @@ void Database::close() {
     }
     QSqlDatabase::removeDatabase(connectionName);
     openPath.clear();
+    openServer.reset();
     openMode = OpenMode::ReadWrite;
     transactionDepth = 0;
     archiveAttached = false;
@@ -494,10 +722,11 @@ QSqlDatabase Database::connection() {
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     QSqlQuery q(connection());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(openServer ? serverSql(sql) : sql))
         throw errorFrom(q, sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+    const QVariantList values = openServer ? serverParams(params) : params;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
     if (!q.exec())
         throw errorFrom(q, sql);
     return q;
@@ -525,6 +754,16 @@ int Database::appendToArchive(const QString& table, const QString& condition,
     const TableDef* t = Schema::instance().table(table);
     if (!t)
         throw DbError(err::NoSuchTable, QString("The table '%1' does not exist.").arg(table));
+    if (openServer) {
+        // The archive is a schema of the same database: one transaction
+        // covers the copy and the deletion.
+        QString sql = QString("INSERT INTO %1.%2 (%3) SELECT %4 FROM public.%2")
+                          .arg(archiveSchema, t->name, columnList(*t),
+                               columnList(*t, "public." + t->name + "."));
+        if (!condition.isEmpty())
+            sql += " WHERE " + condition;
+        return exec(sql + " ON CONFLICT DO NOTHING", params).numRowsAffected();
+    }
     const QString arc = archivePath();
     if (!QFileInfo::exists(arc))
         throw DbError(err::FileNotFound,
@@ -566,7 +805,7 @@ int Database::appendToArchive(const QString& table, const QString& condition,
 }
 
 void Database::detachArchive() {
-    if (!archiveAttached)
+    if (!archiveAttached || openServer)
         return;
     exec("DETACH DATABASE arc");
     archiveAttached = false;
@@ -576,6 +815,13 @@ qint64 Database::reserveCounter(const QString& table) {
     const TableDef* t = Schema::instance().table(table);
     if (!t || !t->counter())
         throw DbError(err::NoSuchTable, QString("The table '%1' has no counter.").arg(table));
+    if (openServer) {
+        // A sequence hands each number out once, whatever becomes of the
+        // transaction that asked for it.
+        return scalar("SELECT nextval(pg_get_serial_sequence(?, ?))",
+                      {t->name.toLower(), t->counter()->name.toLower()})
+            .toLongLong();
+    }
     qint64 next = 0;
     transaction([&] {
         const QVariant seq = scalar("SELECT seq FROM sqlite_sequence WHERE name = ?", {t->name});
@@ -594,30 +840,60 @@ qint64 Database::reserveCounter(const QString& table) {
     return next;
 }
 
+void Database::catchUpCounters() {
+    if (!openServer)
+        return;
+    for (const TableDef& t : Schema::instance().tables()) {
+        if (!t.counter())
+            continue;
+        const QString seq = scalar("SELECT pg_get_serial_sequence(?, ?)",
+                                   {t.name.toLower(), t.counter()->name.toLower()})
+                                .toString();
+        const qint64 top =
+            scalar(QString("SELECT max(%1) FROM %2").arg(t.counter()->name, t.name)).toLongLong();
+        const qint64 handedOut =
+            scalar("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM " + seq)
+                .toLongLong();
+        if (top > handedOut)
+            exec("SELECT setval(?, ?)", {seq, top});
+    }
+}
+
+namespace {
+
+// Transaction control: never prepared (the server cannot prepare it).
+void control(const QString& sql) {
+    QSqlQuery q(Database::connection());
+    if (!q.exec(sql))
+        throw Database::errorFrom(q, sql);
+}
+
+} // namespace
+
 void Database::begin() {
     if (transactionDepth == 0)
-        exec("BEGIN IMMEDIATE");
+        control(openServer ? "BEGIN" : "BEGIN IMMEDIATE");
     else
-        exec(QString("SAVEPOINT sp%1").arg(transactionDepth));
+        control(QString("SAVEPOINT sp%1").arg(transactionDepth));
     ++transactionDepth;
 }
 
 void Database::commit() {
     --transactionDepth;
     if (transactionDepth == 0)
-        exec("COMMIT");
+        control("COMMIT");
     else
-        exec(QString("RELEASE sp%1").arg(transactionDepth));
+        control(QString("RELEASE sp%1").arg(transactionDepth));
 }
 
 void Database::rollback() {
     --transactionDepth;
     try {
         if (transactionDepth == 0) {
-            exec("ROLLBACK");
+            control("ROLLBACK");
         } else {
-            exec(QString("ROLLBACK TO sp%1").arg(transactionDepth));
-            exec(QString("RELEASE sp%1").arg(transactionDepth));
+            control(QString("ROLLBACK TO sp%1").arg(transactionDepth));
+            control(QString("RELEASE sp%1").arg(transactionDepth));
         }
     } catch (const DbError&) {
         // SQLite may already have rolled back by itself (for example after a

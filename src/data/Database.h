@@ -5,6 +5,7 @@
 // connection and close only their cursors.
 
 #include "DbError.h"
+#include "Server.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -26,9 +27,15 @@ QString resolveDataDirectory(const QString& given, const QString& programDir,
 // (not even a missing index), and works on a read-only file.
 enum class OpenMode { ReadWrite, ReadOnly };
 
+// Whether the open database is on a server. For data/ only: nothing outside
+// it has any business with which engine holds the data.
+bool onServer();
+
 class Database {
 public:
-    // Opens an existing Tour.mdb. The file is opened for writing first (in
+    // Opens an existing Tour.mdb, or the server database that dalvoria.ini
+    // beside it names (judged alike; a server that cannot be reached, refuses
+    // the login or is too old is 3051). The file is opened for writing first (in
     // either mode, where the file allows it), so that SQLite rolls back what a
     // crashed save left in a hot journal; then it is judged. Refuses, writing
     // nothing more, a file that is missing (3024), not a database of this
@@ -51,6 +58,24 @@ public:
     // record, plus an empty Tour_arc.mdb beside it when none exists. Refuses
     // (3204) where Tour.mdb already exists, changing nothing.
     static void createFresh(const QString& dir);
+    // Creates the whole schema (and the archive schema) in an empty database
+    // on the server named by url, and writes dir's dalvoria.ini naming it.
+    // Refuses (3204), changing nothing, a database that holds any table, or
+    // a dir that already holds Tour.mdb or dalvoria.ini; a server that cannot
+    // be reached or refuses the login is 3051, nothing written.
+    static void createOnServer(const QString& dir, const QString& url);
+    // Whether dir holds a database: Tour.mdb, or dalvoria.ini naming a server.
+    static bool existsIn(const QString& dir);
+    // Whether the program's connection is open on the database of path
+    // (DIR/Tour.mdb, also where DIR names a server).
+    static bool isOpenOn(const QString& path);
+    // A read-only connection of its own (named name) to the database of
+    // path, judged as open() judges; the caller closes and removes it.
+    static QSqlDatabase openReader(const QString& path, const QString& name);
+    // Prepares our SQL on any connection to a database of ours, and binds
+    // values, in the dialect of the connection's engine.
+    static bool prepare(QSqlQuery& q, const QString& sql);
+    static void bind(QSqlQuery& q, const QVariantList& params);
     // Creates one empty database file with the whole schema at path.
     static void createFile(const QString& path, bool withCompany);
     // Checks that path is a database of this program without opening it
@@ -87,6 +112,10 @@ public:
     // Reserves the next counter of table and returns it; the number is never
     // handed out again, whether or not a record is saved with it.
     static qint64 reserveCounter(const QString& table);
+    // After records were stored with keys of their own (a load, a
+    // transfer): moves each counter past the highest key stored, so that no
+    // number is handed out twice. The file's counters follow by themselves.
+    static void catchUpCounters();
 
     // The number of rows of a table (canonical name), kept by triggers.
     static qint64 rowCount(const QString& table);
@@ -115,6 +144,9 @@ public:
     static DbError errorFrom(const QSqlQuery& q, const QString& context = {});
     // The same for a result code and SQLite's text, about file.
     static DbError errorFromCode(int extendedCode, const QString& engineText, const QString& file);
+
+private:
+    static void openOnServer(const QString& path, const ServerAddress& server, OpenMode mode);
 };
 
 } // namespace dalvoria::data

@@ -321,13 +321,17 @@ Money commissionFor(const Agency& a, Money total, int pax) {
 // afterwards.
 class BulkLoad {
 public:
-    BulkLoad()
-        : cacheSize_(Database::scalar("PRAGMA cache_size")),
-          synchronous_(Database::scalar("PRAGMA synchronous")) {
+    BulkLoad() {
+        if (onServer())
+            return; // the server tunes its own cache; its commits stay durable
+        cacheSize_ = Database::scalar("PRAGMA cache_size");
+        synchronous_ = Database::scalar("PRAGMA synchronous");
         Database::exec("PRAGMA cache_size = -262144");
         Database::exec("PRAGMA synchronous = OFF");
     }
     ~BulkLoad() {
+        if (!cacheSize_.isValid())
+            return;
         try {
             Database::exec(QString("PRAGMA cache_size = %1").arg(cacheSize_.toLongLong()));
             Database::exec(QString("PRAGMA synchronous = %1").arg(synchronous_.toInt()));
@@ -366,18 +370,20 @@ public:
             throw;
         }
         Database::transaction([&] { createReservationIndexes(); });
+        Database::catchUpCounters();
     }
 
 private:
     QSqlQuery prepare(const QString& sql) {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
+        if (!q.prepare(onServer() ? serverSql(sql) : sql))
             throw Database::errorFrom(q, sql);
         return q;
     }
 
-    static void execute(QSqlQuery& q, const QVariantList& values) {
+    static void execute(QSqlQuery& q, const QVariantList& given) {
+        const QVariantList values = onServer() ? serverParams(given) : given;
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         if (!q.exec())
@@ -388,6 +394,8 @@ private:
     // by sorting, rather than updated row by row: those updates cost most of
     // a large load's time and its journal writes.
     void dropReservationIndexes() {
+        if (onServer())
+            return; // built in the server's own order; kept while loading
         const QStringList ddl = Schema::instance().createStatements();
         for (const char* name : {"Res", "Res2"}) {
             const TableDef* t = Schema::instance().table(name);

@@ -111,9 +111,7 @@ int run(const QStringList& arguments, QTextStream& err) {
     // connection (a read-only Tour.mdb serves), unless this process already
     // has the program's connection to it.
     const QString dbPath = QDir(dir).filePath(data::mainFileName);
-    const bool alreadyOpen =
-        data::Database::isOpen() && QFileInfo(data::Database::path()).canonicalFilePath() ==
-                                        QFileInfo(dbPath).canonicalFilePath();
+    const bool alreadyOpen = data::Database::isOpenOn(dbPath);
     if (!alreadyOpen) {
         try {
             data::Database::checkFile(dbPath);

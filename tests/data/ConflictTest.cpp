@@ -2,6 +2,7 @@
 // connection to the same file) after the cursor read it.
 
 #include "TempDataDir.h"
+#include "TestServer.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 
@@ -11,17 +12,25 @@
 #include <gtest/gtest.h>
 
 using namespace dalvoria::data;
+using dalvoria::test::EngineDataDir;
 using dalvoria::test::TempDataDir;
+using Engine = dalvoria::test::Engine;
 
 namespace {
 
-// A second program on the same file.
+// A second program on the same database: another connection to the file,
+// or another clerk's connection to the server.
 class OtherUser {
 public:
-    OtherUser() {
-        db_ = QSqlDatabase::addDatabase("QSQLITE", "other-user");
-        db_.setDatabaseName(Database::path());
-        db_.open();
+    explicit OtherUser(const EngineDataDir& dir) {
+        if (dir.engine() == Engine::Server) {
+            db_ = QSqlDatabase::addDatabase("QPSQL", "other-user");
+            openServerConnection(db_, ServerAddress::parse(dir.serverUrl()));
+        } else {
+            db_ = QSqlDatabase::addDatabase("QSQLITE", "other-user");
+            db_.setDatabaseName(Database::path());
+            db_.open();
+        }
     }
     ~OtherUser() {
         db_.close();
@@ -40,7 +49,8 @@ private:
     QSqlDatabase db_;
 };
 
-class ConflictTest : public ::testing::Test {
+// Every case runs on Tour.mdb and on a database on the test server.
+class ConflictTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         Cursor::setConflictResolver([this](const SaveConflict& c) {
@@ -62,13 +72,13 @@ protected:
         return Database::scalar("SELECT " + field + " FROM Hotel WHERE hID = ?", {id});
     }
 
-    TempDataDir dir;
-    OtherUser other;
+    EngineDataDir dir{GetParam()};
+    OtherUser other{dir};
     std::vector<SaveConflict> asked;
     std::vector<ConflictChoice> answers;
 };
 
-TEST_F(ConflictTest, ownSuccessiveSavesOfEveryFieldTypeNeverConflict) {
+TEST_P(ConflictTest, ownSuccessiveSavesOfEveryFieldTypeNeverConflict) {
     Database::exec("INSERT INTO Agency (AName) VALUES ('A')");
     Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', "
                    "'2026-12-15', 1, 'N')");
@@ -94,7 +104,7 @@ TEST_F(ConflictTest, ownSuccessiveSavesOfEveryFieldTypeNeverConflict) {
     EXPECT_EQ(Database::scalar("SELECT r2Pax FROM Res2").toInt(), 8);
 }
 
-TEST_F(ConflictTest, recordChangedBySomeoneElseIsNeverSavedOverSilently) {
+TEST_P(ConflictTest, recordChangedBySomeoneElseIsNeverSavedOverSilently) {
     struct Case {
         const char* what;
         ConflictChoice answer;
@@ -134,7 +144,7 @@ TEST_F(ConflictTest, recordChangedBySomeoneElseIsNeverSavedOverSilently) {
     }
 }
 
-TEST_F(ConflictTest, changesKeptInTheFormAreSavedOnALaterAnswerAndMovesWaitForThem) {
+TEST_P(ConflictTest, changesKeptInTheFormAreSavedOnALaterAnswerAndMovesWaitForThem) {
     const qint64 first = givenHotel("A", "1");
     givenHotel("B", "2");
     Cursor hotels(Source::table("Hotel"));
@@ -151,7 +161,7 @@ TEST_F(ConflictTest, changesKeptInTheFormAreSavedOnALaterAnswerAndMovesWaitForTh
     EXPECT_EQ(asked.size(), 2u);
 }
 
-TEST_F(ConflictTest, recordDeletedBySomeoneElseIsStoredAsNewOrDropped) {
+TEST_P(ConflictTest, recordDeletedBySomeoneElseIsStoredAsNewOrDropped) {
     {
         const qint64 id = givenHotel("Gone", "111");
         const qint64 next = givenHotel("Next", "222");
@@ -188,7 +198,7 @@ TEST_F(ConflictTest, recordDeletedBySomeoneElseIsStoredAsNewOrDropped) {
     }
 }
 
-TEST_F(ConflictTest, withoutAResolverAConflictFailsWithItsNumberAndKeepsTheEdit) {
+TEST_P(ConflictTest, withoutAResolverAConflictFailsWithItsNumberAndKeepsTheEdit) {
     Cursor::setConflictResolver(nullptr);
     const qint64 changed = givenHotel("Changed", "1");
     const qint64 deleted = givenHotel("Deleted", "1");
@@ -223,7 +233,7 @@ TEST_F(ConflictTest, withoutAResolverAConflictFailsWithItsNumberAndKeepsTheEdit)
     EXPECT_FALSE(hotelField(changed, "hContact").toString() == "mine");
 }
 
-TEST_F(ConflictTest, sqlSourceRowsAreCheckedLikeTableRows) {
+TEST_P(ConflictTest, sqlSourceRowsAreCheckedLikeTableRows) {
     const qint64 id = givenHotel("Grand", "1");
     Cursor hotels(Source::sql("SELECT hID, hName, hPhone FROM Hotel ORDER BY hName"));
     hotels.setValue("hName", "Mine");
@@ -239,7 +249,7 @@ TEST_F(ConflictTest, sqlSourceRowsAreCheckedLikeTableRows) {
     EXPECT_EQ(asked.size(), 1u);
 }
 
-TEST_F(ConflictTest, deletingARecordSomeoneElseDeletedSaysSoAndMovesOn) {
+TEST_P(ConflictTest, deletingARecordSomeoneElseDeletedSaysSoAndMovesOn) {
     const qint64 id = givenHotel("Gone", "1");
     givenHotel("Stays", "2");
     Cursor hotels(Source::table("Hotel"));
@@ -251,5 +261,8 @@ TEST_F(ConflictTest, deletingARecordSomeoneElseDeletedSaysSoAndMovesOn) {
     EXPECT_TRUE(hotels.remove());
     EXPECT_EQ(hotels.recordCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConflictTest, ::testing::Values(Engine::File, Engine::Server),
+                         [](const auto& info) { return dalvoria::test::engineName(info.param); });
 
 } // namespace

@@ -1,26 +1,33 @@
-#include "TempDataDir.h"
 #include "data/Cursor.h"
+
+#include "TempDataDir.h"
+#include "TestServer.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 
 #include <gtest/gtest.h>
 
 using namespace dalvoria::data;
+using dalvoria::test::EngineDataDir;
 using dalvoria::test::TempDataDir;
+using Engine = dalvoria::test::Engine;
 
 namespace {
 
-class CursorTest : public ::testing::Test {
+// Every case runs on Tour.mdb and on a database on the test server.
+class CursorTest : public ::testing::TestWithParam<Engine> {
 protected:
-    TempDataDir dir;
+    EngineDataDir dir{GetParam()};
 
     qint64 givenAgency(const QString& name) {
         Database::exec("INSERT INTO Agency (AName) VALUES (?)", {name});
         return Database::scalar("SELECT max(AID) FROM Agency").toLongLong();
     }
-    qint64 givenReservation(const QString& name, const QString& tourDate = "2026-12-15", qint64 agency = 1) {
-        Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', ?, ?, ?)",
-                       {tourDate, agency, name});
+    qint64 givenReservation(const QString& name, const QString& tourDate = "2026-12-15",
+                            qint64 agency = 1) {
+        Database::exec(
+            "INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', ?, ?, ?)",
+            {tourDate, agency, name});
         return Database::scalar("SELECT max(rID) FROM Res").toLongLong();
     }
     void givenLine(qint64 res, int pax) {
@@ -36,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(CursorTest, everyTextWidthIsEnforcedWith3426) {
+TEST_P(CursorTest, everyTextWidthIsEnforcedWith3426) {
     for (const auto& t : Schema::instance().tables()) {
         for (const auto& f : t.fields) {
             if (f.type != FieldType::Text || f.width == 0)
@@ -51,22 +58,25 @@ TEST_F(CursorTest, everyTextWidthIsEnforcedWith3426) {
             c.setValue(f.name, QString(f.width, 'x'));
             EXPECT_NO_THROW(c.update()) << qPrintable(t.name + "." + f.name);
             c.setValue(f.name, QString(f.width + 1, 'y'));
-            EXPECT_EQ(errorOf([&] { c.update(); }), err::ValueCannotBeStored) << qPrintable(t.name + "." + f.name);
-            EXPECT_EQ(c.value(f.name).toString(), QString(f.width + 1, 'y')) << "typed value stays pending";
+            EXPECT_EQ(errorOf([&] { c.update(); }), err::ValueCannotBeStored)
+                << qPrintable(t.name + "." + f.name);
+            EXPECT_EQ(c.value(f.name).toString(), QString(f.width + 1, 'y'))
+                << "typed value stays pending";
             c.cancelUpdate();
-            EXPECT_EQ(c.value(f.name).toString(), QString(f.width, 'x')) << "stored value unchanged";
+            EXPECT_EQ(c.value(f.name).toString(), QString(f.width, 'x'))
+                << "stored value unchanged";
         }
     }
 }
 
-TEST_F(CursorTest, valuesOfTheWrongTypeAreRefusedWith3426) {
+TEST_P(CursorTest, valuesOfTheWrongTypeAreRefusedWith3426) {
     givenAgency("A");
     const qint64 id = givenReservation("Guest");
     struct Case {
         const char* field;
         QVariant value;
     } cases[] = {{"rTotal", "12 dollars"}, {"rPickupPax", "three"}, {"rTourDate", "02/30/26"},
-                 {"rAgency", "x"},         {"rDeleted", "maybe"},  {"rPickupPax", 1.5}};
+                 {"rAgency", "x"},         {"rDeleted", "maybe"},   {"rPickupPax", 1.5}};
     for (const auto& c : cases) {
         Cursor res(Source::table("Res"));
         ASSERT_TRUE(res.findFirst("rID = ?", {id}));
@@ -77,7 +87,7 @@ TEST_F(CursorTest, valuesOfTheWrongTypeAreRefusedWith3426) {
     EXPECT_EQ(Database::scalar("SELECT rTotal IS NULL FROM Res").toInt(), 1) << "nothing written";
 }
 
-TEST_F(CursorTest, requiredReservationFieldsAreRefusedWith3314) {
+TEST_P(CursorTest, requiredReservationFieldsAreRefusedWith3314) {
     for (const char* missing : {"rDate", "rTourDate", "rAgency"}) {
         Cursor res(Source::table("Res"));
         res.addNew();
@@ -90,7 +100,7 @@ TEST_F(CursorTest, requiredReservationFieldsAreRefusedWith3314) {
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 0);
 }
 
-TEST_F(CursorTest, namesInOtherLetterCasesReachTheSameColumn) {
+TEST_P(CursorTest, namesInOtherLetterCasesReachTheSameColumn) {
     Cursor agency(Source::table("agency"));
     agency.addNew();
     agency.setValue("aname", "First");
@@ -109,7 +119,7 @@ TEST_F(CursorTest, namesInOtherLetterCasesReachTheSameColumn) {
     EXPECT_EQ(errorOf([&] { res.value("nosuch"); }), err::NoSuchField);
 }
 
-TEST_F(CursorTest, newCounterIsReadableBeforeSaveKeptOnSaveAndNeverReused) {
+TEST_P(CursorTest, newCounterIsReadableBeforeSaveKeptOnSaveAndNeverReused) {
     givenAgency("A");
     givenReservation("One");
     const qint64 highest = givenReservation("Two");
@@ -133,10 +143,11 @@ TEST_F(CursorTest, newCounterIsReadableBeforeSaveKeptOnSaveAndNeverReused) {
     Cursor again(Source::table("Res"));
     again.addNew();
     EXPECT_EQ(again.integer("rID"), reserved + 2);
-    EXPECT_EQ(givenReservation("Raw insert"), reserved + 3) << "plain inserts respect reserved numbers";
+    EXPECT_EQ(givenReservation("Raw insert"), reserved + 3)
+        << "plain inserts respect reserved numbers";
 }
 
-TEST_F(CursorTest, deletingReservationsLeavesTheirLines) {
+TEST_P(CursorTest, deletingReservationsLeavesTheirLines) {
     const qint64 r = givenReservation("Guest");
     givenLine(r, 2);
     givenLine(r, 3);
@@ -147,9 +158,10 @@ TEST_F(CursorTest, deletingReservationsLeavesTheirLines) {
     EXPECT_TRUE(res.isEof());
 }
 
-TEST_F(CursorTest, seekOnNameReachesTheFirstOfEqualNamesWithoutRegardToCase) {
+TEST_P(CursorTest, seekOnNameReachesTheFirstOfEqualNamesWithoutRegardToCase) {
     for (const char* n : {"Beach Inn", "Hilton", "hilton", "Zed"})
-        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {n, QString(n) + " phone"});
+        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                       {n, QString(n) + " phone"});
     Cursor hotel(Source::table("Hotel"));
     hotel.setIndex("name");
     EXPECT_TRUE(hotel.seek("HILTON"));
@@ -165,11 +177,12 @@ TEST_F(CursorTest, seekOnNameReachesTheFirstOfEqualNamesWithoutRegardToCase) {
     EXPECT_EQ(errorOf([&] { res.setIndex("nosuch"); }), err::NoIndex);
 }
 
-TEST_F(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
+TEST_P(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
     givenReservation("Cara", "2026-01-03");
     givenReservation("anna", "2026-01-01");
     givenReservation("Bob", "2026-01-02");
-    Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency) VALUES ('2026-01-01', '2026-01-05', 1)");
+    Database::exec(
+        "INSERT INTO Res (rDate, rTourDate, rAgency) VALUES ('2026-01-01', '2026-01-05', 1)");
     givenReservation("Anna", "2026-01-04");
     Cursor res(Source::table("Res", "Name"));
     QStringList forward, backward;
@@ -190,7 +203,7 @@ TEST_F(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
     EXPECT_EQ(rows[0][2].toDate(), QDate(2026, 1, 2));
 }
 
-TEST_F(CursorTest, positionsBookmarksAndFinds) {
+TEST_P(CursorTest, positionsBookmarksAndFinds) {
     for (const char* n : {"A-1770", "B-22", "A-1771", "C-9"}) {
         const qint64 id = givenReservation("Guest " + QString(n));
         Database::exec("UPDATE Res SET rNumber = ? WHERE rID = ?", {n, id});
@@ -215,10 +228,11 @@ TEST_F(CursorTest, positionsBookmarksAndFinds) {
     EXPECT_EQ(errorOf([&] { res.findFirst("rID = ) oops"); }), err::SyntaxError);
 }
 
-TEST_F(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
+TEST_P(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
     Database::transaction([] {
         for (int i = 0; i < 2500; ++i)
-            Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("H%1").arg(i, 4, 10, QChar('0'))});
+            Database::exec("INSERT INTO Hotel (hName) VALUES (?)",
+                           {QString("H%1").arg(i, 4, 10, QChar('0'))});
     });
     Cursor hotels(Source::table("Hotel", "Name"));
     for (int target : {10, 2400, 0, 2499}) {
@@ -231,10 +245,11 @@ TEST_F(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
     EXPECT_EQ(hotels.absolutePosition(), 10);
     hotels.setValue("hName", "H2450x");
     hotels.update();
-    EXPECT_EQ(hotels.absolutePosition(), 2450) << "a record that moved in the order is counted again";
+    EXPECT_EQ(hotels.absolutePosition(), 2450)
+        << "a record that moved in the order is counted again";
 }
 
-TEST_F(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys) {
+TEST_P(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys) {
     Database::transaction([] {
         for (int i = 0; i < 3000; ++i)
             Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("H%1").arg(i)});
@@ -250,7 +265,7 @@ TEST_F(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys)
     }
 }
 
-TEST_F(CursorTest, countBelowALimitAndCountsOfKeyRanges) {
+TEST_P(CursorTest, countBelowALimitAndCountsOfKeyRanges) {
     Database::transaction([] {
         for (int i = 0; i < 50; ++i)
             Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {QString("H%1").arg(i), i % 2 ? "odd" : "even"});
@@ -269,7 +284,7 @@ TEST_F(CursorTest, countBelowALimitAndCountsOfKeyRanges) {
     EXPECT_EQ(none.keyRange(), std::nullopt);
 }
 
-TEST_F(CursorTest, validateCancellingAMoveKeepsTheTypedValuesPending) {
+TEST_P(CursorTest, validateCancellingAMoveKeepsTheTypedValuesPending) {
     givenReservation("First");
     givenReservation("Second");
     Cursor res(Source::table("Res"));
@@ -287,7 +302,7 @@ TEST_F(CursorTest, validateCancellingAMoveKeepsTheTypedValuesPending) {
     EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = 1").toString(), "First");
 }
 
-TEST_F(CursorTest, pendingChangeIsWrittenOnMoveAndCloseButNotAfterCancel) {
+TEST_P(CursorTest, pendingChangeIsWrittenOnMoveAndCloseButNotAfterCancel) {
     givenReservation("First");
     givenReservation("Second");
     {
@@ -320,7 +335,7 @@ TEST_F(CursorTest, pendingChangeIsWrittenOnMoveAndCloseButNotAfterCancel) {
               err::UpdateWithoutEdit);
 }
 
-TEST_F(CursorTest, failedImplicitSaveReportsErrorAndStays) {
+TEST_P(CursorTest, failedImplicitSaveReportsErrorAndStays) {
     givenReservation("First");
     givenReservation("Second");
     Cursor res(Source::table("Res"));
@@ -333,7 +348,7 @@ TEST_F(CursorTest, failedImplicitSaveReportsErrorAndStays) {
     EXPECT_TRUE(res.isNull("rAgency"));
 }
 
-TEST_F(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
+TEST_P(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
     const qint64 a = givenReservation("A");
     const qint64 b = givenReservation("B");
     givenLine(a, 1);
@@ -347,19 +362,22 @@ TEST_F(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
     EXPECT_EQ(pax, 4);
     EXPECT_EQ(errorOf([] { Cursor c(Source::table("NoSuchTable")); }), err::NoSuchTable);
     EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Nowhere")); }), err::NoSuchTable);
-    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }), err::SyntaxError);
+    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }),
+              err::SyntaxError);
 }
 
-TEST_F(CursorTest, sqlCursorReadsTypesAndWritesBackToItsTable) {
+TEST_P(CursorTest, sqlCursorReadsTypesAndWritesBackToItsTable) {
     Database::exec("INSERT INTO Special (sTour, sName, sPrice) VALUES (1, 'Adult', 455000)");
-    Database::exec("INSERT INTO Special (sTour, sName, sPrice, sExtinct) VALUES (1, 'Old', 10000, 1)");
+    Database::exec(
+        "INSERT INTO Special (sTour, sName, sPrice, sExtinct) VALUES (1, 'Old', 10000, 1)");
     Cursor specials(Source::sql("SELECT * FROM special WHERE (sExtinct = 0) AND  sTour = ?", {1}));
     ASSERT_EQ(specials.recordCount(), 1);
     EXPECT_EQ(specials.money("sPrice"), Money::fromRaw(455000));
     EXPECT_EQ(specials.text("sPrice"), "$45.50");
     specials.setValue("sPrice", "$50.25");
     specials.update();
-    EXPECT_EQ(Database::scalar("SELECT sPrice FROM Special WHERE sName = 'Adult'").toLongLong(), 502500);
+    EXPECT_EQ(Database::scalar("SELECT sPrice FROM Special WHERE sName = 'Adult'").toLongLong(),
+              502500);
     specials.addNew();
     specials.setValue("sName", "Child");
     specials.setValue("sTour", 1);
@@ -371,7 +389,7 @@ TEST_F(CursorTest, sqlCursorReadsTypesAndWritesBackToItsTable) {
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Special").toInt(), 2);
 }
 
-TEST_F(CursorTest, savedQueriesJoinAndLeaveOutCancelledReservations) {
+TEST_P(CursorTest, savedQueriesJoinAndLeaveOutCancelledReservations) {
     givenAgency("Sun Travel");
     Database::exec("INSERT INTO Tour (tName, tPersonLimit) VALUES ('Island', 20)");
     Database::exec("INSERT INTO Special (sTour, sName) VALUES (1, 'Adult')");
@@ -379,9 +397,12 @@ TEST_F(CursorTest, savedQueriesJoinAndLeaveOutCancelledReservations) {
     const qint64 cancelled = givenReservation("Cancelled");
     Database::exec("UPDATE Res SET rDeleted = 1 WHERE rID = ?", {cancelled});
     for (qint64 r : {kept, cancelled})
-        Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax, r2Comm) VALUES (?, 1, 1, 2, 50000)", {r});
+        Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax, r2Comm) VALUES (?, 1, "
+                       "1, 2, 50000)",
+                       {r});
     Database::exec("UPDATE Res2 SET r2CommPaid = 1 WHERE r2ID = 1");
-    Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax) VALUES (?, 1, 1, 4)", {kept});
+    Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax) VALUES (?, 1, 1, 4)",
+                   {kept});
     Cursor sched(Source::filtered("Sched1", "rTourDate = ?", {"2026-12-15"}));
     EXPECT_EQ(sched.recordCount(), 2);
     EXPECT_EQ(sched.text("tName"), "Island");
@@ -393,5 +414,8 @@ TEST_F(CursorTest, savedQueriesJoinAndLeaveOutCancelledReservations) {
     EXPECT_EQ(all.text("AName"), "Sun Travel");
     EXPECT_EQ(all.money("r2Comm"), Money::fromUnits(5));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CursorTest, ::testing::Values(Engine::File, Engine::Server),
+                         [](const auto& info) { return dalvoria::test::engineName(info.param); });
 
 } // namespace

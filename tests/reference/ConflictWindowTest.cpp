@@ -2,6 +2,7 @@
 // while the window was open: the user is asked, never ignored.
 
 #include "ReferenceFixture.h"
+#include "TestServer.h"
 #include "data/Database.h"
 #include "reference/LookupList.h"
 #include "ui/AppState.h"
@@ -13,31 +14,26 @@
 namespace dalvoria::test {
 namespace {
 
-// Another program on the same file.
+// Another program on the same file, or another clerk on the server.
 void otherUser(const QString& sql, const QVariantList& params) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-user");
-        db.setDatabaseName(data::Database::path());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        ASSERT_TRUE(q.exec());
-    }
-    QSqlDatabase::removeDatabase("other-user");
+    ASSERT_TRUE(execAsOtherUser(sql, params));
 }
 
-class HotelConflictTest : public ReferenceTest {
+// The walk through the window on Tour.mdb and on a server database alike.
+class HotelConflictTest : public ReferenceTest, public ::testing::WithParamInterface<Engine> {
 protected:
     void SetUp() override {
         ReferenceTest::SetUp();
+        if (GetParam() == Engine::Server)
+            server = std::make_unique<EngineDataDir>(Engine::Server);
         ui::installConflictPrompt();
     }
     void TearDown() override {
         data::Cursor::setConflictResolver(nullptr);
         ReferenceTest::TearDown();
+        server.reset();
     }
+    std::unique_ptr<EngineDataDir> server;
     // Opens the Hotels editor on hotel id and types a contact.
     ui::Window* editWithContact(qint64 id, const QString& contact) {
         ui::appState().EditMode = "Edit";
@@ -48,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(HotelConflictTest, savingAHotelSomeoneElseDeletedAsksAndCanStoreItAsNew) {
+TEST_P(HotelConflictTest, savingAHotelSomeoneElseDeletedAsksAndCanStoreItAsNew) {
     const qint64 id = givenHotel("Grand Hotel", "111");
     ui::Window* e = editWithContact(id, "Ann");
     otherUser("DELETE FROM Hotel WHERE hID = ?", {id});
@@ -75,7 +71,7 @@ TEST_F(HotelConflictTest, savingAHotelSomeoneElseDeletedAsksAndCanStoreItAsNew) 
     EXPECT_EQ(msgs->unanswered(), 0);
 }
 
-TEST_F(HotelConflictTest, savingAHotelSomeoneElseChangedKeepsTheirOtherChangesWhenMineAreKept) {
+TEST_P(HotelConflictTest, savingAHotelSomeoneElseChangedKeepsTheirOtherChangesWhenMineAreKept) {
     const qint64 id = givenHotel("Grand Hotel", "111");
     ui::Window* e = editWithContact(id, "Ann");
     otherUser("UPDATE Hotel SET hPhone = '999' WHERE hID = ?", {id});
@@ -87,6 +83,10 @@ TEST_F(HotelConflictTest, savingAHotelSomeoneElseChangedKeepsTheirOtherChangesWh
     EXPECT_EQ(stored("Hotel", "hID", id, "hContact").toString(), "Ann");
     EXPECT_EQ(stored("Hotel", "hID", id, "hPhone").toString(), "999");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, HotelConflictTest,
+                         ::testing::Values(Engine::File, Engine::Server),
+                         [](const auto& info) { return engineName(info.param); });
 
 } // namespace
 } // namespace dalvoria::test

@@ -1,10 +1,11 @@
 // The selection formulas that the report windows build, compiled and run
 // against known rows; malformed ones; quoting and named formulas.
 #include "ReportFixture.h"
+#include "TestServer.h"
+#include "data/Database.h"
 #include "reports/engine/FormulaCompiler.h"
 #include "reports/engine/FormulaText.h"
 #include "reports/engine/ReportError.h"
-#include "data/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using namespace dalvoria::test;
 
 namespace {
 
-const QString textDateTest =
-    "Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber ({Res.rTourDate}[6 to 7] ), ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( ";
+const QString textDateTest = "Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber ({Res.rTourDate}[6 "
+                             "to 7] ), ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( ";
 
 struct SelectCase {
     const char* form;
@@ -23,50 +24,72 @@ struct SelectCase {
     QList<int> expected;
 };
 
-class FormulaOnJanuary : public ::testing::Test {
+// On Tour.mdb and on a database on the test server alike.
+class FormulaOnJanuary : public ::testing::TestWithParam<dalvoria::test::Engine> {
 protected:
-    TempDataDir dir;
+    dalvoria::test::EngineDataDir dir{GetParam()};
     void SetUp() override { givenJanuaryReservations(); }
 };
 
-TEST_F(FormulaOnJanuary, everyFormFromTheReportWindowsSelectsExactlyItsReservations) {
+TEST_P(FormulaOnJanuary, everyFormFromTheReportWindowsSelectsExactlyItsReservations) {
     const SelectCase cases[] = {
         {"sales range (fRC and its family)",
-         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= "
+         "Date (2020,1,31)",
          {2, 3, 5, 7}},
         {"additional charges",
-         "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= "
+         "Date (2020,1,31)",
          {2, 3, 5, 7}},
         {"cancellations",
-         "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= "
+         "Date (2020,1,31)",
          {4, 8}},
         {"agent form A, no blank before and",
-         "({Res.rDeleted} = False ) and {Agency.AiD} = 1and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "({Res.rDeleted} = False ) and {Agency.AiD} = 1and {Res.rTourDate} >= Date ( 2020,1,1) "
+         "and {Res.rTourDate} <= Date (2020,1,31)",
          {2, 7}},
         {"agent form B, two blanks after and",
-         "({Res.rDeleted} = False ) and {Agency.AiD} = 2 and  {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "({Res.rDeleted} = False ) and {Agency.AiD} = 2 and  {Res.rTourDate} >= Date ( 2020,1,1) "
+         "and {Res.rTourDate} <= Date (2020,1,31)",
          {3, 5}},
         {"billing for one agency",
-         "( {Res.rDeleted} = False ) and {Agency.AiD} = 1and {Res.rTourDate} >= Date ( 2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "( {Res.rDeleted} = False ) and {Agency.AiD} = 1and {Res.rTourDate} >= Date ( 2020,1,1) "
+         "and {Res.rTourDate} <= Date (2020,1,31)",
          {2, 7}},
         {"billing for all agencies",
-         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date (2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)",
+         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date (2020,1,1) and {Res.rTourDate} <= "
+         "Date (2020,1,31)",
          {2, 3, 5, 7}},
         {"a start after the end selects nothing",
-         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2020,2,1) and {Res.rTourDate} <= Date (2020,1,1)",
+         "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( 2020,2,1) and {Res.rTourDate} <= "
+         "Date (2020,1,1)",
          {}},
-        {"schedule by text date", "({Res.rDeleted} = False ) and " + textDateTest + "2020,1,15)", {3, 7}},
+        {"schedule by text date",
+         "({Res.rDeleted} = False ) and " + textDateTest + "2020,1,15)",
+         {3, 7}},
         {"group schedule for group 1",
-         "({Res.rDeleted} = False ) and {Groups.gID} = 1 and " + textDateTest + "2020,1,15)", {3}},
+         "({Res.rDeleted} = False ) and {Groups.gID} = 1 and " + textDateTest + "2020,1,15)",
+         {3}},
         {"group schedule for group 2",
-         "({Res.rDeleted} = False ) and {Groups.gID} = 2 and " + textDateTest + "2020,1,15)", {7}},
-        {"verification by tour date", "{Res.rDeleted} = False and {Res.rTourDate} = Date ( 2020,1,15)", {3, 7}},
-        {"verification by entry date", "{Res.rDeleted} = False and {Res.rDate} = Date ( 2020,1,15)", {5, 7}},
+         "({Res.rDeleted} = False ) and {Groups.gID} = 2 and " + textDateTest + "2020,1,15)",
+         {7}},
+        {"verification by tour date",
+         "{Res.rDeleted} = False and {Res.rTourDate} = Date ( 2020,1,15)",
+         {3, 7}},
+        {"verification by entry date",
+         "{Res.rDeleted} = False and {Res.rDate} = Date ( 2020,1,15)",
+         {5, 7}},
         {"one reservation by number", "{Res.rID} = 5", {5}},
         {"empty formula selects every reservation", "", {1, 2, 3, 4, 5, 6, 7, 8}},
         // Forms beyond the windows' own, each through its general path.
-        {"names in any letter case", "{res.RTOURDATE} = Date (2020,1,15) and {AGENCY.aid} = 2", {3}},
-        {"a date rebuilt from other parts", "Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber({Res.rTourDate}[6 to 7]), 15) = Date(2020,1,15)", {2, 3, 4, 5, 7, 8}},
+        {"names in any letter case",
+         "{res.RTOURDATE} = Date (2020,1,15) and {AGENCY.aid} = 2",
+         {3}},
+        {"a date rebuilt from other parts",
+         "Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber({Res.rTourDate}[6 to 7]), 15) = "
+         "Date(2020,1,15)",
+         {2, 3, 4, 5, 7, 8}},
         {"a slice compared in double quotes", "{Res.rTourDate}[6 to 7] = \"02\"", {6}},
         {"one character of a text", "{Res.rName}[1] = 'E' or {Res.rName}[2 to 3] = 'ak'", {2, 5}},
         {"money against a decimal", "{Res.rTotal} > 45.4 and {Res.rTotal} < 46", {3}},
@@ -83,16 +106,19 @@ TEST_F(FormulaOnJanuary, everyFormFromTheReportWindowsSelectsExactlyItsReservati
         SCOPED_TRACE(c.form);
         CompiledFormula f;
         ASSERT_NO_THROW(f = FormulaCompiler().compile(c.formula)) << c.formula.toStdString();
-        EXPECT_EQ(selectedReservations(f.sql, f.params), c.expected) << c.formula.toStdString() << "\n" << f.sql.toStdString();
+        EXPECT_EQ(selectedReservations(f.sql, f.params), c.expected)
+            << c.formula.toStdString() << "\n"
+            << f.sql.toStdString();
     }
 }
 
-TEST_F(FormulaOnJanuary, textDateTestSelectsTheSameAsThePlainDateTestOnEveryDay) {
+TEST_P(FormulaOnJanuary, textDateTestSelectsTheSameAsThePlainDateTestOnEveryDay) {
     for (QDate d(2019, 12, 30); d <= QDate(2020, 2, 2); d = d.addDays(1)) {
         const QString ymd = QString("%1,%2,%3").arg(d.year()).arg(d.month()).arg(d.day());
         const auto text = FormulaCompiler().compile(textDateTest + ymd + ")");
         const auto plain = FormulaCompiler().compile("{Res.rTourDate} = Date (" + ymd + ")");
-        EXPECT_EQ(selectedReservations(text.sql, text.params), selectedReservations(plain.sql, plain.params))
+        EXPECT_EQ(selectedReservations(text.sql, text.params),
+                  selectedReservations(plain.sql, plain.params))
             << ymd.toStdString();
     }
 }
@@ -103,9 +129,10 @@ struct BadCase {
     int number;
 };
 
-TEST_F(FormulaOnJanuary, malformedFormulasGiveTheirNumberAndChangeNothing) {
+TEST_P(FormulaOnJanuary, malformedFormulasGiveTheirNumberAndChangeNothing) {
     const BadCase cases[] = {
-        {"unbalanced parenthesis", "({Res.rDeleted} = False and {Res.rID} = 1", rerr::FormulaSyntax},
+        {"unbalanced parenthesis", "({Res.rDeleted} = False and {Res.rID} = 1",
+         rerr::FormulaSyntax},
         {"closing parenthesis too many", "{Res.rID} = 1)", rerr::FormulaSyntax},
         {"unknown field", "{Res.rNothing} = 1", rerr::FormulaUnknownField},
         {"unknown table", "{Reservations.rID} = 1", rerr::FormulaUnknownField},
@@ -125,10 +152,14 @@ TEST_F(FormulaOnJanuary, malformedFormulasGiveTheirNumberAndChangeNothing) {
         {"a value that is no condition", "{Res.rID}", rerr::FormulaType},
         {"and between numbers", "1 and 2", rerr::FormulaType},
         {"less-than on booleans", "{Res.rDeleted} < True", rerr::FormulaType},
-        {"nesting too deep", QString(5000, u'(') + "True" + QString(5000, u')'), rerr::FormulaSyntax},
+        {"nesting too deep", QString(5000, u'(') + "True" + QString(5000, u')'),
+         rerr::FormulaSyntax},
         {"a bare word", "rDeleted = False", rerr::FormulaSyntax},
     };
-    const QVariant before = data::Database::scalar("SELECT count(*) FROM sqlite_master");
+    const QString tables = GetParam() == dalvoria::test::Engine::File
+                               ? "SELECT count(*) FROM sqlite_master"
+                               : "SELECT count(*) FROM information_schema.tables";
+    const QVariant before = data::Database::scalar(tables);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
@@ -137,11 +168,12 @@ TEST_F(FormulaOnJanuary, malformedFormulasGiveTheirNumberAndChangeNothing) {
             selectedReservations(f.sql, f.params);
         } catch (const ReportError& e) {
             EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
-            EXPECT_TRUE(e.description().startsWith("Error in formula at character ")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().startsWith("Error in formula at character "))
+                << e.description().toStdString();
         }
     }
     EXPECT_EQ(data::Database::scalar("SELECT count(*) FROM Res").toInt(), 8);
-    EXPECT_EQ(data::Database::scalar("SELECT count(*) FROM sqlite_master"), before);
+    EXPECT_EQ(data::Database::scalar(tables), before);
 }
 
 TEST(FormulaScope, aTableOutsideTheReportsDataIsRefused) {
@@ -157,7 +189,8 @@ TEST(FormulaScope, aTableOutsideTheReportsDataIsRefused) {
 }
 
 TEST(FormulaCompile, namedTablesUseTheSchemasSpelling) {
-    const auto f = FormulaCompiler().compile("{GROUPS.gid} = 1 and {agency.AiD} = 2 and {groups.GNAME} = 'x'");
+    const auto f =
+        FormulaCompiler().compile("{GROUPS.gid} = 1 and {agency.AiD} = 2 and {groups.GNAME} = 'x'");
     EXPECT_EQ(f.tables, QStringList({"Groups", "Agency"}));
     EXPECT_TRUE(f.sql.contains("Groups.gID")) << f.sql.toStdString();
     EXPECT_EQ(f.params, QVariantList({1, 2, "x"}));
@@ -201,8 +234,9 @@ TEST(FormulaQuote, namedFormulasAreReadInTheFormsTheWindowsWrite) {
         EXPECT_EQ(f.name, c.name);
         EXPECT_EQ(f.value, c.value);
     }
-    for (const QString bad : {"STRINGFIELD", "= 'x'", "STRING FIELD= 'x'", "STRINGFIELD= 'x' 'y'",
-                              "STRINGFIELD= 'open", "STRINGFIELD= 12", "STRINGFIELD= 'x'; DROP TABLE Res"}) {
+    for (const QString bad :
+         {"STRINGFIELD", "= 'x'", "STRING FIELD= 'x'", "STRINGFIELD= 'x' 'y'", "STRINGFIELD= 'open",
+          "STRINGFIELD= 12", "STRINGFIELD= 'x'; DROP TABLE Res"}) {
         try {
             parseNamedFormula(bad);
             ADD_FAILURE() << "accepted " << bad.toStdString();
@@ -211,5 +245,10 @@ TEST(FormulaQuote, namedFormulasAreReadInTheFormsTheWindowsWrite) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FormulaOnJanuary,
+                         ::testing::Values(dalvoria::test::Engine::File,
+                                           dalvoria::test::Engine::Server),
+                         [](const auto& info) { return dalvoria::test::engineName(info.param); });
 
 } // namespace

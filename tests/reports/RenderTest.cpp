@@ -1,6 +1,7 @@
 // Filling reports from the database through a report job: the text, PDF,
 // HTML and Excel outputs, pages, and the job's errors.
 #include "ReportFixture.h"
+#include "TestServer.h"
 #include "XlsReader.h"
 #include "data/Database.h"
 #include "reports/engine/FormulaText.h"
@@ -54,9 +55,10 @@ QString readText(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
-class ReportOnJanuary : public ::testing::Test {
+// On Tour.mdb and on a database on the test server alike.
+class ReportOnJanuary : public ::testing::TestWithParam<dalvoria::test::Engine> {
 protected:
-    TempDataDir dir;
+    dalvoria::test::EngineDataDir dir{GetParam()};
     ReportJob job;
 
     void SetUp() override {
@@ -82,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(ReportOnJanuary, textShowsHeaderGroupsDetailsAndTotals) {
+TEST_P(ReportOnJanuary, textShowsHeaderGroupsDetailsAndTotals) {
     const QString text = readText(runTo(ReportJob::FileFormat::Text, "out.txt"));
     // Each column as wide as its caption and its widest value.
     const QString expected = "                  Dalvoria Sightseeing\n"
@@ -110,7 +112,7 @@ TEST_F(ReportOnJanuary, textShowsHeaderGroupsDetailsAndTotals) {
     EXPECT_EQ(text.toStdString(), expected.toStdString());
 }
 
-TEST_F(ReportOnJanuary, pdfTextShowsTheHeadingAndTheTotals) {
+TEST_P(ReportOnJanuary, pdfTextShowsTheHeadingAndTheTotals) {
     job.setReportFile("psba.rpt");
     job.setFormula(namedFormulaText("STRINGFIELD", "From O'Hara's 1/1/2020 To 1/31/2020"));
     const QString pdf = runTo(ReportJob::FileFormat::Pdf, "psba.pdf");
@@ -126,7 +128,7 @@ TEST_F(ReportOnJanuary, pdfTextShowsTheHeadingAndTheTotals) {
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
 }
 
-TEST_F(ReportOnJanuary, htmlHoldsTheReportWithItsTextEscaped) {
+TEST_P(ReportOnJanuary, htmlHoldsTheReportWithItsTextEscaped) {
     job.setFormula(namedFormulaText("STRINGFIELD", "From <b>1/1</b> & on"));
     const QString html = readText(runTo(ReportJob::FileFormat::Html, "out.html"));
     for (const char* shown :
@@ -136,7 +138,7 @@ TEST_F(ReportOnJanuary, htmlHoldsTheReportWithItsTextEscaped) {
     EXPECT_FALSE(html.contains("<b>1/1</b>"));
 }
 
-TEST_F(ReportOnJanuary, excelHasAHeaderRowAndOneRowPerDetailLine) {
+TEST_P(ReportOnJanuary, excelHasAHeaderRowAndOneRowPerDetailLine) {
     const QJsonObject book = readXlsWithXlrd(runTo(ReportJob::FileFormat::Excel5, "every.xls"));
     ASSERT_FALSE(book.isEmpty());
     EXPECT_EQ(book["biff"].toInt(), 50);
@@ -184,7 +186,7 @@ TEST_F(ReportOnJanuary, excelHasAHeaderRowAndOneRowPerDetailLine) {
     }
 }
 
-TEST_F(ReportOnJanuary, manyLinesFillPagesEachWithItsHeader) {
+TEST_P(ReportOnJanuary, manyLinesFillPagesEachWithItsHeader) {
     dalvoria::data::Database::transaction([] {
         for (int i = 0; i < 150; ++i) {
             givenReservation({100 + i, "2020-01-02", "2020-01-10", i % 3 == 0 ? 2 : 1, false,
@@ -227,7 +229,7 @@ public:
     }
 };
 
-TEST_F(ReportOnJanuary, previewGoesToTheInstalledWindowWithItsPlacement) {
+TEST_P(ReportOnJanuary, previewGoesToTheInstalledWindowWithItsPlacement) {
     job.setDestination(ReportJob::Destination::Preview);
     ReportPresenter::install(nullptr);
     EXPECT_EQ(job.run(), rerr::NoPreview);
@@ -247,7 +249,7 @@ TEST_F(ReportOnJanuary, previewGoesToTheInstalledWindowWithItsPlacement) {
     EXPECT_EQ(presenter.report->recordCount, 4);
 }
 
-TEST_F(ReportOnJanuary, settingsStayBetweenRunsAndAFormulaIsReplacedByName) {
+TEST_P(ReportOnJanuary, settingsStayBetweenRunsAndAFormulaIsReplacedByName) {
     runTo(ReportJob::FileFormat::Text, "first.txt");
     job.setFormula("stringfield=  'Second'");
     job.setSelectionFormula("{Res.rID} = 5");
@@ -262,7 +264,7 @@ TEST_F(ReportOnJanuary, settingsStayBetweenRunsAndAFormulaIsReplacedByName) {
     EXPECT_EQ(job.reportFile(), "every.rpt");
 }
 
-TEST_F(ReportOnJanuary, eachFailureGivesItsNumberAndADescription) {
+TEST_P(ReportOnJanuary, eachFailureGivesItsNumberAndADescription) {
     QFile blocker(dir.file("afile"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -314,7 +316,7 @@ TEST_F(ReportOnJanuary, eachFailureGivesItsNumberAndADescription) {
     EXPECT_EQ(dalvoria::data::Database::scalar("SELECT count(*) FROM Res").toInt(), 8);
 }
 
-TEST_F(ReportOnJanuary, directPrintWithoutAPrinterIs20526AndPreviewStillWorks) {
+TEST_P(ReportOnJanuary, directPrintWithoutAPrinterIs20526AndPreviewStillWorks) {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer";
     job.setDestination(ReportJob::Destination::Printer);
@@ -327,5 +329,10 @@ TEST_F(ReportOnJanuary, directPrintWithoutAPrinterIs20526AndPreviewStillWorks) {
     job.setDestination(ReportJob::Destination::File);
     runTo(ReportJob::FileFormat::Pdf, "ok.pdf");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportOnJanuary,
+                         ::testing::Values(dalvoria::test::Engine::File,
+                                           dalvoria::test::Engine::Server),
+                         [](const auto& info) { return dalvoria::test::engineName(info.param); });
 
 } // namespace

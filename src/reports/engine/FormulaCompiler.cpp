@@ -38,12 +38,21 @@ struct Expr {
     QVariantList params;
     VType type = VType::Number;
     bool constant = false;
-    QVariant value; // the constant's value: bool, double, or QString for text, date and time
+    QVariant value;   // the constant's value: bool, double, or QString for text, date and time
     qint64 scale = 1; // 10000 for a money column, stored in ten-thousandths
+    // A condition in SQL (a comparison, AND, OR, NOT) rather than a stored
+    // yes/no or a constant 0/1: a server takes only conditions where one is
+    // due, so the others are tested against 0.
+    bool condition = false;
 };
 
+QString asCondition(const Expr& e) {
+    return e.condition ? e.sql : "(" + e.sql + " <> 0)";
+}
+
 [[noreturn]] void fail(int number, const FormulaNode& at, const QString& what) {
-    throw ReportError(number, QString("Error in formula at character %1: %2").arg(at.pos + 1).arg(what));
+    throw ReportError(number,
+                      QString("Error in formula at character %1: %2").arg(at.pos + 1).arg(what));
 }
 
 Expr constantOf(VType type, const QVariant& v) {
@@ -65,7 +74,9 @@ Expr constantOf(VType type, const QVariant& v) {
     return e;
 }
 
-bool isWhole(double d) { return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 2e9; }
+bool isWhole(double d) {
+    return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 2e9;
+}
 
 class Compiler {
 public:
@@ -94,7 +105,9 @@ public:
             Expr b = want(*n.args[1], VType::Boolean);
             Expr e;
             e.type = VType::Boolean;
-            e.sql = "(" + a.sql + (n.kind == FormulaNode::And ? " AND " : " OR ") + b.sql + ")";
+            e.condition = true;
+            e.sql = "(" + asCondition(a) + (n.kind == FormulaNode::And ? " AND " : " OR ") +
+                    asCondition(b) + ")";
             e.params = a.params + b.params;
             return e;
         }
@@ -104,7 +117,8 @@ public:
                 return constantOf(VType::Boolean, !a.value.toBool());
             Expr e;
             e.type = VType::Boolean;
-            e.sql = "(NOT " + a.sql + ")";
+            e.condition = true;
+            e.sql = "(NOT " + asCondition(a) + ")";
             e.params = a.params;
             return e;
         }
@@ -122,7 +136,8 @@ public:
     Expr want(const FormulaNode& n, VType type) {
         Expr e = compile(n);
         if (e.type != type)
-            fail(rerr::FormulaType, n, typeWord(type) + " is required here, not " + typeWord(e.type));
+            fail(rerr::FormulaType, n,
+                 typeWord(type) + " is required here, not " + typeWord(e.type));
         return e;
     }
 
@@ -133,12 +148,16 @@ private:
         const auto ref = resolveField(n.table, n.field);
         if (!ref) {
             if (canonicalTable(n.table).isEmpty())
-                fail(rerr::FormulaUnknownField, n, "the table '" + n.table + "' in {" + n.table + "." + n.field + "} does not exist");
-            fail(rerr::FormulaUnknownField, n, "the table '" + canonicalTable(n.table) + "' has no field '" + n.field + "'");
+                fail(rerr::FormulaUnknownField, n,
+                     "the table '" + n.table + "' in {" + n.table + "." + n.field +
+                         "} does not exist");
+            fail(rerr::FormulaUnknownField, n,
+                 "the table '" + canonicalTable(n.table) + "' has no field '" + n.field + "'");
         }
         if (!tables_.isEmpty() && !tables_.contains(ref->table))
             fail(rerr::FormulaUnknownField, n,
-                 "the table '" + ref->table + "' is not part of this report's data (it reads " + tables_.join(", ") + ")");
+                 "the table '" + ref->table + "' is not part of this report's data (it reads " +
+                     tables_.join(", ") + ")");
         if (!named.contains(ref->table))
             named << ref->table;
         Expr e;
@@ -184,7 +203,8 @@ private:
             return;
         auto scaleConstant = [](Expr& c, qint64 scale) {
             const qint64 raw = data::Money::fromDouble(c.value.toDouble()).raw();
-            c.params = {scale == data::Money::scale ? QVariant(raw) : QVariant(c.value.toDouble() * double(scale))};
+            c.params = {scale == data::Money::scale ? QVariant(raw)
+                                                    : QVariant(c.value.toDouble() * double(scale))};
             c.scale = scale;
         };
         if (b.constant && b.scale == 1)
@@ -210,7 +230,13 @@ private:
         static const char* ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
         Expr e;
         e.type = VType::Boolean;
-        e.sql = "(" + a.sql + ops[n.op] + b.sql + ")";
+        e.condition = true;
+        // A condition compared with a stored yes/no: both as 0/1.
+        auto truth = [](const Expr& x) {
+            return x.condition ? "(CASE WHEN " + x.sql + " THEN 1 ELSE 0 END)" : x.sql;
+        };
+        const bool mixed = a.type == VType::Boolean && a.condition != b.condition;
+        e.sql = "(" + (mixed ? truth(a) : a.sql) + ops[n.op] + (mixed ? truth(b) : b.sql) + ")";
         e.params = a.params + b.params;
         return e;
     }
@@ -220,21 +246,24 @@ private:
         Expr e = want(n, VType::Number);
         unscale(e);
         if (e.constant && (!isWhole(e.value.toDouble()) || e.value.toDouble() < 1))
-            fail(rerr::FormulaType, n, "a position in a string is a whole number from 1 on, not " + e.value.toString());
+            fail(rerr::FormulaType, n,
+                 "a position in a string is a whole number from 1 on, not " + e.value.toString());
         return e;
     }
 
     Expr slice(const FormulaNode& n) {
         Expr base = compile(*n.args[0]);
         if (base.type != VType::Text && base.type != VType::Date && base.type != VType::Time)
-            fail(rerr::FormulaType, *n.args[0], "a string is required here, not " + typeWord(base.type));
+            fail(rerr::FormulaType, *n.args[0],
+                 "a string is required here, not " + typeWord(base.type));
         Expr from = index(*n.args[1]);
         const bool range = n.args.size() > 2;
         Expr to = range ? index(*n.args[2]) : from;
         if (base.constant && from.constant && to.constant) {
             const int a = int(from.value.toDouble());
             const int b = int(to.value.toDouble());
-            return constantOf(VType::Text, b < a ? QString() : base.value.toString().mid(a - 1, b - a + 1));
+            return constantOf(VType::Text,
+                              b < a ? QString() : base.value.toString().mid(a - 1, b - a + 1));
         }
         Expr e;
         e.type = VType::Text;
@@ -248,7 +277,8 @@ private:
             e.params = base.params;
             e.params << a << len;
         } else {
-            e.sql = "substr(" + base.sql + ", " + from.sql + ", max(0, " + to.sql + " - " + from.sql + " + 1))";
+            e.sql = "substr(" + base.sql + ", " + from.sql + ", max(0, " + to.sql + " - " +
+                    from.sql + " + 1))";
             e.params = base.params + from.params + to.params + from.params;
         }
         return e;
@@ -256,13 +286,15 @@ private:
 
     // True when n is ToNumber ({date field}[from to to]); field gets its column.
     bool isDatePart(const FormulaNode& n, int from, int to, QString& field) {
-        if (n.kind != FormulaNode::Call || n.text.compare("ToNumber", Qt::CaseInsensitive) != 0 || n.args.size() != 1)
+        if (n.kind != FormulaNode::Call || n.text.compare("ToNumber", Qt::CaseInsensitive) != 0 ||
+            n.args.size() != 1)
             return false;
         const FormulaNode& s = *n.args[0];
         if (s.kind != FormulaNode::Slice || s.args.size() != 3)
             return false;
         const FormulaNode& f = *s.args[0];
-        if (f.kind != FormulaNode::Field || s.args[1]->kind != FormulaNode::Number || s.args[2]->kind != FormulaNode::Number)
+        if (f.kind != FormulaNode::Field || s.args[1]->kind != FormulaNode::Number ||
+            s.args[2]->kind != FormulaNode::Number)
             return false;
         if (s.args[1]->number != from || s.args[2]->number != to)
             return false;
@@ -281,12 +313,13 @@ private:
             const bool isDate = name == "date";
             if (n.args.size() != 3)
                 fail(rerr::FormulaSyntax, n,
-                     isDate ? "Date needs three numbers: year, month and day" : "Time needs three numbers: hour, minute and second");
+                     isDate ? "Date needs three numbers: year, month and day"
+                            : "Time needs three numbers: hour, minute and second");
             // The date rebuilt from the characters of a stored date is that
             // date: compare the column itself, which its index serves.
             QString same;
-            if (isDate && isDatePart(*n.args[0], 1, 4, same) && isDatePart(*n.args[1], 6, 7, same) &&
-                isDatePart(*n.args[2], 9, 10, same)) {
+            if (isDate && isDatePart(*n.args[0], 1, 4, same) &&
+                isDatePart(*n.args[1], 6, 7, same) && isDatePart(*n.args[2], 9, 10, same)) {
                 Expr e = compile(*n.args[0]->args[0]->args[0]);
                 return e;
             }
@@ -306,18 +339,20 @@ private:
                 if (isDate) {
                     const QDate d(x, y, z);
                     if (x < 1 || x > 9999 || !d.isValid())
-                        fail(rerr::FormulaType, n, QString("Date (%1, %2, %3) is not a valid date").arg(x).arg(y).arg(z));
+                        fail(rerr::FormulaType, n,
+                             QString("Date (%1, %2, %3) is not a valid date").arg(x).arg(y).arg(z));
                     return constantOf(VType::Date, d.toString("yyyy-MM-dd"));
                 }
                 const QTime t(x, y, z);
                 if (!t.isValid())
-                    fail(rerr::FormulaType, n, QString("Time (%1, %2, %3) is not a valid time").arg(x).arg(y).arg(z));
+                    fail(rerr::FormulaType, n,
+                         QString("Time (%1, %2, %3) is not a valid time").arg(x).arg(y).arg(z));
                 return constantOf(VType::Time, t.toString("HH:mm:ss"));
             }
             Expr e;
             e.type = isDate ? VType::Date : VType::Time;
-            e.sql = QString(isDate ? "printf('%04d-%02d-%02d', " : "printf('%02d:%02d:%02d', ") + parts[0].sql + ", " +
-                    parts[1].sql + ", " + parts[2].sql + ")";
+            e.sql = QString(isDate ? "printf('%04d-%02d-%02d', " : "printf('%02d:%02d:%02d', ") +
+                    parts[0].sql + ", " + parts[1].sql + ", " + parts[2].sql + ")";
             e.params = parts[0].params + parts[1].params + parts[2].params;
             return e;
         }
@@ -338,7 +373,8 @@ private:
                     bool ok = false;
                     const double d = a.value.toString().trimmed().toDouble(&ok);
                     if (!ok)
-                        fail(rerr::FormulaType, *n.args[0], "the string '" + a.value.toString() + "' is not a number");
+                        fail(rerr::FormulaType, *n.args[0],
+                             "the string '" + a.value.toString() + "' is not a number");
                     return constantOf(VType::Number, d);
                 }
                 Expr e;
@@ -348,7 +384,8 @@ private:
                 return e;
             }
             default:
-                fail(rerr::FormulaType, *n.args[0], "a string or a number is required here, not " + typeWord(a.type));
+                fail(rerr::FormulaType, *n.args[0],
+                     "a string or a number is required here, not " + typeWord(a.type));
             }
         }
         fail(rerr::FormulaSyntax, n, "'" + n.text + "' is not a known function");
@@ -370,9 +407,11 @@ CompiledFormula FormulaCompiler::compile(const FormulaNode& tree) const {
     Compiler c(tables_);
     Expr e = c.compile(tree);
     if (e.type != VType::Boolean)
-        fail(rerr::FormulaType, tree, "a selection formula must be a condition that is true or false, not " + typeWord(e.type));
+        fail(rerr::FormulaType, tree,
+             "a selection formula must be a condition that is true or false, not " +
+                 typeWord(e.type));
     CompiledFormula out;
-    out.sql = e.sql;
+    out.sql = asCondition(e);
     out.params = e.params;
     out.tables = c.named;
     return out;

@@ -39,27 +39,18 @@ class DataConnection {
 public:
     explicit DataConnection(const QString& path) {
         const QString abs = QFileInfo(path).absoluteFilePath();
-        if (data::Database::isOpen() && QFileInfo(data::Database::path()).canonicalFilePath() ==
-                                            QFileInfo(abs).canonicalFilePath()) {
+        if (data::Database::isOpenOn(abs)) {
             db_ = data::Database::connection();
             return;
         }
+        const QString name =
+            "dalvoria-report-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
         try {
-            data::Database::checkFile(abs);
+            db_ = data::Database::openReader(abs, name);
         } catch (const data::DbError& e) {
             throw ReportError(rerr::DataFile, "The data file cannot be opened: " + e.description());
         }
-        name_ = "dalvoria-report-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        db_ = QSqlDatabase::addDatabase("QSQLITE", name_);
-        db_.setDatabaseName(abs);
-        db_.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
-        if (!db_.open()) {
-            const QString why = db_.lastError().text();
-            close();
-            throw ReportError(
-                rerr::DataFile,
-                QString("The data file '%1' cannot be opened: %2").arg(native(abs), why));
-        }
+        name_ = name;
     }
     ~DataConnection() { close(); }
     QSqlDatabase db() const { return db_; }

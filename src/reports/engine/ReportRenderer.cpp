@@ -2,6 +2,7 @@
 
 #include "ReportError.h"
 #include "ValueFormat.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Money.h"
 
@@ -226,7 +227,7 @@ ReportError failedRead(const QSqlQuery& q) {
 // The company record's fields as the page header prints them.
 void readCompany(QSqlDatabase db, RenderedReport& r) {
     QSqlQuery q(db);
-    if (!q.exec("SELECT * FROM Company ORDER BY rowid LIMIT 1"))
+    if (!data::Database::prepare(q, "SELECT * FROM Company ORDER BY rowid LIMIT 1") || !q.exec())
         throw refusedQuery(q);
     if (q.next()) {
         const auto* table = data::Schema::instance().table("Company");
@@ -321,11 +322,9 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
     const QString sql = querySql(def, request.selection, &fields);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!data::Database::prepare(q, sql))
         throw refusedQuery(q);
-    const QVariantList params = def.whereCompiled.params + request.selection.params;
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+    data::Database::bind(q, def.whereCompiled.params + request.selection.params);
     if (!q.exec())
         throw refusedQuery(q);
 

@@ -1,0 +1,274 @@
+// The database on a PostgreSQL server: creating it, refusing bad input with
+// a message that names the server and never the password, the rewritten
+// SQL, ordering that agrees with the file's, and several clerks at once.
+
+#include "data/Server.h"
+
+#include "TestServer.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dalvoria::data;
+using dalvoria::test::Engine;
+using dalvoria::test::EngineDataDir;
+using dalvoria::test::TestServer;
+
+namespace {
+
+int errorOf(const std::function<void()>& fn, QString* message = nullptr) {
+    try {
+        fn();
+    } catch (const DbError& e) {
+        if (message)
+            *message = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(ServerSql, rewritesOnlyWhereTheServerDiffers) {
+    struct Case {
+        const char* file;
+        const char* server;
+    };
+    const Case cases[] = {
+        {"SELECT rID FROM Res WHERE rID > ? ORDER BY rID LIMIT 1",
+         "SELECT rID FROM Res WHERE rID > ? ORDER BY rID NULLS FIRST LIMIT 1"},
+        {"SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE DESC, hID DESC",
+         "SELECT * FROM Hotel ORDER BY dalvoria_fold(hName) COLLATE \"C\" DESC NULLS LAST, hID "
+         "DESC NULLS LAST"},
+        {"(hName COLLATE NOCASE = ? AND hID > ?) OR hName COLLATE NOCASE > ?",
+         "(dalvoria_fold(hName) COLLATE \"C\" = dalvoria_fold(?) AND hID > ?) OR "
+         "dalvoria_fold(hName) COLLATE \"C\" > dalvoria_fold(?)"},
+        {"trim(eLogin, ' ') = ? COLLATE NOCASE",
+         "dalvoria_fold(trim(eLogin, ' ')) = dalvoria_fold(?) COLLATE \"C\""},
+        {"UPDATE Hotel SET hPhone = ? WHERE hID = ? AND hName IS ? AND hFax IS NOT ?",
+         "UPDATE Hotel SET hPhone = ? WHERE hID = ? AND hName IS NOT DISTINCT FROM ? AND hFax IS "
+         "DISTINCT FROM ?"},
+        {"SELECT ifnull(r2Pax, 0) FROM Res2 WHERE r2Notes LIKE ? AND rName IS NULL",
+         "SELECT coalesce(r2Pax, 0) FROM Res2 WHERE r2Notes ILIKE ? AND rName IS NULL"},
+        {"SELECT 1 WHERE ? IS NULL", "SELECT 1 WHERE CAST(? AS text) IS NULL"},
+        {"INSERT OR IGNORE INTO arc.Res SELECT * FROM main.Res",
+         "INSERT INTO archive.Res SELECT * FROM public.Res ON CONFLICT DO NOTHING"},
+        // Quoted text is never rewritten.
+        {"SELECT 'a COLLATE NOCASE LIKE ifnull(' FROM Company",
+         "SELECT 'a COLLATE NOCASE LIKE ifnull(' FROM Company"},
+        // The report formulas' forms.
+        {"SELECT printf('%04d-%02d-%02d', ?, r2Pax + 1, ?), CAST(rName AS REAL), max(0, ? - 1), "
+         "max(rID) FROM Res",
+         "SELECT (lpad(CAST(CAST(? AS BIGINT) AS TEXT), 4, '0') || '-' || lpad(CAST(CAST(r2Pax + 1 "
+         "AS BIGINT) AS TEXT), 2, '0') || '-' || lpad(CAST(CAST(? AS BIGINT) AS TEXT), 2, '0')), "
+         "CAST(rName AS DOUBLE PRECISION), greatest(0, ? - 1), max(rID) FROM Res"},
+        {"SELECT count(*) FROM (SELECT 1 FROM Res ORDER BY rName COLLATE NOCASE) AS t",
+         "SELECT count(*) FROM (SELECT 1 FROM Res ORDER BY dalvoria_fold(rName) COLLATE \"C\" "
+         "NULLS FIRST) AS t"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(serverSql(c.file).toStdString(), std::string(c.server)) << c.file;
+}
+
+class ServerDir : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TestServer& server = TestServer::instance();
+    QStringList made;
+    QString freshDatabase() {
+        made << server.createDatabase();
+        return made.last();
+    }
+    bool iniWritten() const {
+        return QFile::exists(QDir(dir.path()).filePath(serverSettingsFileName));
+    }
+    void TearDown() override {
+        Database::close();
+        qunsetenv("PGPASSWORD");
+        for (const QString& d : made)
+            server.dropDatabase(d);
+    }
+};
+
+TEST_F(ServerDir, initCreatesTheSchemaAndTheIniWithoutPasswordAndRefusesADatabaseWithTables) {
+    const QString db = freshDatabase();
+    Database::createOnServer(dir.path(), server.url(db));
+    ASSERT_TRUE(iniWritten());
+    QFile ini(QDir(dir.path()).filePath(serverSettingsFileName));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("url=" + server.url(db).toUtf8()));
+    EXPECT_TRUE(Database::existsIn(dir.path()));
+
+    Database::open(QDir(dir.path()).filePath(mainFileName));
+    EXPECT_EQ(Database::rowCount("Company"), 1);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Sched1").toLongLong(), 0);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM archive.Res").toLongLong(), 0);
+    Database::close();
+
+    // A second init on the same database, from another folder: refused,
+    // nothing written.
+    QTemporaryDir other;
+    EXPECT_EQ(errorOf([&] { Database::createOnServer(other.path(), server.url(db)); }),
+              err::FileExists);
+    EXPECT_FALSE(QFile::exists(QDir(other.path()).filePath(serverSettingsFileName)));
+    // And a folder that already names a server.
+    EXPECT_EQ(errorOf([&] { Database::createOnServer(dir.path(), server.url(freshDatabase())); }),
+              err::FileExists);
+}
+
+TEST_F(ServerDir, badServersAreRefusedNamingTheServerNeverThePasswordAndWriteNothing) {
+    const QString db = freshDatabase();
+    struct Case {
+        const char* what;
+        QString url;
+        QByteArray password; // PGPASSWORD, empty: unset
+        int number;
+        QString mentions;
+    };
+    const QString missingSocket = "/tmp/dalvoria-no-such-server";
+    const Case cases[] = {
+        {"unreachable",
+         "postgresql:///" + db + "?host=" + missingSocket,
+         {},
+         err::CannotOpenFile,
+         missingSocket},
+        {"wrong password", server.url(db, "pwcheck"), "not-the-secret", err::CannotOpenFile,
+         "password is wrong or missing"},
+        {"no password",
+         server.url(db, "pwcheck"),
+         {},
+         err::CannotOpenFile,
+         "password is wrong or missing"},
+        {"password in the URL",
+         "postgresql://pwcheck:pwcheck-secret@/" + db + "?host=" + server.socketDir(),
+         {},
+         err::CannotOpenFile,
+         "holds a password"},
+        {"no such database",
+         server.url("nodatabasehere"),
+         {},
+         err::CannotOpenFile,
+         "no such database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.password.isEmpty())
+            qunsetenv("PGPASSWORD");
+        else
+            qputenv("PGPASSWORD", c.password);
+        QString message;
+        EXPECT_EQ(errorOf([&] { Database::createOnServer(dir.path(), c.url); }, &message),
+                  c.number);
+        EXPECT_TRUE(message.contains(c.mentions)) << qPrintable(message);
+        EXPECT_FALSE(message.contains("pwcheck-secret")) << qPrintable(message);
+        EXPECT_FALSE(message.contains("not-the-secret")) << qPrintable(message);
+        EXPECT_FALSE(iniWritten());
+    }
+    qunsetenv("PGPASSWORD");
+    // Nothing reached the database either.
+    Database::createOnServer(dir.path(), server.url(db));
+}
+
+TEST_F(ServerDir, theRightPasswordFromTheEnvironmentIsUsed) {
+    const QString db = freshDatabase();
+    qputenv("PGPASSWORD", "pwcheck-secret");
+    Database::createOnServer(dir.path(), server.url(db, "pwcheck"));
+    Database::open(QDir(dir.path()).filePath(mainFileName));
+    EXPECT_EQ(Database::rowCount("Company"), 1);
+}
+
+TEST_F(ServerDir, aDatabaseOfAnotherProgramIsRefusedUnchanged) {
+    const QString db = freshDatabase();
+    server.admin("CREATE TABLE invoices (id int)", db);
+    EXPECT_EQ(errorOf([&] { Database::createOnServer(dir.path(), server.url(db)); }),
+              err::FileExists);
+    EXPECT_FALSE(iniWritten());
+    // Pointed at it by hand: not ours, and left alone.
+    QFile ini(QDir(dir.path()).filePath(serverSettingsFileName));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[database]\nurl=" + server.url(db).toUtf8() + "\n");
+    ini.close();
+    QString message;
+    EXPECT_EQ(errorOf([&] { Database::open(QDir(dir.path()).filePath(mainFileName)); }, &message),
+              err::UnrecognizedDatabase);
+    EXPECT_TRUE(message.contains("not a Dalvoria database")) << qPrintable(message);
+    EXPECT_TRUE(message.contains(server.socketDir())) << qPrintable(message);
+    EXPECT_FALSE(Database::isOpen());
+}
+
+// --- both engines ------------------------------------------------------------
+
+class BothEngines : public ::testing::TestWithParam<Engine> {
+protected:
+    EngineDataDir dir{GetParam()};
+};
+
+TEST_P(BothEngines, widthsAndRequiredFieldsAreEnforcedByTheDatabaseItself) {
+    EXPECT_EQ(
+        errorOf([] { Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString(41, 'x')}); }),
+        err::ValueCannotBeStored);
+    EXPECT_EQ(errorOf([] {
+                  Database::exec("INSERT INTO Res (rDate, rTourDate) VALUES ('2026-01-01', "
+                                 "'2026-01-02')");
+              }),
+              err::RequiredFieldEmpty);
+    EXPECT_EQ(errorOf([] { Database::exec("INSERT INTO Hotel (hID) VALUES (1), (1)"); }),
+              err::DuplicateKey);
+    EXPECT_EQ(Database::rowCount("Hotel"), 0);
+}
+
+TEST_P(BothEngines, textIndexesOrderWithoutRegardToCaseInEveryAlphabetAlike) {
+    const QStringList names{"zeta", "Alpha", "ölberg", "ÖLBERG, ÄRNI", "Ärni",  "alpha", "a_b",
+                            "ab",   "AB",    "σίγμα",  "ΣΊΓΜΑ2",       "Émile", "emile", "Zürich"};
+    for (const QString& n : names)
+        Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {n});
+    Database::exec("INSERT INTO Hotel (hName) VALUES (NULL)");
+    Cursor c(Source::table("Hotel", "Name"));
+    QStringList order;
+    for (c.moveFirst(); !c.isEof(); c.moveNext())
+        order << (c.isNull("hName") ? "<null>" : c.value("hName").toString());
+    // Code point order of the folded names, equal names by key; no value
+    // first.
+    const QStringList expected{"<null>", "a_b",    "ab",           "AB",     "Alpha",
+                               "alpha",  "emile",  "zeta",         "Zürich", "Ärni",
+                               "Émile",  "ölberg", "ÖLBERG, ÄRNI", "σίγμα",  "ΣΊΓΜΑ2"};
+    EXPECT_EQ(order, expected);
+    // Backwards the same, reversed.
+    QStringList back;
+    for (c.moveLast(); !c.isBof(); c.movePrevious())
+        back.prepend(c.isNull("hName") ? "<null>" : c.value("hName").toString());
+    EXPECT_EQ(back, expected);
+    EXPECT_TRUE(c.seek("ÖLBERG"));
+    EXPECT_EQ(c.value("hName").toString(), "ölberg");
+    EXPECT_TRUE(c.findFirst("hName LIKE ?", {"%ärni%"}));
+    EXPECT_EQ(c.value("hName").toString(), "Ärni");
+}
+
+TEST_P(BothEngines, requeryShowsRecordsOfOthersAndAddedCountersStayUnique) {
+    Cursor mine(Source::table("Agency"));
+    EXPECT_EQ(mine.recordCount(), 0);
+    mine.addNew();
+    const qint64 first = mine.integer("AID");
+    mine.cancelUpdate();
+    // Another clerk stores one meanwhile: the number is not handed out twice.
+    Database::exec("INSERT INTO Agency (AID, AName) VALUES (?, 'Theirs')",
+                   {Database::reserveCounter("Agency")});
+    mine.addNew();
+    const qint64 second = mine.integer("AID");
+    mine.setValue("AName", "Mine");
+    ASSERT_TRUE(mine.updateRecord());
+    EXPECT_GT(second, first + 1);
+    mine.requery();
+    EXPECT_EQ(mine.recordCount(), 2);
+    EXPECT_EQ(Database::scalar("SELECT count(DISTINCT AID) FROM Agency").toLongLong(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(Engine::File, Engine::Server),
+                         [](const auto& info) { return dalvoria::test::engineName(info.param); });
+
+} // namespace

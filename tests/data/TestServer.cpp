@@ -1,0 +1,150 @@
+#include "TestServer.h"
+
+#include "data/Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace dalvoria::test {
+
+namespace {
+
+bool running(const QString& dir) {
+    return QFileInfo::exists(QDir(dir).filePath(".s.PGSQL.5432"));
+}
+
+void runScript(const QString& action, const QString& dir) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(DALVORIA_TEST_SERVER_SCRIPT, {action, dir});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("scripts/test-server %s failed: %s", qPrintable(action), p.readAll().constData());
+}
+
+} // namespace
+
+TestServer& TestServer::instance() {
+    static TestServer s;
+    return s;
+}
+
+TestServer::TestServer() {
+    const QString shared = qEnvironmentVariable("DALVORIA_TEST_PGHOST");
+    if (!shared.isEmpty() && running(shared)) {
+        socketDir_ = shared;
+        return;
+    }
+    // A short path: the socket's name must fit in 107 bytes.
+    own_ = std::make_unique<QTemporaryDir>("/tmp/dalvoria-pg-XXXXXX");
+    own_->setAutoRemove(false); // the script removes it, owned by another user
+    socketDir_ = own_->path() + "/c";
+    runScript("start", socketDir_);
+}
+
+TestServer::~TestServer() {
+    if (own_) {
+        runScript("stop", socketDir_);
+        QDir().rmdir(own_->path());
+    }
+}
+
+QString TestServer::url(const QString& database, const QString& user) const {
+    QString u = "postgresql:///" + database + "?host=" + socketDir_;
+    u += "&user=" + (user.isEmpty() ? QString("dalvoria") : user);
+    return u;
+}
+
+void TestServer::admin(const QString& sql, const QString& database) {
+    const QString name = "test-admin-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        db.setConnectOptions(
+            QString("host=%1 dbname=%2 user=dalvoria")
+                .arg(socketDir_, database.isEmpty() ? QString("postgres") : database));
+        EXPECT_TRUE(db.open()) << qPrintable(db.lastError().text());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << qPrintable(sql) << ": " << qPrintable(q.lastError().text());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString TestServer::createDatabase() {
+    static QAtomicInt n;
+    const QString name = QString("t%1_%2_%3")
+                             .arg(::getpid())
+                             .arg(n.fetchAndAddRelaxed(1))
+                             .arg(QUuid::createUuid().toString(QUuid::Id128).left(6));
+    admin("CREATE DATABASE " + name + " TEMPLATE template0");
+    return name;
+}
+
+void TestServer::dropDatabase(const QString& name) {
+    admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+}
+
+EngineDataDir::EngineDataDir(Engine engine, bool open) : engine_(engine) {
+    if (engine == Engine::Server) {
+        database_ = TestServer::instance().createDatabase();
+        data::Database::createOnServer(dir_.path(), serverUrl());
+    } else {
+        data::Database::createFresh(dir_.path());
+    }
+    if (open)
+        data::Database::open(mainFile());
+}
+
+EngineDataDir::~EngineDataDir() {
+    data::Database::close();
+    if (!database_.isEmpty())
+        TestServer::instance().dropDatabase(database_);
+}
+
+QString EngineDataDir::mainFile() const {
+    return dir_.filePath(data::mainFileName);
+}
+
+QString EngineDataDir::serverUrl() const {
+    return database_.isEmpty() ? QString() : TestServer::instance().url(database_);
+}
+
+bool execAsOtherUser(const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    {
+        const QString path = data::Database::path();
+        const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
+        QSqlDatabase db;
+        if (server) {
+            db = QSqlDatabase::addDatabase("QPSQL", "other-user");
+            data::openServerConnection(db, *server);
+        } else {
+            db = QSqlDatabase::addDatabase("QSQLITE", "other-user");
+            db.setDatabaseName(path);
+            db.open();
+        }
+        QSqlQuery q(db);
+        ok = data::Database::prepare(q, sql);
+        data::Database::bind(q, params);
+        ok = ok && q.exec();
+        EXPECT_TRUE(ok) << qPrintable(q.lastError().text());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other-user");
+    return ok;
+}
+
+std::string engineName(Engine e) {
+    return e == Engine::File ? "File" : "Server";
+}
+
+} // namespace dalvoria::test
