@@ -215,7 +215,7 @@ void refuseNonEmpty(QSqlDatabase& db, const QString& prefix, const QString& wher
         // replaces.
         if (rows > (t.name == QLatin1String("Company") && prefix.isEmpty() ? 1 : 0))
             throw DbError(err::FileExists,
-                          QString("The target %1 already holds records (table %2%3). A transfer "
+                          QString("The target (%1) already holds records (table %2%3). A transfer "
                                   "goes only into an empty database; nothing was changed.")
                               .arg(where, prefix, t.name));
     }
