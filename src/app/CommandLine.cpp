@@ -3,6 +3,7 @@
 #include "InitCommand.h"
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "data/Transfer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -74,6 +75,8 @@ QString programHelp(const QCommandLineParser& p) {
             "program runs.\n"
             "  restore   Put a backup in place of the data directory's database files.\n"
             "  check     Check the database files for damage.\n"
+            "  transfer  Copy the whole database into an empty data directory of either kind\n"
+            "            (file to server, server to file).\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
     return text;
 }
@@ -81,7 +84,7 @@ QString programHelp(const QCommandLineParser& p) {
 } // namespace
 
 QStringList commandNames() {
-    return {"init", "report", "backup", "restore", "check"};
+    return {"init", "report", "backup", "restore", "check", "transfer"};
 }
 
 QString commandHelp(const QString& usage, const QString& parserHelp) {
@@ -100,6 +103,8 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
         return runRestoreCommand(args, out, err);
     if (command == "check")
         return runCheckCommand(args, out, err);
+    if (command == "transfer")
+        return runTransferCommand(args, out, err);
 
     QCommandLineParser p;
     p.setApplicationDescription(programDescription);
@@ -187,6 +192,37 @@ int runRestoreCommand(const QStringList& args, QTextStream& out, QTextStream& er
         return 1;
     } catch (const data::BackupError& e) {
         err << "dalvoria restore: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+int runTransferCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Copies every table of the data directory FROM (Tour.mdb and Tour_arc.mdb, or the server "
+        "its dalvoria.ini names) into TO, with the counters' next values, in one transaction, "
+        "then compares each table's row count and checksum. TO must be empty: a new or empty "
+        "folder (the files are made), or a folder made by \"dalvoria init --server\" whose "
+        "database holds no records yet.");
+    p.addOption({"from", "The data directory to copy.", "DIR"});
+    p.addOption({"to", "The empty data directory to copy into.", "DIR"});
+    const QString usage = "dalvoria transfer --from DIR --to DIR2";
+    if (const int code = parseCommand(p, args, "transfer", usage, {}, out, err); code >= 0)
+        return code;
+    if (p.value("from").isEmpty() || p.value("to").isEmpty()) {
+        err << "dalvoria transfer: give both --from and --to.\n";
+        return 2;
+    }
+    try {
+        const auto tables = data::transferData(p.value("from"), p.value("to"));
+        for (const auto& t : tables)
+            out << t.name << ": " << t.rows << " rows, checksum " << t.checksum.left(16)
+                << " matches\n";
+        out << "Transferred into " << QDir::toNativeSeparators(QDir(p.value("to")).absolutePath())
+            << "\n";
+        return 0;
+    } catch (const data::DbError& e) {
+        err << "dalvoria transfer: error " << e.numbered() << "\n";
         return 1;
     }
 }

@@ -10,6 +10,7 @@
 //   dalvoria backup [--data-dir DIR] DEST
 //   dalvoria restore [--data-dir DIR] [--replace] SRC
 //   dalvoria check [--data-dir DIR]
+//   dalvoria transfer --from DIR --to DIR2
 //
 // Messages go to standard output, faults to standard error. Exit codes:
 // 0 done, 1 the command failed, 2 a usage fault.
@@ -35,6 +36,7 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
 int runBackupCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runRestoreCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int runTransferCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // A command's --help: "Usage: USAGE" in place of the first line of the
 // parser's own help text (which names the program by its full path).

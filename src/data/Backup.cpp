@@ -340,6 +340,11 @@ void renameOrThrow(const QString& from, const QString& to) {
 QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
                                   const BackupProgress& progress) {
     const QDir data(dataDir);
+    if (QFileInfo::exists(data.filePath(serverSettingsFileName)) &&
+        !QFileInfo::exists(data.filePath(mainFileName)))
+        throw BackupError(QString("The data of '%1' is on a PostgreSQL server: back it up with "
+                                  "pg_dump, or take a file copy with \"dalvoria transfer\".")
+                              .arg(native(dataDir)));
     if (!QFileInfo(data.filePath(mainFileName)).isFile())
         throw BackupError(QString("There is no %1 in '%2': nothing to back up.")
                               .arg(mainFileName, native(dataDir)));

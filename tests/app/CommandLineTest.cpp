@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"-h"}, "Usage: dalvoria [COMMAND] [OPTIONS]"},
         HelpCase{
             {"init", "--help"},
-            "Usage: dalvoria init [--data-dir DIR] [--sample] [--supervisor LOGIN] [--name NAME]"},
+            "Usage: dalvoria init [--data-dir DIR] [--server URL] [--sample] [--supervisor LOGIN] "
+            "[--name NAME]"},
+        HelpCase{{"transfer", "--help"}, "Usage: dalvoria transfer --from DIR --to DIR2"},
         HelpCase{{"report", "--help"},
                  "Usage: dalvoria report FILE.rpt [--data-dir DIR] [--formula TEXT] [--set "
                  "NAME=TEXT ...]"},
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, helpListsEveryCommandOnALineOfItsOwn) {
     const Outcome r = dalvoria({"--help"});
-    for (const char* command : {"init", "report", "backup", "restore", "check", "(none)"}) {
+    for (const char* command :
+         {"init", "report", "backup", "restore", "check", "transfer", "(none)"}) {
         bool found = false;
         for (const QString& line : r.out.split('\n'))
             found = found || line.startsWith(QString("  ") + command + " ");
@@ -115,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{{"backup"}, "name the DEST folder"},
                       FaultCase{{"restore", "a", "b"}, "unexpected argument b"},
                       FaultCase{{"check", "x"}, "unexpected argument x"},
+                      FaultCase{{"transfer", "--from", "x"}, "give both --from and --to"},
                       FaultCase{{"report", "x.rpt"}, "give exactly one of"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         return "case" + std::to_string(info.index);

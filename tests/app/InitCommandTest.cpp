@@ -1,5 +1,6 @@
 #include "app/InitCommand.h"
 
+#include "TestServer.h"
 #include "data/Database.h"
 #include "ui/Password.h"
 
@@ -131,6 +132,56 @@ TEST_F(InitCommandTest, unknownOptionIsAUsageFault) {
     const InitRun r = init({"--supervisr", "boss"}, "secret\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_FALSE(QFile::exists(mainFile()));
+}
+
+} // namespace
+
+namespace {
+
+// The same command keeping the data on a server: the schema there, the
+// settings file here, the supervisor and sample stored on the server; a
+// server that cannot be used is named, exits non-zero and writes nothing.
+TEST_F(InitCommandTest, serverDataDirectoriesAreMadeOnAnEmptyDatabaseOnly) {
+    auto& server = test::TestServer::instance();
+    const QString db = server.createDatabase();
+    const InitRun r =
+        init({"--server", server.url(db), "--sample", "--supervisor", "boss"}, "secret\n");
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains("Created the tables on the PostgreSQL server")) << qPrintable(r.out);
+    EXPECT_FALSE(QFile::exists(mainFile()));
+    EXPECT_TRUE(employee("eLogin").contains("BOSS"));
+    Database::open(mainFile());
+    EXPECT_GT(Database::rowCount("Res"), 0);
+    Database::close();
+
+    QTemporaryDir second;
+    const struct {
+        const char* what;
+        QString url;
+        const char* says;
+    } cases[] = {
+        {"a database with tables", server.url(db), "already holds tables"},
+        {"no server there", "postgresql:///x?host=/tmp/dalvoria-no-server-here",
+         "/tmp/dalvoria-no-server-here"},
+        {"a password in the URL", "postgresql://u:hunter2@localhost/x", "holds a password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString out;
+        QString err;
+        QString none;
+        QTextStream in(&none);
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const int code = app::runInitCommand(
+            {"dalvoria", "init", "--data-dir", second.path(), "--server", c.url}, in, o, e, false);
+        e.flush();
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(err.contains(c.says)) << qPrintable(err);
+        EXPECT_FALSE(err.contains("hunter2")) << qPrintable(err);
+        EXPECT_TRUE(QDir(second.path()).isEmpty());
+    }
+    server.dropDatabase(db);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -45,6 +46,12 @@ TestServer::TestServer() {
     // A short path: the socket's name must fit in 107 bytes.
     own_ = std::make_unique<QTemporaryDir>("/tmp/dalvoria-pg-XXXXXX");
     own_->setAutoRemove(false); // the script removes it, owned by another user
+    // The server may run as another user (as root, the script uses nobody),
+    // who must reach the folder inside.
+    QFile::setPermissions(own_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::ExeOther);
     socketDir_ = own_->path() + "/c";
     runScript("start", socketDir_);
 }

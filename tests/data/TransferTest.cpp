@@ -1,0 +1,99 @@
+// Moving a whole database between the kinds of data directory: file to
+// server and back, keys, counters and archive included, verified; a target
+// that is not empty is refused untouched.
+
+#include "data/Transfer.h"
+
+#include "TestServer.h"
+#include "data/Database.h"
+#include "data/SampleData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dalvoria::data;
+using dalvoria::test::TestServer;
+
+namespace {
+
+class TransferTest : public ::testing::Test {
+protected:
+    QTemporaryDir fileDir, serverDir, backDir;
+    QStringList made;
+
+    void SetUp() override {
+        Database::createFresh(fileDir.path());
+        Database::open(QDir(fileDir.path()).filePath(mainFileName));
+        SampleOptions o;
+        o.reservations = 120;
+        o.around = QDate(2026, 6, 1);
+        writeSampleData(o);
+        // Something in the archive, and a burnt counter past the last key.
+        Database::appendToArchive("Res", "rID <= 5");
+        Database::appendToArchive("Res2", "r2Link <= 5");
+        Database::exec("DELETE FROM Res2 WHERE r2Link <= 5");
+        Database::exec("DELETE FROM Res WHERE rID <= 5");
+        burnt = Database::reserveCounter("Res");
+        Database::close();
+        made << TestServer::instance().createDatabase();
+        Database::createOnServer(serverDir.path(), TestServer::instance().url(made.last()));
+    }
+    void TearDown() override {
+        Database::close();
+        for (const QString& d : made)
+            TestServer::instance().dropDatabase(d);
+    }
+    qint64 burnt = 0;
+};
+
+TEST_F(TransferTest, fileToServerAndBackKeepsEveryRowCounterAndArchive) {
+    const auto up = transferData(fileDir.path(), serverDir.path());
+    const auto down = transferData(serverDir.path(), backDir.path());
+    ASSERT_EQ(up.size(), down.size());
+    qint64 reservations = 0;
+    for (size_t i = 0; i < up.size(); ++i) {
+        SCOPED_TRACE(up[i].name.toStdString());
+        EXPECT_EQ(up[i].name, down[i].name);
+        EXPECT_EQ(up[i].rows, down[i].rows);
+        EXPECT_EQ(up[i].checksum, down[i].checksum);
+        if (up[i].name == "Res")
+            reservations = up[i].rows;
+        if (up[i].name == "archive.Res") {
+            EXPECT_EQ(up[i].rows, 5);
+        }
+    }
+    EXPECT_EQ(reservations, 115);
+    // Each copy goes on counting past the number the source had burnt.
+    for (const QString& dir : {serverDir.path(), backDir.path()}) {
+        Database::open(QDir(dir).filePath(mainFileName));
+        EXPECT_EQ(Database::rowCount("Res"), 115) << qPrintable(dir);
+        EXPECT_EQ(Database::reserveCounter("Res"), burnt + 1) << qPrintable(dir);
+        EXPECT_EQ(Database::scalar("SELECT count(*) FROM Company").toInt(), 1);
+        Database::close();
+    }
+    EXPECT_TRUE(QFile::exists(QDir(backDir.path()).filePath(archiveFileName)));
+}
+
+TEST_F(TransferTest, aTargetThatIsNotEmptyIsRefusedAndLeftAsItWas) {
+    transferData(fileDir.path(), serverDir.path());
+    // Into the same server again, and onto the file's own folder's kin.
+    QTemporaryDir again;
+    auto numberOf = [](const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const DbError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(numberOf([&] { transferData(fileDir.path(), serverDir.path()); }), err::FileExists);
+    EXPECT_EQ(numberOf([&] { transferData(serverDir.path(), fileDir.path()); }), err::FileExists);
+    Database::open(QDir(serverDir.path()).filePath(mainFileName));
+    EXPECT_EQ(Database::rowCount("Res"), 115);
+    Database::close();
+    EXPECT_FALSE(QFile::exists(QDir(fileDir.path()).filePath(QString(mainFileName) + ".transfer")));
+}
+
+} // namespace
