@@ -85,8 +85,9 @@ protected:
         QTest::mouseClick(main->bRes, Qt::LeftButton);
         fRes* res = fRes::instance();
         EXPECT_NE(res, nullptr);
-        if (res)
+        if (res) {
             EXPECT_TRUE(ui::showAndActivate(res));
+        }
         return res;
     }
     static reference::fAgent* shownAgentEditor() {
