@@ -905,8 +905,7 @@ QString Cursor::index() const {
 
 bool Cursor::seek(const QVariant& keyValue) {
     if (!d->keyset || d->src.index.isEmpty())
-        throw DbError(err::NoIndex,
-                      "Seek needs a current index, and none is set.");
+        throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
     const IndexDef* idx = d->table->index(d->src.index);
     const FieldDef* f = d->table->field(idx->field);
     if (!d->leave(Action::Find))
@@ -1141,10 +1140,9 @@ SaveOutcome Cursor::Impl::store() {
             const bool empty =
                 i < 0 ? adding : (valueAfter(i).isNull() || !valueAfter(i).isValid());
             if (empty && (adding || (i >= 0 && stored.count(i))))
-                throw DbError(
-                    err::RequiredFieldEmpty,
-                    QString("The field '%1.%2' is required: enter a value in it.")
-                        .arg(t->name, f.name));
+                throw DbError(err::RequiredFieldEmpty,
+                              QString("The field '%1.%2' is required: enter a value in it.")
+                                  .arg(t->name, f.name));
         }
     };
 

@@ -1,5 +1,6 @@
-#include "TempDataDir.h"
 #include "data/Cursor.h"
+
+#include "TempDataDir.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 
@@ -18,9 +19,11 @@ protected:
         Database::exec("INSERT INTO Agency (AName) VALUES (?)", {name});
         return Database::scalar("SELECT max(AID) FROM Agency").toLongLong();
     }
-    qint64 givenReservation(const QString& name, const QString& tourDate = "2026-12-15", qint64 agency = 1) {
-        Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', ?, ?, ?)",
-                       {tourDate, agency, name});
+    qint64 givenReservation(const QString& name, const QString& tourDate = "2026-12-15",
+                            qint64 agency = 1) {
+        Database::exec(
+            "INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES ('2026-12-01', ?, ?, ?)",
+            {tourDate, agency, name});
         return Database::scalar("SELECT max(rID) FROM Res").toLongLong();
     }
     void givenLine(qint64 res, int pax) {
@@ -51,10 +54,13 @@ TEST_F(CursorTest, everyTextWidthIsEnforcedWith3426) {
             c.setValue(f.name, QString(f.width, 'x'));
             EXPECT_NO_THROW(c.update()) << qPrintable(t.name + "." + f.name);
             c.setValue(f.name, QString(f.width + 1, 'y'));
-            EXPECT_EQ(errorOf([&] { c.update(); }), err::ValueCannotBeStored) << qPrintable(t.name + "." + f.name);
-            EXPECT_EQ(c.value(f.name).toString(), QString(f.width + 1, 'y')) << "typed value stays pending";
+            EXPECT_EQ(errorOf([&] { c.update(); }), err::ValueCannotBeStored)
+                << qPrintable(t.name + "." + f.name);
+            EXPECT_EQ(c.value(f.name).toString(), QString(f.width + 1, 'y'))
+                << "typed value stays pending";
             c.cancelUpdate();
-            EXPECT_EQ(c.value(f.name).toString(), QString(f.width, 'x')) << "stored value unchanged";
+            EXPECT_EQ(c.value(f.name).toString(), QString(f.width, 'x'))
+                << "stored value unchanged";
         }
     }
 }
@@ -66,7 +72,7 @@ TEST_F(CursorTest, valuesOfTheWrongTypeAreRefusedWith3426) {
         const char* field;
         QVariant value;
     } cases[] = {{"rTotal", "12 dollars"}, {"rPickupPax", "three"}, {"rTourDate", "02/30/26"},
-                 {"rAgency", "x"},         {"rDeleted", "maybe"},  {"rPickupPax", 1.5}};
+                 {"rAgency", "x"},         {"rDeleted", "maybe"},   {"rPickupPax", 1.5}};
     for (const auto& c : cases) {
         Cursor res(Source::table("Res"));
         ASSERT_TRUE(res.findFirst("rID = ?", {id}));
@@ -133,7 +139,8 @@ TEST_F(CursorTest, newCounterIsReadableBeforeSaveKeptOnSaveAndNeverReused) {
     Cursor again(Source::table("Res"));
     again.addNew();
     EXPECT_EQ(again.integer("rID"), reserved + 2);
-    EXPECT_EQ(givenReservation("Raw insert"), reserved + 3) << "plain inserts respect reserved numbers";
+    EXPECT_EQ(givenReservation("Raw insert"), reserved + 3)
+        << "plain inserts respect reserved numbers";
 }
 
 TEST_F(CursorTest, deletingReservationsLeavesTheirLines) {
@@ -149,7 +156,8 @@ TEST_F(CursorTest, deletingReservationsLeavesTheirLines) {
 
 TEST_F(CursorTest, seekOnNameReachesTheFirstOfEqualNamesWithoutRegardToCase) {
     for (const char* n : {"Beach Inn", "Hilton", "hilton", "Zed"})
-        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {n, QString(n) + " phone"});
+        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                       {n, QString(n) + " phone"});
     Cursor hotel(Source::table("Hotel"));
     hotel.setIndex("name");
     EXPECT_TRUE(hotel.seek("HILTON"));
@@ -169,7 +177,8 @@ TEST_F(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
     givenReservation("Cara", "2026-01-03");
     givenReservation("anna", "2026-01-01");
     givenReservation("Bob", "2026-01-02");
-    Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency) VALUES ('2026-01-01', '2026-01-05', 1)");
+    Database::exec(
+        "INSERT INTO Res (rDate, rTourDate, rAgency) VALUES ('2026-01-01', '2026-01-05', 1)");
     givenReservation("Anna", "2026-01-04");
     Cursor res(Source::table("Res", "Name"));
     QStringList forward, backward;
@@ -218,7 +227,8 @@ TEST_F(CursorTest, positionsBookmarksAndFinds) {
 TEST_F(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
     Database::transaction([] {
         for (int i = 0; i < 2500; ++i)
-            Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("H%1").arg(i, 4, 10, QChar('0'))});
+            Database::exec("INSERT INTO Hotel (hName) VALUES (?)",
+                           {QString("H%1").arg(i, 4, 10, QChar('0'))});
     });
     Cursor hotels(Source::table("Hotel", "Name"));
     for (int target : {10, 2400, 0, 2499}) {
@@ -231,7 +241,8 @@ TEST_F(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
     EXPECT_EQ(hotels.absolutePosition(), 10);
     hotels.setValue("hName", "H2450x");
     hotels.update();
-    EXPECT_EQ(hotels.absolutePosition(), 2450) << "a record that moved in the order is counted again";
+    EXPECT_EQ(hotels.absolutePosition(), 2450)
+        << "a record that moved in the order is counted again";
 }
 
 TEST_F(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys) {
@@ -244,7 +255,8 @@ TEST_F(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys)
     });
     Cursor hotels(Source::table("Hotel"));
     for (qint64 key : {1, 2, 300, 1200, 1600, 2500, 2999, 3000}) {
-        const qint64 expected = Database::scalar("SELECT count(*) FROM Hotel WHERE hID < ?", {key}).toLongLong();
+        const qint64 expected =
+            Database::scalar("SELECT count(*) FROM Hotel WHERE hID < ?", {key}).toLongLong();
         ASSERT_TRUE(hotels.findFirst("hID = ?", {key})) << key;
         EXPECT_EQ(hotels.absolutePosition(), expected) << key;
     }
@@ -253,7 +265,8 @@ TEST_F(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys)
 TEST_F(CursorTest, countBelowALimitAndCountsOfKeyRanges) {
     Database::transaction([] {
         for (int i = 0; i < 50; ++i)
-            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {QString("H%1").arg(i), i % 2 ? "odd" : "even"});
+            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                           {QString("H%1").arg(i), i % 2 ? "odd" : "even"});
     });
     Cursor odd(Source::filtered("Hotel", "hPhone = ?", {"odd"}));
     EXPECT_FALSE(odd.isRecordCountKnown());
@@ -347,19 +360,22 @@ TEST_F(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
     EXPECT_EQ(pax, 4);
     EXPECT_EQ(errorOf([] { Cursor c(Source::table("NoSuchTable")); }), err::NoSuchTable);
     EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Nowhere")); }), err::NoSuchTable);
-    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }), err::SyntaxError);
+    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }),
+              err::SyntaxError);
 }
 
 TEST_F(CursorTest, sqlCursorReadsTypesAndWritesBackToItsTable) {
     Database::exec("INSERT INTO Special (sTour, sName, sPrice) VALUES (1, 'Adult', 455000)");
-    Database::exec("INSERT INTO Special (sTour, sName, sPrice, sExtinct) VALUES (1, 'Old', 10000, 1)");
+    Database::exec(
+        "INSERT INTO Special (sTour, sName, sPrice, sExtinct) VALUES (1, 'Old', 10000, 1)");
     Cursor specials(Source::sql("SELECT * FROM special WHERE (sExtinct = 0) AND  sTour = ?", {1}));
     ASSERT_EQ(specials.recordCount(), 1);
     EXPECT_EQ(specials.money("sPrice"), Money::fromRaw(455000));
     EXPECT_EQ(specials.text("sPrice"), "$45.50");
     specials.setValue("sPrice", "$50.25");
     specials.update();
-    EXPECT_EQ(Database::scalar("SELECT sPrice FROM Special WHERE sName = 'Adult'").toLongLong(), 502500);
+    EXPECT_EQ(Database::scalar("SELECT sPrice FROM Special WHERE sName = 'Adult'").toLongLong(),
+              502500);
     specials.addNew();
     specials.setValue("sName", "Child");
     specials.setValue("sTour", 1);
@@ -379,9 +395,12 @@ TEST_F(CursorTest, savedQueriesJoinAndLeaveOutCancelledReservations) {
     const qint64 cancelled = givenReservation("Cancelled");
     Database::exec("UPDATE Res SET rDeleted = 1 WHERE rID = ?", {cancelled});
     for (qint64 r : {kept, cancelled})
-        Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax, r2Comm) VALUES (?, 1, 1, 2, 50000)", {r});
+        Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax, r2Comm) VALUES (?, 1, "
+                       "1, 2, 50000)",
+                       {r});
     Database::exec("UPDATE Res2 SET r2CommPaid = 1 WHERE r2ID = 1");
-    Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax) VALUES (?, 1, 1, 4)", {kept});
+    Database::exec("INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Pax) VALUES (?, 1, 1, 4)",
+                   {kept});
     Cursor sched(Source::filtered("Sched1", "rTourDate = ?", {"2026-12-15"}));
     EXPECT_EQ(sched.recordCount(), 2);
     EXPECT_EQ(sched.text("tName"), "Island");
