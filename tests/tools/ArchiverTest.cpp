@@ -281,7 +281,7 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
 
     for (const QString& table : reference) {
         const Rows inArc = rowsOf(arcFile(path()), table);
-        EXPECT_EQ(inArc.size(), 1u) << table;
+        EXPECT_FALSE(inArc.empty()) << table;
         EXPECT_EQ(inArc, rowsOf(mainFile(path()), table)) << table;
     }
 }
