@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +68,8 @@ FreezeWatch::FreezeWatch() {
     QObject::connect(&tick_, &QTimer::timeout, [this] {
         const qint64 now = clock_.nsecsElapsed();
         if (qEnvironmentVariableIsSet("FREEZE_TRACE") && now - last_ > 50'000'000)
-            std::fprintf(stderr, "gap %.0f ms at %.0f ms\n", double(now - last_) / 1e6, double(last_) / 1e6);
+            std::fprintf(stderr, "gap %.0f ms at %.0f ms\n", double(now - last_) / 1e6,
+                         double(last_) / 1e6);
         longest_ = std::max(longest_, now - last_);
         last_ = now;
     });

@@ -177,16 +177,16 @@ void BM_OpenAndJumpFreeze(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<fRes> w;
         bool jumped = false;
-        longest = std::max(longest, watch.runUntil(
-                                        [&] {
-                                            w.reset(openOnLast());
-                                            QTimer::singleShot(0, [&] {
-                                                w->reservationCursor().findFirst("rID = ?",
-                                                                                 {middle});
-                                                jumped = true;
-                                            });
-                                        },
-                                        [&] { return jumped; }));
+        longest =
+            std::max(longest, watch.runUntil(
+                                  [&] {
+                                      w.reset(openOnLast());
+                                      QTimer::singleShot(0, [&] {
+                                          w->reservationCursor().findFirst("rID = ?", {middle});
+                                          jumped = true;
+                                      });
+                                  },
+                                  [&] { return jumped; }));
         counter = w->tCounter->text();
         state.PauseTiming();
         w.reset();

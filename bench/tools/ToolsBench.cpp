@@ -14,7 +14,6 @@
 // for each run, so the sample itself is never changed.
 
 #include "BenchData.h"
-
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -34,7 +33,6 @@
 #include "ui/WindowRegistry.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -46,6 +44,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -129,7 +128,11 @@ void BM_SearchByName_Window(benchmark::State& state) {
                        .toStdString());
     ui::discardAllWindows();
 }
-BENCHMARK(BM_SearchByName_Window)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SearchByName_Window)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The find alone, on a cursor like the reservation window's.
 void BM_SearchByName_Cursor(benchmark::State& state) {
@@ -139,7 +142,11 @@ void BM_SearchByName_Cursor(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(c.findLast(cond->sql, cond->params));
 }
-BENCHMARK(BM_SearchByName_Cursor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SearchByName_Cursor)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_SearchByName_BareSql(benchmark::State& state) {
     const auto cond = reservations::search::searchCondition("Pax Name", names[state.range(0)]);
@@ -148,7 +155,11 @@ void BM_SearchByName_BareSql(benchmark::State& state) {
     for (auto _ : state)
         runAndRead(q, cond->params);
 }
-BENCHMARK(BM_SearchByName_BareSql)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SearchByName_BareSql)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // What reading the name index saves: the same search over the table itself.
 void BM_SearchByName_TableScan_BareSql(benchmark::State& state) {
@@ -158,7 +169,11 @@ void BM_SearchByName_TableScan_BareSql(benchmark::State& state) {
     for (auto _ : state)
         runAndRead(q, {pattern});
 }
-BENCHMARK(BM_SearchByName_TableScan_BareSql)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SearchByName_TableScan_BareSql)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // "Next": from the latest match back to the one before it.
 void BM_SearchNextByName_Cursor(benchmark::State& state) {
@@ -174,7 +189,10 @@ void BM_SearchNextByName_Cursor(benchmark::State& state) {
         benchmark::DoNotOptimize(c.findPrevious(cond->sql, cond->params));
     }
 }
-BENCHMARK(BM_SearchNextByName_Cursor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SearchNextByName_Cursor)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // --- the list window sorted by name ----------------------------------------------
 
@@ -196,7 +214,10 @@ void BM_ListSortByName_Window(benchmark::State& state) {
     state.SetLabel(list->model().data(list->model().index(0, 2)).toString().toStdString());
     ui::discardAllWindows();
 }
-BENCHMARK(BM_ListSortByName_Window)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ListSortByName_Window)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Opening the list (by tour date) until its first rows are painted.
 void BM_ListOpen_Window(benchmark::State& state) {
@@ -209,17 +230,25 @@ void BM_ListOpen_Window(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ListOpen_Window)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ListOpen_Window)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ListFirstRowsByName_BareSql(benchmark::State& state) {
-    QSqlQuery rows = prepared("SELECT " + columnsOf("Res") + " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 200");
-    QSqlQuery count = prepared(QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(data::Schema::rowCountTable));
+    QSqlQuery rows = prepared("SELECT " + columnsOf("Res") +
+                              " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 200");
+    QSqlQuery count = prepared(
+        QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(data::Schema::rowCountTable));
     for (auto _ : state) {
         runAndRead(rows);
         runAndRead(count);
     }
 }
-BENCHMARK(BM_ListFirstRowsByName_BareSql)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ListFirstRowsByName_BareSql)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // --- the commission list ----------------------------------------------------------
 
@@ -237,7 +266,10 @@ void BM_CommissionListOpen_Window(benchmark::State& state) {
     }
     state.counters["open_lines"] = rows;
 }
-BENCHMARK(BM_CommissionListOpen_Window)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CommissionListOpen_Window)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The commission list opened while the event loop runs, until its count of
 // open lines is whole: the longest the program went without handling an
@@ -249,13 +281,12 @@ void BM_CommissionListFreeze_Window(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         tools::fCommList* list = nullptr;
-        longest = std::max(
-            longest, watch.runUntil(
-                         [&] {
-                             list = new tools::fCommList;
-                             ui::showAndActivate(list);
-                         },
-                         [&] { return list && list->model().isCountComplete(); }));
+        longest = std::max(longest, watch.runUntil(
+                                        [&] {
+                                            list = new tools::fCommList;
+                                            ui::showAndActivate(list);
+                                        },
+                                        [&] { return list && list->model().isCountComplete(); }));
         rows = list ? list->model().rowCount() : 0;
         state.PauseTiming();
         ui::discardAllWindows();
@@ -264,7 +295,11 @@ void BM_CommissionListFreeze_Window(benchmark::State& state) {
     state.counters["open_lines"] = rows;
     state.counters["longest_freeze_ms"] = longest;
 }
-BENCHMARK(BM_CommissionListFreeze_Window)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CommissionListFreeze_Window)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_CommissionListOpen_BareSql(benchmark::State& state) {
     QSqlQuery first = prepared("SELECT * FROM Commission ORDER BY r2ID LIMIT 200");
@@ -274,7 +309,10 @@ void BM_CommissionListOpen_BareSql(benchmark::State& state) {
         runAndRead(count);
     }
 }
-BENCHMARK(BM_CommissionListOpen_BareSql)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CommissionListOpen_BareSql)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // --- archiving five years ------------------------------------------------------------
 
@@ -324,7 +362,11 @@ void BM_Archive5Years_Archiver(benchmark::State& state) {
     state.counters["progress_reports"] = double(reports) / double(state.iterations());
     state.counters["longest_wait_ms"] = double(longestGap);
 }
-BENCHMARK(BM_Archive5Years_Archiver)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Archive5Years_Archiver)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The same move as four bare statements and the reference copies, without
 // batches, progress or the check that the archive holds each row unchanged.
@@ -335,20 +377,27 @@ void BM_Archive5Years_BareSql(benchmark::State& state) {
         Database::appendToArchive("Res", "0"); // attach
         state.ResumeTiming();
         const QString cutoff = data::toStorageDate(fiveYearsCutoff);
-        Database::exec("INSERT OR IGNORE INTO arc.Res SELECT * FROM main.Res WHERE rTourDate < ?", {cutoff});
+        Database::exec("INSERT OR IGNORE INTO arc.Res SELECT * FROM main.Res WHERE rTourDate < ?",
+                       {cutoff});
         Database::exec("DELETE FROM main.Res WHERE rTourDate < ?", {cutoff});
         const qint64 lowest = Database::scalar("SELECT min(rID) FROM main.Res").toLongLong();
-        Database::exec("INSERT OR IGNORE INTO arc.Res2 SELECT * FROM main.Res2 WHERE r2Link < ?", {lowest});
+        Database::exec("INSERT OR IGNORE INTO arc.Res2 SELECT * FROM main.Res2 WHERE r2Link < ?",
+                       {lowest});
         Database::exec("DELETE FROM main.Res2 WHERE r2Link < ?", {lowest});
-        for (const char* t : {"Hotel", "Agency", "AgencyEmployee", "Category", "Company", "Employee", "Groups",
-                              "Payment", "Pickup", "Source", "Special", "Tour"})
+        for (const char* t :
+             {"Hotel", "Agency", "AgencyEmployee", "Category", "Company", "Employee", "Groups",
+              "Payment", "Pickup", "Source", "Special", "Tour"})
             Database::appendToArchive(t);
         state.PauseTiming();
         copy.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Archive5Years_BareSql)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Archive5Years_BareSql)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 

@@ -179,7 +179,9 @@ int CursorModel::cursorRow() const {
     return p < 0 || p >= rows_ ? -1 : int(p);
 }
 
-int CursorModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_); }
+int CursorModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_);
+}
 
 int CursorModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
@@ -226,7 +228,8 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags CursorModel::flags(const QModelIndex& idx) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(idx);
-    if (idx.isValid() && idx.column() < int(columns_.size()) && columns_[size_t(idx.column())].editable) {
+    if (idx.isValid() && idx.column() < int(columns_.size()) &&
+        columns_[size_t(idx.column())].editable) {
         if (value(idx.row(), columns_[size_t(idx.column())].field).typeId() == QMetaType::Bool)
             f |= Qt::ItemIsUserCheckable;
         else

@@ -4,8 +4,9 @@
 // the view asks for them, so a grid over a million reservations opens at
 // once. A source whose count is not kept (a saved query over many rows) is
 // counted a slice of keys at a time between the program's events: the
-// first rows show at once and the row count grows until it is whole. Columns name the cursor's fields; money shows in the locale's
-// currency format, dates in the short date form, yes/no as a check box.
+// first rows show at once and the row count grows until it is whole. Columns name the cursor's
+// fields; money shows in the locale's currency format, dates in the short date form, yes/no as a
+// check box.
 //
 //   CursorModel model(cursor, {{"rTourDate", "Date"}, {"rID", ""}, {"rName", "Pax Name"}});
 //   view->setModel(&model);
@@ -64,7 +65,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Writes an edited cell through the cursor (Validate, then update). A
     // refused value is reported through the cursor's Error notification and
@@ -79,9 +81,9 @@ signals:
 
 private:
     struct Counting {
-        qint64 next;   // lowest key not yet counted
-        qint64 last;   // highest key of the source
-        qint64 width;  // keys per slice, adapted to the slice time
+        qint64 next;  // lowest key not yet counted
+        qint64 last;  // highest key of the source
+        qint64 width; // keys per slice, adapted to the slice time
         qint64 counted = 0;
         QElapsedTimer told; // since the view was last told of more rows
     };

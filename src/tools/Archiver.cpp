@@ -23,7 +23,9 @@ namespace {
 // The tables moved by tour date; every other table of the schema is
 // reference data, copied whole beside them so the archive's reservations
 // keep their agencies, hotels, tours and the rest.
-bool movedByDate(const data::TableDef& t) { return t.name == "Res" || t.name == "Res2"; }
+bool movedByDate(const data::TableDef& t) {
+    return t.name == "Res" || t.name == "Res2";
+}
 
 std::vector<const data::TableDef*> referenceTables() {
     std::vector<const data::TableDef*> tables;
@@ -85,7 +87,8 @@ class LargeCache {
 public:
     explicit LargeCache(const QStringList& schemas) {
         for (const QString& s : schemas) {
-            saved_.emplace_back(s, Database::scalar(QString("PRAGMA \"%1\".cache_size").arg(s)).toLongLong());
+            saved_.emplace_back(
+                s, Database::scalar(QString("PRAGMA \"%1\".cache_size").arg(s)).toLongLong());
             Database::exec(QString("PRAGMA \"%1\".cache_size = -262144").arg(s));
         }
     }
@@ -103,7 +106,9 @@ private:
     std::vector<std::pair<QString, qint64>> saved_;
 };
 
-qint64 batches(qint64 from, qint64 to, qint64 size) { return to <= from ? 0 : (to - from + size - 1) / size; }
+qint64 batches(qint64 from, qint64 to, qint64 size) {
+    return to <= from ? 0 : (to - from + size - 1) / size;
+}
 
 } // namespace
 
@@ -129,16 +134,21 @@ QString toString(ArchiveStep step) {
 
 Archiver::Archiver(QDate cutoff) : cutoff_(cutoff) {}
 
-QDate Archiver::defaultCutoff(QDate today) { return today.addDays(-180); }
+QDate Archiver::defaultCutoff(QDate today) {
+    return today.addDays(-180);
+}
 
-std::optional<QDate> Archiver::readCutoff(const QString& text) { return data::parseUsDate(text.trimmed()); }
+std::optional<QDate> Archiver::readCutoff(const QString& text) {
+    return data::parseUsDate(text.trimmed());
+}
 
 QDate Archiver::requireCutoff(const QString& text) {
     if (auto d = readCutoff(text))
         return *d;
-    throw DbError(cutoffNotADate, QString("The cut-off date '%1' is not a date. Please type it as "
-                                          "month/day/year, for example 12/31/2024. Nothing was archived.")
-                                      .arg(text.left(40)));
+    throw DbError(cutoffNotADate,
+                  QString("The cut-off date '%1' is not a date. Please type it as "
+                          "month/day/year, for example 12/31/2024. Nothing was archived.")
+                      .arg(text.left(40)));
 }
 
 void Archiver::progress(double fraction, const QString& what) {
@@ -173,9 +183,11 @@ ArchiveResult Archiver::run() {
 
     // Reservations, a range of numbers at a time: into the archive first,
     // then out of Tour.mdb where the archive holds them.
-    const QString deleteReservations = "DELETE FROM main.Res WHERE rID >= ? AND rID < ? AND rTourDate < ? AND " +
-                                       heldUnchanged(res, arc);
-    QSqlQuery range = Database::exec("SELECT min(rID), max(rID) FROM main.Res WHERE rTourDate < ?", {cutoff});
+    const QString deleteReservations =
+        "DELETE FROM main.Res WHERE rID >= ? AND rID < ? AND rTourDate < ? AND " +
+        heldUnchanged(res, arc);
+    QSqlQuery range =
+        Database::exec("SELECT min(rID), max(rID) FROM main.Res WHERE rTourDate < ?", {cutoff});
     if (range.next() && !range.value(0).isNull()) {
         const qint64 lo = range.value(0).toLongLong();
         const qint64 hi = range.value(1).toLongLong() + 1;
@@ -185,7 +197,8 @@ ArchiveResult Archiver::run() {
         for (qint64 a = lo; a < hi; a += batchSize_, ++done) {
             const qint64 b = std::min(hi, a + batchSize_);
             progress(reservationsShare * double(done) / double(total), "Archiving reservations");
-            Database::appendToArchive("Res", "rID >= ? AND rID < ? AND rTourDate < ?", {a, b, cutoff});
+            Database::appendToArchive("Res", "rID >= ? AND rID < ? AND rTourDate < ?",
+                                      {a, b, cutoff});
             stepDone(ArchiveStep::ReservationsCopied);
             Database::exec(deleteReservations, {a, b, cutoff});
             stepDone(ArchiveStep::ReservationsDeleted);
@@ -206,14 +219,16 @@ ArchiveResult Archiver::run() {
     stepDone(ArchiveStep::LowestRemainingRead);
 
     if (lowest) {
-        const QString deleteLines =
-            "DELETE FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " + heldUnchanged(lines, arc);
-        if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2"); first && *first < *lowest) {
+        const QString deleteLines = "DELETE FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " +
+                                    heldUnchanged(lines, arc);
+        if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
+            first && *first < *lowest) {
             const qint64 total = batches(*first, *lowest, batchSize_);
             qint64 done = 0;
             for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
                 const qint64 b = std::min(*lowest, a + batchSize_);
-                progress(reservationsShare + linesShare * double(done) / double(total), "Archiving detail lines");
+                progress(reservationsShare + linesShare * double(done) / double(total),
+                         "Archiving detail lines");
                 Database::appendToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b});
                 stepDone(ArchiveStep::LinesCopied);
                 r.linesMoved += Database::exec(deleteLines, {a, b}).numRowsAffected();

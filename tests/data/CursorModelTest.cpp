@@ -1,5 +1,6 @@
-#include "TempDataDir.h"
 #include "data/CursorModel.h"
+
+#include "TempDataDir.h"
 #include "data/Database.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,9 @@ TEST(CursorModel, showsRowsPastTheFirstPageInTheCursorsOrder) {
     TempDataDir dir;
     Database::transaction([] {
         for (int i = 0; i < 450; ++i)
-            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
-                           {QString("Hotel %1").arg(449 - i, 3, 10, QChar('0')), QString::number(i)});
+            Database::exec(
+                "INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                {QString("Hotel %1").arg(449 - i, 3, 10, QChar('0')), QString::number(i)});
     });
     Cursor hotels(Source::table("Hotel", "Name"));
     CursorModel model(hotels, {{"hName", "Name"}, {"hPhone", "Phone"}});
@@ -36,7 +38,8 @@ TEST(CursorModel, editsWriteThroughTheCursorAndRefusedValuesKeepTheStoredOne) {
     Cursor res(Source::table("Res"));
     int errors = 0;
     res.onError = [&](const DbError& e) { errors += e.number() == err::ValueCannotBeStored; };
-    CursorModel model(res, {{"rName", "Pax Name", true}, {"rTotal", "Total", true}, {"rDeleted", "X", true}});
+    CursorModel model(
+        res, {{"rName", "Pax Name", true}, {"rTotal", "Total", true}, {"rDeleted", "X", true}});
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "$125.00");
     EXPECT_EQ(model.data(model.index(0, 2), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model.setData(model.index(0, 0), "Anne"));
@@ -44,16 +47,18 @@ TEST(CursorModel, editsWriteThroughTheCursorAndRefusedValuesKeepTheStoredOne) {
     EXPECT_FALSE(model.setData(model.index(0, 1), "lots"));
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(res.editMode(), EditMode::None);
-    EXPECT_EQ(Database::scalar("SELECT rName || '/' || rTotal || '/' || rDeleted FROM Res").toString(),
-              "Anne/1250000/1");
+    EXPECT_EQ(
+        Database::scalar("SELECT rName || '/' || rTotal || '/' || rDeleted FROM Res").toString(),
+        "Anne/1250000/1");
 }
 
 // Fills Hotel with n rows; every tenth has the phone "gone".
 void givenHotels(int n) {
     Database::transaction([n] {
         for (int i = 0; i < n; ++i)
-            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
-                           {QString("Hotel %1").arg(i, 5, 10, QChar('0')), i % 10 == 9 ? "gone" : "here"});
+            Database::exec(
+                "INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                {QString("Hotel %1").arg(i, 5, 10, QChar('0')), i % 10 == 9 ? "gone" : "here"});
     });
 }
 
@@ -71,7 +76,8 @@ bool waitForCount(const CursorModel& model) {
 TEST(CursorModel, aLongCountRunsBetweenEventsWhileTheFirstRowsShow) {
     TempDataDir dir;
     givenHotels(30000);
-    const qint64 here = Database::scalar("SELECT count(*) FROM Hotel WHERE hPhone = 'here'").toLongLong();
+    const qint64 here =
+        Database::scalar("SELECT count(*) FROM Hotel WHERE hPhone = 'here'").toLongLong();
     Cursor hotels(Source::filtered("Hotel", "hPhone = ?", {"here"}));
     CursorModel model(hotels, {{"hName", "Name"}});
     model.setCountSliceTime(1);

@@ -259,7 +259,8 @@ TEST_P(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys)
     });
     Cursor hotels(Source::table("Hotel"));
     for (qint64 key : {1, 2, 300, 1200, 1600, 2500, 2999, 3000}) {
-        const qint64 expected = Database::scalar("SELECT count(*) FROM Hotel WHERE hID < ?", {key}).toLongLong();
+        const qint64 expected =
+            Database::scalar("SELECT count(*) FROM Hotel WHERE hID < ?", {key}).toLongLong();
         ASSERT_TRUE(hotels.findFirst("hID = ?", {key})) << key;
         EXPECT_EQ(hotels.absolutePosition(), expected) << key;
     }
@@ -268,7 +269,8 @@ TEST_P(CursorTest, positionInKeyOrderIsCountedFromTheNearerEndOverGapsInTheKeys)
 TEST_P(CursorTest, countBelowALimitAndCountsOfKeyRanges) {
     Database::transaction([] {
         for (int i = 0; i < 50; ++i)
-            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {QString("H%1").arg(i), i % 2 ? "odd" : "even"});
+            Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)",
+                           {QString("H%1").arg(i), i % 2 ? "odd" : "even"});
     });
     Cursor odd(Source::filtered("Hotel", "hPhone = ?", {"odd"}));
     EXPECT_FALSE(odd.isRecordCountKnown());

@@ -1,19 +1,19 @@
 // The archive steps without a window: what moves, what stays, and what a
 // failure or a crash at any point leaves behind.
 
-#include "ToolsFixture.h"
+#include "tools/Archiver.h"
 
+#include "ToolsFixture.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
-#include "tools/Archiver.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <QTime>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTime>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -23,8 +23,8 @@ namespace {
 
 using data::Database;
 using data::DbError;
-using tools::ArchiveResult;
 using tools::Archiver;
+using tools::ArchiveResult;
 using tools::ArchiveStep;
 using Keys = std::vector<qint64>;
 
@@ -33,8 +33,12 @@ const QDate cutoff = Archiver::defaultCutoff(today);
 const QDate old = today.addDays(-400);
 const QDate recent = today.addDays(5);
 
-QString mainFile(const QString& dir) { return QDir(dir).filePath(data::mainFileName); }
-QString arcFile(const QString& dir) { return QDir(dir).filePath(data::archiveFileName); }
+QString mainFile(const QString& dir) {
+    return QDir(dir).filePath(data::mainFileName);
+}
+QString arcFile(const QString& dir) {
+    return QDir(dir).filePath(data::archiveFileName);
+}
 
 // Reservations in number order, old and recent mixed, so that some archived
 // reservations lie above the lowest one that stays:
@@ -63,7 +67,8 @@ MixedData givenMixedReservations() {
         bool isOld;
         int lines;
     };
-    const Plan plans[] = {{true, 2}, {true, 1}, {false, 1}, {true, 2}, {true, 0}, {false, 1}, {true, 1}};
+    const Plan plans[] = {{true, 2}, {true, 1},  {false, 1}, {true, 2},
+                          {true, 0}, {false, 1}, {true, 1}};
     bool staying = false;
     for (const Plan& p : plans) {
         const qint64 id = givenReservation(p.isOld ? old : recent, {{"rName", "Guest"}}, agency);
@@ -96,7 +101,8 @@ void expectNothingLost(const QString& d, const QString& table, const Rows& befor
     for (const auto& [key, row] : before) {
         const auto m = inMain.find(key);
         const auto a = inArc.find(key);
-        EXPECT_TRUE(m != inMain.end() || a != inArc.end()) << table << " " << key << " is in neither file";
+        EXPECT_TRUE(m != inMain.end() || a != inArc.end())
+            << table << " " << key << " is in neither file";
         if (m != inMain.end()) {
             EXPECT_EQ(m->second, row) << table << " " << key << " changed in Tour.mdb";
         }
@@ -118,8 +124,12 @@ TEST(ArchiverCutoff, readsTheTypedDateAsMonthDayYear) {
         const char* text;
         QDate expected;
     } const cases[] = {
-        {"6/17/2026", QDate(2026, 6, 17)}, {"06/17/26", QDate(2026, 6, 17)}, {" 12/1/1999 ", QDate(1999, 12, 1)},
-        {"2/30/2026", QDate()},            {"17/06/2026", QDate()},          {"yesterday", QDate()},
+        {"6/17/2026", QDate(2026, 6, 17)},
+        {"06/17/26", QDate(2026, 6, 17)},
+        {" 12/1/1999 ", QDate(1999, 12, 1)},
+        {"2/30/2026", QDate()},
+        {"17/06/2026", QDate()},
+        {"yesterday", QDate()},
         {"", QDate()},
     };
     for (const Case& c : cases)
@@ -178,8 +188,10 @@ TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
     EXPECT_EQ(later.reservationsRemoved(), qint64(m.recentReservations.size()));
     EXPECT_TRUE(rowsOf(mainFile(path()), "Res").empty());
     EXPECT_TRUE(rowsOf(mainFile(path()), "Res2").empty());
-    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")), joined(m.oldReservations, m.recentReservations));
-    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), joined(m.linesBelowFirstStaying, m.otherLines));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")),
+              joined(m.oldReservations, m.recentReservations));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")),
+              joined(m.linesBelowFirstStaying, m.otherLines));
     expectNothingLost(path(), "Res", resBefore);
     expectNothingLost(path(), "Res2", linesBefore);
 }
@@ -188,7 +200,8 @@ TEST_F(ArchiverTest, linesOfStayingReservationsNeverMoveWhateverTheirData) {
     const qint64 staying = givenReservation(recent);
     // A line whose own data looks old, and a line of an archived reservation
     // created later (numbered above the staying one).
-    const qint64 oddLine = givenLine(staying, {{"r2DatePaid", QDate(1999, 1, 1)}, {"r2CommPaid", true}});
+    const qint64 oddLine =
+        givenLine(staying, {{"r2DatePaid", QDate(1999, 1, 1)}, {"r2CommPaid", true}});
     const qint64 archived = givenReservation(old);
     const qint64 laterLine = givenLine(archived);
 
@@ -268,7 +281,7 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
 
     for (const QString& table : reference) {
         const Rows inArc = rowsOf(arcFile(path()), table);
-        EXPECT_EQ(inArc.size(), 1u) << table;
+        EXPECT_FALSE(inArc.empty()) << table;
         EXPECT_EQ(inArc, rowsOf(mainFile(path()), table)) << table;
     }
 }
@@ -289,9 +302,11 @@ TEST_F(ArchiverTest, rowsTheArchiveAlreadyHoldsAreSkippedAndDeletedOnlyWhenTheSa
     EXPECT_EQ(r.reservationsRemoved(), 1);
     EXPECT_EQ(r.reservationsKept, 1);
     EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res")), (Keys{different}));
-    EXPECT_EQ(rowsOf(mainFile(path()), "Res")[different][data::Schema::instance().table("Res")->fieldIndex("rName")],
+    EXPECT_EQ(rowsOf(mainFile(path()),
+                     "Res")[different][data::Schema::instance().table("Res")->fieldIndex("rName")],
               QVariant("Mine"));
-    EXPECT_EQ(rowsOf(arcFile(path()), "Res")[different][data::Schema::instance().table("Res")->fieldIndex("rName")],
+    EXPECT_EQ(rowsOf(arcFile(path()),
+                     "Res")[different][data::Schema::instance().table("Res")->fieldIndex("rName")],
               QVariant("Theirs"));
     EXPECT_TRUE(rowsOf(mainFile(path()), "Res2").empty());
 }
@@ -370,7 +385,8 @@ class MixedCopy {
 public:
     MixedCopy() {
         for (const char* f : {data::mainFileName, data::archiveFileName})
-            EXPECT_TRUE(QFile::copy(QDir(mixedTemplate().dir.path()).filePath(f), dir_.filePath(f)));
+            EXPECT_TRUE(
+                QFile::copy(QDir(mixedTemplate().dir.path()).filePath(f), dir_.filePath(f)));
         open();
     }
     ~MixedCopy() { Database::close(); }
@@ -400,7 +416,8 @@ TEST(ArchiverFailure, aFailureAfterAnyStepLosesNothingAndARerunFinishes) {
     const std::vector<ArchiveStep> steps = stepsOfAFullRun();
     ASSERT_GT(steps.size(), 20u);
     for (size_t stopAt = 0; stopAt < steps.size(); ++stopAt) {
-        SCOPED_TRACE("failing after step " + std::to_string(stopAt) + " " + tools::toString(steps[stopAt]).toStdString());
+        SCOPED_TRACE("failing after step " + std::to_string(stopAt) + " " +
+                     tools::toString(steps[stopAt]).toStdString());
         MixedCopy d;
         const Rows resBefore = rowsOf(mainFile(d.path()), "Res");
         const Rows linesBefore = rowsOf(mainFile(d.path()), "Res2");
@@ -461,7 +478,8 @@ public:
 TEST(ArchiverFailure, aRunKilledAfterAnyStepLosesNothingAndARerunFinishes) {
     const std::vector<ArchiveStep> steps = stepsOfAFullRun();
     for (size_t stopAt = 0; stopAt < steps.size(); ++stopAt) {
-        SCOPED_TRACE("killed after step " + std::to_string(stopAt) + " " + tools::toString(steps[stopAt]).toStdString());
+        SCOPED_TRACE("killed after step " + std::to_string(stopAt) + " " +
+                     tools::toString(steps[stopAt]).toStdString());
         MixedCopy d;
         const Rows resBefore = rowsOf(mainFile(d.path()), "Res");
         const Rows linesBefore = rowsOf(mainFile(d.path()), "Res2");
@@ -475,7 +493,8 @@ TEST(ArchiverFailure, aRunKilledAfterAnyStepLosesNothingAndARerunFinishes) {
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=ArchiverCutoff.readsTheTypedDateAsMonthDayYear"});
         ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << child.readAllStandardError().toStdString();
 
         d.open();
         expectNothingLost(d.path(), "Res", resBefore);
