@@ -12,7 +12,9 @@ const QLocale& usLocale() {
 }
 } // namespace
 
-int expandTwoDigitYear(int yy) { return yy < 30 ? 2000 + yy : 1900 + yy; }
+int expandTwoDigitYear(int yy) {
+    return yy < 30 ? 2000 + yy : 1900 + yy;
+}
 
 std::optional<QDate> parseUsDate(const QString& text) {
     const QString s = text.trimmed();
@@ -34,9 +36,15 @@ std::optional<QDate> parseUsDate(const QString& text) {
     return date;
 }
 
-QString toMaskDigits(const QDate& d) { return d.isValid() ? d.toString("MMddyy") : QString(); }
-QString toMmDdYy(const QDate& d) { return d.isValid() ? d.toString("MM/dd/yy") : QString(); }
-QString toShortDate(const QDate& d) { return d.isValid() ? d.toString("M/d/yyyy") : QString(); }
+QString toMaskDigits(const QDate& d) {
+    return d.isValid() ? d.toString("MMddyy") : QString();
+}
+QString toMmDdYy(const QDate& d) {
+    return d.isValid() ? d.toString("MM/dd/yy") : QString();
+}
+QString toShortDate(const QDate& d) {
+    return d.isValid() ? d.toString("M/d/yyyy") : QString();
+}
 QString toLongDate(const QDate& d) {
     return d.isValid() ? usLocale().toString(d, "dddd, MMMM d, yyyy") : QString();
 }
@@ -70,9 +78,13 @@ std::optional<QTime> parseTimeOfDay(const QString& text) {
     return t;
 }
 
-QString toTimeText(const QTime& t) { return t.isValid() ? usLocale().toString(t, "h:mm AP") : QString(); }
+QString toTimeText(const QTime& t) {
+    return t.isValid() ? usLocale().toString(t, "h:mm AP") : QString();
+}
 
-QString toStorageDate(const QDate& d) { return d.toString(Qt::ISODate); }
+QString toStorageDate(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
 
 std::optional<QDate> fromStorageDate(const QString& s) {
     const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
@@ -81,7 +93,9 @@ std::optional<QDate> fromStorageDate(const QString& s) {
     return d;
 }
 
-QString toStorageTime(const QTime& t) { return t.toString("HH:mm:ss"); }
+QString toStorageTime(const QTime& t) {
+    return t.toString("HH:mm:ss");
+}
 
 std::optional<QTime> fromStorageTime(const QString& s) {
     QTime t = QTime::fromString(s, "HH:mm:ss");

@@ -36,9 +36,9 @@ std::optional<QTime> parseTimeOfDay(const QString& text);
 QString toTimeText(const QTime& t);
 
 // Storage encodings.
-QString toStorageDate(const QDate& d);          // 'YYYY-MM-DD'
+QString toStorageDate(const QDate& d); // 'YYYY-MM-DD'
 std::optional<QDate> fromStorageDate(const QString& s);
-QString toStorageTime(const QTime& t);          // 'HH:MM:SS'
+QString toStorageTime(const QTime& t); // 'HH:MM:SS'
 std::optional<QTime> fromStorageTime(const QString& s);
 
 } // namespace dalvoria::data

@@ -108,7 +108,8 @@ std::optional<QDate> toDate(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().isValid() ? std::optional<QDate>(v.toDate()) : std::nullopt;
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date().isValid() ? std::optional<QDate>(v.toDateTime().date()) : std::nullopt;
+        return v.toDateTime().date().isValid() ? std::optional<QDate>(v.toDateTime().date())
+                                               : std::nullopt;
     const QString s = v.toString().trimmed();
     if (auto iso = fromStorageDate(s); iso && s.size() == 10)
         return iso;
@@ -119,7 +120,8 @@ std::optional<QTime> toTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QTime)
         return v.toTime().isValid() ? std::optional<QTime>(v.toTime()) : std::nullopt;
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().time().isValid() ? std::optional<QTime>(v.toDateTime().time()) : std::nullopt;
+        return v.toDateTime().time().isValid() ? std::optional<QTime>(v.toDateTime().time())
+                                               : std::nullopt;
     const QString s = v.toString().trimmed();
     if (auto t = fromStorageTime(s))
         return t;
@@ -152,13 +154,15 @@ std::optional<QVariant> toStorage(const FieldDef& field, const QVariant& value) 
     case FieldType::Counter:
     case FieldType::Long: {
         auto n = toInteger(value);
-        if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        if (!n || *n < std::numeric_limits<qint32>::min() ||
+            *n > std::numeric_limits<qint32>::max())
             return std::nullopt;
         return QVariant(*n);
     }
     case FieldType::Whole: {
         auto n = toInteger(value);
-        if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        if (!n || *n < std::numeric_limits<qint32>::min() ||
+            *n > std::numeric_limits<qint32>::max())
             return std::nullopt;
         return QVariant(*n);
     }
@@ -193,8 +197,9 @@ std::optional<QVariant> toStorage(const FieldDef& field, const QVariant& value) 
         return QVariant(qint64(*b ? 1 : 0));
     }
     case FieldType::Text: {
-        const QString s = value.userType() == qMetaTypeId<Money>() ? value.value<Money>().toPlainString(2)
-                                                                   : value.toString();
+        const QString s = value.userType() == qMetaTypeId<Money>()
+                              ? value.value<Money>().toPlainString(2)
+                              : value.toString();
         if (field.width > 0 && s.toUcs4().size() > field.width)
             return std::nullopt;
         return QVariant(s);

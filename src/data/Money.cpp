@@ -112,7 +112,9 @@ QString Money::toPlainString(int decimals) const {
     return neg ? '-' + out : out;
 }
 
-Money Money::roundedToCents() const { return Money(divRound(raw_, 100) * 100); }
+Money Money::roundedToCents() const {
+    return Money(divRound(raw_, 100) * 100);
+}
 
 Money Money::percentOf(double percent) const {
     // Work in millionths of a percent so that ordinary rates (15, 12.5,

@@ -42,8 +42,14 @@ public:
     Money operator+(Money o) const { return Money(raw_ + o.raw_); }
     Money operator-(Money o) const { return Money(raw_ - o.raw_); }
     Money operator-() const { return Money(-raw_); }
-    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
+    Money& operator+=(Money o) {
+        raw_ += o.raw_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        raw_ -= o.raw_;
+        return *this;
+    }
     Money operator*(std::int64_t n) const { return Money(raw_ * n); }
     // amount * percent / 100, rounded half away from zero to four decimals.
     Money percentOf(double percent) const;

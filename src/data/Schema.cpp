@@ -6,45 +6,73 @@ namespace {
 
 using T = FieldType;
 
-FieldDef counter(const char* n) { return {n, T::Counter, 0, false}; }
-FieldDef lng(const char* n, bool req = false) { return {n, T::Long, 0, req}; }
-FieldDef whole(const char* n) { return {n, T::Whole, 0, false}; }
-FieldDef money(const char* n) { return {n, T::Currency, 0, false}; }
-FieldDef number(const char* n) { return {n, T::Number, 0, false}; }
-FieldDef date(const char* n, bool req = false) { return {n, T::Date, 0, req}; }
-FieldDef time(const char* n) { return {n, T::Time, 0, false}; }
-FieldDef yesno(const char* n) { return {n, T::YesNo, 0, false}; }
-FieldDef text(const char* n, int width = 0) { return {n, T::Text, width, false}; }
+FieldDef counter(const char* n) {
+    return {n, T::Counter, 0, false};
+}
+FieldDef lng(const char* n, bool req = false) {
+    return {n, T::Long, 0, req};
+}
+FieldDef whole(const char* n) {
+    return {n, T::Whole, 0, false};
+}
+FieldDef money(const char* n) {
+    return {n, T::Currency, 0, false};
+}
+FieldDef number(const char* n) {
+    return {n, T::Number, 0, false};
+}
+FieldDef date(const char* n, bool req = false) {
+    return {n, T::Date, 0, req};
+}
+FieldDef time(const char* n) {
+    return {n, T::Time, 0, false};
+}
+FieldDef yesno(const char* n) {
+    return {n, T::YesNo, 0, false};
+}
+FieldDef text(const char* n, int width = 0) {
+    return {n, T::Text, width, false};
+}
 
-IndexDef pk(const char* field) { return {"ID", field, true}; }
-IndexDef idx(const char* name, const char* field) { return {name, field, false}; }
+IndexDef pk(const char* field) {
+    return {"ID", field, true};
+}
+IndexDef idx(const char* name, const char* field) {
+    return {name, field, false};
+}
 
 std::vector<TableDef> declareTables() {
     return {
         {"Res",
-         {counter("rID"), date("rDate", true), date("rTourDate", true), text("rDay", 3),
-          lng("rAgency", true), lng("rAgencyEmployee"), lng("rEmployee"), text("rName", 100),
-          lng("rHotel"), text("rRoom", 10), text("rPhone", 50), text("rNumber", 50),
-          text("rNotes"), lng("rPickup"), whole("rPickupPax"), text("rPickupLocation", 50),
-          lng("rPayment"), lng("rSource"), text("rAdditional", 15), money("rAcharge"),
-          text("rChDescrip", 50), money("rTotal"), yesno("rDeleted")},
+         {counter("rID"),          date("rDate", true),
+          date("rTourDate", true), text("rDay", 3),
+          lng("rAgency", true),    lng("rAgencyEmployee"),
+          lng("rEmployee"),        text("rName", 100),
+          lng("rHotel"),           text("rRoom", 10),
+          text("rPhone", 50),      text("rNumber", 50),
+          text("rNotes"),          lng("rPickup"),
+          whole("rPickupPax"),     text("rPickupLocation", 50),
+          lng("rPayment"),         lng("rSource"),
+          text("rAdditional", 15), money("rAcharge"),
+          text("rChDescrip", 50),  money("rTotal"),
+          yesno("rDeleted")},
          {pk("rID"), idx("TourDate", "rTourDate"), idx("Date", "rDate"), idx("Agency", "rAgency"),
           idx("AgencyEmployee", "rAgencyEmployee"), idx("Employee", "rEmployee"),
           idx("Name", "rName"), idx("Hotel", "rHotel"), idx("Number", "rNumber"),
           idx("pickup", "rPickup"), idx("payment", "rPayment"), idx("source", "rSource")}},
         {"Res2",
          {counter("r2ID"), lng("r2Link"), lng("r2Tour"), lng("r2Special"), text("r2Descrip"),
-          text("r2Descrip2"), whole("r2Pax"), money("r2Price"), money("r2Total"),
-          time("r2Time"), lng("r2Group"), money("r2AmtCollect"), money("r2Comm"),
-          text("r2Notes", 100), yesno("r2CommPaid"), date("r2DatePaid"), text("r2Checknum", 15)},
+          text("r2Descrip2"), whole("r2Pax"), money("r2Price"), money("r2Total"), time("r2Time"),
+          lng("r2Group"), money("r2AmtCollect"), money("r2Comm"), text("r2Notes", 100),
+          yesno("r2CommPaid"), date("r2DatePaid"), text("r2Checknum", 15)},
          // "Link" is ours: the lines of one reservation, and archiving by reservation number.
          {pk("r2ID"), idx("Link", "r2Link"), idx("Tour", "r2Tour"), idx("Special", "r2Special"),
           idx("group", "r2Group")}},
         {"Agency",
          {counter("AID"), text("AName", 50), text("aShortname", 5), text("aAddress", 50),
           text("aAddress2", 50), text("aPhone", 20), text("aPhone2", 20), text("aFax", 20),
-          text("aContact", 50), text("aNotes", 50), lng("aCategory"), text("aComm"),
-          number("aPct"), money("aRate"), yesno("aBilltax")},
+          text("aContact", 50), text("aNotes", 50), lng("aCategory"), text("aComm"), number("aPct"),
+          money("aRate"), yesno("aBilltax")},
          {pk("AID"), idx("category", "aCategory")}},
         {"AgencyEmployee",
          {counter("AeID"), lng("AeAgency"), text("AeName", 40), text("AeNotes", 50)},
@@ -53,10 +81,9 @@ std::vector<TableDef> declareTables() {
          {counter("CID"), text("CName", 30), text("cShortName", 5), text("CDescription", 50)},
          {pk("CID")}},
         {"Company",
-         {text("cName", 50), text("cA1", 40), text("cA2", 40), text("cA3", 40),
-          text("cPhone", 20), text("cFax", 20), text("cEmail", 50), text("cWebsite", 50),
-          text("cAdditional", 50), number("cTaxrate"), text("cSetting", 14),
-          text("cResDescrip", 15)},
+         {text("cName", 50), text("cA1", 40), text("cA2", 40), text("cA3", 40), text("cPhone", 20),
+          text("cFax", 20), text("cEmail", 50), text("cWebsite", 50), text("cAdditional", 50),
+          number("cTaxrate"), text("cSetting", 14), text("cResDescrip", 15)},
          {}},
         {"Employee",
          {counter("eID"), text("eName", 40), text("eAddress", 50), text("eAddress2", 50),
@@ -74,8 +101,8 @@ std::vector<TableDef> declareTables() {
         {"Pickup", {counter("pID"), text("pName", 20), text("pDescrip", 50)}, {pk("pID")}},
         {"Source", {counter("sID"), text("sName", 30), text("sDescrip", 50)}, {pk("sID")}},
         {"Special",
-         {counter("sID"), lng("sTour"), text("sName", 30), text("sDescrip", 100),
-          money("sPrice"), money("sNetPrice"), yesno("sExtinct")},
+         {counter("sID"), lng("sTour"), text("sName", 30), text("sDescrip", 100), money("sPrice"),
+          money("sNetPrice"), yesno("sExtinct")},
          {pk("sID"), idx("Tour", "sTour")}},
         {"Tour",
          {counter("tID"), text("tName", 50), text("tShortName", 6), text("tDescrip", 50),
@@ -86,11 +113,21 @@ std::vector<TableDef> declareTables() {
 }
 
 std::vector<ViewColumn> commissionColumns() {
-    return {{"Res", "rNumber"},   {"Res", "rName"},         {"Res2", "r2ID"},
-            {"Agency", "AName"},  {"AgencyEmployee", "AeName"}, {"Res", "rTourDate"},
-            {"Res2", "r2Pax"},    {"Res2", "r2Price"},      {"Res2", "r2Total"},
-            {"Res2", "r2CommPaid"}, {"Res2", "r2Comm"},     {"Res2", "r2DatePaid"},
-            {"Res2", "r2Checknum"}, {"Res", "rID"},         {"Res", "rAgency"},
+    return {{"Res", "rNumber"},
+            {"Res", "rName"},
+            {"Res2", "r2ID"},
+            {"Agency", "AName"},
+            {"AgencyEmployee", "AeName"},
+            {"Res", "rTourDate"},
+            {"Res2", "r2Pax"},
+            {"Res2", "r2Price"},
+            {"Res2", "r2Total"},
+            {"Res2", "r2CommPaid"},
+            {"Res2", "r2Comm"},
+            {"Res2", "r2DatePaid"},
+            {"Res2", "r2Checknum"},
+            {"Res", "rID"},
+            {"Res", "rAgency"},
             {"Res2", "r2Descrip"}};
 }
 
@@ -103,9 +140,17 @@ std::vector<ViewDef> declareViews() {
     // every saved query leaves them out.
     return {
         {"Sched1",
-         {{"Res2", "r2ID"}, {"Res", "rID"}, {"Tour", "tName"}, {"Special", "sName"},
-          {"Tour", "tID"}, {"Tour", "tPersonLimit"}, {"Res", "rTourDate"}, {"Res2", "r2Pax"},
-          {"Special", "sID"}, {"Res2", "r2Group"}, {"Res2", "r2Time"}},
+         {{"Res2", "r2ID"},
+          {"Res", "rID"},
+          {"Tour", "tName"},
+          {"Special", "sName"},
+          {"Tour", "tID"},
+          {"Tour", "tPersonLimit"},
+          {"Res", "rTourDate"},
+          {"Res2", "r2Pax"},
+          {"Special", "sID"},
+          {"Res2", "r2Group"},
+          {"Res2", "r2Time"}},
          "Res2 JOIN Res ON Res2.r2Link = Res.rID JOIN Tour ON Res2.r2Tour = Tour.tID "
          "JOIN Special ON Res2.r2Special = Special.sID",
          "Res.rDeleted = 0",
@@ -252,7 +297,8 @@ QStringList Schema::createStatements() const {
         QStringList cols;
         for (const auto& c : v.columns)
             cols << c.table + "." + c.field + " AS " + c.field;
-        QString sql = QString("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(v.name, cols.join(", "), v.from);
+        QString sql =
+            QString("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(v.name, cols.join(", "), v.from);
         if (!v.where.isEmpty())
             sql += " WHERE " + v.where;
         out << sql;
@@ -264,10 +310,12 @@ QStringList Schema::rowCountStatements() const {
     // Counting a million rows takes longer than a window may wait to show
     // "N of M"; triggers keep each table's count instead.
     QStringList out;
-    out << QString("CREATE TABLE IF NOT EXISTS %1 (tableName TEXT PRIMARY KEY, n INTEGER NOT NULL) WITHOUT ROWID")
+    out << QString("CREATE TABLE IF NOT EXISTS %1 (tableName TEXT PRIMARY KEY, n INTEGER NOT NULL) "
+                   "WITHOUT ROWID")
                .arg(rowCountTable);
     for (const auto& t : tables_) {
-        out << QString("INSERT OR REPLACE INTO %1 (tableName, n) SELECT '%2', count(*) FROM %2").arg(rowCountTable, t.name);
+        out << QString("INSERT OR REPLACE INTO %1 (tableName, n) SELECT '%2', count(*) FROM %2")
+                   .arg(rowCountTable, t.name);
         out << QString("CREATE TRIGGER IF NOT EXISTS %2_counted_insert AFTER INSERT ON %2 BEGIN "
                        "UPDATE %1 SET n = n + 1 WHERE tableName = '%2'; END")
                    .arg(rowCountTable, t.name);

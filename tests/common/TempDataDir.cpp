@@ -10,6 +10,8 @@ TempDataDir::TempDataDir(bool open) {
         data::Database::open(dir_.filePath(data::mainFileName));
 }
 
-TempDataDir::~TempDataDir() { data::Database::close(); }
+TempDataDir::~TempDataDir() {
+    data::Database::close();
+}
 
 } // namespace dalvoria::test

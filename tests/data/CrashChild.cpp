@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         tell("error " + e.numbered().toUtf8());
         return 2;
     }
-    tell("usage: save DIR FIRST [delete] [die-before-commit=K] | archive DIR CUTOFF BATCH [die-after-step=K]");
+    tell("usage: save DIR FIRST [delete] [die-before-commit=K] | archive DIR CUTOFF BATCH "
+         "[die-after-step=K]");
     return 1;
 }

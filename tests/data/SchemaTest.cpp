@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
 #include "data/Schema.h"
+
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ TEST(Schema, namesMatchWithoutRegardToCase) {
         const char* table;
         const char* field;
         const char* canonical;
-    } cases[] = {{"agency", "aID", "AID"},       {"Agency", "AiD", "AID"},   {"category", "cID", "CID"},
-                 {"RES", "rTourdate", "rTourDate"}, {"employee", "EID", "eID"}, {"groups", "gname", "gName"},
+    } cases[] = {{"agency", "aID", "AID"},       {"Agency", "AiD", "AID"},
+                 {"category", "cID", "CID"},     {"RES", "rTourdate", "rTourDate"},
+                 {"employee", "EID", "eID"},     {"groups", "gname", "gName"},
                  {"special", "SPRICE", "sPrice"}};
     for (const auto& c : cases) {
         const auto f = s.fieldOf(c.table, c.field);

@@ -26,16 +26,16 @@ TEST_P(MoneyParse, readsLocaleTextExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
-                         ::testing::Values(MoneyCase{"45", 450000}, MoneyCase{"45.5", 455000},
-                                           MoneyCase{"$45.00", 450000}, MoneyCase{"$1,234.56", 12345600},
-                                           MoneyCase{" 7 ", 70000}, MoneyCase{"-$3.25", -32500},
-                                           MoneyCase{"($12.00)", -120000}, MoneyCase{".05", 500},
-                                           MoneyCase{"4.9995", 49995}, MoneyCase{"0.00005", 1},
-                                           MoneyCase{"0.00004", 0}, MoneyCase{"", std::nullopt},
-                                           MoneyCase{"abc", std::nullopt}, MoneyCase{"12a", std::nullopt},
-                                           MoneyCase{"1.2.3", std::nullopt}, MoneyCase{"$", std::nullopt},
-                                           MoneyCase{",5", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyParse,
+    ::testing::Values(MoneyCase{"45", 450000}, MoneyCase{"45.5", 455000},
+                      MoneyCase{"$45.00", 450000}, MoneyCase{"$1,234.56", 12345600},
+                      MoneyCase{" 7 ", 70000}, MoneyCase{"-$3.25", -32500},
+                      MoneyCase{"($12.00)", -120000}, MoneyCase{".05", 500},
+                      MoneyCase{"4.9995", 49995}, MoneyCase{"0.00005", 1}, MoneyCase{"0.00004", 0},
+                      MoneyCase{"", std::nullopt}, MoneyCase{"abc", std::nullopt},
+                      MoneyCase{"12a", std::nullopt}, MoneyCase{"1.2.3", std::nullopt},
+                      MoneyCase{"$", std::nullopt}, MoneyCase{",5", std::nullopt}));
 
 TEST(Money, showsInLocaleCurrencyFormat) {
     EXPECT_EQ(Money::fromUnits(45).toString(us), "$45.00");
@@ -56,9 +56,11 @@ TEST(Money, percentKeepsFourDecimals) {
         std::int64_t raw;
         double pct;
         std::int64_t expected;
-    } cases[] = {{333300, 15, 49995}, {1000000, 12.5, 125000}, {10, 33.3333, 3}, {-333300, 15, -49995}};
+    } cases[] = {
+        {333300, 15, 49995}, {1000000, 12.5, 125000}, {10, 33.3333, 3}, {-333300, 15, -49995}};
     for (const auto& c : cases)
-        EXPECT_EQ(Money::fromRaw(c.raw).percentOf(c.pct).raw(), c.expected) << c.raw << " " << c.pct;
+        EXPECT_EQ(Money::fromRaw(c.raw).percentOf(c.pct).raw(), c.expected)
+            << c.raw << " " << c.pct;
 }
 
 TEST(Money, plainTextAndRounding) {
@@ -74,11 +76,21 @@ struct DateCase {
 
 TEST(DateText, readsMonthDayYearWithTheCenturyRule) {
     const DateCase cases[] = {
-        {"12/15/26", QDate(2026, 12, 15)}, {"01/01/00", QDate(2000, 1, 1)}, {"12/31/29", QDate(2029, 12, 31)},
-        {"01/01/30", QDate(1930, 1, 1)},   {"06/30/99", QDate(1999, 6, 30)}, {"121526", QDate(2026, 12, 15)},
-        {"2/29/2024", QDate(2024, 2, 29)}, {"1/5/26", QDate(2026, 1, 5)},    {"02/29/25", QDate()},
-        {"13/01/26", QDate()},             {"00/10/26", QDate()},            {"12/1", QDate()},
-        {"", QDate()},                     {"ab/cd/ef", QDate()},            {"12/15/2", QDate()},
+        {"12/15/26", QDate(2026, 12, 15)},
+        {"01/01/00", QDate(2000, 1, 1)},
+        {"12/31/29", QDate(2029, 12, 31)},
+        {"01/01/30", QDate(1930, 1, 1)},
+        {"06/30/99", QDate(1999, 6, 30)},
+        {"121526", QDate(2026, 12, 15)},
+        {"2/29/2024", QDate(2024, 2, 29)},
+        {"1/5/26", QDate(2026, 1, 5)},
+        {"02/29/25", QDate()},
+        {"13/01/26", QDate()},
+        {"00/10/26", QDate()},
+        {"12/1", QDate()},
+        {"", QDate()},
+        {"ab/cd/ef", QDate()},
+        {"12/15/2", QDate()},
     };
     for (const auto& c : cases) {
         const auto d = parseUsDate(c.text);
@@ -106,10 +118,21 @@ TEST(DateText, readsDepartureTimes) {
         const char* text;
         QTime expected;
     } cases[] = {
-        {"1pm", QTime(13, 0)},   {"2:15", QTime(2, 15)},  {"8a", QTime(8, 0)},      {"3:00", QTime(3, 0)},
-        {"13:30", QTime(13, 30)}, {"12am", QTime(0, 0)},  {"12pm", QTime(12, 0)},   {"1:05 PM", QTime(13, 5)},
-        {"8 a.m.", QTime(8, 0)}, {"0:45", QTime(0, 45)},  {"23:59:30", QTime(23, 59, 30)},
-        {"13pm", QTime()},       {"25:00", QTime()},      {"2:60", QTime()},        {"noon", QTime()},
+        {"1pm", QTime(13, 0)},
+        {"2:15", QTime(2, 15)},
+        {"8a", QTime(8, 0)},
+        {"3:00", QTime(3, 0)},
+        {"13:30", QTime(13, 30)},
+        {"12am", QTime(0, 0)},
+        {"12pm", QTime(12, 0)},
+        {"1:05 PM", QTime(13, 5)},
+        {"8 a.m.", QTime(8, 0)},
+        {"0:45", QTime(0, 45)},
+        {"23:59:30", QTime(23, 59, 30)},
+        {"13pm", QTime()},
+        {"25:00", QTime()},
+        {"2:60", QTime()},
+        {"noon", QTime()},
         {"", QTime()},
     };
     for (const auto& c : cases) {

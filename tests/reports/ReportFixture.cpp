@@ -27,13 +27,15 @@ void givenSpecial(int id, int tour, const QString& name) {
 }
 
 void givenReservation(const ResRow& r) {
-    Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rDeleted, rName, rTotal) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {r.id, r.entryDate, r.tourDate, r.agency, r.cancelled ? 1 : 0, r.name, r.totalRaw});
+    Database::exec(
+        "INSERT INTO Res (rID, rDate, rTourDate, rAgency, rDeleted, rName, rTotal) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {r.id, r.entryDate, r.tourDate, r.agency, r.cancelled ? 1 : 0, r.name, r.totalRaw});
 }
 
 void givenLine(const LineRow& l) {
-    Database::exec("INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Group, r2Pax, r2Price, r2Total, r2Time) "
+    Database::exec("INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Group, r2Pax, r2Price, "
+                   "r2Total, r2Time) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {l.id, l.res, l.tour, l.special, l.group, l.pax, l.priceRaw, l.priceRaw * l.pax,
                     l.time.isEmpty() ? QVariant() : QVariant(l.time)});
@@ -69,8 +71,9 @@ void givenJanuaryReservations() {
 }
 
 QList<int> selectedReservations(const QString& condition, const QVariantList& params) {
-    QString sql = "SELECT DISTINCT Res.rID FROM Res LEFT JOIN Agency ON Res.rAgency = Agency.AID "
-                  "LEFT JOIN Res2 ON Res2.r2Link = Res.rID LEFT JOIN Groups ON Res2.r2Group = Groups.gID";
+    QString sql =
+        "SELECT DISTINCT Res.rID FROM Res LEFT JOIN Agency ON Res.rAgency = Agency.AID "
+        "LEFT JOIN Res2 ON Res2.r2Link = Res.rID LEFT JOIN Groups ON Res2.r2Group = Groups.gID";
     if (!condition.isEmpty())
         sql += " WHERE " + condition;
     sql += " ORDER BY Res.rID";

@@ -1,6 +1,7 @@
 // The Excel 5.0 writer, read back by an independent reader.
-#include "XlsReader.h"
 #include "reports/engine/XlsWorkbook.h"
+
+#include "XlsReader.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,7 +14,8 @@ using namespace dalvoria::test;
 
 namespace {
 
-QString writeFile(const QTemporaryDir& dir, const XlsWorkbook& book, const QString& name = "out.xls") {
+QString writeFile(const QTemporaryDir& dir, const XlsWorkbook& book,
+                  const QString& name = "out.xls") {
     const QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -22,22 +24,29 @@ QString writeFile(const QTemporaryDir& dir, const XlsWorkbook& book, const QStri
 }
 
 QJsonObject cell(const QJsonObject& book, int sheet, int row, int col) {
-    return book["sheets"].toArray()[sheet].toObject()["rows"].toArray()[row].toArray()[col].toObject();
+    return book["sheets"]
+        .toArray()[sheet]
+        .toObject()["rows"]
+        .toArray()[row]
+        .toArray()[col]
+        .toObject();
 }
 
 TEST(XlsWorkbook, everyKindOfValueReadsBackAsItsKind) {
     QTemporaryDir dir;
     XlsWorkbook book("Pickups");
     book.setColumns({"Name", "Pax", "Total", "Tour Date", "Time", "Paid", "Note"});
-    book.addRow({XlsValue::ofText("O'Hara"), XlsValue::ofNumber(3), XlsValue::ofMoney(135.5),
-                 XlsValue::ofDate(QDate(2020, 1, 15)), XlsValue::ofTime(QTime(13, 30)), XlsValue::ofBoolean(true),
-                 XlsValue::ofText(QString::fromUtf8("Caf\u00e9 \u20ac5 \u2013 \u2018x\u2019 \u65e5"))});
+    book.addRow(
+        {XlsValue::ofText("O'Hara"), XlsValue::ofNumber(3), XlsValue::ofMoney(135.5),
+         XlsValue::ofDate(QDate(2020, 1, 15)), XlsValue::ofTime(QTime(13, 30)),
+         XlsValue::ofBoolean(true),
+         XlsValue::ofText(QString::fromUtf8("Caf\u00e9 \u20ac5 \u2013 \u2018x\u2019 \u65e5"))});
     book.addRow({XlsValue::ofText(""), XlsValue::ofNumber(-2.25), XlsValue::ofMoney(0),
-                 XlsValue::ofDate(QDate(1999, 2, 15)), XlsValue::ofTime(QTime(0, 0)), XlsValue::ofBoolean(false),
-                 XlsValue()});
+                 XlsValue::ofDate(QDate(1999, 2, 15)), XlsValue::ofTime(QTime(0, 0)),
+                 XlsValue::ofBoolean(false), XlsValue()});
     book.addRow({XlsValue::ofText(QString(300, u'x')), XlsValue(), XlsValue::ofMoney(-12.34),
-                 XlsValue::ofDate(QDate(2029, 12, 31)), XlsValue::ofTime(QTime(23, 59, 59)), XlsValue(),
-                 XlsValue::ofText("last")});
+                 XlsValue::ofDate(QDate(2029, 12, 31)), XlsValue::ofTime(QTime(23, 59, 59)),
+                 XlsValue(), XlsValue::ofText("last")});
     const QJsonObject r = readXlsWithXlrd(writeFile(dir, book));
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(r["biff"].toInt(), 50);
@@ -53,17 +62,34 @@ TEST(XlsWorkbook, everyKindOfValueReadsBackAsItsKind) {
         QJsonValue value;
     };
     const Expect expected[] = {
-        {0, 0, "text", "Name"}, {0, 1, "text", "Pax"}, {0, 2, "text", "Total"}, {0, 3, "text", "Tour Date"},
-        {0, 4, "text", "Time"}, {0, 5, "text", "Paid"}, {0, 6, "text", "Note"},
-        {1, 0, "text", "O'Hara"}, {1, 1, "number", 3}, {1, 2, "number", 135.5},
-        {1, 3, "date", QJsonArray{2020, 1, 15, 0, 0, 0}}, {1, 4, "date", QJsonArray{0, 0, 0, 13, 30, 0}},
-        {1, 5, "bool", true}, {1, 6, "text", QString::fromUtf8("Caf\u00e9 \u20ac5 \u2013 \u2018x\u2019 ?")},
-        {2, 0, "text", ""}, {2, 1, "number", -2.25}, {2, 2, "number", 0},
-        {2, 3, "date", QJsonArray{1999, 2, 15, 0, 0, 0}}, {2, 4, "date", QJsonArray{0, 0, 0, 0, 0, 0}},
-        {2, 5, "bool", false}, {2, 6, "empty", QJsonValue()},
-        {3, 0, "text", QString(255, u'x')}, {3, 1, "empty", QJsonValue()}, {3, 2, "number", -12.34},
-        {3, 3, "date", QJsonArray{2029, 12, 31, 0, 0, 0}}, {3, 4, "date", QJsonArray{0, 0, 0, 23, 59, 59}},
-        {3, 5, "empty", QJsonValue()}, {3, 6, "text", "last"},
+        {0, 0, "text", "Name"},
+        {0, 1, "text", "Pax"},
+        {0, 2, "text", "Total"},
+        {0, 3, "text", "Tour Date"},
+        {0, 4, "text", "Time"},
+        {0, 5, "text", "Paid"},
+        {0, 6, "text", "Note"},
+        {1, 0, "text", "O'Hara"},
+        {1, 1, "number", 3},
+        {1, 2, "number", 135.5},
+        {1, 3, "date", QJsonArray{2020, 1, 15, 0, 0, 0}},
+        {1, 4, "date", QJsonArray{0, 0, 0, 13, 30, 0}},
+        {1, 5, "bool", true},
+        {1, 6, "text", QString::fromUtf8("Caf\u00e9 \u20ac5 \u2013 \u2018x\u2019 ?")},
+        {2, 0, "text", ""},
+        {2, 1, "number", -2.25},
+        {2, 2, "number", 0},
+        {2, 3, "date", QJsonArray{1999, 2, 15, 0, 0, 0}},
+        {2, 4, "date", QJsonArray{0, 0, 0, 0, 0, 0}},
+        {2, 5, "bool", false},
+        {2, 6, "empty", QJsonValue()},
+        {3, 0, "text", QString(255, u'x')},
+        {3, 1, "empty", QJsonValue()},
+        {3, 2, "number", -12.34},
+        {3, 3, "date", QJsonArray{2029, 12, 31, 0, 0, 0}},
+        {3, 4, "date", QJsonArray{0, 0, 0, 23, 59, 59}},
+        {3, 5, "empty", QJsonValue()},
+        {3, 6, "text", "last"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(testing::Message() << "row " << e.row << " col " << e.col);
@@ -105,7 +131,8 @@ TEST(XlsWorkbook, rowsBeyondOneSheetContinueOnTheNextWithTheHeaderAgain) {
     for (int i = 1; i < first.size(); ++i)
         ASSERT_EQ(first[i].toArray()[0].toObject()["v"].toDouble(), i - 1);
     for (int i = 1; i < second.size(); ++i)
-        ASSERT_EQ(second[i].toArray()[0].toObject()["v"].toDouble(), XlsWorkbook::rowsPerSheet - 2 + i);
+        ASSERT_EQ(second[i].toArray()[0].toObject()["v"].toDouble(),
+                  XlsWorkbook::rowsPerSheet - 2 + i);
 }
 
 TEST(XlsWorkbook, aFileLargerThanTheHeadersFatListUsesDifatSectors) {
@@ -125,8 +152,10 @@ TEST(XlsWorkbook, aFileLargerThanTheHeadersFatListUsesDifatSectors) {
     const QJsonObject r = readXlsWithXlrd(path);
     const QJsonArray sheetRows = r["sheets"].toArray()[0].toObject()["rows"].toArray();
     ASSERT_EQ(sheetRows.size(), rows + 1);
-    EXPECT_EQ(sheetRows[rows].toArray()[2].toObject()["v"].toString(), QString::number(rows * 3 - 1).rightJustified(250, u'.'));
-    EXPECT_EQ(sheetRows[1].toArray()[0].toObject()["v"].toString(), QString("0").rightJustified(250, u'.'));
+    EXPECT_EQ(sheetRows[rows].toArray()[2].toObject()["v"].toString(),
+              QString::number(rows * 3 - 1).rightJustified(250, u'.'));
+    EXPECT_EQ(sheetRows[1].toArray()[0].toObject()["v"].toString(),
+              QString("0").rightJustified(250, u'.'));
 }
 
 } // namespace

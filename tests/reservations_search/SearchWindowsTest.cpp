@@ -2,7 +2,6 @@
 // window's Tools menu as the operator uses them.
 
 #include "TempDataDir.h"
-
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -41,13 +40,18 @@ protected:
         reservations::registerWindows();
         search::registerWindows();
         Database::exec("PRAGMA synchronous=OFF");
-        agency = Database::exec("INSERT INTO Agency (AName) VALUES ('Island Tours')").lastInsertId().toLongLong();
+        agency = Database::exec("INSERT INTO Agency (AName) VALUES ('Island Tours')")
+                     .lastInsertId()
+                     .toLongLong();
     }
     void TearDown() override { ui::discardAllWindows(); }
 
-    qint64 givenReservation(const QString& name, const QString& voucher = {}, QDate tourDate = QDate(2026, 7, 1)) {
-        return Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName, rNumber) VALUES (?, ?, ?, ?, ?)",
-                              {"2026-06-01", data::toStorageDate(tourDate), agency, name.isNull() ? QVariant() : QVariant(name),
+    qint64 givenReservation(const QString& name, const QString& voucher = {},
+                            QDate tourDate = QDate(2026, 7, 1)) {
+        return Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName, rNumber) VALUES "
+                              "(?, ?, ?, ?, ?)",
+                              {"2026-06-01", data::toStorageDate(tourDate), agency,
+                               name.isNull() ? QVariant() : QVariant(name),
                                voucher.isNull() ? QVariant() : QVariant(voucher)})
             .lastInsertId()
             .toLongLong();
@@ -58,8 +62,9 @@ protected:
             givenReservation(names.count(i) ? names.at(i) : QString("Guest %1").arg(i));
     }
     qint64 givenLine(qint64 reservation, int pax) {
-        return Database::exec("INSERT INTO Res2 (r2Link, r2Pax, r2Descrip) VALUES (?, ?, 'Circle Island')",
-                              {reservation, pax})
+        return Database::exec(
+                   "INSERT INTO Res2 (r2Link, r2Pax, r2Descrip) VALUES (?, ?, 'Circle Island')",
+                   {reservation, pax})
             .lastInsertId()
             .toLongLong();
     }
@@ -91,7 +96,9 @@ protected:
         return nullptr;
     }
     qint64 shownReservation() const {
-        return res->reservationCursor().hasCurrent() ? res->reservationCursor().value("rID").toLongLong() : 0;
+        return res->reservationCursor().hasCurrent()
+                   ? res->reservationCursor().value("rID").toLongLong()
+                   : 0;
     }
     static Ids listed(fResSearch* w) {
         Ids ids;
@@ -134,10 +141,8 @@ TEST_F(SearchWindowsTest, theListOpensByTourDateAndSortsByEachIndex) {
         Ids expected;
     } const cases[] = {
         {"Name", {b, c, a}}, // letters in either case sort together
-        {"Number", {a, c, b}},
-        {"TourDate", {c, b, a}},
-        {"Number", {a, c, b}},
-        {"Guest", {a, c, b}}, // not an index: the order stays
+        {"Number", {a, c, b}}, {"TourDate", {c, b, a}},
+        {"Number", {a, c, b}}, {"Guest", {a, c, b}}, // not an index: the order stays
     };
     for (const Case& k : cases) {
         w->cSort->setCurrentText(k.sortBy);
@@ -296,7 +301,8 @@ TEST_F(SearchWindowsTest, aPendingNewRecordThatCannotBeSavedKeepsTheSearchWhereI
     // The reservation window tells why the record cannot be saved; the
     // search adds nothing and the typed record stays.
     EXPECT_EQ(msgs->texts().size(), 1);
-    EXPECT_FALSE(msgs->texts().contains("This record cannot be located")) << msgs->texts().join(" | ").toStdString();
+    EXPECT_FALSE(msgs->texts().contains("This record cannot be located"))
+        << msgs->texts().join(" | ").toStdString();
     EXPECT_TRUE(res->isAddingNew());
     EXPECT_EQ(res->tName->text(), "Half typed");
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 3);

@@ -2,7 +2,6 @@
 // failure messages.
 
 #include "ToolsFixture.h"
-
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "tools/fArchive.h"
@@ -33,7 +32,9 @@ protected:
         EXPECT_NE(w, nullptr);
         return w;
     }
-    qint64 inMain(const QString& table) { return qint64(rowsOf(db->file(data::mainFileName), table).size()); }
+    qint64 inMain(const QString& table) {
+        return qint64(rowsOf(db->file(data::mainFileName), table).size());
+    }
     qint64 inArchive(const QString& table) {
         return QFile::exists(db->file(data::archiveFileName))
                    ? qint64(rowsOf(db->file(data::archiveFileName), table).size())
@@ -51,9 +52,10 @@ TEST_F(ArchiveWindowTest, proposesTheDate180DaysAgoAndAsksBeforeArchiving) {
     msgs->queue(ui::Answer::no());
     click(w->Command1);
 
-    EXPECT_EQ(msgs->texts(), QStringList{"Are you sure you want to remove all reservations from the database "
-                                         "with a date older than " +
-                                         w->Text1->text()});
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Are you sure you want to remove all reservations from the database "
+                          "with a date older than " +
+                          w->Text1->text()});
     EXPECT_EQ(inMain("Res"), 1);
     EXPECT_EQ(inMain("Res2"), 1);
     EXPECT_EQ(inArchive("Res"), 0);
@@ -105,9 +107,11 @@ TEST_F(ArchiveWindowTest, failuresShowTheErrorMoveNothingAndKeepTheWindowOpen) {
         bool removeArchive;
         QString expectedStart;
     } const cases[] = {
-        {"cut-off not a date", "13/45/2020", false, "There has been an error 3464 The cut-off date '13/45/2020'"},
+        {"cut-off not a date", "13/45/2020", false,
+         "There has been an error 3464 The cut-off date '13/45/2020'"},
         {"cut-off not a date at all", "last year", false, "There has been an error 3464 "},
-        {"missing archive file", proposed, true, "There has been an error 3024 Could not find the archive file"},
+        {"missing archive file", proposed, true,
+         "There has been an error 3024 Could not find the archive file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,6 @@
 // Commission tracking: the open/all list and the payment editor.
 
 #include "ToolsFixture.h"
-
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/Money.h"
@@ -25,11 +24,13 @@ using data::Money;
 using tools::fCommEdit;
 using tools::fCommList;
 
-const char invalidData[] =
-    "You have entered some invalid data. Please check your data. Your Check # field may be over the max lenght "
-    "of 15 characters. There also may be a non-numeric value in the Amount field, or an invalid date in the date "
-    "field.";
-const char lengthMessage[] = "Please keep your 'Check number' field lenght to 15 characters or less";
+const char invalidData[] = "You have entered some invalid data. Please check your data. Your Check "
+                           "# field may be over the max lenght "
+                           "of 15 characters. There also may be a non-numeric value in the Amount "
+                           "field, or an invalid date in the date "
+                           "field.";
+const char lengthMessage[] =
+    "Please keep your 'Check number' field lenght to 15 characters or less";
 
 class CommissionTest : public WindowTest {
 protected:
@@ -38,12 +39,14 @@ protected:
         quickWrites();
         const qint64 agency = givenAgency("Island Tours");
         const qint64 agent = givenAgent(agency, "Kai");
-        const qint64 res = givenReservation(QDate(2026, 5, 4),
-                                            {{"rName", "Guest A"}, {"rNumber", "V-100"}, {"rAgencyEmployee", agent}},
-                                            agency);
+        const qint64 res = givenReservation(
+            QDate(2026, 5, 4),
+            {{"rName", "Guest A"}, {"rNumber", "V-100"}, {"rAgencyEmployee", agent}}, agency);
         open1 = givenLine(res, {{"r2Comm", "12.50"}, {"r2Total", "125"}});
         open2 = givenLine(res, {{"r2Comm", "4.9995"}, {"r2Total", "33.33"}});
-        paid = givenLine(res, {{"r2Comm", "8"}, {"r2CommPaid", true}, {"r2Checknum", "1001"},
+        paid = givenLine(res, {{"r2Comm", "8"},
+                               {"r2CommPaid", true},
+                               {"r2Checknum", "1001"},
                                {"r2DatePaid", QDate(2026, 6, 1)}});
     }
 
@@ -82,8 +85,8 @@ TEST_F(CommissionTest, freshListShowsOpenLinesShowAllAddsPaidShowOpenOnlyHidesTh
     QStringList headings;
     for (int c = 0; c < w->model().columnCount(); ++c)
         headings << w->model().headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headings, (QStringList{"Voucher #", "Name", "", "Agency", "Agent", "T. Date", "Pax ", "Price", "Total",
-                                     "Paid?", "Comm.", "P.Date", "Check #"}));
+    EXPECT_EQ(headings, (QStringList{"Voucher #", "Name", "", "Agency", "Agent", "T. Date", "Pax ",
+                                     "Price", "Total", "Paid?", "Comm.", "P.Date", "Check #"}));
     EXPECT_EQ(w->model().data(w->model().index(0, 0)).toString(), "V-100");
     EXPECT_EQ(w->model().data(w->model().index(0, 4)).toString(), "Kai");
     EXPECT_EQ(w->model().data(w->model().index(0, 9)).toString(), "No");

@@ -15,8 +15,12 @@ constexpr quint32 noStream = 0xFFFFFFFF;
 constexpr int idsPerSector = CompoundFile::sectorSize / 4;
 constexpr int headerDifatEntries = 109;
 
-void put16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
-void put32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+void put16(QByteArray& b, int at, quint16 v) {
+    qToLittleEndian(v, b.data() + at);
+}
+void put32(QByteArray& b, int at, quint32 v) {
+    qToLittleEndian(v, b.data() + at);
+}
 
 // One directory entry of 128 bytes.
 QByteArray dirEntry(const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
@@ -53,7 +57,9 @@ QByteArray CompoundFile::write(const QString& streamName, QByteArray stream) {
     int fat = 1;
     int difat = 0;
     for (;;) {
-        difat = fat > headerDifatEntries ? (fat - headerDifatEntries + idsPerSector - 2) / (idsPerSector - 1) : 0;
+        difat = fat > headerDifatEntries
+                    ? (fat - headerDifatEntries + idsPerSector - 2) / (idsPerSector - 1)
+                    : 0;
         const int total = streamSectors + dirSectors + fat + difat;
         if (total <= fat * idsPerSector)
             break;
@@ -107,9 +113,11 @@ QByteArray CompoundFile::write(const QString& streamName, QByteArray stream) {
         const int base = s * sectorSize;
         for (int k = 0; k < idsPerSector - 1; ++k) {
             const int fatIndex = headerDifatEntries + s * (idsPerSector - 1) + k;
-            put32(difatBytes, base + k * 4, fatIndex < fat ? fatStart + quint32(fatIndex) : freeSect);
+            put32(difatBytes, base + k * 4,
+                  fatIndex < fat ? fatStart + quint32(fatIndex) : freeSect);
         }
-        put32(difatBytes, base + (idsPerSector - 1) * 4, s + 1 < difat ? difatStart + quint32(s + 1) : endOfChain);
+        put32(difatBytes, base + (idsPerSector - 1) * 4,
+              s + 1 < difat ? difatStart + quint32(s + 1) : endOfChain);
     }
 
     QByteArray out;

@@ -11,10 +11,10 @@ namespace dalvoria::reports {
 struct FormulaToken {
     enum Kind {
         End,
-        Number,      // 57, 1.5
-        String,      // 'text' or "text", quote doubled inside; text holds the value
-        Field,       // {Table.field}: table and field hold the names as written
-        Identifier,  // and, or, not, to, True, False, Date, ToNumber, ...
+        Number,     // 57, 1.5
+        String,     // 'text' or "text", quote doubled inside; text holds the value
+        Field,      // {Table.field}: table and field hold the names as written
+        Identifier, // and, or, not, to, True, False, Date, ToNumber, ...
         LParen,
         RParen,
         LBracket,

@@ -10,13 +10,13 @@ namespace dalvoria::reports {
 
 struct FormulaNode {
     enum Kind {
-        Field,    // table, field
-        Number,   // number
-        String,   // text
-        Boolean,  // boolean
-        Call,     // text = function name as written, args
-        Slice,    // args[0][args[1] to args[2]] (args[2] absent for one character)
-        Compare,  // op, args[0], args[1]
+        Field,   // table, field
+        Number,  // number
+        String,  // text
+        Boolean, // boolean
+        Call,    // text = function name as written, args
+        Slice,   // args[0][args[1] to args[2]] (args[2] absent for one character)
+        Compare, // op, args[0], args[1]
         And,
         Or,
         Not,

@@ -14,7 +14,8 @@ public:
     FormulaTree parseAll() {
         FormulaTree e = parseOr();
         if (peek().kind != FormulaToken::End)
-            fail(peek(), "the remaining text does not belong to the formula; found " + describeToken(peek()));
+            fail(peek(), "the remaining text does not belong to the formula; found " +
+                             describeToken(peek()));
         return e;
     }
 
@@ -40,11 +41,13 @@ private:
         return t;
     }
     bool isWord(const FormulaToken& t, const char* word) const {
-        return t.kind == FormulaToken::Identifier && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return t.kind == FormulaToken::Identifier &&
+               t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     [[noreturn]] void fail(const FormulaToken& at, const QString& what) const {
-        throw ReportError(rerr::FormulaSyntax,
-                          QString("Error in formula at character %1: %2").arg(at.pos + 1).arg(what));
+        throw ReportError(
+            rerr::FormulaSyntax,
+            QString("Error in formula at character %1: %2").arg(at.pos + 1).arg(what));
     }
     void expect(FormulaToken::Kind k, const char* what) {
         if (peek().kind != k)

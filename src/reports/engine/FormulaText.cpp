@@ -18,7 +18,8 @@ QString namedFormulaText(const QString& name, const QString& value) {
 NamedFormula parseNamedFormula(const QString& text) {
     const int eq = int(text.indexOf(u'='));
     auto fail = [&](const QString& why) -> NamedFormula {
-        throw ReportError(rerr::FormulaSyntax, QString("Error in named formula \"%1\": %2").arg(text, why));
+        throw ReportError(rerr::FormulaSyntax,
+                          QString("Error in named formula \"%1\": %2").arg(text, why));
     };
     if (eq < 0)
         return fail("it is written as NAME= 'text'");

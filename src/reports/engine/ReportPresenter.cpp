@@ -6,7 +6,11 @@ namespace {
 ReportPresenter* current = nullptr;
 }
 
-void ReportPresenter::install(ReportPresenter* presenter) { current = presenter; }
-ReportPresenter* ReportPresenter::installed() { return current; }
+void ReportPresenter::install(ReportPresenter* presenter) {
+    current = presenter;
+}
+ReportPresenter* ReportPresenter::installed() {
+    return current;
+}
 
 } // namespace dalvoria::reports

@@ -23,7 +23,8 @@ class ReportPresenter {
 public:
     virtual ~ReportPresenter() = default;
     // Opens the preview and returns at once: 0, or an error number.
-    virtual int preview(std::shared_ptr<const RenderedReport> report, const PreviewPlacement& placement) = 0;
+    virtual int preview(std::shared_ptr<const RenderedReport> report,
+                        const PreviewPlacement& placement) = 0;
 
     // The presenter runs use; nullptr when none is installed. The caller
     // keeps ownership.

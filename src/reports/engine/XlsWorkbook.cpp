@@ -59,9 +59,22 @@ public:
 class Body {
 public:
     QByteArray b;
-    Body& u8(quint8 v) { b.append(char(v)); return *this; }
-    Body& u16(quint16 v) { char x[2]; qToLittleEndian(v, x); b.append(x, 2); return *this; }
-    Body& u32(quint32 v) { char x[4]; qToLittleEndian(v, x); b.append(x, 4); return *this; }
+    Body& u8(quint8 v) {
+        b.append(char(v));
+        return *this;
+    }
+    Body& u16(quint16 v) {
+        char x[2];
+        qToLittleEndian(v, x);
+        b.append(x, 2);
+        return *this;
+    }
+    Body& u32(quint32 v) {
+        char x[4];
+        qToLittleEndian(v, x);
+        b.append(x, 4);
+        return *this;
+    }
     Body& f64(double v) {
         quint64 bits;
         std::memcpy(&bits, &v, 8);
@@ -70,8 +83,16 @@ public:
         b.append(x, 8);
         return *this;
     }
-    Body& str8(const QByteArray& s) { u8(quint8(s.size())); b += s; return *this; }
-    Body& str16(const QByteArray& s) { u16(quint16(s.size())); b += s; return *this; }
+    Body& str8(const QByteArray& s) {
+        u8(quint8(s.size()));
+        b += s;
+        return *this;
+    }
+    Body& str16(const QByteArray& s) {
+        u16(quint16(s.size()));
+        b += s;
+        return *this;
+    }
 };
 
 QByteArray bof(quint16 kind) {
@@ -80,14 +101,14 @@ QByteArray bof(quint16 kind) {
 
 QByteArray font(bool bold) {
     return Body()
-        .u16(200)                   // 10 points in twentieths
-        .u16(0)                     // no italic, strike-out, outline or shadow
-        .u16(0x7FFF)                // the window's text colour
-        .u16(bold ? 700 : 400)      // weight
-        .u16(0)                     // no super- or subscript
-        .u8(0)                      // no underline
-        .u8(0)                      // family: don't care
-        .u8(0)                      // character set: ANSI
+        .u16(200)              // 10 points in twentieths
+        .u16(0)                // no italic, strike-out, outline or shadow
+        .u16(0x7FFF)           // the window's text colour
+        .u16(bold ? 700 : 400) // weight
+        .u16(0)                // no super- or subscript
+        .u8(0)                 // no underline
+        .u8(0)                 // family: don't care
+        .u8(0)                 // character set: ANSI
         .u8(0)
         .str8("Arial")
         .b;
@@ -100,10 +121,10 @@ QByteArray xf(quint16 fontIndex, quint16 format, bool style, quint8 usedAttribut
         .u16(fontIndex)
         .u16(format)
         .u16(typeAndParent)
-        .u8(0x20)                  // general alignment, bottom
+        .u8(0x20) // general alignment, bottom
         .u8(quint8(usedAttributes << 2))
-        .u32(0x000020C0)           // pattern colours: window text on window background, no fill
-        .u32(0)                    // no borders
+        .u32(0x000020C0) // pattern colours: window text on window background, no fill
+        .u32(0)          // no borders
         .b;
 }
 
@@ -122,14 +143,16 @@ void XlsWorkbook::addRow(std::vector<XlsValue> row) {
     rows_.push_back(std::move(row));
 }
 
-double XlsWorkbook::dateSerial(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
+double XlsWorkbook::dateSerial(const QDate& d) {
+    return double(QDate(1899, 12, 30).daysTo(d));
+}
 
 QByteArray XlsWorkbook::toCodePage1252(const QString& text) {
     // The 0x80-0x9F block of code page 1252; 0 where it has no character.
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
@@ -150,7 +173,8 @@ QByteArray XlsWorkbook::toCodePage1252(const QString& text) {
 QByteArray XlsWorkbook::bookStream() const {
     const int columns = std::max<int>(int(captions_.size()), 1);
     const int dataRowsPerSheet = rowsPerSheet - 1;
-    const int sheets = std::max<int>(1, (int(rows_.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet);
+    const int sheets =
+        std::max<int>(1, (int(rows_.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet);
 
     // Each sheet as its own records; BOUNDSHEET needs their offsets.
     std::vector<QByteArray> sheetBytes;
@@ -166,12 +190,24 @@ QByteArray XlsWorkbook::bookStream() const {
             if (c < captions_.size())
                 chars = std::max<int>(chars, int(captions_[c].size()) + 1);
             chars = std::clamp(chars, 10, 100);
-            r.add(recColinfo, Body().u16(quint16(c)).u16(quint16(c)).u16(quint16(chars * 256)).u16(xfGeneral).u16(0).u8(0).b);
+            r.add(recColinfo, Body()
+                                  .u16(quint16(c))
+                                  .u16(quint16(c))
+                                  .u16(quint16(chars * 256))
+                                  .u16(xfGeneral)
+                                  .u16(0)
+                                  .u8(0)
+                                  .b);
         }
-        r.add(recDimensions, Body().u16(0).u16(quint16(rowsHere)).u16(0).u16(quint16(columns)).u16(0).b);
+        r.add(recDimensions,
+              Body().u16(0).u16(quint16(rowsHere)).u16(0).u16(quint16(columns)).u16(0).b);
         for (int c = 0; c < captions_.size(); ++c)
-            r.add(recLabel, Body().u16(0).u16(quint16(c)).u16(xfHeader)
-                                .str16(toCodePage1252(captions_[c].left(maxTextLength))).b);
+            r.add(recLabel, Body()
+                                .u16(0)
+                                .u16(quint16(c))
+                                .u16(xfHeader)
+                                .str16(toCodePage1252(captions_[c].left(maxTextLength)))
+                                .b);
         for (size_t i = first; i < last; ++i) {
             const quint16 row = quint16(1 + (i - first));
             const auto& values = rows_[i];
@@ -182,8 +218,12 @@ QByteArray XlsWorkbook::bookStream() const {
                 case XlsValue::Empty:
                     break;
                 case XlsValue::Text:
-                    r.add(recLabel, Body().u16(row).u16(col).u16(xfGeneral)
-                                        .str16(toCodePage1252(v.text.left(maxTextLength))).b);
+                    r.add(recLabel, Body()
+                                        .u16(row)
+                                        .u16(col)
+                                        .u16(xfGeneral)
+                                        .str16(toCodePage1252(v.text.left(maxTextLength)))
+                                        .b);
                     break;
                 case XlsValue::Number:
                     r.add(recNumber, Body().u16(row).u16(col).u16(xfGeneral).f64(v.number).b);
@@ -193,15 +233,21 @@ QByteArray XlsWorkbook::bookStream() const {
                     break;
                 case XlsValue::Date:
                     if (v.date.isValid())
-                        r.add(recNumber, Body().u16(row).u16(col).u16(xfDate).f64(dateSerial(v.date)).b);
+                        r.add(recNumber,
+                              Body().u16(row).u16(col).u16(xfDate).f64(dateSerial(v.date)).b);
                     break;
                 case XlsValue::Time:
                     if (v.time.isValid())
-                        r.add(recNumber, Body().u16(row).u16(col).u16(xfTime)
-                                             .f64(v.time.msecsSinceStartOfDay() / 86400000.0).b);
+                        r.add(recNumber, Body()
+                                             .u16(row)
+                                             .u16(col)
+                                             .u16(xfTime)
+                                             .f64(v.time.msecsSinceStartOfDay() / 86400000.0)
+                                             .b);
                     break;
                 case XlsValue::Boolean:
-                    r.add(recBoolerr, Body().u16(row).u16(col).u16(xfGeneral).u8(v.boolean ? 1 : 0).u8(0).b);
+                    r.add(recBoolerr,
+                          Body().u16(row).u16(col).u16(xfGeneral).u8(v.boolean ? 1 : 0).u8(0).b);
                     break;
                 }
             }
@@ -224,7 +270,9 @@ QByteArray XlsWorkbook::bookStream() const {
     Records g;
     g.add(recBof, bof(0x0005));
     g.add(recCodepage, Body().u16(1252).b);
-    g.add(recWindow1, Body().u16(360).u16(270).u16(14940).u16(9150).u16(0x0038).u16(0).u16(0).u16(1).u16(600).b);
+    g.add(
+        recWindow1,
+        Body().u16(360).u16(270).u16(14940).u16(9150).u16(0x0038).u16(0).u16(0).u16(1).u16(600).b);
     // Four fonts: indexes 0-3 (a workbook has no font 4); font 1 is bold.
     g.add(recFont, font(false));
     g.add(recFont, font(true));
@@ -264,6 +312,8 @@ QByteArray XlsWorkbook::bookStream() const {
     return out;
 }
 
-QByteArray XlsWorkbook::file() const { return CompoundFile::write("Book", bookStream()); }
+QByteArray XlsWorkbook::file() const {
+    return CompoundFile::write("Book", bookStream());
+}
 
 } // namespace dalvoria::reports

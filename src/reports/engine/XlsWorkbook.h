@@ -25,12 +25,42 @@ struct XlsValue {
     QTime time;
     bool boolean = false;
 
-    static XlsValue ofText(const QString& t) { XlsValue v; v.kind = Text; v.text = t; return v; }
-    static XlsValue ofNumber(double d) { XlsValue v; v.kind = Number; v.number = d; return v; }
-    static XlsValue ofMoney(double d) { XlsValue v; v.kind = Money; v.number = d; return v; }
-    static XlsValue ofDate(const QDate& d) { XlsValue v; v.kind = Date; v.date = d; return v; }
-    static XlsValue ofTime(const QTime& t) { XlsValue v; v.kind = Time; v.time = t; return v; }
-    static XlsValue ofBoolean(bool b) { XlsValue v; v.kind = Boolean; v.boolean = b; return v; }
+    static XlsValue ofText(const QString& t) {
+        XlsValue v;
+        v.kind = Text;
+        v.text = t;
+        return v;
+    }
+    static XlsValue ofNumber(double d) {
+        XlsValue v;
+        v.kind = Number;
+        v.number = d;
+        return v;
+    }
+    static XlsValue ofMoney(double d) {
+        XlsValue v;
+        v.kind = Money;
+        v.number = d;
+        return v;
+    }
+    static XlsValue ofDate(const QDate& d) {
+        XlsValue v;
+        v.kind = Date;
+        v.date = d;
+        return v;
+    }
+    static XlsValue ofTime(const QTime& t) {
+        XlsValue v;
+        v.kind = Time;
+        v.time = t;
+        return v;
+    }
+    static XlsValue ofBoolean(bool b) {
+        XlsValue v;
+        v.kind = Boolean;
+        v.boolean = b;
+        return v;
+    }
 };
 
 class XlsWorkbook {

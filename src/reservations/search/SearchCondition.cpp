@@ -15,7 +15,8 @@ constexpr qint64 recentSpan = 50000;
 // at once; only when none of them matches is the field's own index read,
 // which is a fraction of the table's size, so that a search through every
 // reservation stays quick too.
-SearchCondition containing(const QString& indexName, const QString& text, std::optional<qint64> before) {
+SearchCondition containing(const QString& indexName, const QString& text,
+                           std::optional<qint64> before) {
     const data::TableDef& res = *data::Schema::instance().table("Res");
     const data::IndexDef& index = *res.index(indexName);
     const QString pattern = containsPattern(text);
@@ -25,7 +26,8 @@ SearchCondition containing(const QString& indexName, const QString& text, std::o
                         .arg(data::Schema::physicalIndexName(res, index), like);
     QVariantList params;
     if (before) {
-        recent = "SELECT rID FROM Res WHERE rID >= ? AND rID < ? AND " + like + " ORDER BY rID DESC LIMIT 1";
+        recent = "SELECT rID FROM Res WHERE rID >= ? AND rID < ? AND " + like +
+                 " ORDER BY rID DESC LIMIT 1";
         params << *before - recentSpan << *before << pattern;
         older += " AND rID < ?";
         params << pattern << *before;
