@@ -831,9 +831,9 @@ bool Cursor::Impl::find(FindFrom from, const Cond& cond) {
         if ((from == FindFrom::Next || from == FindFrom::Previous) && d.place == Place::Row)
             c = d.beyond(forward) && cond;
         else if (from == FindFrom::Next && d.place == Place::Eof)
-            c = {"0", {}};
+            c = {"1 = 0", {}};
         else if (from == FindFrom::Previous && d.place == Place::Bof)
-            c = {"0", {}};
+            c = {"1 = 0", {}};
         // Keep the current record when nothing matches.
         Place place = d.place;
         QVariantList row = d.row;

@@ -14,7 +14,7 @@ using data::Source;
 
 qint64 givenRecord(const QString& table, const QVariantMap& fields) {
     // No rows read: adding to a large table stays cheap.
-    Cursor c(Source::filtered(table, "0", {}));
+    Cursor c(Source::filtered(table, "1 = 0", {}));
     c.addNew();
     const data::TableDef* t = data::Schema::instance().table(table);
     const qint64 id = t->counter() ? c.integer(t->counter()->name) : 0;

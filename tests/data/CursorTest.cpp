@@ -225,6 +225,14 @@ TEST_P(CursorTest, positionsBookmarksAndFinds) {
     res.gotoBookmark(mark);
     EXPECT_EQ(res.text("rNumber"), "C-9");
     EXPECT_EQ(res.absolutePosition(), 3);
+    // Beyond either end nothing further can match, on either engine.
+    res.moveNext();
+    ASSERT_TRUE(res.isEof());
+    EXPECT_FALSE(res.findNext("rID > ?", {0}));
+    ASSERT_TRUE(res.moveFirst());
+    res.movePrevious();
+    ASSERT_TRUE(res.isBof());
+    EXPECT_FALSE(res.findPrevious("rID > ?", {0}));
     EXPECT_EQ(errorOf([&] { res.findFirst("rID = ) oops"); }), err::SyntaxError);
 }
 
