@@ -109,23 +109,29 @@ void openConnection(QSqlDatabase& db, const QString& path, bool writable) {
     }
 }
 
-// A short-lived connection of its own, removed when it goes out of scope.
+// A short-lived connection of its own, to a file or a server, removed when it
+// goes out of scope.
 class ScratchConnection {
 public:
-    ScratchConnection(const QString& path, bool writable) {
+    ScratchConnection(const QString& path, bool writable)
+        : ScratchConnection("QSQLITE",
+                            [&](QSqlDatabase& db) { openConnection(db, path, writable); }) {}
+    explicit ScratchConnection(const ServerAddress& server)
+        : ScratchConnection("QPSQL", [&](QSqlDatabase& db) { openServerConnection(db, server); }) {}
+    ~ScratchConnection() { release(); }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    template <class Open> ScratchConnection(const char* driver, Open open) {
         name_ = "dalvoria-scratch-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        db_ = QSqlDatabase::addDatabase("QSQLITE", name_);
+        db_ = QSqlDatabase::addDatabase(driver, name_);
         try {
-            openConnection(db_, path, writable);
+            open(db_);
         } catch (...) {
             release();
             throw;
         }
     }
-    ~ScratchConnection() { release(); }
-    QSqlDatabase& db() { return db_; }
-
-private:
     void release() {
         db_.close();
         db_ = QSqlDatabase();
@@ -314,37 +320,11 @@ void judgeServer(QSqlDatabase& db, const ServerAddress& server) {
                                   .arg(where, t.name, f.name));
 }
 
-// A connection of its own to a server, removed when it goes out of scope.
-class ServerScratch {
-public:
-    explicit ServerScratch(const ServerAddress& server) {
-        name_ = "dalvoria-server-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        db_ = QSqlDatabase::addDatabase("QPSQL", name_);
-        try {
-            openServerConnection(db_, server);
-        } catch (...) {
-            release();
-            throw;
-        }
-    }
-    ~ServerScratch() { release(); }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    void release() {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QString name_;
-    QSqlDatabase db_;
-};
-
 } // namespace
 
 void Database::checkFile(const QString& path) {
     if (const auto server = serverFor(path)) {
-        ServerScratch c(*server);
+        ScratchConnection c(*server);
         judgeServer(c.db(), *server);
         return;
     }
@@ -618,7 +598,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
             throw DbError(err::FileExists, QString("'%1' already exists; nothing was changed.")
                                                .arg(nativePath(d.filePath(name))));
     const ServerAddress server = ServerAddress::parse(url);
-    ServerScratch c(server);
+    ScratchConnection c(server);
     const QString where = server.describe();
     QSqlQuery q(c.db());
     auto run = [&](const QString& sql) {
