@@ -554,16 +554,28 @@ struct Cursor::Impl {
         }
     }
 
-    // Names a record in a conflict message: table, key and its first text.
+    // Names a record in a conflict message: table, key and the text a clerk
+    // knows it by, the field of the table's "Name" index (a reservation's
+    // guest, not its weekday), else its first text.
     QString describe(const TableDef* t, const QVariant& k) const {
-        QString out = t->name + " " + k.toString();
+        const QString out = t->name + " " + k.toString();
+        const IndexDef* byName = t->index("Name");
+        int first = -1;
         for (int i = 0; i < int(cols.size()); ++i) {
             const Column& c = cols[size_t(i)];
-            if (c.def && c.def->type == FieldType::Text && ownerOf(i, nullptr) == t &&
-                i < row.size() && !row[i].toString().trimmed().isEmpty())
-                return out + " \"" + quoteUserText(row[i].toString(), 60) + "\"";
+            if (!c.def || c.def->type != FieldType::Text || ownerOf(i, nullptr) != t ||
+                i >= row.size() || row[i].toString().trimmed().isEmpty())
+                continue;
+            if (byName && c.def->name.compare(byName->field, Qt::CaseInsensitive) == 0) {
+                first = i;
+                break;
+            }
+            if (first < 0)
+                first = i;
         }
-        return out;
+        if (first < 0)
+            return out;
+        return out + " \"" + quoteUserText(row[first].toString(), 60) + "\"";
     }
 
     SaveOutcome store();

@@ -188,10 +188,11 @@ void fRes::print(ui::ReservationPrintout which) {
         std::optional<DbError> failed;
         auto previous = res_->onError;
         res_->onError = [&failed](const DbError& e) { failed = e; };
-        const bool saved = res_->updateRecord();
+        const data::SaveResult saved = res_->updateRecord();
         res_->onError = previous;
         if (!saved) {
-            Messages::error(failed ? *failed : cancelledByValidate);
+            if (saved.outcome != data::SaveOutcome::KeptPending)
+                Messages::error(failed ? *failed : cancelledByValidate);
             return;
         }
         reposition();
@@ -611,8 +612,13 @@ void fRes::navigate(Action action) {
 
 bool fRes::saveForOk() {
     lastError_.reset();
-    if (res_->updateRecord())
+    const data::SaveResult saved = res_->updateRecord();
+    if (saved)
         return true;
+    // The clerk chose to go back to the form over another clerk's change:
+    // an answer, not a failure to report.
+    if (saved.outcome == data::SaveOutcome::KeptPending)
+        return false;
     if (lastError_ && lastError_->number() == data::err::RequiredFieldEmpty)
         Messages::information(requiredMessage);
     else

@@ -84,6 +84,47 @@ TEST_P(HotelConflictTest, savingAHotelSomeoneElseChangedKeepsTheirOtherChangesWh
     EXPECT_EQ(stored("Hotel", "hID", id, "hPhone").toString(), "999");
 }
 
+// The agency and tour editors alike: a record another clerk deleted while it
+// was open is reported on Ok, and dropping the change leaves it deleted.
+TEST_P(HotelConflictTest, anAgencyOrTourDeletedByAnotherClerkIsReportedAndNotRecreated) {
+    struct Case {
+        const char* list;
+        const char* listName;
+        const char* editor;
+        const char* table;
+        const char* key;
+        const char* ok;
+        qint64 (*given)(const QString&, const QVariantMap&);
+    };
+    const Case cases[] = {
+        {"fAgencyList", "lAgency", "fAgencySingle", "Agency", "AID", "Command1", &givenAgency},
+        {"fTourList", "lTour", "fTourSingle", "Tour", "tID", "bOk", &givenTour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const qint64 id = c.given("Harbor Days", {});
+        ui::Window* list = openFromMain(c.list);
+        selectListed(list, c.listName, "Harbor Days");
+        click(button(list, "bEdit"));
+        ui::Window* e = shownWindow(c.editor);
+        ASSERT_NE(e, nullptr);
+        typeInto(box(e, "tNotes"), "Call first");
+        otherUser(QString("DELETE FROM %1 WHERE %2 = ?").arg(c.table, c.key), {id});
+
+        msgs->queue(ui::Answer::button(1)); // drop my changes
+        click(button(e, c.ok));
+        ASSERT_FALSE(msgs->shown().empty());
+        EXPECT_EQ(msgs->shown().back().buttons, ui::deletedChoices);
+        EXPECT_TRUE(msgs->shown().back().text.startsWith(
+            QString("%1 %2 \"Harbor Days\" was deleted by someone else").arg(c.table).arg(id)))
+            << qPrintable(msgs->shown().back().text);
+        EXPECT_EQ(countOf(c.table), 0) << "never silently stored again";
+        EXPECT_EQ(msgs->unanswered(), 0);
+        EXPECT_EQ(shownWindow(c.editor), nullptr) << "Ok closed the editor";
+        list->close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HotelConflictTest,
                          ::testing::Values(Engine::File, Engine::Server),
                          [](const auto& info) { return engineName(info.param); });
