@@ -486,6 +486,25 @@ void writeServerSettings(const QString& dir, const ServerAddress& server) {
                       QString("Cannot write '%1': %2").arg(nativePath(ini), f.errorString()));
 }
 
+void requireSupportedRelease(const ServerAddress& server, int release) {
+    if (release >= oldestServerVersion)
+        return;
+    const QString needed = QString("Dalvoria needs release %1 or newer. Nothing was written.")
+                               .arg(oldestServerVersion / 10000);
+    if (release <= 0)
+        throw DbError(err::CannotOpenFile,
+                      QString("%1 did not say which PostgreSQL release it runs; %2")
+                          .arg(server.describe(), needed));
+    // From release 10 the number is major * 10000 + minor; before, it held
+    // three parts of two digits each (9.6.24 is 90624).
+    const QString shown =
+        release >= 100000
+            ? QString("%1.%2").arg(release / 10000).arg(release % 10000)
+            : QString("%1.%2.%3").arg(release / 10000).arg(release / 100 % 100).arg(release % 100);
+    throw DbError(err::CannotOpenFile,
+                  QString("%1 runs PostgreSQL %2; %3").arg(server.describe(), shown, needed));
+}
+
 void openServerConnection(QSqlDatabase& db, const ServerAddress& server) {
     QStringList opts = server.options;
     if (!server.port.isEmpty())
@@ -529,16 +548,9 @@ void openServerConnection(QSqlDatabase& db, const ServerAddress& server) {
     if (q.exec("SHOW server_version_num") && q.next())
         release = q.value(0).toInt();
     q.finish();
-    if (release < oldestServerVersion) {
+    if (release < oldestServerVersion)
         db.close();
-        throw DbError(err::CannotOpenFile,
-                      QString("%1 runs PostgreSQL %2.%3; Dalvoria needs release %4 or newer. "
-                              "Nothing was written.")
-                          .arg(server.describe())
-                          .arg(release / 10000)
-                          .arg(release % 10000)
-                          .arg(oldestServerVersion / 10000));
-    }
+    requireSupportedRelease(server, release);
     // Our statements and the stored encodings assume these on every
     // connection.
     for (const char* sql :

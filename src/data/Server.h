@@ -50,6 +50,11 @@ std::optional<ServerAddress> serverOfDataDirectory(const QString& dir);
 // exists with 3204).
 void writeServerSettings(const QString& dir, const ServerAddress& server);
 
+// Refuses (3051, naming the server) a release older than
+// oldestServerVersion; release is the server's server_version_num (0 when
+// it could not be read).
+void requireSupportedRelease(const ServerAddress& server, int release);
+
 // Opens db (a fresh QPSQL connection) on the server and checks its release.
 // A failure throws with a message that names the server, never the password.
 void openServerConnection(QSqlDatabase& db, const ServerAddress& server);

@@ -182,6 +182,34 @@ TEST_F(ServerDir, theRightPasswordFromTheEnvironmentIsUsed) {
     EXPECT_EQ(Database::rowCount("Company"), 1);
 }
 
+TEST(ServerRelease, aServerOlderThanRelease15IsRefusedNamingItAndItsRelease) {
+    const ServerAddress server = ServerAddress::parse("postgresql://dbhost/office");
+    struct Case {
+        int release;      // server_version_num
+        const char* says; // empty: accepted
+    };
+    const Case cases[] = {
+        {140011, "runs PostgreSQL 14.11; Dalvoria needs release 15 or newer"},
+        {90624, "runs PostgreSQL 9.6.24; Dalvoria needs release 15"},
+        {0, "did not say which PostgreSQL release it runs"},
+        {150000, ""},
+        {160004, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release);
+        QString message;
+        const int number = errorOf([&] { requireSupportedRelease(server, c.release); }, &message);
+        if (QString(c.says).isEmpty()) {
+            EXPECT_EQ(number, 0) << qPrintable(message);
+            continue;
+        }
+        EXPECT_EQ(number, err::CannotOpenFile);
+        EXPECT_TRUE(message.contains(c.says)) << qPrintable(message);
+        EXPECT_TRUE(message.contains(server.describe())) << qPrintable(message);
+        EXPECT_TRUE(message.contains("Nothing was written.")) << qPrintable(message);
+    }
+}
+
 TEST_F(ServerDir, aDatabaseOfAnotherProgramIsRefusedUnchanged) {
     const QString db = freshDatabase();
     server.admin("CREATE TABLE invoices (id int)", db);
