@@ -232,8 +232,9 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     p.setApplicationDescription(
         "Checks Tour.mdb and Tour_arc.mdb of the data directory (or of a backup folder given as "
         "--data-dir): present, a Dalvoria database, passing SQLite's integrity check, and "
-        "matching SHA256SUMS where the folder has one. Changes nothing. Exit code 0 only when "
-        "both are sound.");
+        "matching SHA256SUMS where the folder has one; for a data directory on a server, that the "
+        "server answers and holds a Dalvoria database. Changes nothing. Exit code 0 only when "
+        "all is sound.");
     p.addOption(dataDirOption());
     const QString usage = "dalvoria check [--data-dir DIR]";
     if (const int code = parseCommand(p, args, "check", usage, {}, out, err); code >= 0)
@@ -241,7 +242,8 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString dir = dataDirectory(p);
     try {
         int bad = 0;
-        for (const auto& f : data::checkDatabases(dir)) {
+        const auto findings = data::checkDatabases(dir);
+        for (const auto& f : findings) {
             if (f.sound) {
                 out << f.text << "\n";
             } else {
@@ -249,11 +251,16 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << f.text << "\n";
             }
         }
+        // A server data directory has one database to judge, not two files.
+        const bool files = findings.size() > 1;
         if (bad == 0) {
-            out << "Both files are sound.\n";
+            out << (files ? "Both files are sound.\n" : "The database is sound.\n");
             return 0;
         }
-        err << "dalvoria check: " << (bad == 1 ? "one file is" : "both files are")
+        err << "dalvoria check: "
+            << (!files     ? "the database is"
+                : bad == 1 ? "one file is"
+                           : "both files are")
             << " not sound.\n";
         return 1;
     } catch (const data::BackupError& e) {

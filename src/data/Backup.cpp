@@ -328,6 +328,30 @@ void copyFileSynced(const QString& from, const QString& to) {
                               .arg(native(to), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// A data directory whose dalvoria.ini names a server keeps its data there:
+// the files copied or replaced here would not be the ones the program uses.
+void refuseServerDirectory(const QString& dataDir, const QString& instead) {
+    if (QFileInfo::exists(QDir(dataDir).filePath(serverSettingsFileName)))
+        throw BackupError(QString("The data of '%1' is on a PostgreSQL server: %2")
+                              .arg(native(dataDir), instead));
+}
+
+// The server's own pages are PostgreSQL's to keep sound; what we can judge
+// is that it answers and holds a Dalvoria database.
+FileFinding checkServerDatabase(const QString& dir) {
+    FileFinding f{serverSettingsFileName, false, {}};
+    try {
+        const auto server = serverOfDataDirectory(dir);
+        Database::checkFile(QDir(dir).filePath(mainFileName));
+        f.sound = true;
+        f.text = QString("The database on %1 answers and is a Dalvoria database.")
+                     .arg(server->describe());
+    } catch (const DbError& e) {
+        f.text = e.description();
+    }
+    return f;
+}
+
 void renameOrThrow(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw BackupError(
@@ -340,11 +364,8 @@ void renameOrThrow(const QString& from, const QString& to) {
 QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
                                   const BackupProgress& progress) {
     const QDir data(dataDir);
-    if (QFileInfo::exists(data.filePath(serverSettingsFileName)) &&
-        !QFileInfo::exists(data.filePath(mainFileName)))
-        throw BackupError(QString("The data of '%1' is on a PostgreSQL server: back it up with "
-                                  "pg_dump, or take a file copy with \"dalvoria transfer\".")
-                              .arg(native(dataDir)));
+    refuseServerDirectory(dataDir, "back it up with pg_dump, or take a file copy with "
+                                   "\"dalvoria transfer\".");
     if (!QFileInfo(data.filePath(mainFileName)).isFile())
         throw BackupError(QString("There is no %1 in '%2': nothing to back up.")
                               .arg(mainFileName, native(dataDir)));
@@ -410,6 +431,8 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
 }
 
 QList<FileFinding> checkDatabases(const QString& dir) {
+    if (QFileInfo::exists(QDir(dir).filePath(serverSettingsFileName)))
+        return {checkServerDatabase(dir)};
     bool haveSums = false;
     const auto sums = readChecksums(dir, &haveSums);
     QList<FileFinding> out;
@@ -420,6 +443,8 @@ QList<FileFinding> checkDatabases(const QString& dir) {
 
 QStringList restoreDatabases(const QString& src, const QString& dataDir, bool replace,
                              const BackupProgress& progress) {
+    refuseServerDirectory(dataDir, "restore it with pg_restore, or move a file copy onto the "
+                                   "server with \"dalvoria transfer\". Nothing was restored.");
     const QFileInfo srcInfo(src);
     if (!srcInfo.isDir())
         throw BackupError(QString("'%1' is not a folder holding a backup.").arg(native(src)));

@@ -1,12 +1,14 @@
 #include "app/InitCommand.h"
 
 #include "TestServer.h"
+#include "app/CommandLine.h"
 #include "data/Database.h"
 #include "ui/Password.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,50 @@ TEST_F(InitCommandTest, serverDataDirectoriesAreMadeOnAnEmptyDatabaseOnly) {
         EXPECT_TRUE(QDir(second.path()).isEmpty());
     }
     server.dropDatabase(db);
+}
+
+// check, backup and restore on a data directory whose data is on a server:
+// check asks the server, backup and restore name the server's own tools and
+// touch nothing; a server that is gone fails the check, named.
+TEST_F(InitCommandTest, checkBackupAndRestoreOfAServerDataDirectory) {
+    auto& server = test::TestServer::instance();
+    const QString db = server.createDatabase();
+    ASSERT_EQ(init({"--server", server.url(db)}, {}).code, 0);
+    using Command = int (*)(const QStringList&, QTextStream&, QTextStream&);
+    const auto run = [](Command command, const QStringList& args) {
+        InitRun r{0, {}, {}};
+        QTextStream o(&r.out);
+        QTextStream e(&r.err);
+        r.code = command(QStringList{"dalvoria"} + args, o, e);
+        o.flush();
+        e.flush();
+        return r;
+    };
+    QTemporaryDir elsewhere;
+    const QString backupDir = elsewhere.filePath("backup");
+
+    InitRun r = run(app::runCheckCommand, {"check", "--data-dir", dir.path()});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains("answers and is a Dalvoria database")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.endsWith("The database is sound.\n")) << qPrintable(r.out);
+
+    r = run(app::runBackupCommand, {"backup", "--data-dir", dir.path(), backupDir});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("pg_dump")) << qPrintable(r.err);
+    EXPECT_FALSE(QFileInfo::exists(backupDir));
+
+    ASSERT_TRUE(QDir().mkpath(backupDir));
+    r = run(app::runRestoreCommand, {"restore", "--data-dir", dir.path(), "--replace", backupDir});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("pg_restore")) << qPrintable(r.err);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"dalvoria.ini"});
+
+    server.dropDatabase(db);
+    r = run(app::runCheckCommand, {"check", "--data-dir", dir.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(server.socketDir())) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.endsWith("dalvoria check: the database is not sound.\n"))
+        << qPrintable(r.err);
 }
 
 } // namespace
