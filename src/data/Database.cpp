@@ -729,21 +729,35 @@ QString Database::archivePath() {
     return QFileInfo(openPath).absoluteDir().filePath(archiveFileName);
 }
 
-int Database::appendToArchive(const QString& table, const QString& condition,
-                              const QVariantList& params) {
+namespace {
+
+const TableDef& archivedTable(const QString& table) {
     const TableDef* t = Schema::instance().table(table);
     if (!t)
         throw DbError(err::NoSuchTable, QString("The table '%1' does not exist.").arg(table));
-    if (openServer) {
-        // The archive is a schema of the same database: one transaction
-        // covers the copy and the deletion.
-        QString sql = QString("INSERT INTO %1.%2 (%3) SELECT %4 FROM public.%2")
-                          .arg(archiveSchema, t->name, columnList(*t),
-                               columnList(*t, "public." + t->name + "."));
-        if (!condition.isEmpty())
-            sql += " WHERE " + condition;
-        return exec(sql + " ON CONFLICT DO NOTHING", params).numRowsAffected();
-    }
+    return *t;
+}
+
+// The rows of t in the program's database that the archive holds with every
+// field the same: the only ones that may be deleted from it.
+QString heldUnchangedInArchive(const TableDef& t, bool server) {
+    const QString here = (server ? "public." : "main.") + t.name;
+    const QString there = (server ? QString(archiveSchema) : QString("arc")) + "." + t.name;
+    const QString same = server ? " IS NOT DISTINCT FROM " : " IS ";
+    QStringList tests;
+    const QString key = t.keyColumn();
+    for (const auto& f : t.fields)
+        if (f.name != key)
+            tests << QString("a.%1%2%3.%1").arg(f.name, same, here);
+    return QString("EXISTS (SELECT 1 FROM %1 a WHERE a.%2 = %3.%2 AND %4)")
+        .arg(there, key, here, tests.join(" AND "));
+}
+
+} // namespace
+
+void Database::checkArchive() {
+    if (openServer)
+        return; // a schema of the same database, made with it
     const QString arc = archivePath();
     if (!QFileInfo::exists(arc))
         throw DbError(err::FileNotFound,
@@ -756,32 +770,90 @@ int Database::appendToArchive(const QString& table, const QString& condition,
                                                    .arg(nativePath(arc)));
         detachArchive();
     }
-    if (!archiveAttached) {
-        checkFile(arc);
-        if (!QFileInfo(arc).isWritable())
-            throw DbError(err::CannotOpenFile,
-                          QString("The archive file '%1' is read-only. Nothing was archived.")
-                              .arg(nativePath(arc)));
-        exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
-        try {
-            QSqlDatabase db = connection();
-            refoldIndexes(db, "arc");
-        } catch (const DbError&) {
-            exec("DETACH DATABASE arc");
-            throw;
-        }
-        struct stat st {};
-        ::stat(QFile::encodeName(arc).constData(), &st);
-        archiveDevice = st.st_dev;
-        archiveInode = st.st_ino;
-        archiveAttached = true;
+    if (archiveAttached)
+        return;
+    checkFile(arc);
+    if (!QFileInfo(arc).isWritable())
+        throw DbError(err::CannotOpenFile,
+                      QString("The archive file '%1' is read-only. Nothing was archived.")
+                          .arg(nativePath(arc)));
+    exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
+    try {
+        QSqlDatabase db = connection();
+        refoldIndexes(db, "arc");
+    } catch (const DbError&) {
+        exec("DETACH DATABASE arc");
+        throw;
     }
-    QString sql = QString("INSERT OR IGNORE INTO arc.%1 (%2) SELECT %3 FROM main.%1")
-                      .arg(t->name, columnList(*t), columnList(*t, "main." + t->name + "."));
+    struct stat st {};
+    ::stat(QFile::encodeName(arc).constData(), &st);
+    archiveDevice = st.st_dev;
+    archiveInode = st.st_ino;
+    archiveAttached = true;
+}
+
+int Database::appendToArchive(const QString& table, const QString& condition,
+                              const QVariantList& params) {
+    const TableDef& t = archivedTable(table);
+    checkArchive();
+    const bool server = openServer.has_value();
+    const QString from = (server ? "public." : "main.") + t.name;
+    QString sql =
+        server ? QString("INSERT INTO %1.%2 (%3) SELECT %4 FROM %5")
+                     .arg(archiveSchema, t.name, columnList(t), columnList(t, from + "."), from)
+               : QString("INSERT OR IGNORE INTO arc.%1 (%2) SELECT %3 FROM %4")
+                     .arg(t.name, columnList(t), columnList(t, from + "."), from);
     if (!condition.isEmpty())
         sql += " WHERE " + condition;
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    if (server)
+        sql += " ON CONFLICT DO NOTHING";
+    return exec(sql, params).numRowsAffected();
+}
+
+qint64 Database::moveToArchive(const QString& table, const QString& condition,
+                               const QVariantList& params, const std::function<void()>& afterCopy) {
+    const TableDef& t = archivedTable(table);
+    const bool server = openServer.has_value();
+    const QString remove = QString("DELETE FROM %1%2 WHERE (%3) AND %4")
+                               .arg(server ? "public." : "main.", t.name,
+                                    condition.isEmpty() ? QString("1 = 1") : condition,
+                                    heldUnchangedInArchive(t, server));
+    qint64 removed = 0;
+    const auto move = [&] {
+        appendToArchive(table, condition, params);
+        if (afterCopy)
+            afterCopy();
+        removed = exec(remove, params).numRowsAffected();
+    };
+    // A server's archive is a schema of the same database: one transaction
+    // covers both steps. A file's copy is committed to Tour_arc.mdb before
+    // anything is deleted, so a crash in between loses nothing.
+    if (server)
+        transaction(move);
+    else
+        move();
+    return removed;
+}
+
+Database::LargeCache::LargeCache() {
+    if (openServer)
+        return; // the server's cache is its own
+    checkArchive();
+    for (const char* schema : {"main", "arc"}) {
+        const QString name = schema;
+        saved_.emplace_back(name, scalar(QString("PRAGMA %1.cache_size").arg(name)).toLongLong());
+        exec(QString("PRAGMA %1.cache_size = -262144").arg(name));
+    }
+}
+
+Database::LargeCache::~LargeCache() {
+    for (const auto& [schema, size] : saved_) {
+        try {
+            exec(QString("PRAGMA %1.cache_size = %2").arg(schema).arg(size));
+        } catch (const DbError&) {
+            // The connection keeps the larger cache; nothing else is affected.
+        }
+    }
 }
 
 void Database::detachArchive() {

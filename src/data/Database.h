@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace dalvoria::data {
 
@@ -103,6 +106,34 @@ public:
     // The archive file must exist (3024) and be a database of this program.
     static int appendToArchive(const QString& table, const QString& condition = {},
                                const QVariantList& params = {});
+    // Moves the rows of table that meet condition into the archive: appends
+    // them, calls afterCopy, then deletes from the program's database only
+    // the rows the archive holds with every field the same. On a file the
+    // copy is committed to Tour_arc.mdb before anything is deleted, so a
+    // crash in between loses nothing; on a server, whose archive is a schema
+    // of the same database, both steps run in one transaction. Returns the
+    // number of rows deleted.
+    static qint64 moveToArchive(const QString& table, const QString& condition,
+                                const QVariantList& params,
+                                const std::function<void()>& afterCopy = {});
+    // Makes the archive ready for appending: on a file, attaches
+    // Tour_arc.mdb after checking that it exists (3024), is ours and can be
+    // written (3051). Appending calls it by itself.
+    static void checkArchive();
+    // A large page cache on the file and its archive for as long as the
+    // object lives, for a long run of bulk statements: with the small default
+    // cache SQLite must sync its journal every few thousand rows deleted.
+    // Nothing on a server.
+    class LargeCache {
+    public:
+        LargeCache();
+        ~LargeCache();
+        LargeCache(const LargeCache&) = delete;
+        LargeCache& operator=(const LargeCache&) = delete;
+
+    private:
+        std::vector<std::pair<QString, qint64>> saved_;
+    };
     static QString archivePath();
     // Lets go of the archive file (outside a transaction); the next append
     // attaches it afresh. Appending also re-attaches by itself when the file

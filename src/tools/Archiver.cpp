@@ -4,13 +4,9 @@
 #include "data/DateText.h"
 #include "data/Schema.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlQuery>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace dalvoria::tools {
@@ -50,61 +46,6 @@ std::optional<qint64> scalarOptional(const QString& sql, const QVariantList& par
         return std::nullopt;
     return v.toLongLong();
 }
-
-// The name under which the archive file is attached to the program's
-// connection. Appending nothing attaches it, after checking that it is an
-// archive of ours that can be written.
-QString attachedArchive() {
-    Database::appendToArchive("Res", "0");
-    const QString wanted = QFileInfo(Database::archivePath()).canonicalFilePath();
-    QSqlQuery q = Database::exec("PRAGMA database_list");
-    while (Database::next(q)) {
-        const QString file = q.value(2).toString();
-        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
-            return q.value(1).toString();
-    }
-    throw DbError(data::err::FileNotFound,
-                  QString("The archive file '%1' could not be opened. Nothing was archived.")
-                      .arg(QDir::toNativeSeparators(Database::archivePath())));
-}
-
-// The rows of table in Tour.mdb that the archive holds with every field the
-// same: the only ones that may be deleted.
-QString heldUnchanged(const data::TableDef& t, const QString& arc) {
-    QStringList same;
-    const QString key = t.keyColumn();
-    for (const auto& f : t.fields)
-        if (f.name != key)
-            same << QString("a.%1 IS main.%2.%1").arg(f.name, t.name);
-    return QString("EXISTS (SELECT 1 FROM \"%1\".%2 a WHERE a.%3 = main.%2.%3 AND %4)")
-        .arg(arc, t.name, key, same.join(" AND "));
-}
-
-// A large page cache for the length of a run: with the small default one,
-// every few thousand rows deleted the cache overflows and SQLite must sync
-// the journal before it may write, which makes a large archive crawl.
-class LargeCache {
-public:
-    explicit LargeCache(const QStringList& schemas) {
-        for (const QString& s : schemas) {
-            saved_.emplace_back(
-                s, Database::scalar(QString("PRAGMA \"%1\".cache_size").arg(s)).toLongLong());
-            Database::exec(QString("PRAGMA \"%1\".cache_size = -262144").arg(s));
-        }
-    }
-    ~LargeCache() {
-        for (const auto& [s, size] : saved_) {
-            try {
-                Database::exec(QString("PRAGMA \"%1\".cache_size = %2").arg(s).arg(size));
-            } catch (const DbError&) {
-                // The connection keeps the larger cache; nothing else is affected.
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<QString, qint64>> saved_;
-};
 
 qint64 batches(qint64 from, qint64 to, qint64 size) {
     return to <= from ? 0 : (to - from + size - 1) / size;
@@ -164,28 +105,18 @@ void Archiver::stepDone(ArchiveStep step) {
 ArchiveResult Archiver::run() {
     if (!cutoff_.isValid())
         throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
-    const data::Schema& schema = data::Schema::instance();
-    const data::TableDef& res = *schema.table("Res");
-    const data::TableDef& lines = *schema.table("Res2");
     const QVariant cutoff = data::toStorageDate(cutoff_);
     ArchiveResult r;
 
     progress(0, "Checking the archive file");
-    if (!QFileInfo::exists(Database::archivePath()))
-        throw DbError(data::err::FileNotFound,
-                      QString("Could not find the archive file '%1'. Nothing was archived.")
-                          .arg(QDir::toNativeSeparators(Database::archivePath())));
-    const QString arc = attachedArchive();
-    const LargeCache cache({"main", arc});
+    Database::checkArchive();
+    const Database::LargeCache cache;
 
     r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
     stepDone(ArchiveStep::Counted);
 
     // Reservations, a range of numbers at a time: into the archive first,
     // then out of Tour.mdb where the archive holds them.
-    const QString deleteReservations =
-        "DELETE FROM main.Res WHERE rID >= ? AND rID < ? AND rTourDate < ? AND " +
-        heldUnchanged(res, arc);
     QSqlQuery range =
         Database::exec("SELECT min(rID), max(rID) FROM main.Res WHERE rTourDate < ?", {cutoff});
     if (range.next() && !range.value(0).isNull()) {
@@ -197,10 +128,8 @@ ArchiveResult Archiver::run() {
         for (qint64 a = lo; a < hi; a += batchSize_, ++done) {
             const qint64 b = std::min(hi, a + batchSize_);
             progress(reservationsShare * double(done) / double(total), "Archiving reservations");
-            Database::appendToArchive("Res", "rID >= ? AND rID < ? AND rTourDate < ?",
-                                      {a, b, cutoff});
-            stepDone(ArchiveStep::ReservationsCopied);
-            Database::exec(deleteReservations, {a, b, cutoff});
+            Database::moveToArchive("Res", "rID >= ? AND rID < ? AND rTourDate < ?", {a, b, cutoff},
+                                    [this] { stepDone(ArchiveStep::ReservationsCopied); });
             stepDone(ArchiveStep::ReservationsDeleted);
         }
     }
@@ -219,8 +148,6 @@ ArchiveResult Archiver::run() {
     stepDone(ArchiveStep::LowestRemainingRead);
 
     if (lowest) {
-        const QString deleteLines = "DELETE FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " +
-                                    heldUnchanged(lines, arc);
         if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
             first && *first < *lowest) {
             const qint64 total = batches(*first, *lowest, batchSize_);
@@ -229,9 +156,9 @@ ArchiveResult Archiver::run() {
                 const qint64 b = std::min(*lowest, a + batchSize_);
                 progress(reservationsShare + linesShare * double(done) / double(total),
                          "Archiving detail lines");
-                Database::appendToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b});
-                stepDone(ArchiveStep::LinesCopied);
-                r.linesMoved += Database::exec(deleteLines, {a, b}).numRowsAffected();
+                r.linesMoved +=
+                    Database::moveToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b},
+                                            [this] { stepDone(ArchiveStep::LinesCopied); });
                 stepDone(ArchiveStep::LinesDeleted);
             }
         }

@@ -1,0 +1,87 @@
+// The archive of a data directory whose data is on a server: the same run
+// moves old reservations and their lines into the server's archive schema,
+// and a failure inside a batch leaves that batch where it was.
+
+#include "TestData.h"
+#include "TestServer.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "tools/Archiver.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace dalvoria::test {
+namespace {
+
+using data::Database;
+using tools::Archiver;
+using tools::ArchiveStep;
+
+qint64 count(const QString& from) {
+    return Database::scalar("SELECT count(*) FROM " + from).toLongLong();
+}
+
+class ServerArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        agency = givenAgency("Island Tours");
+        givenRecord("Hotel", {{"hName", "Reef Hotel"}});
+        for (int i = 0; i < 3; ++i) {
+            const qint64 id = givenReservation(old, {{"rName", "Guest"}}, agency);
+            oldOnes.push_back(id);
+            givenLine(id, {{"r2Pax", 2}});
+            givenLine(id, {{"r2Pax", 1}});
+        }
+        recent = givenReservation(today.addDays(5), {{"rName", "Later"}}, agency);
+        givenLine(recent, {{"r2Pax", 3}});
+    }
+    const QDate today = QDate::currentDate();
+    const QDate old = today.addDays(-400);
+    EngineDataDir dir{Engine::Server};
+    qint64 agency = 0;
+    std::vector<qint64> oldOnes;
+    qint64 recent = 0;
+};
+
+TEST_F(ServerArchiveTest, oldReservationsAndTheirLinesMoveIntoTheArchiveSchema) {
+    Archiver a(Archiver::defaultCutoff(today));
+    const auto r = a.run();
+    EXPECT_EQ(r.reservationsRemoved(), 3);
+    EXPECT_EQ(r.linesMoved, 6);
+    EXPECT_EQ(count("main.Res"), 1);
+    EXPECT_EQ(Database::scalar("SELECT rID FROM main.Res").toLongLong(), recent);
+    EXPECT_EQ(count("main.Res2"), 1);
+    EXPECT_EQ(count("arc.Res"), 3);
+    EXPECT_EQ(count("arc.Res2"), 6);
+    EXPECT_EQ(count("arc.Agency"), 1) << "the reference tables go along";
+    EXPECT_EQ(count("arc.Hotel"), 1);
+    // The kept row counts agree with the rows.
+    EXPECT_EQ(Database::rowCount("Res"), 1);
+    EXPECT_EQ(Database::rowCount("Res2"), 1);
+
+    // A second run finds nothing more to move and fails on nothing.
+    Archiver again(Archiver::defaultCutoff(today));
+    EXPECT_EQ(again.run().reservationsRemoved(), 0);
+    EXPECT_EQ(count("arc.Res"), 3);
+}
+
+TEST_F(ServerArchiveTest, aFailureBetweenCopyAndDeleteLeavesTheBatchWhereItWas) {
+    Archiver a(Archiver::defaultCutoff(today));
+    a.afterStep = [](ArchiveStep s) {
+        if (s == ArchiveStep::ReservationsCopied)
+            throw data::DbError(data::err::DiskError, "cut off");
+    };
+    EXPECT_THROW(a.run(), data::DbError);
+    EXPECT_EQ(count("main.Res"), 4) << "nothing deleted";
+    EXPECT_EQ(count("arc.Res"), 0) << "the copy went back with the transaction";
+    EXPECT_EQ(Database::rowCount("Res"), 4);
+
+    Archiver rerun(Archiver::defaultCutoff(today));
+    EXPECT_EQ(rerun.run().reservationsRemoved(), 3);
+    EXPECT_EQ(count("main.Res") + count("arc.Res"), 4);
+    EXPECT_EQ(count("main.Res2") + count("arc.Res2"), 7);
+}
+
+} // namespace
+} // namespace dalvoria::test
