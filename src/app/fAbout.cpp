@@ -27,14 +27,6 @@ QString companyName() {
     }
 }
 
-QString sqliteVersion() {
-    try {
-        return data::Database::scalar("SELECT sqlite_version()").toString();
-    } catch (const data::DbError&) {
-        return {};
-    }
-}
-
 } // namespace
 
 fAbout::fAbout(QWidget* owner)
@@ -58,10 +50,12 @@ fAbout::fAbout(QWidget* owner)
     const QString company = companyName();
     lLicensedTo =
         ui::named(new QLabel(company.isEmpty() ? QString() : "For " + company), "lLicensedTo");
-    lComponents =
-        new QLabel(QString("Built with Qt %1, SQLite %2 and libsodium %3. The pictures were "
-                           "drawn for Dalvoria.")
-                       .arg(qVersion(), sqliteVersion(), sodium_version_string()));
+    QString components =
+        QString("Built with Qt %1, SQLite %2 and libsodium %3.")
+            .arg(qVersion(), data::Database::sqliteRelease(), sodium_version_string());
+    if (const QString server = data::Database::serverRelease(); !server.isEmpty())
+        components += QString(" The data is kept by %1.").arg(server);
+    lComponents = new QLabel(components + " The pictures were drawn for Dalvoria.");
     lComponents->setObjectName("lComponents");
     lComponents->setWordWrap(true);
     bOk = ui::named(new QPushButton("OK"), "bOk");

@@ -664,6 +664,20 @@ bool Database::isOpen() {
     return !openPath.isEmpty() && QSqlDatabase::contains(connectionName);
 }
 
+QString Database::sqliteRelease() {
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+QString Database::serverRelease() {
+    if (!openServer || !isOpen())
+        return {};
+    QSqlQuery q(connection());
+    if (!q.exec("SHOW server_version") || !q.next())
+        return {};
+    // "15.18 (Debian 15.18-0+deb12u1)": the release is the first word.
+    return "PostgreSQL " + q.value(0).toString().section(' ', 0, 0);
+}
+
 void Database::close() {
     if (!QSqlDatabase::contains(connectionName)) {
         openPath.clear();

@@ -87,6 +87,11 @@ public:
     static void checkFile(const QString& path);
 
     static bool isOpen();
+    // For the About box: the SQLite library's release ("3.40.1"), and the
+    // release of the server that holds the open database ("PostgreSQL
+    // 15.18"; empty for a file or when it cannot be read).
+    static QString sqliteRelease();
+    static QString serverRelease();
     static void close();
     static QString path();
     static QSqlDatabase connection(); // throws 3051 when not open

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -294,6 +295,17 @@ TEST_P(BothEngines, requeryShowsRecordsOfOthersAndAddedCountersStayUnique) {
     mine.requery();
     EXPECT_EQ(mine.recordCount(), 2);
     EXPECT_EQ(Database::scalar("SELECT count(DISTINCT AID) FROM Agency").toLongLong(), 2);
+}
+
+TEST_P(BothEngines, theReleasesForTheAboutBoxNameTheServerOnlyWhereThereIsOne) {
+    EXPECT_TRUE(Database::sqliteRelease().startsWith("3."))
+        << qPrintable(Database::sqliteRelease());
+    const QString server = Database::serverRelease();
+    if (GetParam() == Engine::Server)
+        EXPECT_TRUE(QRegularExpression("^PostgreSQL \\d+\\.\\d+$").match(server).hasMatch())
+            << qPrintable(server);
+    else
+        EXPECT_TRUE(server.isEmpty()) << qPrintable(server);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(Engine::File, Engine::Server),
