@@ -103,8 +103,9 @@ void runServerScript(const QString& action, const QString& cluster) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(DALVORIA_SERVER_SCRIPT, {action, cluster});
     if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw DbError(err::CannotOpenFile, QString("scripts/test-server %1 %2 failed: %3")
-                                               .arg(action, cluster, QString::fromUtf8(p.readAll())));
+        throw DbError(err::CannotOpenFile,
+                      QString("scripts/test-server %1 %2 failed: %3")
+                          .arg(action, cluster, QString::fromUtf8(p.readAll())));
 }
 
 } // namespace

@@ -262,10 +262,10 @@ int loadTest(const QString& root, int seconds, qint64 reservations, const QStrin
                 recordsPerClerk);
     std::vector<std::unique_ptr<QProcess>> clerks;
     for (int i = 0; i < clerkCount; ++i) {
-        const QList<qint64> own = i < sharedClerks
-                                      ? keys.mid(0, sharedRecords)
-                                      : keys.mid(sharedRecords + (i - sharedClerks) * recordsPerClerk,
-                                                 recordsPerClerk);
+        const QList<qint64> own =
+            i < sharedClerks
+                ? keys.mid(0, sharedRecords)
+                : keys.mid(sharedRecords + (i - sharedClerks) * recordsPerClerk, recordsPerClerk);
         QStringList ownText;
         for (qint64 k : own)
             ownText << QString::number(k);
@@ -305,8 +305,7 @@ int loadTest(const QString& root, int seconds, qint64 reservations, const QStrin
     for (qint64 k : keys) {
         compare(tokensOf(Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {k})),
                 o.saved[{"Res", k}]);
-        QSqlQuery lines =
-            Database::exec("SELECT r2ID, r2Descrip2 FROM Res2 WHERE r2Link = ?", {k});
+        QSqlQuery lines = Database::exec("SELECT r2ID, r2Descrip2 FROM Res2 WHERE r2Link = ?", {k});
         while (Database::next(lines))
             compare(tokensOf(lines.value(1)), o.saved[{"Res2", lines.value(0).toLongLong()}]);
     }

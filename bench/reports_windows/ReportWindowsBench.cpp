@@ -202,8 +202,14 @@ void registerAll(bool withServer) {
             return server ? bench::registerOnServer(name, fn)
                           : benchmark::RegisterBenchmark(name, fn);
         };
-        add("SqlOnly", BM_SqlOnly)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-        add("Render", BM_Render)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+        add("SqlOnly", BM_SqlOnly)
+            ->DenseRange(0, n - 1)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        add("Render", BM_Render)
+            ->DenseRange(0, n - 1)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
         add("Pdf", BM_Pdf)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
         add("PickupDayRender", [](benchmark::State& s) { BM_PickupDay(s, false); })
             ->Unit(benchmark::kMillisecond)
