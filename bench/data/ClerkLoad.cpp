@@ -180,6 +180,7 @@ struct Outcome {
     std::map<std::pair<QString, qint64>, std::multiset<QString>> saved; // (table, key) -> tokens
     std::map<QString, QList<qint64>> added;                             // token -> rID, lines
     std::vector<double> attempts;
+    std::map<QString, std::vector<double>> savedTimes; // "Res", "Res2", "new"
     qint64 saves = 0;
     qint64 conflicts[clerkCount] = {};
     qint64 errors = 0;
@@ -192,9 +193,11 @@ void readClerk(int clerk, const QByteArray& out, Outcome& o) {
         const QStringList w = QString::fromUtf8(raw).split(' ');
         if (w[0] == "saved" && w.size() == 5) {
             o.saved[{w[1], w[2].toLongLong()}].insert(w[3]);
+            o.savedTimes[w[1]].push_back(w[4].toDouble());
             ++o.saves;
         } else if (w[0] == "added" && w.size() == 6) {
             o.added[w[1]] = {w[2].toLongLong(), w[3].toLongLong(), w[4].toLongLong()};
+            o.savedTimes["new"].push_back(w[5].toDouble());
             ++o.saves;
         } else if (w[0] == "conflict") {
             ++o.conflicts[clerk];
@@ -358,6 +361,12 @@ int loadTest(const QString& root, int seconds, qint64 reservations, const QStrin
                 "longest %.1f ms\n",
                 o.attempts.size(), percentile(o.attempts, 0.5), percentile(o.attempts, 0.99),
                 percentile(o.attempts, 1.0));
+    for (const auto& [kind, times] : o.savedTimes)
+        std::printf("  %s saved: %zu, median %.1f ms, 99th percentile %.1f ms\n",
+                    kind == "new"   ? "new reservation"
+                    : kind == "Res" ? "reservation edit"
+                                    : "line edit",
+                    times.size(), percentile(times, 0.5), percentile(times, 0.99));
     std::printf("conflicts reported: clerk 0: %lld, clerk 1: %lld, the other six: %lld\n",
                 static_cast<long long>(o.conflicts[0]), static_cast<long long>(o.conflicts[1]),
                 static_cast<long long>(otherConflicts));
