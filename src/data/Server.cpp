@@ -377,7 +377,11 @@ private:
     void orderBy(size_t i) {
         int depth = 0;
         size_t itemEnd = i;
-        const TableDef* table = onlyTable();
+        // Only the outermost ORDER BY sorts the one table's own rows.
+        int opened = 0;
+        for (size_t k = 0; k < i; ++k)
+            opened += t_[k].kind == Token::Open ? 1 : t_[k].kind == Token::Close ? -1 : 0;
+        const TableDef* table = opened == 0 ? onlyTable() : nullptr;
         auto finishItem = [&](size_t end) {
             size_t last = prevSolid(end);
             if (last == 0)

@@ -57,6 +57,11 @@ TEST(ServerSql, rewritesOnlyWhereTheServerDiffers) {
         {"SELECT rID FROM Res, Agency ORDER BY rID",
          "SELECT rID FROM Res, Agency ORDER BY rID NULLS FIRST"},
         {"SELECT * FROM Sched1 ORDER BY rID", "SELECT * FROM Sched1 ORDER BY rID NULLS FIRST"},
+        {"SELECT rID FROM Res WHERE rID IN (SELECT rID FROM Sched1 ORDER BY rID LIMIT 3) ORDER BY "
+         "rID",
+         "SELECT rID FROM Res WHERE rID IN (SELECT rID FROM Sched1 ORDER BY rID NULLS FIRST LIMIT "
+         "3) "
+         "ORDER BY rID"},
         {"SELECT r2Link FROM Res2 ORDER BY r2Link + 0, r2ID",
          "SELECT r2Link FROM Res2 ORDER BY r2Link + 0 NULLS FIRST, r2ID"},
         {"(hName COLLATE NOCASE = ? AND hID > ?) OR hName COLLATE NOCASE > ?",
