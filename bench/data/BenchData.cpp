@@ -1,12 +1,16 @@
 #include "BenchData.h"
 
 #include "data/Database.h"
+#include "data/Transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 
@@ -60,6 +64,169 @@ QString ensureSampleDatabase(const QString& root, qint64 reservations) {
         throw DbError(err::CannotOpenFile,
                       QString("Cannot rename '%1' to '%2'.").arg(building, dir));
     return dir;
+}
+
+ReservationSaver::Keys ReservationSaver::save(const QString& name, const QString& lineNote) {
+    Keys keys;
+    Database::transaction([&] {
+        res.addNew();
+        res.setValue("rDate", QDate(2026, 12, 1));
+        res.setValue("rTourDate", QDate(2027, 1, 15));
+        res.setValue("rAgency", 1);
+        res.setValue("rName", name);
+        res.update();
+        keys.reservation = res.integer("rID");
+        for (int l = 0; l < 2; ++l) {
+            line.addNew();
+            line.setValue("r2Link", keys.reservation);
+            line.setValue("r2Pax", l + 1);
+            line.setValue("r2Price", "45.00");
+            if (!lineNote.isEmpty())
+                line.setValue("r2Descrip2", lineNote);
+            keys.lines[l] = line.integer("r2ID");
+            line.update();
+        }
+    });
+    return keys;
+}
+
+void ReservationSaver::cancel() {
+    for (Cursor* c : {&res, &line})
+        if (c->editMode() != EditMode::None)
+            c->cancelUpdate();
+}
+
+namespace {
+
+void runServerScript(const QString& action, const QString& cluster) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(DALVORIA_SERVER_SCRIPT, {action, cluster});
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw DbError(err::CannotOpenFile,
+                      QString("scripts/test-server %1 %2 failed: %3")
+                          .arg(action, cluster, QString::fromUtf8(p.readAll())));
+}
+
+} // namespace
+
+BenchServer::BenchServer(const QString& root)
+    : root_(root), cluster_(QDir(root).absoluteFilePath("pg")) {
+    std::fprintf(stderr, "Starting the PostgreSQL cluster in %s\n", qPrintable(cluster_));
+    runServerScript("resume", cluster_);
+}
+
+BenchServer::~BenchServer() {
+    try {
+        runServerScript("pause", cluster_);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.numbered()));
+    }
+}
+
+QString BenchServer::url(const QString& database) const {
+    return "postgresql:///" + database + "?host=" + cluster_ + "&user=dalvoria";
+}
+
+void BenchServer::admin(const QString& sql) {
+    const QString name = "bench-admin";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        db.setConnectOptions(QString("host=%1 dbname=postgres user=dalvoria").arg(cluster_));
+        QString fault;
+        if (!db.open())
+            fault = db.lastError().text();
+        else if (QSqlQuery q(db); !q.exec(sql))
+            fault = q.lastError().text();
+        db.close();
+        if (!fault.isEmpty()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(err::CannotOpenFile, sql + ": " + fault);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void BenchServer::createDatabase(const QString& name) {
+    dropDatabase(name);
+    admin("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+}
+
+void BenchServer::dropDatabase(const QString& name) {
+    admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+}
+
+QString BenchServer::copyOf(const QString& fileDir) {
+    const QString base = QFileInfo(fileDir).fileName();
+    const QString dir = QDir(root_).filePath("server-" + base);
+    if (QFileInfo::exists(QDir(dir).filePath(serverSettingsFileName)))
+        return dir;
+    const QString database = "bench_" + base;
+    const QString building = dir + ".building";
+    QDir(building).removeRecursively();
+    QDir().mkpath(building);
+    std::fprintf(stderr, "Copying %s to the server database %s (once)\n", qPrintable(fileDir),
+                 qPrintable(database));
+    QElapsedTimer clock;
+    clock.start();
+    createDatabase(database);
+    Database::createOnServer(building, url(database));
+    transferData(fileDir, building, [&](const QString& table) {
+        std::fprintf(stderr, "  %s, %.1f s\n", qPrintable(table), double(clock.elapsed()) / 1000);
+    });
+    // The statistics autovacuum would gather in the first minutes of use.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "bench-analyze");
+        openServerConnection(db, ServerAddress::parse(url(database)));
+        QSqlQuery q(db);
+        if (!q.exec("VACUUM ANALYZE"))
+            throw serverError(q.lastError(), database);
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-analyze");
+    std::fprintf(stderr, "Server copy made in %.1f s\n", double(clock.elapsed()) / 1000);
+    if (!QDir().rename(building, dir))
+        throw DbError(err::CannotOpenFile,
+                      QString("Cannot rename '%1' to '%2'.").arg(building, dir));
+    return dir;
+}
+
+namespace {
+
+Engine currentEngine = Engine::File;
+QString fileCopy, serverCopy;
+
+} // namespace
+
+Engine engine() {
+    return currentEngine;
+}
+
+void setEngine(Engine e) {
+    currentEngine = e;
+}
+
+void setEngineCopies(const QString& fileDir, const QString& serverDir) {
+    fileCopy = fileDir;
+    serverCopy = serverDir;
+}
+
+QString engineDataDir() {
+    return currentEngine == Engine::Server ? serverCopy : fileCopy;
+}
+
+QString engineDatabasePath() {
+    return QDir(engineDataDir()).filePath(mainFileName);
+}
+
+void useEngineDatabase() {
+    const QString path = engineDatabasePath();
+    if (Database::isOpenOn(path))
+        return;
+    Database::close();
+    Database::open(path);
 }
 
 FreezeWatch::FreezeWatch() {

@@ -18,6 +18,7 @@
 // once, with its lines, and that no process was refused. Prints saves per
 // second and the longest wait; exits non-zero on any fault.
 
+#include "BenchData.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "tools/Archiver.h"
@@ -50,32 +51,9 @@ void tell(const QByteArray& line) {
     (void)!::write(1, l.constData(), size_t(l.size()));
 }
 
-// --- one save: a new reservation with two lines, as the reservation window
-// stores them, through the record cursor -------------------------------------
-
-struct Savers {
-    Cursor res{Source::filtered("Res", "rID = 0", {})};
-    Cursor line{Source::filtered("Res2", "r2ID = 0", {})};
-
-    void save(const QString& name) {
-        Database::transaction([&] {
-            res.addNew();
-            res.setValue("rDate", QDate(2026, 12, 1));
-            res.setValue("rTourDate", QDate(2027, 1, 15));
-            res.setValue("rAgency", 1);
-            res.setValue("rName", name);
-            res.update();
-            const qint64 id = res.integer("rID");
-            for (int l = 0; l < 2; ++l) {
-                line.addNew();
-                line.setValue("r2Link", id);
-                line.setValue("r2Pax", l + 1);
-                line.setValue("r2Price", "45.00");
-                line.update();
-            }
-        });
-    }
-};
+// One save: a new reservation with two lines, as the reservation window
+// stores them, through the record cursor.
+using Savers = bench::ReservationSaver;
 
 // The same writes in bare SQL.
 void saveBare(QSqlQuery& res, QSqlQuery& line, const QString& name) {
@@ -270,9 +248,7 @@ int saverMain(const QString& dir, int seconds, const QString& tag, bool rollback
                 maxWait = std::max(maxWait, one.nsecsElapsed() / 1e6);
                 if (++errors == 1)
                     firstError = e.numbered();
-                for (Cursor* c : {&s.res, &s.line})
-                    if (c->editMode() != EditMode::None)
-                        c->cancelUpdate();
+                s.cancel();
             }
         }
         Database::close();

@@ -4,12 +4,15 @@
 // written as a PDF; the daily reports over one day; each beside the bare
 // SQL its query rests on.
 //
-//   bench_reports_windows [--data-dir DIR] [Google Benchmark flags]
+//   bench_reports_windows [--data-dir DIR] [--no-server] [Google Benchmark flags]
 //
 // DIR holds res1000000/Tour.mdb (generated on the first run when missing;
-// bench_data and bench_reports share it).
+// bench_data and bench_reports share it). Each runs a second time, as
+// NAME/server/CASE, on the copy on the benchmarks' PostgreSQL cluster (made
+// once in DIR), unless --no-server is given.
 
 #include "BenchData.h"
+#include "EngineTwins.h"
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
@@ -26,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace dalvoria;
 using namespace dalvoria::reports;
@@ -34,7 +38,6 @@ using namespace dalvoria::reportwindows;
 namespace {
 
 constexpr qint64 reservations = 1'000'000;
-QString dataDir;
 
 const QDate monthStart(2024, 3, 1), monthEnd(2024, 3, 31), day(2024, 3, 15);
 
@@ -102,9 +105,8 @@ void BM_SqlOnly(benchmark::State& state) {
     for (auto _ : state) {
         QSqlQuery q(data::Database::connection());
         q.setForwardOnly(true);
-        q.prepare(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
+        data::Database::prepare(q, sql);
+        data::Database::bind(q, params);
         q.exec();
         rows = 0;
         const int columns = q.record().count();
@@ -141,7 +143,7 @@ void BM_Pdf(benchmark::State& state) {
     const Case& c = caseAt(int(state.range(0)));
     state.SetLabel(c.file);
     ReportJob job;
-    job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
+    job.setDataFile(bench::engineDatabasePath());
     job.setReportFile(c.file);
     for (const QString& f : c.formulas)
         job.setFormula(f);
@@ -165,7 +167,7 @@ void BM_Pdf(benchmark::State& state) {
 // waits for before the preview opens), and exported as the spreadsheet.
 void BM_PickupDay(benchmark::State& state, bool excel) {
     ReportJob job;
-    job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
+    job.setDataFile(bench::engineDatabasePath());
     job.setFormula(dayHeading("3/15/2024"));
     job.setSelectionFormula(daySelection(day));
     if (excel) {
@@ -191,36 +193,44 @@ void BM_PickupDay(benchmark::State& state, bool excel) {
     }
 }
 
-void registerAll() {
+void registerAll(bool withServer) {
     const int n = int(cases().size());
-    benchmark::RegisterBenchmark("SqlOnly", BM_SqlOnly)
-        ->DenseRange(0, n - 1)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("Render", BM_Render)
-        ->DenseRange(0, n - 1)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("Pdf", BM_Pdf)
-        ->DenseRange(0, n - 1)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("PickupDayRender", BM_PickupDay, false)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("PickupDayExcel", BM_PickupDay, true)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+    for (const bool server : {false, true}) {
+        if (server && !withServer)
+            break;
+        const auto add = [server](const char* name, auto fn) {
+            return server ? bench::registerOnServer(name, fn)
+                          : benchmark::RegisterBenchmark(name, fn);
+        };
+        add("SqlOnly", BM_SqlOnly)
+            ->DenseRange(0, n - 1)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        add("Render", BM_Render)
+            ->DenseRange(0, n - 1)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        add("Pdf", BM_Pdf)->DenseRange(0, n - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+        add("PickupDayRender", [](benchmark::State& s) { BM_PickupDay(s, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        add("PickupDayExcel", [](benchmark::State& s) { BM_PickupDay(s, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QString root = DALVORIA_BENCH_DATA_DIR;
+    bool withServer = true;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
             root = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-server") == 0)
+            withServer = false;
         else
             rest.push_back(argv[i]);
     }
@@ -229,14 +239,21 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     initLayouts();
+    std::unique_ptr<bench::BenchServer> server;
     try {
-        dataDir = bench::ensureSampleDatabase(root, reservations);
-        data::Database::open(QDir(dataDir).filePath(data::mainFileName));
+        const QString dataDir = bench::ensureSampleDatabase(root, reservations);
+        if (withServer) {
+            server = std::make_unique<bench::BenchServer>(root);
+            bench::setEngineCopies(dataDir, server->copyOf(dataDir));
+        } else {
+            bench::setEngineCopies(dataDir, {});
+        }
+        bench::useEngineDatabase();
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_reports_windows: %s\n", qPrintable(e.numbered()));
         return 1;
     }
-    registerAll();
+    registerAll(withServer);
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -2,13 +2,16 @@
 // its look-up combos over 5,000 agencies and 5,000 hotels, each beside the
 // bare SQL it rests on.
 //
-//   bench_reservations [--data-dir DIR] [Google Benchmark flags]
+//   bench_reservations [--data-dir DIR] [--no-server] [Google Benchmark flags]
 //
 // The sample database is generated into DIR (default: benchdata/ of the
 // build) on the first run and reused after. Saved changes are put back when
-// the run ends.
+// the run ends. The benchmarks on the million reservations run a second
+// time, as NAME/server, on a copy on the benchmarks' PostgreSQL cluster
+// (made once in DIR, see BenchServer), unless --no-server is given.
 
 #include "BenchData.h"
+#include "EngineTwins.h"
 #include "data/Database.h"
 #include "reservations/fRes.h"
 #include "reservations/fRes2.h"
@@ -44,9 +47,8 @@ QString bigDatabase;
 qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
     QSqlQuery q(data::Database::connection());
     q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+    data::Database::prepare(q, sql);
+    data::Database::bind(q, params);
     q.exec();
     qint64 rows = 0;
     while (q.next()) {
@@ -58,12 +60,9 @@ qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
     return rows;
 }
 
+// The file or its server copy, as the benchmark was registered.
 void useBigDatabase() {
-    if (data::Database::isOpen() &&
-        data::Database::path() == QDir(bigDatabase).filePath(data::mainFileName))
-        return;
-    data::Database::close();
-    data::Database::open(QDir(bigDatabase).filePath(data::mainFileName));
+    bench::useEngineDatabase();
 }
 
 void failOnMessages(benchmark::State& state, const ui::ScriptedMessages& msgs) {
@@ -376,6 +375,26 @@ void BM_OpenWithFiveThousandAgenciesAndHotels(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWithFiveThousandAgenciesAndHotels)->Unit(benchmark::kMillisecond);
 
+// The benchmarks above on the million reservations, once more on the server.
+void registerServerTwins() {
+    const std::pair<const char*, void (*)(benchmark::State&)> twins[] = {
+        {"BM_OpenOnLastRecord", BM_OpenOnLastRecord},
+        {"BM_OpenOnLastRecord_BareSql", BM_OpenOnLastRecord_BareSql},
+        {"BM_NavigatorNext", BM_NavigatorNext},
+        {"BM_NavigatorPrevious", BM_NavigatorPrevious},
+        {"BM_NavigatorNext_BareSql", BM_NavigatorNext_BareSql},
+        {"BM_OkOnEditedRecord", BM_OkOnEditedRecord},
+        {"BM_OkOnEditedRecord_BareSql", BM_OkOnEditedRecord_BareSql},
+        {"BM_SaveLineWithCommission", BM_SaveLineWithCommission},
+        {"BM_SaveLineWithCommission_BareSql", BM_SaveLineWithCommission_BareSql},
+    };
+    for (const auto& [name, fn] : twins)
+        bench::registerOnServer(name, fn)->Unit(benchmark::kMillisecond);
+    bench::registerOnServer("BM_OpenAndJumpFreeze", BM_OpenAndJumpFreeze)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -383,10 +402,13 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     QString dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
+    bool withServer = true;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
             dataRoot = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-server") == 0)
+            withServer = false;
         else
             rest.push_back(argv[i]);
     }
@@ -397,6 +419,14 @@ int main(int argc, char** argv) {
     try {
         QDir().mkpath(dataRoot);
         bigDatabase = bench::ensureSampleDatabase(dataRoot, reservationCount);
+        std::unique_ptr<bench::BenchServer> server;
+        if (withServer) {
+            server = std::make_unique<bench::BenchServer>(dataRoot);
+            bench::setEngineCopies(bigDatabase, server->copyOf(bigDatabase));
+            registerServerTwins();
+        } else {
+            bench::setEngineCopies(bigDatabase, {});
+        }
         benchmark::RunSpecifiedBenchmarks();
         data::Database::close();
     } catch (const data::DbError& e) {

@@ -2,9 +2,13 @@
 // the busiest group and day of the 1,000,000 reservation sample database,
 // each beside the bare SQL it rests on.
 //
-//   bench_schedule [--data-dir DIR] [Google Benchmark flags]
+//   bench_schedule [--data-dir DIR] [--no-server] [Google Benchmark flags]
+//
+// Each runs a second time, as NAME/server, on the copy on the benchmarks'
+// PostgreSQL cluster (made once in DIR), unless --no-server is given.
 
 #include "BenchData.h"
+#include "EngineTwins.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "schedule/ScheduleQueries.h"
@@ -37,9 +41,8 @@ qint64 busyGroup = 0;
 qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
     QSqlQuery q(data::Database::connection());
     q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+    data::Database::prepare(q, sql);
+    data::Database::bind(q, params);
     q.exec();
     qint64 rows = 0;
     while (q.next()) {
@@ -99,6 +102,17 @@ void BM_GroupSchedule_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupSchedule_BareSql)->Unit(benchmark::kMillisecond);
 
+void registerServerTwins() {
+    const std::pair<const char*, void (*)(benchmark::State&)> twins[] = {
+        {"BM_DailyScheduleBusyDay", BM_DailyScheduleBusyDay},
+        {"BM_DailyScheduleBusyDay_BareSql", BM_DailyScheduleBusyDay_BareSql},
+        {"BM_GroupSchedule", BM_GroupSchedule},
+        {"BM_GroupSchedule_BareSql", BM_GroupSchedule_BareSql},
+    };
+    for (const auto& [name, fn] : twins)
+        bench::registerOnServer(name, fn)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +120,13 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     QString dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
+    bool withServer = true;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
             dataRoot = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-server") == 0)
+            withServer = false;
         else
             rest.push_back(argv[i]);
     }
@@ -120,6 +137,12 @@ int main(int argc, char** argv) {
     try {
         QDir().mkpath(dataRoot);
         const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
+        std::unique_ptr<bench::BenchServer> server;
+        if (withServer) {
+            server = std::make_unique<bench::BenchServer>(dataRoot);
+            bench::setEngineCopies(big, server->copyOf(big));
+            registerServerTwins();
+        }
         data::Database::open(QDir(big).filePath(data::mainFileName));
         // The busiest day, and the busiest group on its busiest day.
         QSqlQuery day = data::Database::exec("SELECT rTourDate FROM Res WHERE rDeleted = 0 GROUP "

@@ -323,11 +323,65 @@ private:
                   "(" + (pieces.isEmpty() ? QString("''") : pieces.join(" || ")) + ")"};
     }
 
+    // The one table the statement reads, when its outermost FROM names a
+    // table of ours and nothing else (no join, no second table, no union):
+    // then its columns hold what the table holds, nulls only where a field
+    // may be empty.
+    const TableDef* onlyTable() const {
+        const TableDef* found = nullptr;
+        int depth = 0;
+        for (size_t k = 0; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.kind == Token::Open)
+                ++depth;
+            else if (t.kind == Token::Close)
+                --depth;
+            else if (is(t, "UNION") || is(t, "JOIN"))
+                return nullptr;
+            else if (depth == 0 && is(t, "FROM")) {
+                if (found)
+                    return nullptr;
+                const size_t name = nextSolid(k + 1);
+                if (name >= t_.size() || t_[name].kind != Token::Word)
+                    return nullptr;
+                found = Schema::instance().table(t_[name].text.section('.', -1));
+                const size_t after = nextSolid(name + 1);
+                if (!found || (after < t_.size() && !is(t_[after], "WHERE") &&
+                               !is(t_[after], "ORDER") && !is(t_[after], "LIMIT")))
+                    return nullptr;
+            }
+        }
+        return found;
+    }
+
+    // Whether the ORDER BY item [from, to) is the key of table: never empty,
+    // and its index is in the server's default order.
+    bool isKey(const TableDef* table, size_t from, size_t to) const {
+        if (!table)
+            return false;
+        const size_t first = nextSolid(from);
+        size_t last = prevSolid(to);
+        if (last > first && (is(t_[last - 1], "ASC") || is(t_[last - 1], "DESC")))
+            last = prevSolid(last - 1);
+        return last == first + 1 && t_[first].kind == Token::Word &&
+               t_[first].text.section('.', -1).compare(table->keyColumn(), Qt::CaseInsensitive) ==
+                   0;
+    }
+
     // The file sorts empty values first in either direction's start; the
-    // server sorts them last unless told.
+    // server sorts them last unless told. The key of the one table read is
+    // left as it is: never empty, and its primary key index is in the
+    // server's default order, so told, the server could walk it in neither
+    // direction and would sort the whole table to find one record. (The
+    // other indexes are built with empty values first, as the order asks.)
     void orderBy(size_t i) {
         int depth = 0;
         size_t itemEnd = i;
+        // Only the outermost ORDER BY sorts the one table's own rows.
+        int opened = 0;
+        for (size_t k = 0; k < i; ++k)
+            opened += t_[k].kind == Token::Open ? 1 : t_[k].kind == Token::Close ? -1 : 0;
+        const TableDef* table = opened == 0 ? onlyTable() : nullptr;
         auto finishItem = [&](size_t end) {
             size_t last = prevSolid(end);
             if (last == 0)
@@ -335,6 +389,8 @@ private:
             for (size_t k = i; k < end; ++k)
                 if (is(t_[k], "NULLS"))
                     return size_t(0);
+            if (isKey(table, i, end))
+                return size_t(0);
             const bool desc = is(t_[last - 1], "DESC");
             t_.insert(t_.begin() + long(last),
                       {Token::Done, desc ? " NULLS LAST" : " NULLS FIRST"});

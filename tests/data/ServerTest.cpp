@@ -41,11 +41,30 @@ TEST(ServerSql, rewritesOnlyWhereTheServerDiffers) {
         const char* server;
     };
     const Case cases[] = {
+        // The key of the one table read keeps its order (the primary key's);
+        // every other field, and a key read through a join or a saved query,
+        // sorts empty values first.
         {"SELECT rID FROM Res WHERE rID > ? ORDER BY rID LIMIT 1",
-         "SELECT rID FROM Res WHERE rID > ? ORDER BY rID NULLS FIRST LIMIT 1"},
+         "SELECT rID FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"},
         {"SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE DESC, hID DESC",
          "SELECT * FROM Hotel ORDER BY dalvoria_fold(hName) COLLATE \"C\" DESC NULLS LAST, hID "
-         "DESC NULLS LAST"},
+         "DESC"},
+        {"SELECT * FROM Res WHERE rID < ? ORDER BY Res.rTourDate DESC, rDeleted, rHotel, Res.rID "
+         "DESC",
+         "SELECT * FROM Res WHERE rID < ? ORDER BY Res.rTourDate DESC NULLS LAST, rDeleted NULLS "
+         "FIRST, rHotel NULLS FIRST, Res.rID DESC"},
+        {"SELECT rID FROM Res LEFT JOIN Res2 ON r2Link = rID ORDER BY r2ID",
+         "SELECT rID FROM Res LEFT JOIN Res2 ON r2Link = rID ORDER BY r2ID NULLS FIRST"},
+        {"SELECT rID FROM Res, Agency ORDER BY rID",
+         "SELECT rID FROM Res, Agency ORDER BY rID NULLS FIRST"},
+        {"SELECT * FROM Sched1 ORDER BY rID", "SELECT * FROM Sched1 ORDER BY rID NULLS FIRST"},
+        {"SELECT rID FROM Res WHERE rID IN (SELECT rID FROM Sched1 ORDER BY rID LIMIT 3) ORDER BY "
+         "rID",
+         "SELECT rID FROM Res WHERE rID IN (SELECT rID FROM Sched1 ORDER BY rID NULLS FIRST LIMIT "
+         "3) "
+         "ORDER BY rID"},
+        {"SELECT r2Link FROM Res2 ORDER BY r2Link + 0, r2ID",
+         "SELECT r2Link FROM Res2 ORDER BY r2Link + 0 NULLS FIRST, r2ID"},
         {"(hName COLLATE NOCASE = ? AND hID > ?) OR hName COLLATE NOCASE > ?",
          "(dalvoria_fold(hName) COLLATE \"C\" = dalvoria_fold(?) AND hID > ?) OR "
          "dalvoria_fold(hName) COLLATE \"C\" > dalvoria_fold(?)"},
@@ -74,6 +93,37 @@ TEST(ServerSql, rewritesOnlyWhereTheServerDiffers) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(serverSql(c.file).toStdString(), std::string(c.server)) << c.file;
+}
+
+// A cursor's move on a big table must walk an index, in either direction and
+// order, never sort the table to find one record. With sorting switched off
+// the server still sorts where no index gives the order, so no plan may hold
+// a Sort.
+TEST(ServerSql, cursorMovesWalkAnIndexInEitherDirection) {
+    EngineDataDir dir(Engine::Server);
+    const char* moves[] = {
+        "SELECT rID FROM Res ORDER BY rID LIMIT 1",
+        "SELECT rID FROM Res ORDER BY rID DESC LIMIT 1",
+        "SELECT rID FROM Res WHERE rID > 5 ORDER BY rID LIMIT 1",
+        "SELECT rID FROM Res WHERE rID < 5 ORDER BY rID DESC LIMIT 1",
+        "SELECT r2ID FROM Res2 WHERE (r2Link = 7) AND (r2ID > 5) ORDER BY r2ID LIMIT 1",
+        "SELECT rID FROM Res WHERE (rName COLLATE NOCASE = 'a' AND rID > 5) ORDER BY rName "
+        "COLLATE NOCASE, rID LIMIT 1",
+        "SELECT rID FROM Res WHERE (rName COLLATE NOCASE = 'a' AND rID < 5) ORDER BY rName "
+        "COLLATE NOCASE DESC, rID DESC LIMIT 1",
+        "SELECT rID FROM Res WHERE rTourDate < '2025-01-01' ORDER BY rTourDate DESC, rID DESC "
+        "LIMIT 1",
+    };
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SET enable_sort = off"));
+    for (const char* sql : moves) {
+        ASSERT_TRUE(q.exec("EXPLAIN " + serverSql(sql)))
+            << sql << ": " << qPrintable(q.lastError().text());
+        QString plan;
+        while (q.next())
+            plan += q.value(0).toString() + "\n";
+        EXPECT_FALSE(plan.contains("Sort")) << sql << "\n" << qPrintable(plan);
+    }
 }
 
 class ServerDir : public ::testing::Test {
