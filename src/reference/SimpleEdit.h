@@ -10,9 +10,8 @@
 // HotelAdded and, on closing, clears CallerContext and hands control back to
 // the reservation window (its opener) instead of the hotel list.
 
-#include "RecordBinder.h"
+#include "BoundEditor.h"
 #include "ui/FormParts.h"
-#include "ui/RecordEditor.h"
 #include "ui/Twips.h"
 
 #include <functional>
@@ -57,11 +56,10 @@ struct EditKind {
     QString quickAddCaption;
 };
 
-class SimpleEdit : public ui::RecordEditor {
+class SimpleEdit : public BoundEditor {
     Q_OBJECT
 public:
     explicit SimpleEdit(EditKind kind, QWidget* parent = nullptr);
-    ~SimpleEdit() override;
 
     const EditKind& kind() const { return kind_; }
     QLineEdit* box(const QString& name) const;
@@ -73,16 +71,13 @@ public:
 protected:
     void activated() override;
     void starting() override;
-    void showRecord() override;
     QString closeRefusal() const override;
     void closing() override;
 
 private:
     void ok();
-    QLineEdit* nameBox() const;
 
     EditKind kind_;
-    RecordBinder* binder_ = nullptr;
     std::map<QString, QLineEdit*> boxes_;
     bool quickAdd_ = false;
 };

@@ -1,5 +1,6 @@
 #include "SimpleKinds.h"
 
+#include "SelectedKey.h"
 #include "ui/AppState.h"
 
 namespace dalvoria::reference {
@@ -15,10 +16,6 @@ using data::Source;
 
 const QString description50 =
     QStringLiteral("Please keep the 'Description' field lenght to 50 characters or less");
-
-QVariant listItemId() {
-    return ui::appState().ListItemId;
-}
 
 std::function<ui::Window*()> editorOf(const QString& windowName) {
     return [windowName]() -> ui::Window* { return new SimpleEdit(simpleKindOf(windowName)->edit); };
@@ -46,9 +43,7 @@ SimpleKind categories() {
                      "deleted until those records have been modified. You can check for references "
                      "to this category "
                      "on the Agency Entry screen on the main menu."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().CategoryId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::CategoryId);
     l.createEditor = editorOf("fCategoryEdit");
 
     EditKind& e = k.edit;
@@ -67,7 +62,7 @@ SimpleKind categories() {
     e.helpTopic = 5;
     e.placeOnActivation = true;
     e.seekIndex = "ID";
-    e.seekKey = [] { return QVariant(ui::appState().CategoryId); };
+    e.seekKey = keyIn(&ui::AppState::CategoryId);
     e.notFound = "Category not found!";
     e.noName = "You cannot save a Category without a name. Either add a name or use <Cancel> to go "
                "back to the "
@@ -157,9 +152,7 @@ SimpleKind groups() {
                      "deleted until those records have been modified. You can check for references "
                      "to this group on "
                      "the Reservation Details Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().ListItemId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::ListItemId);
     l.createEditor = editorOf("fGroupEdit");
 
     EditKind& e = k.edit;
@@ -176,7 +169,7 @@ SimpleKind groups() {
     e.helpTopic = 16;
     e.placeOnActivation = true;
     e.seekIndex = "ID";
-    e.seekKey = listItemId;
+    e.seekKey = keyIn(&ui::AppState::ListItemId);
     e.notFound = "Group not found!";
     e.noName = "You cannot save a Group without a name. Either add a name or use <Cancel> to go "
                "back to the Group List";
@@ -210,9 +203,7 @@ SimpleKind payments() {
          "cannot "
          "be deleted until those records have been modified. You can check for references to this "
          "payment type on the Reservation Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().PaymentId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::PaymentId);
     l.createEditor = editorOf("fPaymentEdit");
 
     EditKind& e = k.edit;
@@ -230,7 +221,7 @@ SimpleKind payments() {
     e.at = {2882, 1815};
     e.placeOnActivation = true;
     e.seekIndex = "ID";
-    e.seekKey = [] { return QVariant(ui::appState().PaymentId); };
+    e.seekKey = keyIn(&ui::AppState::PaymentId);
     e.notFound = "Payment not found!";
     e.noName = "You cannot save a Payment Type without a name. Either add a name or use <Cancel> "
                "to go back to the "
@@ -258,9 +249,7 @@ SimpleKind pickups() {
                      "deleted until those records have been modified. You can check for references "
                      "to this pickup on "
                      "the Reservation Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().ListItemId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::ListItemId);
     l.createEditor = editorOf("fPickupEdit");
 
     EditKind& e = k.edit;
@@ -277,7 +266,7 @@ SimpleKind pickups() {
     e.helpTopic = 19;
     e.border = ui::Border::Sizable;
     e.seekIndex = "ID";
-    e.seekKey = listItemId;
+    e.seekKey = keyIn(&ui::AppState::ListItemId);
     e.notFound = "Pickup not found!";
     e.noName = "You cannot save a Pickup without a name. Either add a name or use <Cancel> to go "
                "back to the Pickup "
@@ -306,9 +295,7 @@ SimpleKind sources() {
                      "deleted until those records have been modified. You can check for references "
                      "to this source on "
                      "the Reservation Entry screen."}};
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().ListItemId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::ListItemId);
     l.createEditor = editorOf("fSourceEdit");
 
     EditKind& e = k.edit;
@@ -324,7 +311,7 @@ SimpleKind sources() {
     e.helpTopic = 20;
     e.border = ui::Border::Sizable;
     e.seekIndex = "ID";
-    e.seekKey = listItemId;
+    e.seekKey = keyIn(&ui::AppState::ListItemId);
     e.notFound = "Source not found!";
     e.noName = "You cannot save a Source without a name. Either add a name or use <Cancel> to go "
                "back to the Source "

@@ -1,7 +1,7 @@
 #include "fAgencyList.h"
 
+#include "SelectedKey.h"
 #include "fAgencySingle.h"
-#include "ui/AppState.h"
 
 namespace dalvoria::reference {
 
@@ -28,9 +28,7 @@ ListKind agencyListKind() {
         {"AgencyEmployee", "Agency",
          "You need to delete any employees associated with this agency before deleting the Agency"},
     };
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().AgencyId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::AgencyId);
     l.createEditor = [] { return new fAgencySingle; };
     l.doubleClickKeepsListShown = true;
     l.clearsChildReturned = true;

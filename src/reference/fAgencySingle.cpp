@@ -1,6 +1,7 @@
 #include "fAgencySingle.h"
 
 #include "ReferenceData.h"
+#include "SelectedKey.h"
 #include "data/CursorModel.h"
 #include "fAgent.h"
 #include "ui/AppState.h"
@@ -34,14 +35,11 @@ constexpr int helpTopic = 3;
 } // namespace
 
 fAgencySingle::fAgencySingle(QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Sizable)) {
+    : BoundEditor(parent, ui::flagsFor(ui::Border::Sizable)) {
     setObjectName("fAgencySingle");
     setWindowTitle("Agency Details");
-    setRecord(
-        std::make_unique<data::Cursor>(data::Source::table("Agency")),
-        {.key = [] { return QVariant(ui::appState().AgencyId); }, .notFound = "Agency not found!"});
+    openRecord("Agency", {.key = keyIn(&ui::AppState::AgencyId), .notFound = "Agency not found!"});
     data3_ = std::make_unique<data::Cursor>(data::Source::sql(agentsSql, {QVariant(qint64(0))}));
-    binder_ = new RecordBinder(record(), "Agency", this);
 
     buildLayout();
     bindFields();
@@ -82,9 +80,7 @@ void fAgencySingle::buildLayout() {
     settings->addWidget(Check1);
 
     DBGrid1 = ui::named(new QTableView, "DBGrid1");
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::pickRowsOnly(DBGrid1);
     agentsModel_ = std::make_unique<data::CursorModel>(
         *data3_,
         std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
@@ -124,7 +120,8 @@ void fAgencySingle::buildLayout() {
 }
 
 void fAgencySingle::bindFields() {
-    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+    using Form = RecordBinder::Form;
+    bindBoxes({
         {tName, "AName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
         {tShortname, "aShortname", 5,
          "Please keep your 'Short Name' field lenght to 5 characters or less"},
@@ -139,19 +136,19 @@ void fAgencySingle::bindFields() {
         {tContact, "aContact", 50,
          "Please keep your 'Contact' field lenght to 50 characters or less"},
         {tNotes, "aNotes", 50, "Please keep your 'Notes' field lenght to 50 characters or less"},
-    };
-    for (const auto& [box, field, limit, message] : limits) {
-        binder_->bindText(box, field);
-        ui::setLengthRule(box, limit, message);
-    }
+    });
     cCategory->setListSource(data::Source::table("Category"), "CName", "CID");
     binder_->bindLookup(cCategory, "aCategory");
     binder_->bindComboText(cCommission, "aComm");
-    binder_->bindText(tRate, "aRate", RecordBinder::Form::Money);
-    binder_->bindText(tPct, "aPct");
+    bindBoxes({
+        {tRate, "aRate", 0, {}, Form::Money},
+        {tPct, "aPct"},
+    });
     binder_->bindCheck(Check1, "aBilltax");
-    binder_->bindText(Text1, "AID", RecordBinder::Form::ReadOnly);
-    binder_->bindText(tID, "AID", RecordBinder::Form::ReadOnly);
+    bindBoxes({
+        {Text1, "AID", 0, {}, Form::ReadOnly},
+        {tID, "AID", 0, {}, Form::ReadOnly},
+    });
     // The rate is shown as money once left; an empty rate is 0. No numeric check.
     ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
 }
@@ -180,7 +177,6 @@ void fAgencySingle::wireControls() {
 }
 
 fAgencySingle::~fAgencySingle() {
-    record().onReposition = nullptr;
     DBGrid1->setModel(nullptr);
 }
 
@@ -193,11 +189,6 @@ bool fAgencySingle::beginNew() {
     record().addNew();
     newAgency_ = record().integer("AID");
     return true;
-}
-
-void fAgencySingle::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fAgencySingle::cameBack() {

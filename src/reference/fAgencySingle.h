@@ -13,8 +13,7 @@
 // new agency into which nothing was typed is not stored). A change the
 // database refuses is never dropped silently: the user is asked.
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
+#include "BoundEditor.h"
 
 #include <QPointer>
 #include <memory>
@@ -35,13 +34,12 @@ class LookupCombo;
 
 namespace dalvoria::reference {
 
-class fAgencySingle : public ui::RecordEditor {
+class fAgencySingle : public BoundEditor {
     Q_OBJECT
 public:
     explicit fAgencySingle(QWidget* parent = nullptr);
     ~fAgencySingle() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tShortname = nullptr;
     QLineEdit* tAddress = nullptr;
     QLineEdit* tAddress2 = nullptr;
@@ -70,7 +68,6 @@ public:
 protected:
     void activated() override;
     bool beginNew() override;
-    void showRecord() override;
     void cameBack() override;
     void closing() override;
 
@@ -89,7 +86,6 @@ private:
 
     std::unique_ptr<data::Cursor> data3_;
     std::unique_ptr<data::CursorModel> agentsModel_;
-    RecordBinder* binder_ = nullptr;
     std::optional<qint64> newAgency_; // the counter of a new agency being added
 };
 

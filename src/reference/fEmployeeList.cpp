@@ -1,8 +1,8 @@
 #include "fEmployeeList.h"
 
 #include "EmployeeRules.h"
+#include "SelectedKey.h"
 #include "fEmployeeSingle.h"
-#include "ui/AppState.h"
 
 namespace dalvoria::reference {
 
@@ -26,9 +26,7 @@ ListKind employeeListKind() {
                      "deleted until those records have been archived or modified"}};
     // Somebody must stay able to log in and reach the supervisor windows.
     l.deleteRefusal = [](const QVariant& key) { return employeeDeleteRefusal(key); };
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().EmployeeId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::EmployeeId);
     l.createEditor = [] { return new fEmployeeSingle; };
     return l;
 }

@@ -1,7 +1,7 @@
 #include "fTourList.h"
 
+#include "SelectedKey.h"
 #include "fTourSingle.h"
-#include "ui/AppState.h"
 
 namespace dalvoria::reference {
 
@@ -27,9 +27,7 @@ ListKind tourListKind() {
         {"Special", "Tour",
          "Please delete all Specials related to this tour before deleting the Tour itself"},
     };
-    l.selectForEdit = [](const QVariant& key, const QString&) {
-        ui::appState().TourId = key.toLongLong();
-    };
+    l.selectForEdit = keyInto(&ui::AppState::TourId);
     l.createEditor = [] { return new fTourSingle; };
     return l;
 }

@@ -1,6 +1,7 @@
 #include "fTourSingle.h"
 
 #include "ReferenceData.h"
+#include "SelectedKey.h"
 #include "SpecialsModel.h"
 #include "fSpecial.h"
 #include "ui/AppState.h"
@@ -39,14 +40,10 @@ const QString specialOnReservation =
                    "those records have been archived or all references to it have been removed");
 } // namespace
 
-fTourSingle::fTourSingle(QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
+fTourSingle::fTourSingle(QWidget* parent) : BoundEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fTourSingle");
     setWindowTitle("Tour Details");
-    setRecord(
-        std::make_unique<data::Cursor>(data::Source::table("Tour")),
-        {.key = [] { return QVariant(ui::appState().TourId); }, .notFound = "Tour not found!"});
-    binder_ = new RecordBinder(record(), "Tour", this);
+    openRecord("Tour", {.key = keyIn(&ui::AppState::TourId), .notFound = "Tour not found!"});
 
     buildLayout();
     bindFields();
@@ -118,22 +115,20 @@ void fTourSingle::buildLayout() {
 }
 
 void fTourSingle::bindFields() {
-    binder_->bindText(tName, "tName");
-    binder_->bindText(tShortname, "tShortName");
-    binder_->bindText(tDescrip, "tDescrip");
-    binder_->bindText(Text3, "tPrice", RecordBinder::Form::Money);
-    binder_->bindText(Text4, "tCost", RecordBinder::Form::Money);
-    binder_->bindText(Text5, "tPersonLimit");
-    binder_->bindText(Text6, "tTourLenght");
-    binder_->bindText(tNotes, "tNotes");
-    binder_->bindText(tID, "tID", RecordBinder::Form::ReadOnly);
-    ui::setLengthRule(tName, 50, "Please keep your 'Name' field lenght to 50 characters or less");
-    ui::setLengthRule(tShortname, 6,
-                      "Please keep your 'Short Name' field lenght to 6 characters or less");
-    ui::setLengthRule(tDescrip, 50,
-                      "Please keep your 'Description' field lenght to 50 characters or less");
-    ui::setLengthRule(tNotes, 100,
-                      "Please keep your 'Notes' field lenght to 100 characters or less");
+    using Form = RecordBinder::Form;
+    bindBoxes({
+        {tName, "tName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
+        {tShortname, "tShortName", 6,
+         "Please keep your 'Short Name' field lenght to 6 characters or less"},
+        {tDescrip, "tDescrip", 50,
+         "Please keep your 'Description' field lenght to 50 characters or less"},
+        {Text3, "tPrice", 0, {}, Form::Money},
+        {Text4, "tCost", 0, {}, Form::Money},
+        {Text5, "tPersonLimit"},
+        {Text6, "tTourLenght"},
+        {tNotes, "tNotes", 100, "Please keep your 'Notes' field lenght to 100 characters or less"},
+        {tID, "tID", 0, {}, Form::ReadOnly},
+    });
     const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
     ui::setLeaveCheck(Text3, money);
@@ -197,7 +192,6 @@ void fTourSingle::wireControls() {
 }
 
 fTourSingle::~fTourSingle() {
-    record().onReposition = nullptr;
     record().onValidate = nullptr;
     gSpecials->setModel(nullptr);
 }
@@ -212,11 +206,6 @@ bool fTourSingle::beginNew() {
     record().addNew();
     newTour_ = record().integer("tID");
     return true;
-}
-
-void fTourSingle::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fTourSingle::cameBack() {

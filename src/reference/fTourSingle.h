@@ -12,10 +12,8 @@
 // known from the moment it is begun, so specials can be added before the tour
 // is stored; a new tour that is discarded takes them along.
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
+#include "BoundEditor.h"
 
-#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -26,13 +24,12 @@ namespace dalvoria::reference {
 
 class SpecialsModel;
 
-class fTourSingle : public ui::RecordEditor {
+class fTourSingle : public BoundEditor {
     Q_OBJECT
 public:
     explicit fTourSingle(QWidget* parent = nullptr);
     ~fTourSingle() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tShortname = nullptr;
     QLineEdit* tID = nullptr; // hidden: tID, read by the special editor
     QLineEdit* tDescrip = nullptr;
@@ -54,7 +51,6 @@ public:
 protected:
     void activated() override;
     bool beginNew() override;
-    void showRecord() override;
     void cameBack() override;
     CloseBox beforeCloseBox() override;
     void closing() override;
@@ -76,7 +72,6 @@ private:
     void cancel();
 
     SpecialsModel* specials_ = nullptr;
-    RecordBinder* binder_ = nullptr;
     std::optional<qint64> newTour_;
 };
 
