@@ -34,26 +34,26 @@ struct EditBox {
 };
 
 struct EditKind {
-    QString windowName; // fCategoryEdit
-    QString caption;
-    QString table;
-    QString idField;
-    QString frameCaption;       // empty: no frame
-    std::vector<EditBox> boxes; // in Enter order; the last visible one moves to Ok
+    QString windowName = {}; // fCategoryEdit
+    QString caption = {};
+    QString table = {};
+    QString idField = {};
+    QString frameCaption = {};       // empty: no frame
+    std::vector<EditBox> boxes = {}; // in Enter order; the last visible one moves to Ok
     QString okCaption = "Ok";
     bool hasHelp = true;
     int helpTopic = 0; // Help button and F1
     ui::Border border = ui::Border::Fixed;
     ui::TwipsPosition at{1500, 90};
     bool placeOnActivation = false;
-    QString seekIndex;                 // "ID" or "Name"
-    std::function<QVariant()> seekKey; // from AppState
-    QString notFound;
-    QString noName;
-    QString saveError; // a value cannot be stored (3426)
+    QString seekIndex = {};                 // "ID" or "Name"
+    std::function<QVariant()> seekKey = {}; // from AppState
+    QString notFound = {};
+    QString noName = {};
+    QString saveError = {}; // a value cannot be stored (3426)
     // The reservation window's quick add ("ResAddHotel"); empty for the others.
-    QString quickAddContext;
-    QString quickAddCaption;
+    QString quickAddContext = {};
+    QString quickAddCaption = {};
 };
 
 class SimpleEdit : public BoundEditor {

@@ -1,20 +1,15 @@
 #pragma once
 
-// The agency list ("Tour Agencies"): agencies in the table's order. An
-// agency is deleted only when no reservation and no agent refers to it,
-// checked in that order. A double-click opens the agency with the list left
-// visible (disabled) behind the editor.
+// The agency list ("Tour Agencies"). What it shows and checks is its kind (RecordLists.h).
 
-#include "ListWindow.h"
+#include "RecordLists.h"
 
 namespace dalvoria::reference {
-
-ListKind agencyListKind();
 
 class fAgencyList : public ListWindow {
     Q_OBJECT
 public:
-    explicit fAgencyList(QWidget* parent = nullptr);
+    explicit fAgencyList(QWidget* parent = nullptr) : ListWindow(agencyListKind(), parent) {}
 };
 
 } // namespace dalvoria::reference

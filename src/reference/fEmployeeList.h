@@ -1,18 +1,15 @@
 #pragma once
 
-// The employee list ("Employees"): employees by name. An employee named on
-// a reservation is not deleted.
+// The employee list ("Employees"). What it shows and checks is its kind (RecordLists.h).
 
-#include "ListWindow.h"
+#include "RecordLists.h"
 
 namespace dalvoria::reference {
-
-ListKind employeeListKind();
 
 class fEmployeeList : public ListWindow {
     Q_OBJECT
 public:
-    explicit fEmployeeList(QWidget* parent = nullptr);
+    explicit fEmployeeList(QWidget* parent = nullptr) : ListWindow(employeeListKind(), parent) {}
 };
 
 } // namespace dalvoria::reference

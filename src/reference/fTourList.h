@@ -1,18 +1,15 @@
 #pragma once
 
-// The tour list ("Tours"): tours by name. A tour is deleted only when no
-// detail line and no special refers to it, checked in that order.
+// The tour list ("Tours"). What it shows and checks is its kind (RecordLists.h).
 
-#include "ListWindow.h"
+#include "RecordLists.h"
 
 namespace dalvoria::reference {
-
-ListKind tourListKind();
 
 class fTourList : public ListWindow {
     Q_OBJECT
 public:
-    explicit fTourList(QWidget* parent = nullptr);
+    explicit fTourList(QWidget* parent = nullptr) : ListWindow(tourListKind(), parent) {}
 };
 
 } // namespace dalvoria::reference
