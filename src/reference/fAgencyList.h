@@ -1,6 +1,8 @@
 #pragma once
 
-// The agency list ("Tour Agencies"). What it shows and checks is its kind (RecordLists.h).
+// The agency list ("Tour Agencies") as a type of its own, for code that
+// opens it directly; what it shows and checks is its kind (RecordLists.h).
+// The tour and employee lists are plain ListWindows of their kinds.
 
 #include "RecordLists.h"
 

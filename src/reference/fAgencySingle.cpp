@@ -35,7 +35,14 @@ constexpr int helpTopic = 3;
 } // namespace
 
 fAgencySingle::fAgencySingle(QWidget* parent)
-    : BoundEditor(parent, ui::flagsFor(ui::Border::Sizable)) {
+    : OwnerEditor(parent, ui::flagsFor(ui::Border::Sizable), "AID",
+                  {.table = "AgencyEmployee",
+                   .ownerField = "AeAgency",
+                   .keyField = "AeID",
+                   .inUse = {"Res", "AgencyEmployee",
+                             "The Agent selected is currently referenced by the system (On a "
+                             "Reservation), and cannot be deleted until those records have been "
+                             "archived or all references to them have been removed"}}) {
     setObjectName("fAgencySingle");
     setWindowTitle("Agency Details");
     openRecord("Agency", {.key = keyIn(&ui::AppState::AgencyId), .notFound = "Agency not found!"});
@@ -185,19 +192,6 @@ void fAgencySingle::activated() {
     ui::RecordEditor::activated();
 }
 
-bool fAgencySingle::beginNew() {
-    record().addNew();
-    newAgency_ = record().integer("AID");
-    return true;
-}
-
-void fAgencySingle::cameBack() {
-    // Back from the agent editor (or from another window while it is open):
-    // the agents may have changed; the agency's mode was fixed at the start.
-    refreshAgents();
-    ui::appState().ChildReturned = false;
-}
-
 void fAgencySingle::showAgentsOf(const QVariant& agency) {
     if (!agency.isValid() || agency.isNull())
         return;
@@ -209,7 +203,9 @@ void fAgencySingle::showAgentsOf(const QVariant& agency) {
     }
 }
 
-void fAgencySingle::refreshAgents() {
+// Back from the agent editor (or from another window while it is open) the
+// agents are re-read; the agency's mode was fixed at the start.
+void fAgencySingle::reloadOwned() {
     try {
         data3_->requery();
         agentsModel_->reload();
@@ -232,10 +228,7 @@ void fAgencySingle::addAgent() {
             "Please enter a name for this Tour Agency before attempting to add an Agent ");
         return;
     }
-    if (tID->text().isEmpty() && record().hasCurrent())
-        tID->setText(record().text("AID"));
-    ui::appState().EditMode = "Add";
-    ui::openWindow(this, new fAgent(this), ui::Opening::DisableOpener);
+    openNewOwned(new fAgent(this));
 }
 
 void fAgencySingle::editAgent(bool fromDoubleClick) {
@@ -257,40 +250,8 @@ void fAgencySingle::deleteAgent() {
         ui::Messages::information("Please select an Agent before you try to delete ");
         return;
     }
-    const QString name = agentsModel_->value(DBGrid1->currentIndex().row(), "AeName").toString();
-    if (!ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
-        return;
-    try {
-        const std::vector<ReferenceRule> rules{
-            {"Res", "AgencyEmployee",
-             "The Agent selected is currently referenced by the system (On a Reservation), and "
-             "cannot be deleted "
-             "until those records have been archived or all references to them have been removed"}};
-        if (const auto refused = firstReference(rules, id)) {
-            ui::Messages::information(*refused);
-        } else if (!deleteRecord("AgencyEmployee", "AeID", id)) {
-            ui::Messages::information("That record was not found");
-        } else {
-            refreshAgents();
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+    deleteOwned(id, agentsModel_->value(DBGrid1->currentIndex().row(), "AeName").toString(), true);
     DBGrid1->setFocus(Qt::OtherFocusReason);
-}
-
-void fAgencySingle::closing() {
-    if (newAgency_) {
-        // A new agency that was not stored takes the agents added to it along.
-        try {
-            if (!data::Cursor(data::Source::filtered("Agency", "AID = ?", {*newAgency_}))
-                     .hasCurrent())
-                deleteOrphans("AgencyEmployee", "AeAgency", *newAgency_, "AeID", "Res",
-                              "AgencyEmployee");
-        } catch (const data::DbError& err) {
-            ui::Messages::error(err);
-        }
-    }
 }
 
 } // namespace dalvoria::reference

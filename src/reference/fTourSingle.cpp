@@ -40,7 +40,12 @@ const QString specialOnReservation =
                    "those records have been archived or all references to it have been removed");
 } // namespace
 
-fTourSingle::fTourSingle(QWidget* parent) : BoundEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
+fTourSingle::fTourSingle(QWidget* parent)
+    : OwnerEditor(parent, ui::flagsFor(ui::Border::Fixed), "tID",
+                  {.table = "Special",
+                   .ownerField = "sTour",
+                   .keyField = "sID",
+                   .inUse = {"Res2", "Special", specialOnReservation}}) {
     setObjectName("fTourSingle");
     setWindowTitle("Tour Details");
     openRecord("Tour", {.key = keyIn(&ui::AppState::TourId), .notFound = "Tour not found!"});
@@ -202,19 +207,7 @@ void fTourSingle::activated() {
     ui::RecordEditor::activated();
 }
 
-bool fTourSingle::beginNew() {
-    record().addNew();
-    newTour_ = record().integer("tID");
-    return true;
-}
-
-void fTourSingle::cameBack() {
-    // Back from the special editor: the specials may have changed.
-    refreshSpecials();
-    ui::appState().ChildReturned = false;
-}
-
-void fTourSingle::refreshSpecials() {
+void fTourSingle::reloadOwned() {
     try {
         specials_->reload();
     } catch (const data::DbError& e) {
@@ -239,10 +232,7 @@ void fTourSingle::addSpecial() {
             "Please enter a Tour name before attempting to add a Special to this Tour");
         return;
     }
-    if (tID->text().isEmpty() && record().hasCurrent())
-        tID->setText(record().text("tID"));
-    ui::appState().EditMode = "Add";
-    ui::openWindow(this, new fSpecial(this), ui::Opening::DisableOpener);
+    openNewOwned(new fSpecial(this));
 }
 
 void fTourSingle::editSpecial() {
@@ -257,21 +247,7 @@ void fTourSingle::editSpecial() {
 }
 
 void fTourSingle::deleteSpecial(int row, bool ask) {
-    const QVariant id = specials_->value(row, "sID");
-    const QString name = specials_->value(row, "sName").toString();
-    if (ask &&
-        !ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
-        return;
-    try {
-        if (const auto refused = firstReference({{"Res2", "Special", specialOnReservation}}, id))
-            ui::Messages::information(*refused);
-        else if (!deleteRecord("Special", "sID", id))
-            ui::Messages::information("That record was not found");
-        else
-            specials_->reload();
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+    deleteOwned(specials_->value(row, "sID"), specials_->value(row, "sName").toString(), ask);
     gSpecials->setFocus(Qt::OtherFocusReason);
 }
 
@@ -324,18 +300,6 @@ ui::RecordEditor::CloseBox fTourSingle::beforeCloseBox() {
         return CloseBox::Discard;
     }
     return specials_->commitNewRow() ? CloseBox::Store : CloseBox::KeepOpen;
-}
-
-void fTourSingle::closing() {
-    if (newTour_) {
-        // A new tour that was not stored takes the specials added to it along.
-        try {
-            if (!data::Cursor(data::Source::filtered("Tour", "tID = ?", {*newTour_})).hasCurrent())
-                deleteOrphans("Special", "sTour", *newTour_, "sID", "Res2", "Special");
-        } catch (const data::DbError& err) {
-            ui::Messages::error(err);
-        }
-    }
 }
 
 } // namespace dalvoria::reference
