@@ -161,28 +161,10 @@ void Archiver::stepDone(ArchiveStep step) {
         afterStep(step);
 }
 
-ArchiveResult Archiver::run() {
-    if (!cutoff_.isValid())
-        throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
-    const data::Schema& schema = data::Schema::instance();
-    const data::TableDef& res = *schema.table("Res");
-    const data::TableDef& lines = *schema.table("Res2");
-    const QVariant cutoff = data::toStorageDate(cutoff_);
-    ArchiveResult r;
-
-    progress(0, "Checking the archive file");
-    if (!QFileInfo::exists(Database::archivePath()))
-        throw DbError(data::err::FileNotFound,
-                      QString("Could not find the archive file '%1'. Nothing was archived.")
-                          .arg(QDir::toNativeSeparators(Database::archivePath())));
-    const QString arc = attachedArchive();
-    const LargeCache cache({"main", arc});
-
-    r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
-    stepDone(ArchiveStep::Counted);
-
-    // Reservations, a range of numbers at a time: into the archive first,
-    // then out of Tour.mdb where the archive holds them.
+// Reservations, a range of numbers at a time: into the archive first,
+// then out of Tour.mdb where the archive holds them.
+void Archiver::moveReservations(const QVariant& cutoff, const QString& arc) {
+    const data::TableDef& res = *data::Schema::instance().table("Res");
     const QString deleteReservations =
         "DELETE FROM main.Res WHERE rID >= ? AND rID < ? AND rTourDate < ? AND " +
         heldUnchanged(res, arc);
@@ -205,39 +187,41 @@ ArchiveResult Archiver::run() {
         }
     }
     range.finish();
+}
 
-    r.countAfter = scalarInt("SELECT count(*) FROM main.Res");
-    r.reservationsKept = scalarInt("SELECT count(*) FROM main.Res WHERE rTourDate < ?", {cutoff});
-
-    // Lines go by the number of their reservation: every line below the
-    // lowest reservation left belongs to one that is archived (or to none).
-    // With no reservation left, every line goes.
+// Lines go by the number of their reservation: every line below the
+// lowest reservation left belongs to one that is archived (or to none).
+// With no reservation left, every line goes.
+void Archiver::moveLines(const QString& arc, ArchiveResult& r) {
     std::optional<qint64> lowest = scalarOptional("SELECT min(rID) FROM main.Res");
     if (!lowest)
         if (auto highestLink = scalarOptional("SELECT max(r2Link) FROM main.Res2"))
             lowest = *highestLink + 1;
     stepDone(ArchiveStep::LowestRemainingRead);
+    if (!lowest)
+        return;
 
-    if (lowest) {
-        const QString deleteLines = "DELETE FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " +
-                                    heldUnchanged(lines, arc);
-        if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
-            first && *first < *lowest) {
-            const qint64 total = batches(*first, *lowest, batchSize_);
-            qint64 done = 0;
-            for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
-                const qint64 b = std::min(*lowest, a + batchSize_);
-                progress(reservationsShare + linesShare * double(done) / double(total),
-                         "Archiving detail lines");
-                Database::appendToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b});
-                stepDone(ArchiveStep::LinesCopied);
-                r.linesMoved += Database::exec(deleteLines, {a, b}).numRowsAffected();
-                stepDone(ArchiveStep::LinesDeleted);
-            }
+    const data::TableDef& lines = *data::Schema::instance().table("Res2");
+    const QString deleteLines =
+        "DELETE FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " + heldUnchanged(lines, arc);
+    if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
+        first && *first < *lowest) {
+        const qint64 total = batches(*first, *lowest, batchSize_);
+        qint64 done = 0;
+        for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
+            const qint64 b = std::min(*lowest, a + batchSize_);
+            progress(reservationsShare + linesShare * double(done) / double(total),
+                     "Archiving detail lines");
+            Database::appendToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b});
+            stepDone(ArchiveStep::LinesCopied);
+            r.linesMoved += Database::exec(deleteLines, {a, b}).numRowsAffected();
+            stepDone(ArchiveStep::LinesDeleted);
         }
-        r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
     }
+    r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
+}
 
+void Archiver::copyReferenceTables() {
     const std::vector<const data::TableDef*> reference = referenceTables();
     for (size_t i = 0; i < reference.size(); ++i) {
         progress(reservationsShare + linesShare +
@@ -246,6 +230,29 @@ ArchiveResult Archiver::run() {
         Database::appendToArchive(reference[i]->name);
         stepDone(ArchiveStep::ReferenceCopied);
     }
+}
+
+ArchiveResult Archiver::run() {
+    if (!cutoff_.isValid())
+        throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
+    const QVariant cutoff = data::toStorageDate(cutoff_);
+    ArchiveResult r;
+
+    progress(0, "Checking the archive file");
+    if (!QFileInfo::exists(Database::archivePath()))
+        throw DbError(data::err::FileNotFound,
+                      QString("Could not find the archive file '%1'. Nothing was archived.")
+                          .arg(QDir::toNativeSeparators(Database::archivePath())));
+    const QString arc = attachedArchive();
+    const LargeCache cache({"main", arc});
+
+    r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
+    stepDone(ArchiveStep::Counted);
+    moveReservations(cutoff, arc);
+    r.countAfter = scalarInt("SELECT count(*) FROM main.Res");
+    r.reservationsKept = scalarInt("SELECT count(*) FROM main.Res WHERE rTourDate < ?", {cutoff});
+    moveLines(arc, r);
+    copyReferenceTables();
     progress(1.0, "Done");
     return r;
 }

@@ -83,6 +83,10 @@ public:
 private:
     void progress(double fraction, const QString& what);
     void stepDone(ArchiveStep step);
+    // The steps of run(); arc is the attached archive's schema name.
+    void moveReservations(const QVariant& cutoff, const QString& arc);
+    void moveLines(const QString& arc, ArchiveResult& r);
+    void copyReferenceTables();
 
     QDate cutoff_;
     qint64 batchSize_ = 10000;
