@@ -579,16 +579,50 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
     return r;
 }
 
-void ReportRenderer::paginate(RenderedReport& r) {
+namespace {
+
+// Body lines a page holds under its header (whose height depends on the
+// page count only in its text).
+int linesPerPage(const RenderedReport& r) {
     const ReportLayout& layout = r.layout;
-    r.pageStarts.assign(1,
-                        0); // the header depends on the page count only in its text, not its height
     qreal header = 0;
     for (const auto& h : r.pageHeader(0))
         header += layout.lineHeight(h.style) * layout.headerRows(h) +
                   (h.style == HeaderLine::Columns ? layout.bodyLine / 2 : 0);
-    const int perPage =
-        std::max(1, int(std::floor((layout.bodyHeight() - header) / layout.bodyLine)));
+    return std::max(1, int(std::floor((layout.bodyHeight() - header) / layout.bodyLine)));
+}
+
+// The end of the block that starts at i and stays on one page: group
+// headers with the line after them (nested headers together, a header with
+// its first detail).
+size_t blockEnd(const std::vector<ReportLine>& lines, size_t i) {
+    size_t end = i;
+    while (end < lines.size() && lines[end].kind == ReportLine::GroupHeader)
+        ++end;
+    return end < lines.size() ? end + 1 : end;
+}
+
+// How many of the open group headers a continuation page repeats above
+// first, its first line.
+size_t headersToRepeat(const ReportLine& first, size_t open) {
+    switch (first.kind) {
+    case ReportLine::GroupHeader:
+        return std::min(size_t(first.level), open);
+    case ReportLine::GroupFooter:
+        return std::min(size_t(first.level) + 1, open);
+    case ReportLine::Detail:
+        return open;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void ReportRenderer::paginate(RenderedReport& r) {
+    const ReportLayout& layout = r.layout;
+    r.pageStarts.assign(1, 0);
+    const int perPage = linesPerPage(r);
 
     std::vector<ReportLine> in = std::move(r.lines);
     for (auto& l : in)
@@ -601,13 +635,7 @@ void ReportRenderer::paginate(RenderedReport& r) {
 
     size_t i = 0;
     while (i < in.size()) {
-        // A block that stays on one page: group headers with the line after
-        // them (nested headers together, a header with its first detail).
-        size_t end = i;
-        while (end < in.size() && in[end].kind == ReportLine::GroupHeader)
-            ++end;
-        if (end < in.size())
-            ++end;
+        const size_t end = blockEnd(in, i);
         int rows = 0;
         for (size_t k = i; k < end; ++k)
             rows += in[k].rows;
@@ -622,21 +650,8 @@ void ReportRenderer::paginate(RenderedReport& r) {
                 continue;
             }
             // A continuation page says whose lines it carries.
-            size_t repeat = 0;
-            switch (first.kind) {
-            case ReportLine::GroupHeader:
-                repeat = size_t(first.level);
-                break;
-            case ReportLine::GroupFooter:
-                repeat = size_t(first.level) + 1;
-                break;
-            case ReportLine::Detail:
-                repeat = open.size();
-                break;
-            default:
-                break;
-            }
-            for (size_t lv = 0; lv < std::min(repeat, open.size()); ++lv) {
+            const size_t repeat = headersToRepeat(first, open.size());
+            for (size_t lv = 0; lv < repeat; ++lv) {
                 if (!open[lv])
                     continue;
                 ReportLine c = *open[lv];
