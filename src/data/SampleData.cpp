@@ -470,23 +470,33 @@ private:
 
     void writeReference() {
         writeCompany();
+        const int categoryCount = writeCategories();
+        writeAgencies(categoryCount);
+        writeHotels();
+        writeSimpleLists();
+        writeTours();
+        writeEmployees();
+    }
 
+    int writeCategories() {
         QSqlQuery q = prepare("INSERT INTO Category (CID, CName, cShortName, CDescription) "
                               "VALUES (?, ?, ?, ?)");
         qint64 id = 0;
         for (const auto& c : categories)
             execute(q, {++id, c.name, c.shortName, c.description});
-        const int categoryCount = int(id);
+        return int(id);
+    }
 
-        q = prepare("INSERT INTO Agency (AID, AName, aShortname, aAddress, aAddress2, aPhone, "
+    // Agencies with one to five agents each.
+    void writeAgencies(int categoryCount) {
+        QSqlQuery q =
+            prepare("INSERT INTO Agency (AID, AName, aShortname, aAddress, aAddress2, aPhone, "
                     "aPhone2, aFax, aContact, aNotes, aCategory, aComm, aPct, aRate, aBilltax) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         QSqlQuery agentQ = prepare(
             "INSERT INTO AgencyEmployee (AeID, AeAgency, AeName, AeNotes) VALUES (?, ?, ?, ?)");
         const qint64 agencyCount = scaled(2500, 12, 400);
         const int combos = int(std::size(agencyWords) * std::size(agencyKinds));
-        static const double pcts[] = {10.0, 12.5, 15.0, 20.0};
-        static const int rateCents[] = {200, 250, 500, 750};
         qint64 agentId = 0;
         for (qint64 i = 0; i < agencyCount; ++i) {
             Agency a;
@@ -498,27 +508,7 @@ private:
             if (i >= combos)
                 name += QString(" %1").arg(i / combos + 1);
             a.shortName = QString("A%1").arg(a.id, 3, 10, QLatin1Char('0')).left(5);
-            // Every kind of commission setting occurs, the common ones most.
-            switch (i % 8) {
-            case 0:
-            case 2:
-            case 4:
-            case 7:
-                a.comm = QStringLiteral("Percentage");
-                a.pct = rng_.pick(pcts);
-                break;
-            case 1:
-            case 5:
-                a.comm = QStringLiteral("Flat rate");
-                a.rate = Money::fromCents(rng_.pick(rateCents));
-                break;
-            case 3:
-                a.comm = QString(""); // no commission
-                break;
-            case 6:
-                a.pct = 10.0; // type never chosen: the percentage rule applies
-                break;
-            }
+            chooseCommission(a, i);
             const QVariant comm = a.comm ? QVariant(*a.comm) : QVariant();
             execute(q, {a.id, name, a.shortName, address(),
                         rng_.percent(30) ? QVariant(QString("Suite %1").arg(rng_.between(100, 990)))
@@ -538,8 +528,37 @@ private:
             }
             ref_.agencies.push_back(std::move(a));
         }
+    }
 
-        q = prepare("INSERT INTO Hotel (hID, hName, hShortName, hAddress1, hAddress2, hPhone, "
+    // Every kind of commission setting occurs, the common ones most.
+    void chooseCommission(Agency& a, qint64 i) {
+        static const double pcts[] = {10.0, 12.5, 15.0, 20.0};
+        static const int rateCents[] = {200, 250, 500, 750};
+        switch (i % 8) {
+        case 0:
+        case 2:
+        case 4:
+        case 7:
+            a.comm = QStringLiteral("Percentage");
+            a.pct = rng_.pick(pcts);
+            break;
+        case 1:
+        case 5:
+            a.comm = QStringLiteral("Flat rate");
+            a.rate = Money::fromCents(rng_.pick(rateCents));
+            break;
+        case 3:
+            a.comm = QString(""); // no commission
+            break;
+        case 6:
+            a.pct = 10.0; // type never chosen: the percentage rule applies
+            break;
+        }
+    }
+
+    void writeHotels() {
+        QSqlQuery q =
+            prepare("INSERT INTO Hotel (hID, hName, hShortName, hAddress1, hAddress2, hPhone, "
                     "hContact) VALUES (?, ?, ?, ?, ?, ?, ?)");
         const qint64 hotelCount = scaled(4000, 20, 250);
         const int hotelCombos = int(std::size(hotelWords) * std::size(hotelKinds));
@@ -556,9 +575,12 @@ private:
             execute(q, {i + 1, name, QString("H%1").arg(i + 1, 3, 10, QLatin1Char('0')).left(5),
                         address(), QVariant(), tel, personName()});
         }
+    }
 
-        q = prepare("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)");
-        id = 0;
+    // Pickups, payment types, sources and groups.
+    void writeSimpleLists() {
+        QSqlQuery q = prepare("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)");
+        qint64 id = 0;
         for (const auto& p : pickups)
             execute(q, {++id, p.name, p.description});
         q = prepare("INSERT INTO Payment (pID, pName, pDescrip) VALUES (?, ?, ?)");
@@ -574,13 +596,17 @@ private:
         for (const auto& g : groups)
             execute(q, {++id, g.name, g.description, g.maxPax});
         ref_.groupCount = int(id);
+    }
 
-        q = prepare("INSERT INTO Tour (tID, tName, tShortName, tDescrip, tPrice, tCost, "
+    // Tours with their price variants (specials).
+    void writeTours() {
+        QSqlQuery q =
+            prepare("INSERT INTO Tour (tID, tName, tShortName, tDescrip, tPrice, tCost, "
                     "tPersonLimit, tTourLenght, tNotes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         QSqlQuery specialQ = prepare("INSERT INTO Special (sID, sTour, sName, sDescrip, sPrice, "
                                      "sNetPrice, sExtinct) VALUES (?, ?, ?, ?, ?, ?, ?)");
         qint64 specialId = 0;
-        id = 0;
+        qint64 id = 0;
         for (const auto& t : tours) {
             Tour tour;
             tour.id = ++id;
@@ -618,10 +644,13 @@ private:
             }
             ref_.tours.push_back(std::move(tour));
         }
+    }
 
-        q = prepare("INSERT INTO Employee (eID, eName, eAddress, eAddress2, ePhone, ePhone2, "
+    void writeEmployees() {
+        QSqlQuery q =
+            prepare("INSERT INTO Employee (eID, eName, eAddress, eAddress2, ePhone, ePhone2, "
                     "eNotes, eLogin, eWord, eLevel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        id = 0;
+        qint64 id = 0;
         for (const auto& e : employees)
             // No passwords: whoever sets up logins chooses them.
             execute(q, {++id, e.name, address(), QVariant(), e.phone, QVariant(), QVariant(),
