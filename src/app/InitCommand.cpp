@@ -74,16 +74,16 @@ std::pair<QString, QString> readPassword(QTextStream& in, QTextStream& out, cons
 }
 
 // What was made, and who can log in (withSupervisor: the first supervisor was made).
-void tellCreated(QTextStream& out, const NewDatabase& spec, bool withSupervisor) {
-    const QDir dir(spec.directory);
-    if (spec.server.isEmpty())
+void tellCreated(QTextStream& out, const NewDatabase& made, bool withSupervisor) {
+    const QDir dir(made.directory);
+    if (made.server.isEmpty())
         out << "Created " << QDir::toNativeSeparators(dir.filePath(data::mainFileName)) << "\n";
     else
-        out << "Created the tables on " << data::ServerAddress::parse(spec.server).describe()
+        out << "Created the tables on " << data::ServerAddress::parse(made.server).describe()
             << " and " << QDir::toNativeSeparators(dir.filePath(data::serverSettingsFileName))
             << "\n";
     if (withSupervisor)
-        out << "Log in as " << spec.supervisorLogin.trimmed().toUpper()
+        out << "Log in as " << made.supervisorLogin.trimmed().toUpper()
             << " with the password you gave.\n";
     else
         out << "No supervisor was created, so nobody can log in to this database.\n";
