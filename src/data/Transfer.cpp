@@ -302,6 +302,30 @@ std::vector<TransferredTable> copyAll(Side from, Side to, const QString& where,
     return copied;
 }
 
+// Commits the target's transaction; a file's case-folded indexes are then
+// rebuilt (refold).
+void commitTarget(QSqlDatabase& db, bool refold) {
+    QSqlQuery c(db);
+    if (!c.exec("COMMIT"))
+        throw failure(c, "the target");
+    if (refold)
+        refoldIndexes(db);
+}
+
+// The copied files under their real names, the archive first, so that a
+// Tour.mdb never stands there without its archive; on a failure the copies
+// still under their scratch names are removed.
+void putInPlace(const QString& mainTmp, const QString& arcTmp, const QDir& dst,
+                const QString& where) {
+    if (!QFile::rename(arcTmp, dst.filePath(archiveFileName)) ||
+        !QFile::rename(mainTmp, dst.filePath(mainFileName))) {
+        QFile::remove(mainTmp);
+        QFile::remove(arcTmp);
+        throw DbError(err::CannotOpenFile,
+                      QString("Cannot put the copied files in place in %1.").arg(where));
+    }
+}
+
 } // namespace
 
 std::vector<TransferredTable> transferData(const QString& fromDir, const QString& toDir,
@@ -352,17 +376,9 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
             QSqlQuery(toArchive.db_).exec("BEGIN");
         copied = copyAll({from.db_, srcArc, srcArcPrefix}, {to.db_, dstArc, dstArcPrefix}, where,
                          progress);
-        if (!targetServer) {
-            QSqlQuery c(toArchive.db_);
-            if (!c.exec("COMMIT"))
-                throw failure(c, "the target");
-            refoldIndexes(toArchive.db_);
-        }
-        QSqlQuery c(to.db_);
-        if (!c.exec("COMMIT"))
-            throw failure(c, "the target");
         if (!targetServer)
-            refoldIndexes(to.db_);
+            commitTarget(toArchive.db_, true);
+        commitTarget(to.db_, !targetServer);
     } catch (...) {
         QSqlQuery(to.db_).exec("ROLLBACK");
         if (!targetServer) {
@@ -377,13 +393,7 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
     if (!targetServer) {
         to.db_.close();
         toArchive.db_.close();
-        if (!QFile::rename(arcTmp, dst.filePath(archiveFileName)) ||
-            !QFile::rename(mainTmp, dst.filePath(mainFileName))) {
-            QFile::remove(mainTmp);
-            QFile::remove(arcTmp);
-            throw DbError(err::CannotOpenFile,
-                          QString("Cannot put the copied files in place in %1.").arg(where));
-        }
+        putInPlace(mainTmp, arcTmp, dst, where);
     }
     return copied;
 }
