@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dalvoria::app {
 
@@ -36,11 +37,7 @@ QString readHidden(QTextStream& in, QTextStream& out, const QString& prompt) {
     return line;
 }
 
-} // namespace
-
-int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
-                   bool inputIsTerminal) {
-    QCommandLineParser p;
+void addInitOptions(QCommandLineParser& p) {
     p.setApplicationDescription("Creates the database files of a new Dalvoria office.");
     p.addOption({"data-dir",
                  "Data directory (default: the program's own directory if it holds "
@@ -59,6 +56,45 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
     p.addOption({"name", "Name of the first supervisor (default: the login name).", "NAME"});
     p.addOption({{"h", "help"}, "Show this help."});
     p.addPositionalArgument("init", "Create fresh database files.");
+}
+
+// The first supervisor's password and its repetition: typed unseen at a
+// terminal, else the first two lines of standard input (one line counts
+// for both).
+std::pair<QString, QString> readPassword(QTextStream& in, QTextStream& out, const QString& login,
+                                         bool inputIsTerminal) {
+    if (inputIsTerminal) {
+        const QString password =
+            readHidden(in, out, "Password for " + login.trimmed().toUpper() + ": ");
+        return {password, readHidden(in, out, "Type it again: ")};
+    }
+    const QString password = in.readLine();
+    const QString repeated = in.readLine();
+    return {password, repeated.isNull() ? password : repeated};
+}
+
+// What was made, and who can log in (withSupervisor: the first supervisor was made).
+void tellCreated(QTextStream& out, const NewDatabase& made, bool withSupervisor) {
+    const QDir dir(made.directory);
+    if (made.server.isEmpty())
+        out << "Created " << QDir::toNativeSeparators(dir.filePath(data::mainFileName)) << "\n";
+    else
+        out << "Created the tables on " << data::ServerAddress::parse(made.server).describe()
+            << " and " << QDir::toNativeSeparators(dir.filePath(data::serverSettingsFileName))
+            << "\n";
+    if (withSupervisor)
+        out << "Log in as " << made.supervisorLogin.trimmed().toUpper()
+            << " with the password you gave.\n";
+    else
+        out << "No supervisor was created, so nobody can log in to this database.\n";
+}
+
+} // namespace
+
+int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err,
+                   bool inputIsTerminal) {
+    QCommandLineParser p;
+    addInitOptions(p);
     if (!p.parse(args)) {
         err << "dalvoria init: " << p.errorText() << "\n"
             << "Run 'dalvoria init --help' for its options.\n";
@@ -103,18 +139,8 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
     spec.supervisorLogin = p.value("supervisor");
     spec.supervisorName = p.value("name");
     if (p.isSet("supervisor")) {
-        QString password;
-        QString repeated;
-        if (inputIsTerminal) {
-            password = readHidden(
-                in, out, "Password for " + spec.supervisorLogin.trimmed().toUpper() + ": ");
-            repeated = readHidden(in, out, "Type it again: ");
-        } else {
-            password = in.readLine();
-            repeated = in.readLine();
-            if (repeated.isNull()) // a single line
-                repeated = password;
-        }
+        const auto [password, repeated] =
+            readPassword(in, out, spec.supervisorLogin, inputIsTerminal);
         const QString problem =
             checkSupervisor(spec.supervisorLogin, password, repeated, spec.supervisorName);
         if (!problem.isEmpty()) {
@@ -133,17 +159,7 @@ int runInitCommand(const QStringList& args, QTextStream& in, QTextStream& out, Q
         return 1;
     }
     data::Database::close();
-    if (spec.server.isEmpty())
-        out << "Created " << QDir::toNativeSeparators(mainFile) << "\n";
-    else
-        out << "Created the tables on " << data::ServerAddress::parse(spec.server).describe()
-            << " and " << QDir::toNativeSeparators(QDir(dir).filePath(data::serverSettingsFileName))
-            << "\n";
-    if (p.isSet("supervisor"))
-        out << "Log in as " << spec.supervisorLogin.trimmed().toUpper()
-            << " with the password you gave.\n";
-    else
-        out << "No supervisor was created, so nobody can log in to this database.\n";
+    tellCreated(out, spec, p.isSet("supervisor"));
     return 0;
 }
 

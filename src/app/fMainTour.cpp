@@ -141,70 +141,85 @@ void fMainTour::buildMenus() {
 }
 
 void fMainTour::buildFileMenu() {
-    QMenu* file = menuBar->addMenu("&File");
-    file->setObjectName("mFile");
-    mComp = entry(file, "mComp", "Company Information", "fComp");
+    QMenu* file = topMenu("&File", "mFile");
+    addEntries(file, {{&fMainTour::mComp, "mComp", "Company Information", "fComp"}});
     mExit = ui::menuEntry(file, "mExit", "E&xit");
     connect(mExit, &QAction::triggered, this, [] { ui::Program::end(ui::exitcode::normal); });
 }
 
 void fMainTour::buildEditMenu() {
-    QMenu* edit = menuBar->addMenu("E&dit");
-    edit->setObjectName("mEdit");
-    mAgencyListing = entry(edit, "mAgencyListing", "Agencies", "fAgencyList");
-    mCategory = entry(edit, "mCategory", "Categories", "fCategoryList");
-    mEmp = entry(edit, "mEmp", "Employees", "fEmployeeList");
-    mGroups = entry(edit, "mGroups", "Groups", "fGroupList");
-    mHotel = entry(edit, "mHotel", "Hotels", "fHotelList");
-    mPayType = entry(edit, "mPayType", "Payment Types", "fPaymentList");
-    mPickups = entry(edit, "mPickups", "Pickups", "fPickupList");
-    mReservations = entry(edit, "mReservations", "Reservations", "fRes", openReservations);
-    mSourceS = entry(edit, "mSourceS", "Sources", "fSourceList");
-    mTours = entry(edit, "mTours", "Tours", "fTourList");
+    addEntries(
+        topMenu("E&dit", "mEdit"),
+        {
+            {&fMainTour::mAgencyListing, "mAgencyListing", "Agencies", "fAgencyList"},
+            {&fMainTour::mCategory, "mCategory", "Categories", "fCategoryList"},
+            {&fMainTour::mEmp, "mEmp", "Employees", "fEmployeeList"},
+            {&fMainTour::mGroups, "mGroups", "Groups", "fGroupList"},
+            {&fMainTour::mHotel, "mHotel", "Hotels", "fHotelList"},
+            {&fMainTour::mPayType, "mPayType", "Payment Types", "fPaymentList"},
+            {&fMainTour::mPickups, "mPickups", "Pickups", "fPickupList"},
+            {&fMainTour::mReservations, "mReservations", "Reservations", "fRes", openReservations},
+            {&fMainTour::mSourceS, "mSourceS", "Sources", "fSourceList"},
+            {&fMainTour::mTours, "mTours", "Tours", "fTourList"},
+        });
 }
 
 void fMainTour::buildReportsMenu() {
-    QMenu* reports = menuBar->addMenu("&Reports");
-    reports->setObjectName("mReports");
+    QMenu* reports = topMenu("&Reports", "mReports");
     mBilling = namedMenu(reports, "mBilling", "Billing ");
-    bBBA =
-        entry(mBilling, "bBBA", "Billing Breakdown - by Agency ", "fBilling", callerContext("B"));
-    mNPBilling = entry(mBilling, "mNPBilling", "Net Price Billing Breakdown - by Agency",
-                       "fBilling", callerContext("NP"));
-    mBillColl = entry(mBilling, "mBillColl", "Billing Statement with Collect Amounts", "fBilling",
-                      callerContext("BAC"));
+    addEntries(mBilling,
+               {
+                   {&fMainTour::bBBA, "bBBA", "Billing Breakdown - by Agency ", "fBilling",
+                    callerContext("B")},
+                   {&fMainTour::mNPBilling, "mNPBilling", "Net Price Billing Breakdown - by Agency",
+                    "fBilling", callerContext("NP")},
+                   {&fMainTour::mBillColl, "mBillColl", "Billing Statement with Collect Amounts",
+                    "fBilling", callerContext("BAC")},
+               });
     mList = namedMenu(reports, "mList", "Lists");
-    mAgencies = entry(mList, "mAgencies",
-                      "All List Reports: Agency,Category,Employee,Hotel, and Tour", "fList");
+    addEntries(mList, {{&fMainTour::mAgencies, "mAgencies",
+                        "All List Reports: Agency,Category,Employee,Hotel, and Tour", "fList"}});
     mSales = namedMenu(reports, "mSales", "Sales ");
-    dSBA = entry(mSales, "dSBA", "Dollars - Sales by Agency", "fRDA");
-    dSBAA = entry(mSales, "dSBAA", "Dollars - Sales by Agents", "fRDAA");
-    pSBT = entry(mSales, "pSBT", "Dollars and Pax - Sales by Tour and Special", "fRTS");
-    mPSBA = entry(mSales, "mPSBA", "Pax - Sales by Agency ", "fRA");
-    pSBAA = entry(mSales, "pSBAA", "Pax - Sales by Agents", "fRAA");
-    pSBC = entry(mSales, "pSBC", "Pax - Sales by Category", "fRC");
-    pSBE = entry(mSales, "pSBE", "Pax - Sales by Employee", "fRE");
-    pSBH = entry(mSales, "pSBH", "Pax - Sales by Hotel", "fRH");
-    mCharge = entry(mSales, "mCharge", "Additional Charges Sales Report", "fCharge");
-    mSourceSales = entry(mSales, "mSourceSales", "Sales by Source", "fSource");
+    addEntries(
+        mSales,
+        {
+            {&fMainTour::dSBA, "dSBA", "Dollars - Sales by Agency", "fRDA"},
+            {&fMainTour::dSBAA, "dSBAA", "Dollars - Sales by Agents", "fRDAA"},
+            {&fMainTour::pSBT, "pSBT", "Dollars and Pax - Sales by Tour and Special", "fRTS"},
+            {&fMainTour::mPSBA, "mPSBA", "Pax - Sales by Agency ", "fRA"},
+            {&fMainTour::pSBAA, "pSBAA", "Pax - Sales by Agents", "fRAA"},
+            {&fMainTour::pSBC, "pSBC", "Pax - Sales by Category", "fRC"},
+            {&fMainTour::pSBE, "pSBE", "Pax - Sales by Employee", "fRE"},
+            {&fMainTour::pSBH, "pSBH", "Pax - Sales by Hotel", "fRH"},
+            {&fMainTour::mCharge, "mCharge", "Additional Charges Sales Report", "fCharge"},
+            {&fMainTour::mSourceSales, "mSourceSales", "Sales by Source", "fSource"},
+        });
     mSchedules = namedMenu(reports, "mSchedules", "Tour Schedules");
-    mPickup = entry(mSchedules, "mPickup", "Daily Pickup Schedule", "fPickup");
-    mTSGroup = entry(mSchedules, "mTSGroup", "Tour Schedule by Group", "fSchedG");
-    mTStime =
-        entry(mSchedules, "mTStime", "Tour Schedule by Time", "fSched", callerContext(QString()));
-    mTSched = entry(mSchedules, "mTSched", "Tour Schedule by Tour and Special", "fSched",
-                    callerContext("Tour"));
+    addEntries(mSchedules,
+               {
+                   {&fMainTour::mPickup, "mPickup", "Daily Pickup Schedule", "fPickup"},
+                   {&fMainTour::mTSGroup, "mTSGroup", "Tour Schedule by Group", "fSchedG"},
+                   {&fMainTour::mTStime, "mTStime", "Tour Schedule by Time", "fSched",
+                    callerContext(QString())},
+                   {&fMainTour::mTSched, "mTSched", "Tour Schedule by Tour and Special", "fSched",
+                    callerContext("Tour")},
+               });
     mVerification = namedMenu(reports, "mVerification", "Verification");
-    SVR = entry(mVerification, "SVR", "Daily Sales Verification ", "fRVerif");
-    mCancel = entry(mVerification, "mCancel", "Cancellation Report", "fCancel");
+    addEntries(mVerification,
+               {
+                   {&fMainTour::SVR, "SVR", "Daily Sales Verification ", "fRVerif"},
+                   {&fMainTour::mCancel, "mCancel", "Cancellation Report", "fCancel"},
+               });
 }
 
 void fMainTour::buildToolsMenu() {
-    QMenu* tools = menuBar->addMenu("Tools");
-    tools->setObjectName("mTools");
-    mArchive = entry(tools, "mArchive", "Archive Reservations", "fArchive");
-    mComm = entry(tools, "mComm", "Commission Tracking", "fCommList");
-    mCustom = entry(tools, "mCustom", "Customize Reservation Entry Settings", "fCustom");
+    QMenu* tools = topMenu("Tools", "mTools");
+    addEntries(tools, {
+                          {&fMainTour::mArchive, "mArchive", "Archive Reservations", "fArchive"},
+                          {&fMainTour::mComm, "mComm", "Commission Tracking", "fCommList"},
+                          {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings",
+                           "fCustom"},
+                      });
     tools->addSeparator();
     mBackup = ui::menuEntry(tools, "mBackup", "Back Up Data...");
     connect(mBackup, &QAction::triggered, this, [this] { backUpFromWindow(this); });
@@ -213,8 +228,7 @@ void fMainTour::buildToolsMenu() {
 }
 
 void fMainTour::buildHelpMenu() {
-    QMenu* help = menuBar->addMenu("Help");
-    help->setObjectName("mHelpMenu");
+    QMenu* help = topMenu("Help", "mHelpMenu");
     mHelp = ui::menuEntry(help, "mHelp", "Help Contents");
     connect(mHelp, &QAction::triggered, this, [] { ui::Help::showTopic(12); });
     mCompany = ui::menuEntry(help, "mCompany", "About Dalvoria");
@@ -232,11 +246,19 @@ QToolButton* fMainTour::toolButton(const char* name, const QString& caption, int
     return b;
 }
 
-QAction* fMainTour::entry(QMenu* menu, const char* name, const QString& caption,
-                          const QString& window, std::function<void()> prepare) {
-    QAction* a = ui::menuEntry(menu, name, caption);
-    connect(a, &QAction::triggered, this, [this, window, prepare] { openEntry(window, prepare); });
-    return a;
+QMenu* fMainTour::topMenu(const QString& title, const char* name) {
+    QMenu* m = menuBar->addMenu(title);
+    m->setObjectName(name);
+    return m;
+}
+
+void fMainTour::addEntries(QMenu* menu, std::initializer_list<WindowEntry> entries) {
+    for (const WindowEntry& e : entries) {
+        QAction* a = ui::menuEntry(menu, e.name, e.caption);
+        connect(a, &QAction::triggered, this,
+                [this, window = e.window, prepare = e.prepare] { openEntry(window, prepare); });
+        this->*e.member = a;
+    }
 }
 
 void fMainTour::applyAccessRights() {

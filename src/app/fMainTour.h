@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QMenu;
@@ -116,8 +117,17 @@ private:
     void buildToolsMenu();
     void buildHelpMenu();
     QToolButton* toolButton(const char* name, const QString& caption, int picture);
-    QAction* entry(QMenu* menu, const char* name, const QString& caption, const QString& window,
-                   std::function<void()> prepare = {});
+    // A menu entry that opens a window: the member that keeps it, its name
+    // and caption, the window, and what AppState must hold first.
+    struct WindowEntry {
+        QAction* fMainTour::*member;
+        const char* name;
+        QString caption;
+        QString window;
+        std::function<void()> prepare = {};
+    };
+    QMenu* topMenu(const QString& title, const char* name);
+    void addEntries(QMenu* menu, std::initializer_list<WindowEntry> entries);
     void applyAccessRights();
 };
 

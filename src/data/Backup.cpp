@@ -441,6 +441,67 @@ QList<FileFinding> checkDatabases(const QString& dir) {
     return out;
 }
 
+namespace {
+
+// path or one of its journal companions exists.
+bool existsWithCompanions(const QString& path) {
+    if (QFileInfo::exists(path))
+        return true;
+    for (const char* s : companionSuffixes)
+        if (QFileInfo::exists(path + s))
+            return true;
+    return false;
+}
+
+// The databases of a backup folder, each checked against its checksum
+// before anything is touched: name -> checksum, in restore order.
+std::vector<std::pair<QString, QString>> verifiedBackup(const QString& src,
+                                                        const BackupProgress& progress) {
+    bool haveSums = false;
+    const auto sums = readChecksums(src, &haveSums);
+    std::vector<std::pair<QString, QString>> out;
+    for (const char* n : databaseNames) {
+        const bool optional = QString(n) == archiveFileName && !sums.contains(n) &&
+                              !QFileInfo::exists(QDir(src).filePath(n));
+        if (optional)
+            continue;
+        report(progress, 0, 2, 0, QString("Checking %1").arg(n));
+        const Inspection r = inspect(src, n, sums, haveSums);
+        if (!r.finding.sound)
+            throw BackupError(r.finding.text + " Nothing was restored.");
+        out.emplace_back(n, r.checksum);
+    }
+    return out;
+}
+
+// Each database copied beside its real name in data and checked against
+// what was verified; on a failure none of the copies is left.
+void copyBeside(const QString& src, const QDir& data,
+                const std::vector<std::pair<QString, QString>>& databases,
+                const BackupProgress& progress) {
+    QStringList temps;
+    try {
+        for (size_t i = 0; i < databases.size(); ++i) {
+            const auto& [name, checksum] = databases[i];
+            report(progress, int(i), int(databases.size()), 50, "Copying " + name);
+            const QString tmp = data.filePath(name + ".restoring");
+            removeWithCompanions(tmp); // left by an interrupted restore
+            temps << tmp;
+            copyFileSynced(QDir(src).filePath(name), tmp);
+            if (sha256(tmp) != checksum)
+                throw BackupError(
+                    QString("'%1' changed while it was being restored. Nothing was restored.")
+                        .arg(native(QDir(src).filePath(name))));
+        }
+    } catch (...) {
+        for (const QString& t : temps)
+            QFile::remove(t);
+        throw;
+    }
+}
+
+} // namespace
+
 QStringList restoreDatabases(const QString& src, const QString& dataDir, bool replace,
                              const BackupProgress& progress) {
     refuseServerDirectory(dataDir, "restore it with pg_restore, or move a file copy onto the "
@@ -452,36 +513,18 @@ QStringList restoreDatabases(const QString& src, const QString& dataDir, bool re
         srcInfo.canonicalFilePath() == QFileInfo(dataDir).canonicalFilePath())
         throw BackupError(QString("'%1' is the data directory itself; give the folder of a backup.")
                               .arg(native(src)));
-
-    // Verify the whole backup before touching anything.
-    bool haveSums = false;
-    const auto sums = readChecksums(src, &haveSums);
+    const auto databases = verifiedBackup(src, progress);
     QStringList names;
-    QMap<QString, QString> checksums;
-    for (const char* n : databaseNames) {
-        const bool optional = QString(n) == archiveFileName && !sums.contains(n) &&
-                              !QFileInfo::exists(QDir(src).filePath(n));
-        if (optional)
-            continue;
-        report(progress, 0, 2, 0, QString("Checking %1").arg(n));
-        const Inspection r = inspect(src, n, sums, haveSums);
-        if (!r.finding.sound)
-            throw BackupError(r.finding.text + " Nothing was restored.");
-        names << n;
-        checksums.insert(n, r.checksum);
-    }
+    for (const auto& d : databases)
+        names << d.first;
 
     const QDir data(dataDir);
     if (!data.exists() && !QDir().mkpath(data.absolutePath()))
         throw BackupError(QString("Cannot create the folder '%1'.").arg(native(dataDir)));
     QStringList present;
-    for (const QString& n : names) {
-        bool there = QFileInfo::exists(data.filePath(n));
-        for (const char* s : companionSuffixes)
-            there = there || QFileInfo::exists(data.filePath(n + s));
-        if (there)
+    for (const QString& n : names)
+        if (existsWithCompanions(data.filePath(n)))
             present << n;
-    }
     if (!present.isEmpty() && !replace)
         throw RestoreWouldReplace(
             QString("'%1' already holds %2; nothing was restored. Replacing keeps the "
@@ -489,10 +532,7 @@ QStringList restoreDatabases(const QString& src, const QString& dataDir, bool re
                 .arg(native(dataDir), present.join(" and "), present.first(), beforeRestoreSuffix));
     for (const QString& n : present) {
         const QString kept = data.filePath(n + beforeRestoreSuffix);
-        bool there = QFileInfo::exists(kept);
-        for (const char* s : companionSuffixes)
-            there = there || QFileInfo::exists(kept + s);
-        if (there)
+        if (existsWithCompanions(kept))
             throw BackupError(QString("'%1' is there from an earlier restore; move it elsewhere "
                                       "first (a restore never deletes a database). Nothing was "
                                       "restored.")
@@ -501,24 +541,7 @@ QStringList restoreDatabases(const QString& src, const QString& dataDir, bool re
 
     // Copy beside the real names, check the copies against what was verified,
     // and only then swap them in.
-    QStringList temps;
-    try {
-        for (int i = 0; i < names.size(); ++i) {
-            report(progress, i, int(names.size()), 50, "Copying " + names[i]);
-            const QString tmp = data.filePath(names[i] + ".restoring");
-            removeWithCompanions(tmp); // left by an interrupted restore
-            temps << tmp;
-            copyFileSynced(QDir(src).filePath(names[i]), tmp);
-            if (sha256(tmp) != checksums.value(names[i]))
-                throw BackupError(
-                    QString("'%1' changed while it was being restored. Nothing was restored.")
-                        .arg(native(QDir(src).filePath(names[i]))));
-        }
-    } catch (...) {
-        for (const QString& t : temps)
-            QFile::remove(t);
-        throw;
-    }
+    copyBeside(src, data, databases, progress);
     for (const QString& n : names) {
         const QString target = data.filePath(n);
         if (present.contains(n)) {

@@ -4,8 +4,7 @@
 // description. Handlers show it as "There has been an error " + number +
 // " " + description.
 
-#include <QString>
-#include <stdexcept>
+#include "NumberedError.h"
 
 namespace dalvoria::data {
 
@@ -34,20 +33,12 @@ constexpr int RecordChanged = 3197; // changed by someone else since it was read
 constexpr int RecordDeleted = 3167; // deleted by someone else since it was read; not saved
 } // namespace err
 
-class DbError : public std::runtime_error {
+class DbError : public NumberedError {
 public:
-    DbError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number),
-          description_(description) {}
+    using NumberedError::NumberedError;
 
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
     // "3314 The field 'Res.rAgency' is required: enter a value in it."
-    QString numbered() const { return QString::number(number_) + " " + description_; }
-
-private:
-    int number_;
-    QString description_;
+    QString numbered() const { return QString::number(number()) + " " + description(); }
 };
 
 } // namespace dalvoria::data

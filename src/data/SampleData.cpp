@@ -470,23 +470,33 @@ private:
 
     void writeReference() {
         writeCompany();
+        const int categoryCount = writeCategories();
+        writeAgencies(categoryCount);
+        writeHotels();
+        writeSimpleLists();
+        writeTours();
+        writeEmployees();
+    }
 
+    int writeCategories() {
         QSqlQuery q = prepare("INSERT INTO Category (CID, CName, cShortName, CDescription) "
                               "VALUES (?, ?, ?, ?)");
         qint64 id = 0;
         for (const auto& c : categories)
             execute(q, {++id, c.name, c.shortName, c.description});
-        const int categoryCount = int(id);
+        return int(id);
+    }
 
-        q = prepare("INSERT INTO Agency (AID, AName, aShortname, aAddress, aAddress2, aPhone, "
+    // Agencies with one to five agents each.
+    void writeAgencies(int categoryCount) {
+        QSqlQuery q =
+            prepare("INSERT INTO Agency (AID, AName, aShortname, aAddress, aAddress2, aPhone, "
                     "aPhone2, aFax, aContact, aNotes, aCategory, aComm, aPct, aRate, aBilltax) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         QSqlQuery agentQ = prepare(
             "INSERT INTO AgencyEmployee (AeID, AeAgency, AeName, AeNotes) VALUES (?, ?, ?, ?)");
         const qint64 agencyCount = scaled(2500, 12, 400);
         const int combos = int(std::size(agencyWords) * std::size(agencyKinds));
-        static const double pcts[] = {10.0, 12.5, 15.0, 20.0};
-        static const int rateCents[] = {200, 250, 500, 750};
         qint64 agentId = 0;
         for (qint64 i = 0; i < agencyCount; ++i) {
             Agency a;
@@ -498,27 +508,7 @@ private:
             if (i >= combos)
                 name += QString(" %1").arg(i / combos + 1);
             a.shortName = QString("A%1").arg(a.id, 3, 10, QLatin1Char('0')).left(5);
-            // Every kind of commission setting occurs, the common ones most.
-            switch (i % 8) {
-            case 0:
-            case 2:
-            case 4:
-            case 7:
-                a.comm = QStringLiteral("Percentage");
-                a.pct = rng_.pick(pcts);
-                break;
-            case 1:
-            case 5:
-                a.comm = QStringLiteral("Flat rate");
-                a.rate = Money::fromCents(rng_.pick(rateCents));
-                break;
-            case 3:
-                a.comm = QString(""); // no commission
-                break;
-            case 6:
-                a.pct = 10.0; // type never chosen: the percentage rule applies
-                break;
-            }
+            chooseCommission(a, i);
             const QVariant comm = a.comm ? QVariant(*a.comm) : QVariant();
             execute(q, {a.id, name, a.shortName, address(),
                         rng_.percent(30) ? QVariant(QString("Suite %1").arg(rng_.between(100, 990)))
@@ -538,8 +528,37 @@ private:
             }
             ref_.agencies.push_back(std::move(a));
         }
+    }
 
-        q = prepare("INSERT INTO Hotel (hID, hName, hShortName, hAddress1, hAddress2, hPhone, "
+    // Every kind of commission setting occurs, the common ones most.
+    void chooseCommission(Agency& a, qint64 i) {
+        static const double pcts[] = {10.0, 12.5, 15.0, 20.0};
+        static const int rateCents[] = {200, 250, 500, 750};
+        switch (i % 8) {
+        case 0:
+        case 2:
+        case 4:
+        case 7:
+            a.comm = QStringLiteral("Percentage");
+            a.pct = rng_.pick(pcts);
+            break;
+        case 1:
+        case 5:
+            a.comm = QStringLiteral("Flat rate");
+            a.rate = Money::fromCents(rng_.pick(rateCents));
+            break;
+        case 3:
+            a.comm = QString(""); // no commission
+            break;
+        case 6:
+            a.pct = 10.0; // type never chosen: the percentage rule applies
+            break;
+        }
+    }
+
+    void writeHotels() {
+        QSqlQuery q =
+            prepare("INSERT INTO Hotel (hID, hName, hShortName, hAddress1, hAddress2, hPhone, "
                     "hContact) VALUES (?, ?, ?, ?, ?, ?, ?)");
         const qint64 hotelCount = scaled(4000, 20, 250);
         const int hotelCombos = int(std::size(hotelWords) * std::size(hotelKinds));
@@ -556,9 +575,12 @@ private:
             execute(q, {i + 1, name, QString("H%1").arg(i + 1, 3, 10, QLatin1Char('0')).left(5),
                         address(), QVariant(), tel, personName()});
         }
+    }
 
-        q = prepare("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)");
-        id = 0;
+    // Pickups, payment types, sources and groups.
+    void writeSimpleLists() {
+        QSqlQuery q = prepare("INSERT INTO Pickup (pID, pName, pDescrip) VALUES (?, ?, ?)");
+        qint64 id = 0;
         for (const auto& p : pickups)
             execute(q, {++id, p.name, p.description});
         q = prepare("INSERT INTO Payment (pID, pName, pDescrip) VALUES (?, ?, ?)");
@@ -574,13 +596,17 @@ private:
         for (const auto& g : groups)
             execute(q, {++id, g.name, g.description, g.maxPax});
         ref_.groupCount = int(id);
+    }
 
-        q = prepare("INSERT INTO Tour (tID, tName, tShortName, tDescrip, tPrice, tCost, "
+    // Tours with their price variants (specials).
+    void writeTours() {
+        QSqlQuery q =
+            prepare("INSERT INTO Tour (tID, tName, tShortName, tDescrip, tPrice, tCost, "
                     "tPersonLimit, tTourLenght, tNotes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         QSqlQuery specialQ = prepare("INSERT INTO Special (sID, sTour, sName, sDescrip, sPrice, "
                                      "sNetPrice, sExtinct) VALUES (?, ?, ?, ?, ?, ?, ?)");
         qint64 specialId = 0;
-        id = 0;
+        qint64 id = 0;
         for (const auto& t : tours) {
             Tour tour;
             tour.id = ++id;
@@ -618,10 +644,13 @@ private:
             }
             ref_.tours.push_back(std::move(tour));
         }
+    }
 
-        q = prepare("INSERT INTO Employee (eID, eName, eAddress, eAddress2, ePhone, ePhone2, "
+    void writeEmployees() {
+        QSqlQuery q =
+            prepare("INSERT INTO Employee (eID, eName, eAddress, eAddress2, ePhone, ePhone2, "
                     "eNotes, eLogin, eWord, eLevel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        id = 0;
+        qint64 id = 0;
         for (const auto& e : employees)
             // No passwords: whoever sets up logins chooses them.
             execute(q, {++id, e.name, address(), QVariant(), e.phone, QVariant(), QVariant(),
@@ -629,148 +658,173 @@ private:
         ref_.employeeCount = int(id);
     }
 
-    void writeReservations() {
-        QSqlQuery resQ = prepare(
+    // Tour dates lie within the spread around the chosen day; a reservation
+    // is entered up to this many days before its tour.
+    static constexpr int maxLead = 60;
+
+    // What every reservation of a load shares: the statements, the dates of
+    // the range as stored, and the days before which commissions are paid and
+    // from which retired specials are no longer sold.
+    struct ReservationRun {
+        QSqlQuery resQ;
+        QSqlQuery lineQ;
+        qint64 total = 0;
+        int days = 0;
+        QDate first;
+        std::vector<QString> dateText; // from first - maxLead on
+        std::vector<QString> dayText;
+        int paidBefore = 0;
+        int retiredFrom = 0;
+        qint64 lineId = 0;
+    };
+
+    ReservationRun startReservations() {
+        ReservationRun run;
+        run.resQ = prepare(
             "INSERT INTO Res (rID, rDate, rTourDate, rDay, rAgency, rAgencyEmployee, rEmployee, "
             "rName, rHotel, rRoom, rPhone, rNumber, rNotes, rPickup, rPickupPax, "
             "rPickupLocation, rPayment, rSource, rAdditional, rAcharge, rChDescrip, rTotal, "
             "rDeleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?)");
-        QSqlQuery lineQ = prepare(
+        run.lineQ = prepare(
             "INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Descrip, r2Descrip2, r2Pax, "
             "r2Price, r2Total, r2Time, r2Group, r2AmtCollect, r2Comm, r2Notes, r2CommPaid, "
             "r2DatePaid, r2Checknum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-        const qint64 total = std::max<qint64>(0, options_.reservations);
+        run.total = std::max<qint64>(0, options_.reservations);
         const int spread = std::max(0, options_.spreadDays);
-        const int days = 2 * spread + 1;
-        const QDate first = options_.around.addDays(-spread);
-        constexpr int maxLead = 60;
+        run.days = 2 * spread + 1;
+        run.first = options_.around.addDays(-spread);
         // Dates as stored, made once: formatting a million of them costs more
         // than the inserts.
-        std::vector<QString> dateText(size_t(days + maxLead));
-        std::vector<QString> dayText(size_t(days + maxLead));
-        const QDate textFirst = first.addDays(-maxLead);
-        for (int i = 0; i < days + maxLead; ++i) {
-            dateText[size_t(i)] = toStorageDate(textFirst.addDays(i));
-            dayText[size_t(i)] = weekdayShortName(textFirst.addDays(i));
+        run.dateText.resize(size_t(run.days + maxLead));
+        run.dayText.resize(size_t(run.days + maxLead));
+        const QDate textFirst = run.first.addDays(-maxLead);
+        for (int i = 0; i < run.days + maxLead; ++i) {
+            run.dateText[size_t(i)] = toStorageDate(textFirst.addDays(i));
+            run.dayText[size_t(i)] = weekdayShortName(textFirst.addDays(i));
         }
         // Commissions are paid monthly, for tours that are at least a month
         // past; the retired specials were sold in the first part of the range.
-        const int paidBefore = spread - 30;
-        const int retiredFrom = days / 3;
+        run.paidBefore = spread - 30;
+        run.retiredFrom = run.days / 3;
+        return run;
+    }
 
-        static const int lineWeights[] = {55, 28, 12, 5};
-        static const int paxWeights[] = {18, 40, 14, 16, 6, 4, 2};
-        static const int chargeCents[] = {500, 1000, 1500, 2500, 4000};
-        qint64 lineId = 0;
-        for (qint64 done = 0; done < total;) {
-            const qint64 end = std::min(total, done + std::max<qint64>(1, options_.batchSize));
+    void writeReservations() {
+        ReservationRun run = startReservations();
+        for (qint64 done = 0; done < run.total;) {
+            const qint64 end = std::min(run.total, done + std::max<qint64>(1, options_.batchSize));
             Database::transaction([&] {
-                for (qint64 i = done; i < end; ++i) {
-                    const qint64 rid = i + 1;
-                    // Reservation numbers follow the tour dates loosely.
-                    int day = int(i * days / std::max<qint64>(total, 1)) + rng_.between(-2, 2);
-                    day = std::clamp(day, 0, days - 1);
-                    const int lead = std::min(rng_.below(maxLead + 1), rng_.below(maxLead + 1));
-                    const size_t tourIx = size_t(day + maxLead);
-                    const size_t entryIx = tourIx - size_t(lead);
-                    const Agency& agency =
-                        ref_.agencies[size_t(rng_.below(int(ref_.agencies.size())))];
-                    const bool cancelled = rng_.percent(3);
-                    const int hotelIx = rng_.below(int(ref_.hotels.size()));
-                    const int paymentIx = rng_.below(int(std::size(payments)));
-                    const int lines = 1 + rng_.weighted(lineWeights);
-
-                    Money sum;
-                    int paxSum = 0;
-                    for (int k = 0; k < lines; ++k) {
-                        const Tour& tour = ref_.tours[size_t(rng_.below(int(ref_.tours.size())))];
-                        const Special* special = nullptr;
-                        do {
-                            special = &tour.specials[size_t(rng_.below(int(tour.specials.size())))];
-                        } while (special->extinct && day >= retiredFrom);
-                        const int pax = 1 + rng_.weighted(paxWeights);
-                        const Money lineTotal = special->price * pax;
-                        const Money comm = commissionFor(agency, lineTotal, pax);
-                        const bool paid =
-                            !cancelled && comm > Money() && day < paidBefore && rng_.percent(85);
-                        QVariant datePaid, checknum;
-                        if (paid) {
-                            // One check per agency and month of tours.
-                            const QDate tourDate = first.addDays(day);
-                            const QDate paidOn = QDate(tourDate.year(), tourDate.month(), 1)
-                                                     .addMonths(1)
-                                                     .addDays(14);
-                            datePaid = toStorageDate(paidOn);
-                            checknum = QString::number((paidOn.year() % 100) * 100000 +
-                                                       paidOn.month() * 1000 + agency.id % 1000);
-                        }
-                        sum += lineTotal;
-                        paxSum += pax;
-                        execute(
-                            lineQ,
-                            {++lineId, rid, tour.id, special->id, tour.name, special->name, pax,
-                             qint64(special->price.raw()), qint64(lineTotal.raw()),
-                             rng_.percent(92) ? QVariant(rng_.pick(tour.departures)) : QVariant(),
-                             rng_.percent(60) ? QVariant(qint64(1 + rng_.below(ref_.groupCount)))
-                                              : QVariant(),
-                             qint64(paymentIx == collectPaymentIndex ? lineTotal.raw() : 0),
-                             qint64(comm.raw()),
-                             rng_.percent(4) ? QVariant(rng_.pick(lineNotes)) : QVariant(),
-                             paid ? 1 : 0, datePaid, checknum});
-                    }
-
-                    Money charge;
-                    QVariant chargeWhy;
-                    if (rng_.percent(8)) {
-                        charge = Money::fromCents(rng_.pick(chargeCents));
-                        chargeWhy = QString::fromLatin1(rng_.pick(chargeReasons));
-                    }
-                    const bool withAgent = rng_.percent(85);
-                    const QString voucher = rng_.percent(70) ? QString("%1-%2")
-                                                                   .arg(agency.shortName)
-                                                                   .arg(rng_.between(0, 999999), 6,
-                                                                        10, QLatin1Char('0'))
-                                                             : QString();
-                    QString room;
-                    if (rng_.percent(85)) {
-                        const int floor = rng_.between(1, 30);
-                        room = QString::number(floor * 100 + rng_.between(1, 40));
-                    }
-                    execute(resQ,
-                            {rid,
-                             dateText[entryIx],
-                             dateText[tourIx],
-                             dayText[tourIx],
-                             agency.id,
-                             withAgent
-                                 ? QVariant(
-                                       agency.agents[size_t(rng_.below(int(agency.agents.size())))])
-                                 : QVariant(),
-                             qint64(1 + rng_.below(ref_.employeeCount)),
-                             guestName(),
-                             ref_.hotels[size_t(hotelIx)],
-                             orNull(room),
-                             ref_.hotelPhones[size_t(hotelIx)],
-                             orNull(voucher),
-                             rng_.percent(6) ? QVariant(rng_.pick(resNotes)) : QVariant(),
-                             qint64(1 + rng_.below(int(std::size(pickups)))),
-                             paxSum,
-                             rng_.percent(25) ? QVariant(rng_.pick(pickupSpots)) : QVariant(),
-                             qint64(paymentIx + 1),
-                             qint64(1 + rng_.below(int(std::size(sources)))),
-                             rng_.percent(5) ? QVariant(rng_.pick(additionals)) : QVariant(),
-                             qint64(charge.raw()),
-                             chargeWhy,
-                             qint64((sum + charge).raw()),
-                             cancelled ? 1 : 0});
-                }
+                for (qint64 i = done; i < end; ++i)
+                    writeReservation(run, i);
             });
             done = end;
             if (options_.progress)
-                options_.progress(done, total);
+                options_.progress(done, run.total);
         }
+    }
+
+    // Reservation i (its number i + 1) with its lines.
+    void writeReservation(ReservationRun& run, qint64 i) {
+        static const int lineWeights[] = {55, 28, 12, 5};
+        static const int chargeCents[] = {500, 1000, 1500, 2500, 4000};
+        const qint64 rid = i + 1;
+        // Reservation numbers follow the tour dates loosely.
+        int day = int(i * run.days / std::max<qint64>(run.total, 1)) + rng_.between(-2, 2);
+        day = std::clamp(day, 0, run.days - 1);
+        const int lead = std::min(rng_.below(maxLead + 1), rng_.below(maxLead + 1));
+        const size_t tourIx = size_t(day + maxLead);
+        const size_t entryIx = tourIx - size_t(lead);
+        const Agency& agency = ref_.agencies[size_t(rng_.below(int(ref_.agencies.size())))];
+        const bool cancelled = rng_.percent(3);
+        const int hotelIx = rng_.below(int(ref_.hotels.size()));
+        const int paymentIx = rng_.below(int(std::size(payments)));
+        const int lines = 1 + rng_.weighted(lineWeights);
+
+        Money sum;
+        int paxSum = 0;
+        for (int k = 0; k < lines; ++k)
+            sum += writeLine(run, rid, day, agency, cancelled, paymentIx, paxSum);
+
+        Money charge;
+        QVariant chargeWhy;
+        if (rng_.percent(8)) {
+            charge = Money::fromCents(rng_.pick(chargeCents));
+            chargeWhy = QString::fromLatin1(rng_.pick(chargeReasons));
+        }
+        const bool withAgent = rng_.percent(85);
+        const QString voucher = rng_.percent(70)
+                                    ? QString("%1-%2")
+                                          .arg(agency.shortName)
+                                          .arg(rng_.between(0, 999999), 6, 10, QLatin1Char('0'))
+                                    : QString();
+        QString room;
+        if (rng_.percent(85)) {
+            const int floor = rng_.between(1, 30);
+            room = QString::number(floor * 100 + rng_.between(1, 40));
+        }
+        execute(run.resQ,
+                {rid,
+                 run.dateText[entryIx],
+                 run.dateText[tourIx],
+                 run.dayText[tourIx],
+                 agency.id,
+                 withAgent ? QVariant(agency.agents[size_t(rng_.below(int(agency.agents.size())))])
+                           : QVariant(),
+                 qint64(1 + rng_.below(ref_.employeeCount)),
+                 guestName(),
+                 ref_.hotels[size_t(hotelIx)],
+                 orNull(room),
+                 ref_.hotelPhones[size_t(hotelIx)],
+                 orNull(voucher),
+                 rng_.percent(6) ? QVariant(rng_.pick(resNotes)) : QVariant(),
+                 qint64(1 + rng_.below(int(std::size(pickups)))),
+                 paxSum,
+                 rng_.percent(25) ? QVariant(rng_.pick(pickupSpots)) : QVariant(),
+                 qint64(paymentIx + 1),
+                 qint64(1 + rng_.below(int(std::size(sources)))),
+                 rng_.percent(5) ? QVariant(rng_.pick(additionals)) : QVariant(),
+                 qint64(charge.raw()),
+                 chargeWhy,
+                 qint64((sum + charge).raw()),
+                 cancelled ? 1 : 0});
+    }
+
+    // One line of reservation rid on tour day; adds its pax to paxSum and
+    // returns its total.
+    Money writeLine(ReservationRun& run, qint64 rid, int day, const Agency& agency, bool cancelled,
+                    int paymentIx, int& paxSum) {
+        static const int paxWeights[] = {18, 40, 14, 16, 6, 4, 2};
+        const Tour& tour = ref_.tours[size_t(rng_.below(int(ref_.tours.size())))];
+        const Special* special = nullptr;
+        do {
+            special = &tour.specials[size_t(rng_.below(int(tour.specials.size())))];
+        } while (special->extinct && day >= run.retiredFrom);
+        const int pax = 1 + rng_.weighted(paxWeights);
+        const Money lineTotal = special->price * pax;
+        const Money comm = commissionFor(agency, lineTotal, pax);
+        const bool paid = !cancelled && comm > Money() && day < run.paidBefore && rng_.percent(85);
+        QVariant datePaid, checknum;
+        if (paid) {
+            // One check per agency and month of tours.
+            const QDate tourDate = run.first.addDays(day);
+            const QDate paidOn =
+                QDate(tourDate.year(), tourDate.month(), 1).addMonths(1).addDays(14);
+            datePaid = toStorageDate(paidOn);
+            checknum = QString::number((paidOn.year() % 100) * 100000 + paidOn.month() * 1000 +
+                                       agency.id % 1000);
+        }
+        paxSum += pax;
+        execute(run.lineQ,
+                {++run.lineId, rid, tour.id, special->id, tour.name, special->name, pax,
+                 qint64(special->price.raw()), qint64(lineTotal.raw()),
+                 rng_.percent(92) ? QVariant(rng_.pick(tour.departures)) : QVariant(),
+                 rng_.percent(60) ? QVariant(qint64(1 + rng_.below(ref_.groupCount))) : QVariant(),
+                 qint64(paymentIx == collectPaymentIndex ? lineTotal.raw() : 0), qint64(comm.raw()),
+                 rng_.percent(4) ? QVariant(rng_.pick(lineNotes)) : QVariant(), paid ? 1 : 0,
+                 datePaid, checknum});
+        return lineTotal;
     }
 
     const SampleOptions& options_;

@@ -163,22 +163,55 @@ std::vector<ViewDef> declareViews() {
 
 } // namespace
 
-QString sqlType(FieldType t) {
+const ColumnDialect& sqliteDialect() {
+    static const ColumnDialect d{"INTEGER",
+                                 "REAL",
+                                 "TEXT",
+                                 " PRIMARY KEY AUTOINCREMENT",
+                                 " CHECK(length(%1) <= %2)",
+                                 " NOT NULL DEFAULT 0 CHECK(%1 IN (0, 1))"};
+    return d;
+}
+
+QString columnType(FieldType t, const ColumnDialect& dialect) {
     switch (t) {
     case T::Counter:
     case T::Long:
     case T::Whole:
     case T::Currency:
     case T::YesNo:
-        return "INTEGER";
+        return dialect.integerType;
     case T::Number:
-        return "REAL";
+        return dialect.realType;
     case T::Date:
     case T::Time:
     case T::Text:
-        return "TEXT";
+        return dialect.textType;
     }
-    return "TEXT";
+    return dialect.textType;
+}
+
+QString columnDefinition(const FieldDef& f, const ColumnDialect& dialect) {
+    QString c = f.name + " " + columnType(f.type, dialect);
+    if (f.type == FieldType::Counter)
+        c += dialect.counterClause;
+    if (f.required)
+        c += " NOT NULL";
+    if (f.type == FieldType::Text && f.width > 0)
+        c += dialect.widthCheck.arg(f.name).arg(f.width);
+    if (f.type == FieldType::YesNo)
+        c += dialect.yesNoCheck.arg(f.name);
+    return c;
+}
+
+QString ViewDef::createStatement() const {
+    QStringList cols;
+    for (const auto& c : columns)
+        cols << c.table + "." + c.field + " AS " + c.field;
+    QString sql = QString("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(name, cols.join(", "), from);
+    if (!where.isEmpty())
+        sql += " WHERE " + where;
+    return sql;
 }
 
 const FieldDef* TableDef::field(const QString& n) const {
@@ -268,18 +301,8 @@ QStringList Schema::createStatements() const {
     QStringList out;
     for (const auto& t : tables_) {
         QStringList cols;
-        for (const auto& f : t.fields) {
-            QString c = f.name + " " + sqlType(f.type);
-            if (f.type == FieldType::Counter)
-                c += " PRIMARY KEY AUTOINCREMENT";
-            if (f.required)
-                c += " NOT NULL";
-            if (f.type == FieldType::Text && f.width > 0)
-                c += QString(" CHECK(length(%1) <= %2)").arg(f.name).arg(f.width);
-            if (f.type == FieldType::YesNo)
-                c += QString(" NOT NULL DEFAULT 0 CHECK(%1 IN (0, 1))").arg(f.name);
-            cols << c;
-        }
+        for (const auto& f : t.fields)
+            cols << columnDefinition(f, sqliteDialect());
         out << QString("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
         for (const auto& i : t.indexes) {
             if (i.primary)
@@ -293,16 +316,8 @@ QStringList Schema::createStatements() const {
         }
     }
     out << rowCountStatements();
-    for (const auto& v : views_) {
-        QStringList cols;
-        for (const auto& c : v.columns)
-            cols << c.table + "." + c.field + " AS " + c.field;
-        QString sql =
-            QString("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(v.name, cols.join(", "), v.from);
-        if (!v.where.isEmpty())
-            sql += " WHERE " + v.where;
-        out << sql;
-    }
+    for (const auto& v : views_)
+        out << v.createStatement();
     return out;
 }
 

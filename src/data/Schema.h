@@ -65,6 +65,8 @@ struct ViewDef {
     QString keyField;
 
     const ViewColumn* column(const QString& name) const; // case-insensitive
+    // CREATE VIEW, as both engines read it.
+    QString createStatement() const;
 };
 
 class Schema {
@@ -99,6 +101,24 @@ private:
     std::vector<ViewDef> views_;
 };
 
-QString sqlType(FieldType t);
+// How one database engine writes a column of the schema: its types for
+// values stored as whole numbers (counters, references, money, yes/no), as
+// reals and as text, and the clauses of a counter, a text width and a
+// yes/no field.
+struct ColumnDialect {
+    QString integerType;
+    QString realType;
+    QString textType;
+    QString counterClause;
+    QString widthCheck; // %1 the field, %2 its width
+    QString yesNoCheck; // %1 the field
+};
+// The embedded engine's.
+const ColumnDialect& sqliteDialect();
+
+// The column's type in dialect, by how its values are stored.
+QString columnType(FieldType t, const ColumnDialect& dialect);
+// "name TYPE" with the clauses its type, width and required flag call for.
+QString columnDefinition(const FieldDef& f, const ColumnDialect& dialect);
 
 } // namespace dalvoria::data

@@ -221,23 +221,121 @@ void refuseNonEmpty(QSqlDatabase& db, const QString& prefix, const QString& wher
     }
 }
 
+// A new, empty database file at path for a transfer to copy into.
+void openNewFile(Connection& c, const QString& path) {
+    QFile::remove(path);
+    Database::createFile(path, false);
+    c.db_ = QSqlDatabase::addDatabase("QSQLITE", c.name());
+    c.db_.setDatabaseName(path);
+    if (!c.db_.open())
+        throw DbError(err::CannotOpenFile, "Cannot open " + native(path));
+    registerCaseFolding(c.db_);
+}
+
+// Every table and archive table read back from the target, inside the
+// transaction that wrote them, against what was copied (in the same order).
+void checkCopies(QSqlDatabase& main, QSqlDatabase& archive, const QString& archivePrefix,
+                 const std::vector<TransferredTable>& copied) {
+    size_t i = 0;
+    for (const bool inArchive : {false, true})
+        for (const TableDef& t : Schema::instance().tables()) {
+            QSqlDatabase& db = inArchive ? archive : main;
+            const TransferredTable back =
+                checksumOf(db, (inArchive ? archivePrefix : QString()) + t.name, t, copied[i].name);
+            if (back.rows != copied[i].rows || back.checksum != copied[i].checksum)
+                throw DbError(err::GeneralFailure,
+                              QString("The copy of %1 does not match its source (%2 rows "
+                                      "read, %3 stored). Nothing was changed.")
+                                  .arg(copied[i].name)
+                                  .arg(copied[i].rows)
+                                  .arg(back.rows));
+            ++i;
+        }
+}
+
+void refuseSameFolder(const QDir& src, const QDir& dst) {
+    if (QFileInfo(src.absolutePath()).canonicalFilePath() ==
+        QFileInfo(dst.absolutePath()).canonicalFilePath())
+        throw DbError(err::FileExists, "The source and the target are the same folder.");
+}
+
+// A target folder must not hold a database yet.
+void refuseFilledFolder(const QDir& dst) {
+    for (const char* name : {mainFileName, archiveFileName})
+        if (QFileInfo::exists(dst.filePath(name)))
+            throw DbError(err::FileExists,
+                          QString("'%1' already exists. A transfer goes only into an empty "
+                                  "folder or an empty server database; nothing was changed.")
+                              .arg(native(dst.filePath(name))));
+}
+
+// One side of a transfer: the main database and where its archive tables are
+// (the archive file, or the archive schema of the same server database).
+struct Side {
+    QSqlDatabase& main;
+    QSqlDatabase& archive;
+    QString archivePrefix;
+};
+
+// Every table, then every archive table, from into the empty target (its
+// transactions open), each checked by reading it back.
+std::vector<TransferredTable> copyAll(Side from, Side to, const QString& where,
+                                      const std::function<void(const QString&)>& progress) {
+    refuseNonEmpty(to.main, {}, where);
+    refuseNonEmpty(to.archive, to.archivePrefix, where);
+    run(to.main, "DELETE FROM Company", {}, "the target");
+    std::vector<TransferredTable> copied;
+    for (const TableDef& t : Schema::instance().tables()) {
+        if (progress)
+            progress(t.name);
+        copied.push_back(copyTable(from.main, t.name, to.main, t.name, t, t.name));
+        if (t.counter())
+            setCounter(to.main, t, counterOf(from.main, t, {}, "the source"), "the target");
+    }
+    for (const TableDef& t : Schema::instance().tables()) {
+        if (progress)
+            progress("archive " + t.name);
+        copied.push_back(copyTable(from.archive, from.archivePrefix + t.name, to.archive,
+                                   to.archivePrefix + t.name, t, "archive." + t.name));
+    }
+    checkCopies(to.main, to.archive, to.archivePrefix, copied);
+    return copied;
+}
+
+// Commits the target's transaction; a file's case-folded indexes are then
+// rebuilt (refold).
+void commitTarget(QSqlDatabase& db, bool refold) {
+    QSqlQuery c(db);
+    if (!c.exec("COMMIT"))
+        throw failure(c, "the target");
+    if (refold)
+        refoldIndexes(db);
+}
+
+// The copied files under their real names, the archive first, so that a
+// Tour.mdb never stands there without its archive; on a failure the copies
+// still under their scratch names are removed.
+void putInPlace(const QString& mainTmp, const QString& arcTmp, const QDir& dst,
+                const QString& where) {
+    if (!QFile::rename(arcTmp, dst.filePath(archiveFileName)) ||
+        !QFile::rename(mainTmp, dst.filePath(mainFileName))) {
+        QFile::remove(mainTmp);
+        QFile::remove(arcTmp);
+        throw DbError(err::CannotOpenFile,
+                      QString("Cannot put the copied files in place in %1.").arg(where));
+    }
+}
+
 } // namespace
 
 std::vector<TransferredTable> transferData(const QString& fromDir, const QString& toDir,
                                            const std::function<void(const QString&)>& progress) {
     const QDir src(fromDir);
     const QDir dst(toDir);
-    if (QFileInfo(src.absolutePath()).canonicalFilePath() ==
-        QFileInfo(dst.absolutePath()).canonicalFilePath())
-        throw DbError(err::FileExists, "The source and the target are the same folder.");
+    refuseSameFolder(src, dst);
     const auto targetServer = serverOfDataDirectory(dst.absolutePath());
     if (!targetServer)
-        for (const char* name : {mainFileName, archiveFileName})
-            if (QFileInfo::exists(dst.filePath(name)))
-                throw DbError(err::FileExists,
-                              QString("'%1' already exists. A transfer goes only into an empty "
-                                      "folder or an empty server database; nothing was changed.")
-                                  .arg(native(dst.filePath(name))));
+        refuseFilledFolder(dst);
 
     Connection from;
     from.db_ = Database::openReader(src.filePath(mainFileName), from.name());
@@ -264,20 +362,8 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
                 QString("Cannot create the folder '%1'.").arg(native(dst.absolutePath())));
         mainTmp = dst.filePath(QString(mainFileName) + ".transfer");
         arcTmp = dst.filePath(QString(archiveFileName) + ".transfer");
-        QFile::remove(mainTmp);
-        QFile::remove(arcTmp);
-        Database::createFile(mainTmp, false);
-        Database::createFile(arcTmp, false);
-        to.db_ = QSqlDatabase::addDatabase("QSQLITE", to.name());
-        to.db_.setDatabaseName(mainTmp);
-        if (!to.db_.open())
-            throw DbError(err::CannotOpenFile, "Cannot open " + native(mainTmp));
-        registerCaseFolding(to.db_);
-        toArchive.db_ = QSqlDatabase::addDatabase("QSQLITE", toArchive.name());
-        toArchive.db_.setDatabaseName(arcTmp);
-        if (!toArchive.db_.open())
-            throw DbError(err::CannotOpenFile, "Cannot open " + native(arcTmp));
-        registerCaseFolding(toArchive.db_);
+        openNewFile(to, mainTmp);
+        openNewFile(toArchive, arcTmp);
         where = "'" + native(dst.absolutePath()) + "'";
     }
     QSqlDatabase& dstArc = targetServer ? to.db_ : toArchive.db_;
@@ -288,49 +374,11 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
         QSqlQuery(to.db_).exec("BEGIN");
         if (!targetServer)
             QSqlQuery(toArchive.db_).exec("BEGIN");
-        refuseNonEmpty(to.db_, {}, where);
-        refuseNonEmpty(dstArc, dstArcPrefix, where);
-        run(to.db_, "DELETE FROM Company", {}, "the target");
-        for (const TableDef& t : Schema::instance().tables()) {
-            if (progress)
-                progress(t.name);
-            copied.push_back(copyTable(from.db_, t.name, to.db_, t.name, t, t.name));
-            if (t.counter())
-                setCounter(to.db_, t, counterOf(from.db_, t, {}, "the source"), "the target");
-        }
-        for (const TableDef& t : Schema::instance().tables()) {
-            if (progress)
-                progress("archive " + t.name);
-            copied.push_back(copyTable(srcArc, srcArcPrefix + t.name, dstArc, dstArcPrefix + t.name,
-                                       t, "archive." + t.name));
-        }
-        // Read back from the target, inside the same transaction.
-        size_t i = 0;
-        for (const bool archive : {false, true})
-            for (const TableDef& t : Schema::instance().tables()) {
-                QSqlDatabase& db = archive ? dstArc : to.db_;
-                const TransferredTable back = checksumOf(
-                    db, (archive ? dstArcPrefix : QString()) + t.name, t, copied[i].name);
-                if (back.rows != copied[i].rows || back.checksum != copied[i].checksum)
-                    throw DbError(err::GeneralFailure,
-                                  QString("The copy of %1 does not match its source (%2 rows "
-                                          "read, %3 stored). Nothing was changed.")
-                                      .arg(copied[i].name)
-                                      .arg(copied[i].rows)
-                                      .arg(back.rows));
-                ++i;
-            }
-        if (!targetServer) {
-            QSqlQuery c(toArchive.db_);
-            if (!c.exec("COMMIT"))
-                throw failure(c, "the target");
-            refoldIndexes(toArchive.db_);
-        }
-        QSqlQuery c(to.db_);
-        if (!c.exec("COMMIT"))
-            throw failure(c, "the target");
+        copied = copyAll({from.db_, srcArc, srcArcPrefix}, {to.db_, dstArc, dstArcPrefix}, where,
+                         progress);
         if (!targetServer)
-            refoldIndexes(to.db_);
+            commitTarget(toArchive.db_, true);
+        commitTarget(to.db_, !targetServer);
     } catch (...) {
         QSqlQuery(to.db_).exec("ROLLBACK");
         if (!targetServer) {
@@ -345,13 +393,7 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
     if (!targetServer) {
         to.db_.close();
         toArchive.db_.close();
-        if (!QFile::rename(arcTmp, dst.filePath(archiveFileName)) ||
-            !QFile::rename(mainTmp, dst.filePath(mainFileName))) {
-            QFile::remove(mainTmp);
-            QFile::remove(arcTmp);
-            throw DbError(err::CannotOpenFile,
-                          QString("Cannot put the copied files in place in %1.").arg(where));
-        }
+        putInPlace(mainTmp, arcTmp, dst, where);
     }
     return copied;
 }

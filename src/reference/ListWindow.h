@@ -23,13 +23,13 @@ namespace dalvoria::reference {
 class LookupList;
 
 struct ListKind {
-    QString windowName; // fCategoryList
-    QString caption;
-    QString listName; // lCategory
-    data::Source source;
-    QString shownField;
-    QString keyField;
-    QString table; // the records' own table, for deleting
+    QString windowName = {}; // fCategoryList
+    QString caption = {};
+    QString listName = {}; // lCategory
+    data::Source source = {};
+    QString shownField = {};
+    QString keyField = {};
+    QString table = {}; // the records' own table, for deleting
     QString closeName = "bClose";
     ui::Border border = ui::Border::Fixed;
     ui::TwipsPosition at{1500, 90};
@@ -37,17 +37,17 @@ struct ListKind {
     int f1Topic = 0;
     bool namesHelpFile = false; // names Tour.hlp as the program's help file
 
-    QString selectToEdit;
-    QString selectToDelete;
-    QString deleteTitle;
-    std::vector<ReferenceRule> references; // checked in this order before deleting
+    QString selectToEdit = {};
+    QString selectToDelete = {};
+    QString deleteTitle = {};
+    std::vector<ReferenceRule> references = {}; // checked in this order before deleting
     // A rule of the kind's own, checked after the references: why the record
     // may not be deleted, or empty.
-    std::function<QString(const QVariant& key)> deleteRefusal;
+    std::function<QString(const QVariant& key)> deleteRefusal = {};
 
     // Stores the selected record for the edit window (AppState).
-    std::function<void(const QVariant& key, const QString& shown)> selectForEdit;
-    std::function<ui::Window*()> createEditor;
+    std::function<void(const QVariant& key, const QString& shown)> selectForEdit = {};
+    std::function<ui::Window*()> createEditor = {};
     // A double-click leaves the list visible (disabled) behind the editor.
     bool doubleClickKeepsListShown = false;
     // Clears AppState.ChildReturned whenever the list becomes active.

@@ -1,14 +1,14 @@
 #include "LookupList.h"
 
+#include "ui/FormParts.h"
+
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace dalvoria::reference {
 
 LookupList::LookupList(QWidget* parent) : QListView(parent) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::pickRowsOnly(this);
     // Every row has the same height: the view then asks only for the rows it shows.
     setUniformItemSizes(true);
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& i) {

@@ -5,19 +5,7 @@
 namespace dalvoria::reference {
 
 OwnedEditor::OwnedEditor(QWidget* ownerEditor, Qt::WindowFlags flags, QWidget* parent)
-    : ui::RecordEditor(parent, flags), ownerEditor_(ownerEditor) {}
-
-OwnedEditor::~OwnedEditor() {
-    record().onReposition = nullptr;
-}
-
-void OwnedEditor::openRecord(const QString& table, std::function<QVariant()> key,
-                             const QString& notFound) {
-    setRecord(std::make_unique<data::Cursor>(data::Source::table(table)),
-              {.key = std::move(key), .notFound = notFound});
-    binder_ = new RecordBinder(record(), table, this);
-    record().onReposition = [this] { binder_->load(); };
-}
+    : BoundEditor(parent, flags), ownerEditor_(ownerEditor) {}
 
 QVariant OwnedEditor::ownerFromEditor() const {
     if (auto* id = ownerEditor_ ? ownerEditor_->findChild<QLineEdit*>("tID") : nullptr)
@@ -35,11 +23,6 @@ bool OwnedEditor::beginOwned(const QVariant& owner, const QString& ownerField,
     record().addNew();
     record().setValue(ownerField, owner);
     return true;
-}
-
-void OwnedEditor::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 ui::RecordEditor::CloseBox OwnedEditor::beforeCloseBox() {

@@ -3,33 +3,23 @@
 // The editor of a record that belongs to the record of the editor that
 // opened it: an agency's agent (fAgent), a tour's special (fSpecial). A new
 // record takes its owner's key from that editor's hidden tID box, so it can
-// be added while the owner itself is still being added. Showing a record
-// puts the focus into tName; the close box does not store a new record into
-// which nothing was typed (its owner was set for the user).
+// be added while the owner itself is still being added. The close box does
+// not store a new record into which nothing was typed (its owner was set for
+// the user).
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
+#include "BoundEditor.h"
 
 #include <QPointer>
-#include <functional>
 
 class QLineEdit;
 
 namespace dalvoria::reference {
 
-class OwnedEditor : public ui::RecordEditor {
+class OwnedEditor : public BoundEditor {
     Q_OBJECT
-public:
-    QLineEdit* tName = nullptr;
-
 protected:
     // ownerEditor: the window whose hidden tID box holds the owner's key.
     OwnedEditor(QWidget* ownerEditor, Qt::WindowFlags flags, QWidget* parent);
-    ~OwnedEditor() override;
-    // The record of table through a new cursor (key: the AppState key to
-    // edit; notFound: said when no record has it), with the binder that
-    // shows it on every move.
-    void openRecord(const QString& table, std::function<QVariant()> key, const QString& notFound);
 
     // The owner editor's tID as a key; invalid when there is none.
     QVariant ownerFromEditor() const;
@@ -37,10 +27,7 @@ protected:
     // saying refusal when there is no owner.
     bool beginOwned(const QVariant& owner, const QString& ownerField, const QString& refusal);
 
-    void showRecord() override;
     CloseBox beforeCloseBox() override;
-
-    RecordBinder* binder_ = nullptr;
 
 private:
     QPointer<QWidget> ownerEditor_;

@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,12 +14,11 @@
 namespace dalvoria::reference {
 
 SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(kind.border)), kind_(std::move(kind)) {
+    : BoundEditor(parent, ui::flagsFor(kind.border)), kind_(std::move(kind)) {
     setObjectName(kind_.windowName);
     setWindowTitle(kind_.caption);
-    setRecord(std::make_unique<data::Cursor>(data::Source::table(kind_.table)),
-              {.index = kind_.seekIndex, .key = kind_.seekKey, .notFound = kind_.notFound});
-    binder_ = new RecordBinder(record(), kind_.table, this);
+    openRecord(kind_.table,
+               {.index = kind_.seekIndex, .key = kind_.seekKey, .notFound = kind_.notFound});
 
     auto* grid = new QGridLayout;
     std::vector<QWidget*> order;
@@ -41,6 +39,7 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
         }
         boxes_[b.name] = box;
     }
+    tName = box("tName");
 
     bOk = ui::makeButton("bOk", kind_.okCaption, this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
@@ -57,12 +56,7 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
     } else {
         layout->addLayout(grid);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bOk, bCancel, bHelp})
-        if (b)
-            buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(bHelp ? ui::buttonRow({bOk, bCancel, bHelp}) : ui::buttonRow({bOk, bCancel}));
     ui::applyBorder(this, kind_.border);
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
@@ -70,23 +64,14 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
     if (bHelp)
         connect(bHelp, &QPushButton::clicked, this,
                 [this] { ui::Help::showTopic(kind_.helpTopic); });
-    record().onReposition = [this] { binder_->load(); };
 
     if (!kind_.placeOnActivation)
         ui::placeWindow(this, kind_.at);
 }
 
-SimpleEdit::~SimpleEdit() {
-    record().onReposition = nullptr;
-}
-
 QLineEdit* SimpleEdit::box(const QString& name) const {
     auto it = boxes_.find(name);
     return it == boxes_.end() ? nullptr : it->second;
-}
-
-QLineEdit* SimpleEdit::nameBox() const {
-    return box("tName");
 }
 
 void SimpleEdit::activated() {
@@ -106,14 +91,8 @@ void SimpleEdit::starting() {
     }
 }
 
-void SimpleEdit::showRecord() {
-    binder_->load();
-    if (QLineEdit* n = nameBox())
-        n->setFocus(Qt::OtherFocusReason);
-}
-
 void SimpleEdit::ok() {
-    if (nameBox()->text().isEmpty()) {
+    if (tName->text().isEmpty()) {
         ui::Messages::information(kind_.noName);
         return;
     }
@@ -123,7 +102,7 @@ void SimpleEdit::ok() {
 }
 
 QString SimpleEdit::closeRefusal() const {
-    return nameBox()->text().isEmpty() ? ui::noNameReason : QString();
+    return tName->text().isEmpty() ? ui::noNameReason : QString();
 }
 
 void SimpleEdit::closing() {

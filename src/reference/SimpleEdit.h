@@ -10,9 +10,8 @@
 // HotelAdded and, on closing, clears CallerContext and hands control back to
 // the reservation window (its opener) instead of the hotel list.
 
-#include "RecordBinder.h"
+#include "BoundEditor.h"
 #include "ui/FormParts.h"
-#include "ui/RecordEditor.h"
 #include "ui/Twips.h"
 
 #include <functional>
@@ -35,33 +34,32 @@ struct EditBox {
 };
 
 struct EditKind {
-    QString windowName; // fCategoryEdit
-    QString caption;
-    QString table;
-    QString idField;
-    QString frameCaption;       // empty: no frame
-    std::vector<EditBox> boxes; // in Enter order; the last visible one moves to Ok
+    QString windowName = {}; // fCategoryEdit
+    QString caption = {};
+    QString table = {};
+    QString idField = {};
+    QString frameCaption = {};       // empty: no frame
+    std::vector<EditBox> boxes = {}; // in Enter order; the last visible one moves to Ok
     QString okCaption = "Ok";
     bool hasHelp = true;
     int helpTopic = 0; // Help button and F1
     ui::Border border = ui::Border::Fixed;
     ui::TwipsPosition at{1500, 90};
     bool placeOnActivation = false;
-    QString seekIndex;                 // "ID" or "Name"
-    std::function<QVariant()> seekKey; // from AppState
-    QString notFound;
-    QString noName;
-    QString saveError; // a value cannot be stored (3426)
+    QString seekIndex = {};                 // "ID" or "Name"
+    std::function<QVariant()> seekKey = {}; // from AppState
+    QString notFound = {};
+    QString noName = {};
+    QString saveError = {}; // a value cannot be stored (3426)
     // The reservation window's quick add ("ResAddHotel"); empty for the others.
-    QString quickAddContext;
-    QString quickAddCaption;
+    QString quickAddContext = {};
+    QString quickAddCaption = {};
 };
 
-class SimpleEdit : public ui::RecordEditor {
+class SimpleEdit : public BoundEditor {
     Q_OBJECT
 public:
     explicit SimpleEdit(EditKind kind, QWidget* parent = nullptr);
-    ~SimpleEdit() override;
 
     const EditKind& kind() const { return kind_; }
     QLineEdit* box(const QString& name) const;
@@ -73,16 +71,13 @@ public:
 protected:
     void activated() override;
     void starting() override;
-    void showRecord() override;
     QString closeRefusal() const override;
     void closing() override;
 
 private:
     void ok();
-    QLineEdit* nameBox() const;
 
     EditKind kind_;
-    RecordBinder* binder_ = nullptr;
     std::map<QString, QLineEdit*> boxes_;
     bool quickAdd_ = false;
 };

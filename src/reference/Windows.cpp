@@ -1,14 +1,13 @@
 #include "Windows.h"
 
+#include "RecordLists.h"
 #include "SimpleKinds.h"
 #include "fAgencyList.h"
 #include "fAgencySingle.h"
 #include "fAgent.h"
 #include "fComp.h"
-#include "fEmployeeList.h"
 #include "fEmployeeSingle.h"
 #include "fSpecial.h"
-#include "fTourList.h"
 #include "fTourSingle.h"
 #include "ui/WindowRegistry.h"
 
@@ -25,10 +24,10 @@ void registerWindows() {
     WindowRegistry::add("fAgencyList", [] { return new fAgencyList; });
     WindowRegistry::add("fAgencySingle", [] { return new fAgencySingle; });
     WindowRegistry::add("fAgent", [] { return new fAgent; });
-    WindowRegistry::add("fTourList", [] { return new fTourList; });
+    WindowRegistry::add("fTourList", [] { return new ListWindow(tourListKind()); });
     WindowRegistry::add("fTourSingle", [] { return new fTourSingle; });
     WindowRegistry::add("fSpecial", [] { return new fSpecial; });
-    WindowRegistry::add("fEmployeeList", [] { return new fEmployeeList; });
+    WindowRegistry::add("fEmployeeList", [] { return new ListWindow(employeeListKind()); });
     WindowRegistry::add("fEmployeeSingle", [] { return new fEmployeeSingle; });
     WindowRegistry::add("fComp", [] { return new fComp; });
 }

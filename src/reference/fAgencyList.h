@@ -1,20 +1,17 @@
 #pragma once
 
-// The agency list ("Tour Agencies"): agencies in the table's order. An
-// agency is deleted only when no reservation and no agent refers to it,
-// checked in that order. A double-click opens the agency with the list left
-// visible (disabled) behind the editor.
+// The agency list ("Tour Agencies") as a type of its own, for code that
+// opens it directly; what it shows and checks is its kind (RecordLists.h).
+// The tour and employee lists are plain ListWindows of their kinds.
 
-#include "ListWindow.h"
+#include "RecordLists.h"
 
 namespace dalvoria::reference {
-
-ListKind agencyListKind();
 
 class fAgencyList : public ListWindow {
     Q_OBJECT
 public:
-    explicit fAgencyList(QWidget* parent = nullptr);
+    explicit fAgencyList(QWidget* parent = nullptr) : ListWindow(agencyListKind(), parent) {}
 };
 
 } // namespace dalvoria::reference

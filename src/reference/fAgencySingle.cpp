@@ -1,6 +1,7 @@
 #include "fAgencySingle.h"
 
 #include "ReferenceData.h"
+#include "SelectedKey.h"
 #include "data/CursorModel.h"
 #include "fAgent.h"
 #include "ui/AppState.h"
@@ -34,14 +35,18 @@ constexpr int helpTopic = 3;
 } // namespace
 
 fAgencySingle::fAgencySingle(QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Sizable)) {
+    : OwnerEditor(parent, ui::flagsFor(ui::Border::Sizable), "AID",
+                  {.table = "AgencyEmployee",
+                   .ownerField = "AeAgency",
+                   .keyField = "AeID",
+                   .inUse = {"Res", "AgencyEmployee",
+                             "The Agent selected is currently referenced by the system (On a "
+                             "Reservation), and cannot be deleted until those records have been "
+                             "archived or all references to them have been removed"}}) {
     setObjectName("fAgencySingle");
     setWindowTitle("Agency Details");
-    setRecord(
-        std::make_unique<data::Cursor>(data::Source::table("Agency")),
-        {.key = [] { return QVariant(ui::appState().AgencyId); }, .notFound = "Agency not found!"});
+    openRecord("Agency", {.key = keyIn(&ui::AppState::AgencyId), .notFound = "Agency not found!"});
     data3_ = std::make_unique<data::Cursor>(data::Source::sql(agentsSql, {QVariant(qint64(0))}));
-    binder_ = new RecordBinder(record(), "Agency", this);
 
     buildLayout();
     bindFields();
@@ -82,9 +87,7 @@ void fAgencySingle::buildLayout() {
     settings->addWidget(Check1);
 
     DBGrid1 = ui::named(new QTableView, "DBGrid1");
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::pickRowsOnly(DBGrid1);
     agentsModel_ = std::make_unique<data::CursorModel>(
         *data3_,
         std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
@@ -124,7 +127,8 @@ void fAgencySingle::buildLayout() {
 }
 
 void fAgencySingle::bindFields() {
-    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+    using Form = RecordBinder::Form;
+    bindBoxes({
         {tName, "AName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
         {tShortname, "aShortname", 5,
          "Please keep your 'Short Name' field lenght to 5 characters or less"},
@@ -139,19 +143,19 @@ void fAgencySingle::bindFields() {
         {tContact, "aContact", 50,
          "Please keep your 'Contact' field lenght to 50 characters or less"},
         {tNotes, "aNotes", 50, "Please keep your 'Notes' field lenght to 50 characters or less"},
-    };
-    for (const auto& [box, field, limit, message] : limits) {
-        binder_->bindText(box, field);
-        ui::setLengthRule(box, limit, message);
-    }
+    });
     cCategory->setListSource(data::Source::table("Category"), "CName", "CID");
     binder_->bindLookup(cCategory, "aCategory");
     binder_->bindComboText(cCommission, "aComm");
-    binder_->bindText(tRate, "aRate", RecordBinder::Form::Money);
-    binder_->bindText(tPct, "aPct");
+    bindBoxes({
+        {tRate, "aRate", 0, {}, Form::Money},
+        {tPct, "aPct"},
+    });
     binder_->bindCheck(Check1, "aBilltax");
-    binder_->bindText(Text1, "AID", RecordBinder::Form::ReadOnly);
-    binder_->bindText(tID, "AID", RecordBinder::Form::ReadOnly);
+    bindBoxes({
+        {Text1, "AID", 0, {}, Form::ReadOnly},
+        {tID, "AID", 0, {}, Form::ReadOnly},
+    });
     // The rate is shown as money once left; an empty rate is 0. No numeric check.
     ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
 }
@@ -180,31 +184,12 @@ void fAgencySingle::wireControls() {
 }
 
 fAgencySingle::~fAgencySingle() {
-    record().onReposition = nullptr;
     DBGrid1->setModel(nullptr);
 }
 
 void fAgencySingle::activated() {
     setF1Topic(helpTopic);
     ui::RecordEditor::activated();
-}
-
-bool fAgencySingle::beginNew() {
-    record().addNew();
-    newAgency_ = record().integer("AID");
-    return true;
-}
-
-void fAgencySingle::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
-}
-
-void fAgencySingle::cameBack() {
-    // Back from the agent editor (or from another window while it is open):
-    // the agents may have changed; the agency's mode was fixed at the start.
-    refreshAgents();
-    ui::appState().ChildReturned = false;
 }
 
 void fAgencySingle::showAgentsOf(const QVariant& agency) {
@@ -218,7 +203,9 @@ void fAgencySingle::showAgentsOf(const QVariant& agency) {
     }
 }
 
-void fAgencySingle::refreshAgents() {
+// Back from the agent editor (or from another window while it is open) the
+// agents are re-read; the agency's mode was fixed at the start.
+void fAgencySingle::reloadOwned() {
     try {
         data3_->requery();
         agentsModel_->reload();
@@ -241,10 +228,7 @@ void fAgencySingle::addAgent() {
             "Please enter a name for this Tour Agency before attempting to add an Agent ");
         return;
     }
-    if (tID->text().isEmpty() && record().hasCurrent())
-        tID->setText(record().text("AID"));
-    ui::appState().EditMode = "Add";
-    ui::openWindow(this, new fAgent(this), ui::Opening::DisableOpener);
+    openNewOwned(new fAgent(this));
 }
 
 void fAgencySingle::editAgent(bool fromDoubleClick) {
@@ -266,40 +250,8 @@ void fAgencySingle::deleteAgent() {
         ui::Messages::information("Please select an Agent before you try to delete ");
         return;
     }
-    const QString name = agentsModel_->value(DBGrid1->currentIndex().row(), "AeName").toString();
-    if (!ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
-        return;
-    try {
-        const std::vector<ReferenceRule> rules{
-            {"Res", "AgencyEmployee",
-             "The Agent selected is currently referenced by the system (On a Reservation), and "
-             "cannot be deleted "
-             "until those records have been archived or all references to them have been removed"}};
-        if (const auto refused = firstReference(rules, id)) {
-            ui::Messages::information(*refused);
-        } else if (!deleteRecord("AgencyEmployee", "AeID", id)) {
-            ui::Messages::information("That record was not found");
-        } else {
-            refreshAgents();
-        }
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+    deleteOwned(id, agentsModel_->value(DBGrid1->currentIndex().row(), "AeName").toString(), true);
     DBGrid1->setFocus(Qt::OtherFocusReason);
-}
-
-void fAgencySingle::closing() {
-    if (newAgency_) {
-        // A new agency that was not stored takes the agents added to it along.
-        try {
-            if (!data::Cursor(data::Source::filtered("Agency", "AID = ?", {*newAgency_}))
-                     .hasCurrent())
-                deleteOrphans("AgencyEmployee", "AeAgency", *newAgency_, "AeID", "Res",
-                              "AgencyEmployee");
-        } catch (const data::DbError& err) {
-            ui::Messages::error(err);
-        }
-    }
 }
 
 } // namespace dalvoria::reference

@@ -4,21 +4,17 @@
 // category, commission settings, billing setting, and a grid of its agents
 // with their own Add, Edit and Delete.
 //
-// A new agency's counter is known from the moment the record is begun, so
-// agents can be added to an agency that is not yet stored; they are stored
-// with that counter. If the new agency is then discarded, its agents go with
-// it, so that none is left pointing at an agency that never came to be.
+// Agents can be added to an agency that is not yet stored, and go with a
+// new agency that is discarded (OwnerEditor).
 //
 // Ok does not save by itself: closing the window stores what was typed (a
 // new agency into which nothing was typed is not stored). A change the
 // database refuses is never dropped silently: the user is asked.
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
+#include "OwnerEditor.h"
 
 #include <QPointer>
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -35,13 +31,12 @@ class LookupCombo;
 
 namespace dalvoria::reference {
 
-class fAgencySingle : public ui::RecordEditor {
+class fAgencySingle : public OwnerEditor {
     Q_OBJECT
 public:
     explicit fAgencySingle(QWidget* parent = nullptr);
     ~fAgencySingle() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tShortname = nullptr;
     QLineEdit* tAddress = nullptr;
     QLineEdit* tAddress2 = nullptr;
@@ -63,16 +58,12 @@ public:
     QPushButton* bCancel = nullptr;
     QPushButton* bHelp = nullptr;
     QLineEdit* Text1 = nullptr; // hidden: AID
-    QLineEdit* tID = nullptr;   // hidden: AID, read by the agent editor
 
     data::Cursor& agents() { return *data3_; }
 
 protected:
     void activated() override;
-    bool beginNew() override;
-    void showRecord() override;
-    void cameBack() override;
-    void closing() override;
+    void reloadOwned() override;
 
 private:
     // The constructor's three steps.
@@ -81,7 +72,6 @@ private:
     void wireControls();
 
     void showAgentsOf(const QVariant& agency);
-    void refreshAgents();
     QVariant currentAgent() const; // the grid's current row's AeID
     void addAgent();
     void editAgent(bool fromDoubleClick);
@@ -89,8 +79,6 @@ private:
 
     std::unique_ptr<data::Cursor> data3_;
     std::unique_ptr<data::CursorModel> agentsModel_;
-    RecordBinder* binder_ = nullptr;
-    std::optional<qint64> newAgency_; // the counter of a new agency being added
 };
 
 } // namespace dalvoria::reference

@@ -1,5 +1,6 @@
 #include "fAgent.h"
 
+#include "SelectedKey.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
@@ -8,7 +9,6 @@
 #include "ui/Twips.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,8 +19,8 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     : OwnedEditor(agencyEditor, ui::flagsFor(ui::Border::Sizable), parent) {
     setObjectName("fAgent");
     setWindowTitle("Agent Details");
-    openRecord(
-        "AgencyEmployee", [] { return QVariant(ui::appState().AgentId); }, "Agent not found");
+    openRecord("AgencyEmployee",
+               {.key = keyIn(&ui::AppState::AgentId), .notFound = "Agent not found"});
 
     auto* grid = new QGridLayout;
     tName = ui::addBox(grid, 0, "Name:", "tName");
@@ -28,15 +28,14 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     tName->setMinimumWidth(ui::twipsToPixels(4000, this));
     bOk = ui::makeButton("bOk", "Ok", this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
-    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({bOk, bCancel}));
 
-    binder_->bindText(tName, "AeName");
-    binder_->bindText(tNotes, "AeNotes");
-    ui::setLengthRule(tName, 40, "Please keep the 'Name' field lenght to 40 characters or less");
-    ui::setLengthRule(tNotes, 50, "Please keep the 'Notes' field lenght to 50 characters or less");
+    bindBoxes({
+        {tName, "AeName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},
+        {tNotes, "AeNotes", 50, "Please keep the 'Notes' field lenght to 50 characters or less"},
+    });
     ui::setEnterOrder({tName, tNotes, bOk});
 
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });

@@ -8,19 +8,16 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dalvoria::reference {
 
-fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
+fComp::fComp(QWidget* parent) : BoundEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fComp");
     setWindowTitle("Company Information");
-    setRecord(std::make_unique<data::Cursor>(data::Source::table("Company")), {},
-              Opening::FirstRecord);
-    binder_ = new RecordBinder(record(), "Company", this);
+    openRecord("Company", {}, Opening::FirstRecord);
 
     auto* fields = new QGridLayout;
     tName = ui::addBox(fields, 0, "Name:", "tName");
@@ -41,18 +38,14 @@ fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border
     bOk = ui::makeButton("bOk", "Ok", this);
     Command1 = ui::makeButton("Command1", "Cancel", this);
     bHelp = ui::makeButton("bHelp", "Help", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bOk, Command1, bHelp})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(taxFrame);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({bOk, Command1, bHelp}));
     ui::applyBorder(this, ui::Border::Fixed);
 
     const QString address = "Please keep the 'Address' field lenght to 40 characters or less";
-    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+    bindBoxes({
         {tName, "cName", 50, "Please keep the 'Name' field lenght to 50 characters or less"},
         {tA1, "cA1", 40, address},
         {tA2, "cA2", 40, address},
@@ -64,12 +57,8 @@ fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border
          "Please keep the 'Website' field lenght to 50 characters or less"},
         {tAdditional, "cAdditional", 50,
          "Please keep the 'Additional' field lenght to 50 characters or less"},
-    };
-    for (const auto& [box, field, limit, message] : limits) {
-        binder_->bindText(box, field);
-        ui::setLengthRule(box, limit, message);
-    }
-    binder_->bindText(tTaxrate, "cTaxrate");
+        {tTaxrate, "cTaxrate"},
+    });
     ui::setEnterOrder({tName, tA1, tA2, tA3, tPhone, tFax, tEmail, tWebsite, tAdditional, bOk});
 
     // A value the database refuses (a tax rate that is not a number): the
@@ -80,22 +69,11 @@ fComp::fComp(QWidget* parent) : ui::RecordEditor(parent, ui::flagsFor(ui::Border
     });
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(13); });
-    record().onReposition = [this] { binder_->load(); };
-}
-
-fComp::~fComp() {
-    record().onReposition = nullptr;
 }
 
 void fComp::activated() {
     ui::placeWindow(this, {1500, 90});
     ui::RecordEditor::activated();
-}
-
-void fComp::showRecord() {
-    binder_->load();
-    // Enter on Ok would store and close before anything was typed.
-    tName->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace dalvoria::reference

@@ -5,23 +5,18 @@
 // the window closes, the same as with Ok. On a database whose Company table
 // is empty, the window begins the record.
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
-
-#include <memory>
+#include "BoundEditor.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace dalvoria::reference {
 
-class fComp : public ui::RecordEditor {
+class fComp : public BoundEditor {
     Q_OBJECT
 public:
     explicit fComp(QWidget* parent = nullptr);
-    ~fComp() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tA1 = nullptr;
     QLineEdit* tA2 = nullptr;
     QLineEdit* tA3 = nullptr;
@@ -37,10 +32,6 @@ public:
 
 protected:
     void activated() override;
-    void showRecord() override;
-
-private:
-    RecordBinder* binder_ = nullptr;
 };
 
 } // namespace dalvoria::reference

@@ -1,6 +1,7 @@
 #include "fEmployeeSingle.h"
 
 #include "EmployeeRules.h"
+#include "SelectedKey.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,13 +22,11 @@
 namespace dalvoria::reference {
 
 fEmployeeSingle::fEmployeeSingle(QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
+    : BoundEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
     setObjectName("fEmployeeSingle");
     setWindowTitle("Employee Details");
-    setRecord(std::make_unique<data::Cursor>(data::Source::table("Employee")),
-              {.key = [] { return QVariant(ui::appState().EmployeeId); },
-               .notFound = "Employee not found!"});
-    binder_ = new RecordBinder(record(), "Employee", this);
+    openRecord("Employee",
+               {.key = keyIn(&ui::AppState::EmployeeId), .notFound = "Employee not found!"});
 
     auto* frame = new QGroupBox("Employee");
     auto* fields = new QGridLayout(frame);
@@ -47,16 +45,12 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
     bOk = ui::makeButton("bOk", "Ok ", this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
     bHelp = ui::makeButton("bHelp", "Help", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bOk, bCancel, bHelp})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({bOk, bCancel, bHelp}));
     ui::applyBorder(this, ui::Border::Fixed);
 
-    const std::vector<std::tuple<QLineEdit*, const char*, int, QString>> limits{
+    bindBoxes({
         {tName, "eName", 40, "Please keep the 'Name' field lenght to 40 characters or less"},
         {tAddress, "eAddress", 50,
          "Please keep the 'Address' field lenght to 50 characters or less"},
@@ -64,18 +58,12 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
          "Please keep the 'Address' field lenght to 50 characters or less"},
         {tLogin, "eLogin", 20,
          "Please keep the 'Login Name' field lenght to 20 characters or less"},
-        {tPassword, nullptr, 20,
-         "Please keep the 'Password' field lenght to 20 characters or less"},
+        {tPassword, {}, 20, "Please keep the 'Password' field lenght to 20 characters or less"},
         {tPhone, "ePhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
         {tPhone2, "ePhone2", 20,
          "Please keep the 'Alternate Phone' field lenght to 20 characters or less"},
         {tNotes, "eNotes", 50, "Please keep the 'Notes' field lenght to 50 characters or less"},
-    };
-    for (const auto& [box, field, limit, message] : limits) {
-        if (field)
-            binder_->bindText(box, field);
-        ui::setLengthRule(box, limit, message);
-    }
+    });
     binder_->bindCheck(cLevel, "eLevel");
     ui::setUpperCaseTyping(tLogin);
     ui::setUpperCaseTyping(tPassword);
@@ -85,19 +73,13 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
     connect(bOk, &QPushButton::clicked, this, [this] { ok(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { discard(); });
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(21); });
-    record().onReposition = [this] { binder_->load(); };
     setF1Topic(6);
     ui::placeWindow(this, {1500, 90});
 }
 
-fEmployeeSingle::~fEmployeeSingle() {
-    record().onReposition = nullptr;
-}
-
 void fEmployeeSingle::showRecord() {
-    binder_->load();
     tPassword->clear();
-    tName->setFocus(Qt::OtherFocusReason);
+    BoundEditor::showRecord();
 }
 
 bool fEmployeeSingle::takePassword() {

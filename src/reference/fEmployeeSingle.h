@@ -6,10 +6,7 @@
 // the stored one stays. Login name and password are stored as the login
 // window compares them (ui/Password.h: upper case, outer blanks dropped).
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
-
-#include <memory>
+#include "BoundEditor.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,13 +14,11 @@ class QPushButton;
 
 namespace dalvoria::reference {
 
-class fEmployeeSingle : public ui::RecordEditor {
+class fEmployeeSingle : public BoundEditor {
     Q_OBJECT
 public:
     explicit fEmployeeSingle(QWidget* parent = nullptr);
-    ~fEmployeeSingle() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tAddress = nullptr;
     QLineEdit* tAddress2 = nullptr;
     QLineEdit* tLogin = nullptr;
@@ -47,8 +42,6 @@ private:
     // lose the mark (the user was told).
     bool takePassword();
     void ok();
-
-    RecordBinder* binder_ = nullptr;
 };
 
 } // namespace dalvoria::reference

@@ -1,5 +1,6 @@
 #include "fSpecial.h"
 
+#include "SelectedKey.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,8 +21,8 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     : OwnedEditor(tourEditor, ui::flagsFor(ui::Border::Fixed), parent) {
     setObjectName("fSpecial");
     setWindowTitle("Tour Special Details");
-    openRecord(
-        "Special", [] { return QVariant(ui::appState().SpecialId); }, "Special not found");
+    openRecord("Special",
+               {.key = keyIn(&ui::AppState::SpecialId), .notFound = "Special not found"});
 
     auto* Frame1 = ui::named(new QGroupBox("Special"), "Frame1");
     auto* fields = new QGridLayout(Frame1);
@@ -36,21 +36,21 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     tDescrip->setMinimumWidth(ui::twipsToPixels(5000, this));
     bOk = ui::makeButton("bOk", "Ok", this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
-    auto* buttons = ui::buttonRow({bOk, bCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({bOk, bCancel}));
     ui::applyBorder(this, ui::Border::Fixed);
 
-    binder_->bindText(tName, "sName");
-    binder_->bindText(tDescrip, "sDescrip");
-    binder_->bindText(tPrice, "sPrice", RecordBinder::Form::Money);
-    binder_->bindText(tNetPrice, "sNetPrice", RecordBinder::Form::Money);
+    using Form = RecordBinder::Form;
+    bindBoxes({
+        {tName, "sName", 30, "Please keep your 'Name' field lenght to 30 characters or less"},
+        {tDescrip, "sDescrip", 100,
+         "Please keep your 'Description' field lenght to 100 characters or less"},
+        {tPrice, "sPrice", 0, {}, Form::Money},
+        {tNetPrice, "sNetPrice", 0, {}, Form::Money},
+        {tID, "sID", 0, {}, Form::ReadOnly},
+    });
     binder_->bindCheck(cExtinct, "sExtinct");
-    binder_->bindText(tID, "sID", RecordBinder::Form::ReadOnly);
-    ui::setLengthRule(tName, 30, "Please keep your 'Name' field lenght to 30 characters or less");
-    ui::setLengthRule(tDescrip, 100,
-                      "Please keep your 'Description' field lenght to 100 characters or less");
     const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus,
         "Please enter a number here, or leave it blank (or a 0 is ok ) to continue");

@@ -1,6 +1,7 @@
 #include "fTourSingle.h"
 
 #include "ReferenceData.h"
+#include "SelectedKey.h"
 #include "SpecialsModel.h"
 #include "fSpecial.h"
 #include "ui/AppState.h"
@@ -40,13 +41,14 @@ const QString specialOnReservation =
 } // namespace
 
 fTourSingle::fTourSingle(QWidget* parent)
-    : ui::RecordEditor(parent, ui::flagsFor(ui::Border::Fixed)) {
+    : OwnerEditor(parent, ui::flagsFor(ui::Border::Fixed), "tID",
+                  {.table = "Special",
+                   .ownerField = "sTour",
+                   .keyField = "sID",
+                   .inUse = {"Res2", "Special", specialOnReservation}}) {
     setObjectName("fTourSingle");
     setWindowTitle("Tour Details");
-    setRecord(
-        std::make_unique<data::Cursor>(data::Source::table("Tour")),
-        {.key = [] { return QVariant(ui::appState().TourId); }, .notFound = "Tour not found!"});
-    binder_ = new RecordBinder(record(), "Tour", this);
+    openRecord("Tour", {.key = keyIn(&ui::AppState::TourId), .notFound = "Tour not found!"});
 
     buildLayout();
     bindFields();
@@ -118,22 +120,20 @@ void fTourSingle::buildLayout() {
 }
 
 void fTourSingle::bindFields() {
-    binder_->bindText(tName, "tName");
-    binder_->bindText(tShortname, "tShortName");
-    binder_->bindText(tDescrip, "tDescrip");
-    binder_->bindText(Text3, "tPrice", RecordBinder::Form::Money);
-    binder_->bindText(Text4, "tCost", RecordBinder::Form::Money);
-    binder_->bindText(Text5, "tPersonLimit");
-    binder_->bindText(Text6, "tTourLenght");
-    binder_->bindText(tNotes, "tNotes");
-    binder_->bindText(tID, "tID", RecordBinder::Form::ReadOnly);
-    ui::setLengthRule(tName, 50, "Please keep your 'Name' field lenght to 50 characters or less");
-    ui::setLengthRule(tShortname, 6,
-                      "Please keep your 'Short Name' field lenght to 6 characters or less");
-    ui::setLengthRule(tDescrip, 50,
-                      "Please keep your 'Description' field lenght to 50 characters or less");
-    ui::setLengthRule(tNotes, 100,
-                      "Please keep your 'Notes' field lenght to 100 characters or less");
+    using Form = RecordBinder::Form;
+    bindBoxes({
+        {tName, "tName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
+        {tShortname, "tShortName", 6,
+         "Please keep your 'Short Name' field lenght to 6 characters or less"},
+        {tDescrip, "tDescrip", 50,
+         "Please keep your 'Description' field lenght to 50 characters or less"},
+        {Text3, "tPrice", 0, {}, Form::Money},
+        {Text4, "tCost", 0, {}, Form::Money},
+        {Text5, "tPersonLimit"},
+        {Text6, "tTourLenght"},
+        {tNotes, "tNotes", 100, "Please keep your 'Notes' field lenght to 100 characters or less"},
+        {tID, "tID", 0, {}, Form::ReadOnly},
+    });
     const auto money = ui::LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
     ui::setLeaveCheck(Text3, money);
@@ -197,7 +197,6 @@ void fTourSingle::wireControls() {
 }
 
 fTourSingle::~fTourSingle() {
-    record().onReposition = nullptr;
     record().onValidate = nullptr;
     gSpecials->setModel(nullptr);
 }
@@ -208,24 +207,7 @@ void fTourSingle::activated() {
     ui::RecordEditor::activated();
 }
 
-bool fTourSingle::beginNew() {
-    record().addNew();
-    newTour_ = record().integer("tID");
-    return true;
-}
-
-void fTourSingle::showRecord() {
-    binder_->load();
-    tName->setFocus(Qt::OtherFocusReason);
-}
-
-void fTourSingle::cameBack() {
-    // Back from the special editor: the specials may have changed.
-    refreshSpecials();
-    ui::appState().ChildReturned = false;
-}
-
-void fTourSingle::refreshSpecials() {
+void fTourSingle::reloadOwned() {
     try {
         specials_->reload();
     } catch (const data::DbError& e) {
@@ -250,10 +232,7 @@ void fTourSingle::addSpecial() {
             "Please enter a Tour name before attempting to add a Special to this Tour");
         return;
     }
-    if (tID->text().isEmpty() && record().hasCurrent())
-        tID->setText(record().text("tID"));
-    ui::appState().EditMode = "Add";
-    ui::openWindow(this, new fSpecial(this), ui::Opening::DisableOpener);
+    openNewOwned(new fSpecial(this));
 }
 
 void fTourSingle::editSpecial() {
@@ -268,21 +247,7 @@ void fTourSingle::editSpecial() {
 }
 
 void fTourSingle::deleteSpecial(int row, bool ask) {
-    const QVariant id = specials_->value(row, "sID");
-    const QString name = specials_->value(row, "sName").toString();
-    if (ask &&
-        !ui::Messages::yesNo("Are you sure you want to delete " + name, "Delete Confirmation"))
-        return;
-    try {
-        if (const auto refused = firstReference({{"Res2", "Special", specialOnReservation}}, id))
-            ui::Messages::information(*refused);
-        else if (!deleteRecord("Special", "sID", id))
-            ui::Messages::information("That record was not found");
-        else
-            specials_->reload();
-    } catch (const data::DbError& e) {
-        ui::Messages::error(e);
-    }
+    deleteOwned(specials_->value(row, "sID"), specials_->value(row, "sName").toString(), ask);
     gSpecials->setFocus(Qt::OtherFocusReason);
 }
 
@@ -335,18 +300,6 @@ ui::RecordEditor::CloseBox fTourSingle::beforeCloseBox() {
         return CloseBox::Discard;
     }
     return specials_->commitNewRow() ? CloseBox::Store : CloseBox::KeepOpen;
-}
-
-void fTourSingle::closing() {
-    if (newTour_) {
-        // A new tour that was not stored takes the specials added to it along.
-        try {
-            if (!data::Cursor(data::Source::filtered("Tour", "tID = ?", {*newTour_})).hasCurrent())
-                deleteOrphans("Special", "sTour", *newTour_, "sID", "Res2", "Special");
-        } catch (const data::DbError& err) {
-            ui::Messages::error(err);
-        }
-    }
 }
 
 } // namespace dalvoria::reference

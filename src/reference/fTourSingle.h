@@ -8,15 +8,11 @@
 // special, after the same detail-line check as the Delete button.
 //
 // A tour without a name is never stored: a pending tour whose name is empty
-// is discarded whenever the cursor would write it. A new tour's counter is
-// known from the moment it is begun, so specials can be added before the tour
-// is stored; a new tour that is discarded takes them along.
+// is discarded whenever the cursor would write it. Specials can be added
+// before the tour is stored; a new tour that is discarded takes them along
+// (OwnerEditor).
 
-#include "RecordBinder.h"
-#include "ui/RecordEditor.h"
-
-#include <memory>
-#include <optional>
+#include "OwnerEditor.h"
 
 class QLineEdit;
 class QPushButton;
@@ -26,15 +22,13 @@ namespace dalvoria::reference {
 
 class SpecialsModel;
 
-class fTourSingle : public ui::RecordEditor {
+class fTourSingle : public OwnerEditor {
     Q_OBJECT
 public:
     explicit fTourSingle(QWidget* parent = nullptr);
     ~fTourSingle() override;
 
-    QLineEdit* tName = nullptr;
     QLineEdit* tShortname = nullptr;
-    QLineEdit* tID = nullptr; // hidden: tID, read by the special editor
     QLineEdit* tDescrip = nullptr;
     QLineEdit* Text3 = nullptr; // list price
     QLineEdit* Text4 = nullptr; // cost
@@ -53,12 +47,9 @@ public:
 
 protected:
     void activated() override;
-    bool beginNew() override;
-    void showRecord() override;
-    void cameBack() override;
     CloseBox beforeCloseBox() override;
-    void closing() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void reloadOwned() override;
 
 private:
     // The constructor's three steps.
@@ -66,7 +57,6 @@ private:
     void bindFields(); // with the length rules and the leave checks
     void wireControls();
 
-    void refreshSpecials();
     int currentSpecialRow() const; // -1 when the current row is not a stored special
     void addSpecial();
     void editSpecial();
@@ -76,8 +66,6 @@ private:
     void cancel();
 
     SpecialsModel* specials_ = nullptr;
-    RecordBinder* binder_ = nullptr;
-    std::optional<qint64> newTour_;
 };
 
 } // namespace dalvoria::reference

@@ -53,30 +53,17 @@ bool asksForHelp(const QStringList& arguments) {
     return false;
 }
 
-int run(const QStringList& arguments, QTextStream& err) {
-    QCommandLineParser p;
-    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    p.addOption({"data-dir", "Data directory.", "DIR"});
-    p.addOption({"formula", "Selection formula.", "TEXT"});
-    p.addOption({"set", "Named formula NAME=TEXT (plain text).", "NAME=TEXT"});
-    const std::pair<const char*, ReportJob::FileFormat> outputs[] = {
-        {"pdf", ReportJob::FileFormat::Pdf},
-        {"xls", ReportJob::FileFormat::Excel5},
-        {"html", ReportJob::FileFormat::Html},
-        {"text", ReportJob::FileFormat::Text},
-    };
-    for (const auto& [name, format] : outputs)
-        p.addOption({name, "Write the report to this file.", "OUT"});
-    if (!p.parse(QStringList{"dalvoria report"} + arguments)) {
-        err << "dalvoria report: " << p.errorText() << "\n" << usage;
-        return 2;
-    }
-    if (p.positionalArguments().size() != 1) {
-        err << "dalvoria report: name one report file\n" << usage;
-        return 2;
-    }
+constexpr std::pair<const char*, ReportJob::FileFormat> outputs[] = {
+    {"pdf", ReportJob::FileFormat::Pdf},
+    {"xls", ReportJob::FileFormat::Excel5},
+    {"html", ReportJob::FileFormat::Html},
+    {"text", ReportJob::FileFormat::Text},
+};
+
+// The output, the named formulas, the selection and the report file from
+// the command's options; false after saying what is wrong with them.
+bool setUpJob(const QCommandLineParser& p, ReportJob& job, QTextStream& err) {
     int given = 0;
-    ReportJob job;
     job.setDestination(ReportJob::Destination::File);
     for (const auto& [name, format] : outputs)
         if (p.isSet(name)) {
@@ -86,13 +73,13 @@ int run(const QStringList& arguments, QTextStream& err) {
         }
     if (given != 1) {
         err << "dalvoria report: give exactly one of --pdf, --xls, --html or --text\n" << usage;
-        return 2;
+        return false;
     }
     for (const QString& s : p.values("set")) {
         const int eq = int(s.indexOf(u'='));
         if (eq <= 0) {
             err << "dalvoria report: --set takes NAME=TEXT, not \"" << s << "\"\n";
-            return 2;
+            return false;
         }
         job.setFormula(namedFormulaText(s.left(eq).trimmed(), s.mid(eq + 1)));
     }
@@ -103,25 +90,11 @@ int run(const QStringList& arguments, QTextStream& err) {
     if (reportFile.contains(u'/') || reportFile.contains(u'\\'))
         reportFile = QFileInfo(reportFile).absoluteFilePath();
     job.setReportFile(reportFile);
+    return true;
+}
 
-    const QString dir = data::resolveDataDirectory(
-        p.value("data-dir"), QCoreApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    // A report only reads: the run opens the data file read-only on its own
-    // connection (a read-only Tour.mdb serves), unless this process already
-    // has the program's connection to it.
-    const QString dbPath = QDir(dir).filePath(data::mainFileName);
-    const bool alreadyOpen = data::Database::isOpenOn(dbPath);
-    if (!alreadyOpen) {
-        try {
-            data::Database::checkFile(dbPath);
-        } catch (const data::DbError& e) {
-            err << "dalvoria report: error " << e.numbered() << "\n";
-            return 1;
-        }
-    }
-    job.setDataFile(dbPath);
-    // Progress for long runs, once one has taken a few seconds.
+// Runs the job, telling its progress once a run has taken a few seconds.
+int runTelling(ReportJob& job, QTextStream& err) {
     QElapsedTimer clock;
     clock.start();
     qint64 shown = 0;
@@ -148,6 +121,45 @@ int run(const QStringList& arguments, QTextStream& err) {
         return 1;
     }
     return 0;
+}
+
+int run(const QStringList& arguments, QTextStream& err) {
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    p.addOption({"data-dir", "Data directory.", "DIR"});
+    p.addOption({"formula", "Selection formula.", "TEXT"});
+    p.addOption({"set", "Named formula NAME=TEXT (plain text).", "NAME=TEXT"});
+    for (const auto& [name, format] : outputs)
+        p.addOption({name, "Write the report to this file.", "OUT"});
+    if (!p.parse(QStringList{"dalvoria report"} + arguments)) {
+        err << "dalvoria report: " << p.errorText() << "\n" << usage;
+        return 2;
+    }
+    if (p.positionalArguments().size() != 1) {
+        err << "dalvoria report: name one report file\n" << usage;
+        return 2;
+    }
+    ReportJob job;
+    if (!setUpJob(p, job, err))
+        return 2;
+
+    const QString dir = data::resolveDataDirectory(
+        p.value("data-dir"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // A report only reads: the run opens the data file read-only on its own
+    // connection (a read-only Tour.mdb serves), unless this process already
+    // has the program's connection to it.
+    const QString dbPath = QDir(dir).filePath(data::mainFileName);
+    if (!data::Database::isOpenOn(dbPath)) {
+        try {
+            data::Database::checkFile(dbPath);
+        } catch (const data::DbError& e) {
+            err << "dalvoria report: error " << e.numbered() << "\n";
+            return 1;
+        }
+    }
+    job.setDataFile(dbPath);
+    return runTelling(job, err);
 }
 
 } // namespace

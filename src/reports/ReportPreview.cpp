@@ -109,7 +109,23 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     setObjectName("ReportPreview");
     setWindowTitle(report_->title().isEmpty() ? QStringLiteral("Report Preview")
                                               : report_->title());
+    buildControls();
+    buildLayout();
+    wireControls();
 
+    resize(defaultWidth, defaultHeight);
+    // The page's width fills the window. The zoom itself is worked out when
+    // the page area gets its size (eventFilter): before the window is shown
+    // the area has a placeholder size, and a fit to it is a thumbnail.
+    {
+        const QSignalBlocker block(cZoom);
+        cZoom->setCurrentIndex(int(std::size(zoomChoices)) - 1);
+    }
+    showPage(0);
+    scroll_->setFocus(Qt::OtherFocusReason);
+}
+
+void ReportPreview::buildControls() {
     bFirst = button("|<", "bFirst", this);
     bPrevious = button("<", "bPrevious", this);
     bNext = button(">", "bNext", this);
@@ -142,7 +158,9 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     lStatus = new QLabel(this);
     lStatus->setObjectName("lStatus");
     lStatus->setWordWrap(true); // a long message must not widen the window
+}
 
+void ReportPreview::buildLayout() {
     // Paging and zoom above the page, the actions below it beside the
     // status: in one row they do not fit the 600 pixels report windows ask
     // for, and the zoom box would be cut.
@@ -186,7 +204,9 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
     layout->addLayout(actions);
+}
 
+void ReportPreview::wireControls() {
     connect(bFirst, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(bPrevious, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
     connect(bNext, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
@@ -207,17 +227,6 @@ ReportPreview::ReportPreview(std::shared_ptr<const RenderedReport> report, QWidg
         dialog.setMinMax(1, pageCount());
         return dialog.exec() == QDialog::Accepted;
     };
-
-    resize(defaultWidth, defaultHeight);
-    // The page's width fills the window. The zoom itself is worked out when
-    // the page area gets its size (eventFilter): before the window is shown
-    // the area has a placeholder size, and a fit to it is a thumbnail.
-    {
-        const QSignalBlocker block(cZoom);
-        cZoom->setCurrentIndex(int(std::size(zoomChoices)) - 1);
-    }
-    showPage(0);
-    scroll_->setFocus(Qt::OtherFocusReason);
 }
 
 ReportPreview::~ReportPreview() = default;

@@ -83,6 +83,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's three steps.
+    void buildControls();
+    void buildLayout(); // with the page area and the Tab order
+    void wireControls();
     std::shared_ptr<const RenderedReport> report_;
     QScrollArea* scroll_;
     PageView* view_;

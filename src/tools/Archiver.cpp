@@ -102,21 +102,9 @@ void Archiver::stepDone(ArchiveStep step) {
         afterStep(step);
 }
 
-ArchiveResult Archiver::run() {
-    if (!cutoff_.isValid())
-        throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
-    const QVariant cutoff = data::toStorageDate(cutoff_);
-    ArchiveResult r;
-
-    progress(0, "Checking the archive file");
-    Database::checkArchive();
-    const Database::LargeCache cache;
-
-    r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
-    stepDone(ArchiveStep::Counted);
-
-    // Reservations, a range of numbers at a time: into the archive first,
-    // then out of Tour.mdb where the archive holds them.
+// Reservations, a range of numbers at a time: into the archive first,
+// then out of Tour.mdb where the archive holds them.
+void Archiver::moveReservations(const QVariant& cutoff) {
     QSqlQuery range =
         Database::exec("SELECT min(rID), max(rID) FROM main.Res WHERE rTourDate < ?", {cutoff});
     if (range.next() && !range.value(0).isNull()) {
@@ -134,37 +122,37 @@ ArchiveResult Archiver::run() {
         }
     }
     range.finish();
+}
 
-    r.countAfter = scalarInt("SELECT count(*) FROM main.Res");
-    r.reservationsKept = scalarInt("SELECT count(*) FROM main.Res WHERE rTourDate < ?", {cutoff});
-
-    // Lines go by the number of their reservation: every line below the
-    // lowest reservation left belongs to one that is archived (or to none).
-    // With no reservation left, every line goes.
+// Lines go by the number of their reservation: every line below the
+// lowest reservation left belongs to one that is archived (or to none).
+// With no reservation left, every line goes.
+void Archiver::moveLines(ArchiveResult& r) {
     std::optional<qint64> lowest = scalarOptional("SELECT min(rID) FROM main.Res");
     if (!lowest)
         if (auto highestLink = scalarOptional("SELECT max(r2Link) FROM main.Res2"))
             lowest = *highestLink + 1;
     stepDone(ArchiveStep::LowestRemainingRead);
+    if (!lowest)
+        return;
 
-    if (lowest) {
-        if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
-            first && *first < *lowest) {
-            const qint64 total = batches(*first, *lowest, batchSize_);
-            qint64 done = 0;
-            for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
-                const qint64 b = std::min(*lowest, a + batchSize_);
-                progress(reservationsShare + linesShare * double(done) / double(total),
-                         "Archiving detail lines");
-                r.linesMoved +=
-                    Database::moveToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b},
-                                            [this] { stepDone(ArchiveStep::LinesCopied); });
-                stepDone(ArchiveStep::LinesDeleted);
-            }
+    if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
+        first && *first < *lowest) {
+        const qint64 total = batches(*first, *lowest, batchSize_);
+        qint64 done = 0;
+        for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
+            const qint64 b = std::min(*lowest, a + batchSize_);
+            progress(reservationsShare + linesShare * double(done) / double(total),
+                     "Archiving detail lines");
+            r.linesMoved += Database::moveToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b},
+                                                    [this] { stepDone(ArchiveStep::LinesCopied); });
+            stepDone(ArchiveStep::LinesDeleted);
         }
-        r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
     }
+    r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
+}
 
+void Archiver::copyReferenceTables() {
     const std::vector<const data::TableDef*> reference = referenceTables();
     for (size_t i = 0; i < reference.size(); ++i) {
         progress(reservationsShare + linesShare +
@@ -173,6 +161,25 @@ ArchiveResult Archiver::run() {
         Database::appendToArchive(reference[i]->name);
         stepDone(ArchiveStep::ReferenceCopied);
     }
+}
+
+ArchiveResult Archiver::run() {
+    if (!cutoff_.isValid())
+        throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
+    const QVariant cutoff = data::toStorageDate(cutoff_);
+    ArchiveResult r;
+
+    progress(0, "Checking the archive file");
+    Database::checkArchive();
+    const Database::LargeCache cache;
+
+    r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
+    stepDone(ArchiveStep::Counted);
+    moveReservations(cutoff);
+    r.countAfter = scalarInt("SELECT count(*) FROM main.Res");
+    r.reservationsKept = scalarInt("SELECT count(*) FROM main.Res WHERE rTourDate < ?", {cutoff});
+    moveLines(r);
+    copyReferenceTables();
     progress(1.0, "Done");
     return r;
 }

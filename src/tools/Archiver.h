@@ -83,6 +83,10 @@ public:
 private:
     void progress(double fraction, const QString& what);
     void stepDone(ArchiveStep step);
+    // The steps of run().
+    void moveReservations(const QVariant& cutoff);
+    void moveLines(ArchiveResult& r);
+    void copyReferenceTables();
 
     QDate cutoff_;
     qint64 batchSize_ = 10000;

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "fCommEdit.h"
 #include "ui/AppState.h"
+#include "ui/FormParts.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
@@ -57,12 +58,9 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     data_ = std::make_unique<data::Cursor>(data::Source::table("Commission"));
     model_ = std::make_unique<data::CursorModel>(*data_, columns());
 
-    gComm = new QTableView(this);
-    gComm->setObjectName("gComm");
+    gComm = ui::named(new QTableView(this), "gComm");
     gComm->setModel(model_.get());
-    gComm->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gComm->setSelectionMode(QAbstractItemView::SingleSelection);
-    gComm->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::pickRowsOnly(gComm);
     gComm->verticalHeader()->hide();
     gComm->setColumnHidden(idColumn, true);
     gComm->setAccessibleName("Commission details");
@@ -72,18 +70,12 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     gComm->horizontalHeader()->setResizeContentsPrecision(200);
     ui::fitColumns(gComm, {1, 3, 4});
 
-    bClose = new QPushButton("Close", this);
-    bClose->setObjectName("bClose");
-    bEdit = new QPushButton("Edit", this);
-    bEdit->setObjectName("bEdit");
-    bHelp = new QPushButton("Help", this);
-    bHelp->setObjectName("bHelp");
-    Frame1 = new QGroupBox("Display", this);
-    Frame1->setObjectName("Frame1");
-    bAll = new QPushButton("Show All", Frame1);
-    bAll->setObjectName("bAll");
-    bUnpaid = new QPushButton("Show Open Only", Frame1);
-    bUnpaid->setObjectName("bUnpaid");
+    bClose = ui::named(new QPushButton("Close", this), "bClose");
+    bEdit = ui::named(new QPushButton("Edit", this), "bEdit");
+    bHelp = ui::named(new QPushButton("Help", this), "bHelp");
+    Frame1 = ui::named(new QGroupBox("Display", this), "Frame1");
+    bAll = ui::named(new QPushButton("Show All", Frame1), "bAll");
+    bUnpaid = ui::named(new QPushButton("Show Open Only", Frame1), "bUnpaid");
 
     auto* display = new QHBoxLayout(Frame1);
     display->addWidget(bAll);

@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -99,6 +100,12 @@ QLineEdit* addBox(QGridLayout* grid, int row, const QString& label, const QStrin
     auto* box = makeBox(name);
     addLabelled(grid, row, label, box);
     return box;
+}
+
+void pickRowsOnly(QAbstractItemView* view) {
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {

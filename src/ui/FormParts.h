@@ -8,6 +8,7 @@
 #include <Qt>
 #include <initializer_list>
 
+class QAbstractItemView;
 class QAction;
 class QBoxLayout;
 class QGridLayout;
@@ -63,6 +64,10 @@ QLabel* addLabelled(QGridLayout* grid, int row, int column, const QString& label
 QLabel* addLabelled(QBoxLayout* row, const QString& label, QWidget* field, int stretch = 0);
 // A named line edit with its label in row of grid.
 QLineEdit* addBox(QGridLayout* grid, int row, const QString& label, const QString& name);
+
+// A grid or list that is read and picked from a whole row at a time, one
+// row at most, and never edited in place.
+void pickRowsOnly(QAbstractItemView* view);
 
 // The buttons in a row, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);

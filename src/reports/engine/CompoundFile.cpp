@@ -42,43 +42,41 @@ QByteArray dirEntry(const QString& name, quint8 type, quint32 child, quint32 sta
     return e;
 }
 
-} // namespace
-
-QByteArray CompoundFile::write(const QString& streamName, QByteArray stream) {
-    if (stream.size() < miniStreamCutoff)
-        stream.append(QByteArray(miniStreamCutoff - stream.size(), '\0'));
-    const quint32 streamSize = quint32(stream.size());
-    const int streamSectors = (stream.size() + sectorSize - 1) / sectorSize;
-    stream.append(QByteArray(streamSectors * sectorSize - stream.size(), '\0'));
-
-    const int dirSectors = 1;
-    // FAT and DIFAT sectors must also be listed in the FAT: grow until the
-    // table covers every sector, itself included.
+// Where the file's parts start, in sectors after the header: the stream,
+// one directory sector, the FAT, then the DIFAT sectors the header's 109
+// entries do not cover.
+struct Layout {
+    int streamSectors = 0;
     int fat = 1;
     int difat = 0;
+    quint32 dirStart = 0;
+    quint32 fatStart = 0;
+    quint32 difatStart = 0;
+};
+
+Layout layoutFor(int streamSectors) {
+    const int dirSectors = 1;
+    Layout l;
+    l.streamSectors = streamSectors;
+    // FAT and DIFAT sectors must also be listed in the FAT: grow until the
+    // table covers every sector, itself included.
     for (;;) {
-        difat = fat > headerDifatEntries
-                    ? (fat - headerDifatEntries + idsPerSector - 2) / (idsPerSector - 1)
-                    : 0;
-        const int total = streamSectors + dirSectors + fat + difat;
-        if (total <= fat * idsPerSector)
+        l.difat = l.fat > headerDifatEntries
+                      ? (l.fat - headerDifatEntries + idsPerSector - 2) / (idsPerSector - 1)
+                      : 0;
+        const int total = streamSectors + dirSectors + l.fat + l.difat;
+        if (total <= l.fat * idsPerSector)
             break;
-        ++fat;
+        ++l.fat;
     }
-    const quint32 dirStart = quint32(streamSectors);
-    const quint32 fatStart = dirStart + dirSectors;
-    const quint32 difatStart = fatStart + quint32(fat);
+    l.dirStart = quint32(streamSectors);
+    l.fatStart = l.dirStart + dirSectors;
+    l.difatStart = l.fatStart + quint32(l.fat);
+    return l;
+}
 
-    std::vector<quint32> table(size_t(fat) * idsPerSector, freeSect);
-    for (int i = 0; i < streamSectors; ++i)
-        table[size_t(i)] = i + 1 < streamSectors ? quint32(i + 1) : endOfChain;
-    table[dirStart] = endOfChain;
-    for (int i = 0; i < fat; ++i)
-        table[fatStart + quint32(i)] = fatSect;
-    for (int i = 0; i < difat; ++i)
-        table[difatStart + quint32(i)] = difSect;
-
-    QByteArray header(sectorSize, '\0');
+QByteArray headerSector(const Layout& l) {
+    QByteArray header(CompoundFile::sectorSize, '\0');
     const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     for (int i = 0; i < 8; ++i)
         header[i] = char(signature[i]);
@@ -88,15 +86,60 @@ QByteArray CompoundFile::write(const QString& streamName, QByteArray stream) {
     put16(header, 30, 9);      // sector size 2^9
     put16(header, 32, 6);      // mini sector size 2^6
     put32(header, 40, 0);      // directory sector count: always 0 in version 3
-    put32(header, 44, quint32(fat));
-    put32(header, 48, dirStart);
-    put32(header, 56, miniStreamCutoff);
+    put32(header, 44, quint32(l.fat));
+    put32(header, 48, l.dirStart);
+    put32(header, 56, CompoundFile::miniStreamCutoff);
     put32(header, 60, endOfChain); // no mini FAT
     put32(header, 64, 0);
-    put32(header, 68, difat ? difatStart : endOfChain);
-    put32(header, 72, quint32(difat));
+    put32(header, 68, l.difat ? l.difatStart : endOfChain);
+    put32(header, 72, quint32(l.difat));
     for (int i = 0; i < headerDifatEntries; ++i)
-        put32(header, 76 + i * 4, i < fat ? fatStart + quint32(i) : freeSect);
+        put32(header, 76 + i * 4, i < l.fat ? l.fatStart + quint32(i) : freeSect);
+    return header;
+}
+
+// The stream as one chain, the directory, and the FAT's and DIFAT's own sectors.
+QByteArray fatSectors(const Layout& l) {
+    std::vector<quint32> table(size_t(l.fat) * idsPerSector, freeSect);
+    for (int i = 0; i < l.streamSectors; ++i)
+        table[size_t(i)] = i + 1 < l.streamSectors ? quint32(i + 1) : endOfChain;
+    table[l.dirStart] = endOfChain;
+    for (int i = 0; i < l.fat; ++i)
+        table[l.fatStart + quint32(i)] = fatSect;
+    for (int i = 0; i < l.difat; ++i)
+        table[l.difatStart + quint32(i)] = difSect;
+    QByteArray fatBytes(l.fat * CompoundFile::sectorSize, '\0');
+    for (size_t i = 0; i < table.size(); ++i)
+        put32(fatBytes, int(i * 4), table[i]);
+    return fatBytes;
+}
+
+// The FAT sectors past the header's entries, each DIFAT sector ending with
+// the next one's number.
+QByteArray difatSectors(const Layout& l) {
+    QByteArray difatBytes(l.difat * CompoundFile::sectorSize, '\0');
+    for (int s = 0; s < l.difat; ++s) {
+        const int base = s * CompoundFile::sectorSize;
+        for (int k = 0; k < idsPerSector - 1; ++k) {
+            const int fatIndex = headerDifatEntries + s * (idsPerSector - 1) + k;
+            put32(difatBytes, base + k * 4,
+                  fatIndex < l.fat ? l.fatStart + quint32(fatIndex) : freeSect);
+        }
+        put32(difatBytes, base + (idsPerSector - 1) * 4,
+              s + 1 < l.difat ? l.difatStart + quint32(s + 1) : endOfChain);
+    }
+    return difatBytes;
+}
+
+} // namespace
+
+QByteArray CompoundFile::write(const QString& streamName, QByteArray stream) {
+    if (stream.size() < miniStreamCutoff)
+        stream.append(QByteArray(miniStreamCutoff - stream.size(), '\0'));
+    const quint32 streamSize = quint32(stream.size());
+    const int streamSectors = (stream.size() + sectorSize - 1) / sectorSize;
+    stream.append(QByteArray(streamSectors * sectorSize - stream.size(), '\0'));
+    const Layout layout = layoutFor(streamSectors);
 
     QByteArray dir;
     dir += dirEntry("Root Entry", 5, 1, endOfChain, 0);
@@ -104,22 +147,9 @@ QByteArray CompoundFile::write(const QString& streamName, QByteArray stream) {
     dir += dirEntry({}, 0, noStream, 0, 0);
     dir += dirEntry({}, 0, noStream, 0, 0);
 
-    QByteArray fatBytes(fat * sectorSize, '\0');
-    for (size_t i = 0; i < table.size(); ++i)
-        put32(fatBytes, int(i * 4), table[i]);
-
-    QByteArray difatBytes(difat * sectorSize, '\0');
-    for (int s = 0; s < difat; ++s) {
-        const int base = s * sectorSize;
-        for (int k = 0; k < idsPerSector - 1; ++k) {
-            const int fatIndex = headerDifatEntries + s * (idsPerSector - 1) + k;
-            put32(difatBytes, base + k * 4,
-                  fatIndex < fat ? fatStart + quint32(fatIndex) : freeSect);
-        }
-        put32(difatBytes, base + (idsPerSector - 1) * 4,
-              s + 1 < difat ? difatStart + quint32(s + 1) : endOfChain);
-    }
-
+    const QByteArray header = headerSector(layout);
+    const QByteArray fatBytes = fatSectors(layout);
+    const QByteArray difatBytes = difatSectors(layout);
     QByteArray out;
     out.reserve(header.size() + stream.size() + dir.size() + fatBytes.size() + difatBytes.size());
     out += header;

@@ -381,6 +381,55 @@ private:
         def_.joins.push_back(j);
     }
 
+    // "formula: Name" or "formula: Name = text".
+    void formula(const QString& value) {
+        FormulaDef f;
+        if (value.contains(u'=')) {
+            try {
+                const NamedFormula nf = parseNamedFormula(value);
+                f = {nf.name, nf.value};
+            } catch (const ReportError& e) {
+                fail(e.description());
+            }
+        } else {
+            f.name = value;
+        }
+        if (!isName(f.name))
+            fail("'" + f.name + "' is not a formula name");
+        if (def_.formula(f.name))
+            fail("the formula '" + f.name + "' is declared twice");
+        def_.formulas.push_back(f);
+    }
+
+    // "sort: Table.field [asc|desc], ..."
+    void sort(const QString& value) {
+        for (const QString& part : value.split(u',')) {
+            QStringList words = part.simplified().split(u' ');
+            SortKey k;
+            if (words.size() == 2 && (words[1].compare("desc", Qt::CaseInsensitive) == 0 ||
+                                      words[1].compare("asc", Qt::CaseInsensitive) == 0)) {
+                k.descending = words[1].compare("desc", Qt::CaseInsensitive) == 0;
+                words.removeLast();
+            }
+            if (words.size() != 1)
+                fail("a sort is written as 'Table.field [asc|desc], ...'");
+            k.field = field(words[0]);
+            def_.sort.push_back(k);
+        }
+    }
+
+    // "group header:" or "group footer:" of the group above.
+    void groupLine(const QString& key, const QString& value) {
+        if (def_.groups.empty())
+            fail("'" + key + ":' belongs to a 'group:' line above it");
+        Template& t = key == "group header" ? def_.groups.back().header : def_.groups.back().footer;
+        if (!t.empty())
+            fail("the group already has its " + key.mid(6));
+        t = templ(value, true);
+        if (t.empty())
+            t.push_back({TemplatePart::Literal, QString(), {}});
+    }
+
     void apply(const QString& key, const QString& value) {
         if (key == "title") {
             once(key);
@@ -402,22 +451,7 @@ private:
             if (!yesNo(value, def_.showDetail))
                 fail("'detail:' is 'yes' or 'no'");
         } else if (key == "formula") {
-            FormulaDef f;
-            if (value.contains(u'=')) {
-                try {
-                    const NamedFormula nf = parseNamedFormula(value);
-                    f = {nf.name, nf.value};
-                } catch (const ReportError& e) {
-                    fail(e.description());
-                }
-            } else {
-                f.name = value;
-            }
-            if (!isName(f.name))
-                fail("'" + f.name + "' is not a formula name");
-            if (def_.formula(f.name))
-                fail("the formula '" + f.name + "' is declared twice");
-            def_.formulas.push_back(f);
+            formula(value);
         } else if (key == "heading") {
             def_.headings.push_back(templ(value, false));
         } else if (key == "from") {
@@ -434,19 +468,7 @@ private:
             def_.where = value;
             whereLine_ = line_;
         } else if (key == "sort") {
-            for (const QString& part : value.split(u',')) {
-                QStringList words = part.simplified().split(u' ');
-                SortKey k;
-                if (words.size() == 2 && (words[1].compare("desc", Qt::CaseInsensitive) == 0 ||
-                                          words[1].compare("asc", Qt::CaseInsensitive) == 0)) {
-                    k.descending = words[1].compare("desc", Qt::CaseInsensitive) == 0;
-                    words.removeLast();
-                }
-                if (words.size() != 1)
-                    fail("a sort is written as 'Table.field [asc|desc], ...'");
-                k.field = field(words[0]);
-                def_.sort.push_back(k);
-            }
+            sort(value);
         } else if (key == "group") {
             // "group: Agency.AName, Agency.AID": in name order, one group per agency.
             GroupDef g;
@@ -455,15 +477,7 @@ private:
             g.field = g.keys.front();
             def_.groups.push_back(g);
         } else if (key == "group header" || key == "group footer") {
-            if (def_.groups.empty())
-                fail("'" + key + ":' belongs to a 'group:' line above it");
-            Template& t =
-                key == "group header" ? def_.groups.back().header : def_.groups.back().footer;
-            if (!t.empty())
-                fail("the group already has its " + key.mid(6));
-            t = templ(value, true);
-            if (t.empty())
-                t.push_back({TemplatePart::Literal, QString(), {}});
+            groupLine(key, value);
         } else if (key == "report footer") {
             once(key);
             def_.reportFooter = templ(value, false);

@@ -309,86 +309,93 @@ private:
 
     Expr call(const FormulaNode& n) {
         const QString name = n.text.toLower();
-        if (name == "date" || name == "time") {
-            const bool isDate = name == "date";
-            if (n.args.size() != 3)
-                fail(rerr::FormulaSyntax, n,
-                     isDate ? "Date needs three numbers: year, month and day"
-                            : "Time needs three numbers: hour, minute and second");
-            // The date rebuilt from the characters of a stored date is that
-            // date: compare the column itself, which its index serves.
-            QString same;
-            if (isDate && isDatePart(*n.args[0], 1, 4, same) &&
-                isDatePart(*n.args[1], 6, 7, same) && isDatePart(*n.args[2], 9, 10, same)) {
-                Expr e = compile(*n.args[0]->args[0]->args[0]);
-                return e;
-            }
-            Expr parts[3];
-            bool allConstant = true;
-            for (int i = 0; i < 3; ++i) {
-                parts[i] = want(*n.args[size_t(i)], VType::Number);
-                unscale(parts[i]);
-                if (parts[i].constant && !isWhole(parts[i].value.toDouble()))
-                    fail(rerr::FormulaType, *n.args[size_t(i)], "a whole number is required here");
-                allConstant = allConstant && parts[i].constant;
-            }
-            if (allConstant) {
-                const int x = int(parts[0].value.toDouble());
-                const int y = int(parts[1].value.toDouble());
-                const int z = int(parts[2].value.toDouble());
-                if (isDate) {
-                    const QDate d(x, y, z);
-                    if (x < 1 || x > 9999 || !d.isValid())
-                        fail(rerr::FormulaType, n,
-                             QString("Date (%1, %2, %3) is not a valid date").arg(x).arg(y).arg(z));
-                    return constantOf(VType::Date, d.toString("yyyy-MM-dd"));
-                }
-                const QTime t(x, y, z);
-                if (!t.isValid())
-                    fail(rerr::FormulaType, n,
-                         QString("Time (%1, %2, %3) is not a valid time").arg(x).arg(y).arg(z));
-                return constantOf(VType::Time, t.toString("HH:mm:ss"));
-            }
-            Expr e;
-            e.type = isDate ? VType::Date : VType::Time;
-            e.sql = QString(isDate ? "printf('%04d-%02d-%02d', " : "printf('%02d:%02d:%02d', ") +
-                    parts[0].sql + ", " + parts[1].sql + ", " + parts[2].sql + ")";
-            e.params = parts[0].params + parts[1].params + parts[2].params;
+        if (name == "date" || name == "time")
+            return dateOrTime(n, name == "date");
+        if (name == "tonumber")
+            return toNumber(n);
+        fail(rerr::FormulaSyntax, n, "'" + n.text + "' is not a known function");
+    }
+
+    // Date (year, month, day) or Time (hour, minute, second).
+    Expr dateOrTime(const FormulaNode& n, bool isDate) {
+        if (n.args.size() != 3)
+            fail(rerr::FormulaSyntax, n,
+                 isDate ? "Date needs three numbers: year, month and day"
+                        : "Time needs three numbers: hour, minute and second");
+        // The date rebuilt from the characters of a stored date is that
+        // date: compare the column itself, which its index serves.
+        QString same;
+        if (isDate && isDatePart(*n.args[0], 1, 4, same) && isDatePart(*n.args[1], 6, 7, same) &&
+            isDatePart(*n.args[2], 9, 10, same)) {
+            Expr e = compile(*n.args[0]->args[0]->args[0]);
             return e;
         }
-        if (name == "tonumber") {
-            if (n.args.size() != 1)
-                fail(rerr::FormulaSyntax, n, "ToNumber needs one value");
-            Expr a = compile(*n.args[0]);
-            switch (a.type) {
-            case VType::Number:
-                unscale(a);
-                return a;
-            case VType::Boolean: {
-                a.type = VType::Number;
-                return a;
-            }
-            case VType::Text: {
-                if (a.constant) {
-                    bool ok = false;
-                    const double d = a.value.toString().trimmed().toDouble(&ok);
-                    if (!ok)
-                        fail(rerr::FormulaType, *n.args[0],
-                             "the string '" + a.value.toString() + "' is not a number");
-                    return constantOf(VType::Number, d);
-                }
-                Expr e;
-                e.type = VType::Number;
-                e.sql = "CAST(" + a.sql + " AS REAL)";
-                e.params = a.params;
-                return e;
-            }
-            default:
-                fail(rerr::FormulaType, *n.args[0],
-                     "a string or a number is required here, not " + typeWord(a.type));
-            }
+        Expr parts[3];
+        bool allConstant = true;
+        for (int i = 0; i < 3; ++i) {
+            parts[i] = want(*n.args[size_t(i)], VType::Number);
+            unscale(parts[i]);
+            if (parts[i].constant && !isWhole(parts[i].value.toDouble()))
+                fail(rerr::FormulaType, *n.args[size_t(i)], "a whole number is required here");
+            allConstant = allConstant && parts[i].constant;
         }
-        fail(rerr::FormulaSyntax, n, "'" + n.text + "' is not a known function");
+        if (allConstant) {
+            const int x = int(parts[0].value.toDouble());
+            const int y = int(parts[1].value.toDouble());
+            const int z = int(parts[2].value.toDouble());
+            if (isDate) {
+                const QDate d(x, y, z);
+                if (x < 1 || x > 9999 || !d.isValid())
+                    fail(rerr::FormulaType, n,
+                         QString("Date (%1, %2, %3) is not a valid date").arg(x).arg(y).arg(z));
+                return constantOf(VType::Date, d.toString("yyyy-MM-dd"));
+            }
+            const QTime t(x, y, z);
+            if (!t.isValid())
+                fail(rerr::FormulaType, n,
+                     QString("Time (%1, %2, %3) is not a valid time").arg(x).arg(y).arg(z));
+            return constantOf(VType::Time, t.toString("HH:mm:ss"));
+        }
+        Expr e;
+        e.type = isDate ? VType::Date : VType::Time;
+        e.sql = QString(isDate ? "printf('%04d-%02d-%02d', " : "printf('%02d:%02d:%02d', ") +
+                parts[0].sql + ", " + parts[1].sql + ", " + parts[2].sql + ")";
+        e.params = parts[0].params + parts[1].params + parts[2].params;
+        return e;
+    }
+
+    // ToNumber (value): a number, a boolean as 0 or 1, or a string read as a number.
+    Expr toNumber(const FormulaNode& n) {
+        if (n.args.size() != 1)
+            fail(rerr::FormulaSyntax, n, "ToNumber needs one value");
+        Expr a = compile(*n.args[0]);
+        switch (a.type) {
+        case VType::Number:
+            unscale(a);
+            return a;
+        case VType::Boolean: {
+            a.type = VType::Number;
+            return a;
+        }
+        case VType::Text: {
+            if (a.constant) {
+                bool ok = false;
+                const double d = a.value.toString().trimmed().toDouble(&ok);
+                if (!ok)
+                    fail(rerr::FormulaType, *n.args[0],
+                         "the string '" + a.value.toString() + "' is not a number");
+                return constantOf(VType::Number, d);
+            }
+            Expr e;
+            e.type = VType::Number;
+            e.sql = "CAST(" + a.sql + " AS REAL)";
+            e.params = a.params;
+            return e;
+        }
+        default:
+            fail(rerr::FormulaType, *n.args[0],
+                 "a string or a number is required here, not " + typeWord(a.type));
+        }
     }
 };
 

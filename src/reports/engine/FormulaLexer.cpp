@@ -19,6 +19,117 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0xA0);
 }
 
+FormulaToken token(FormulaToken::Kind kind, int pos, const QString& text) {
+    FormulaToken t;
+    t.kind = kind;
+    t.pos = pos;
+    t.text = text;
+    return t;
+}
+
+// Each reader takes the token that starts at i and leaves i after it.
+
+FormulaToken readNumber(const QString& f, int& i) {
+    const int n = int(f.size());
+    const int start = i;
+    while (i < n && f[i].isDigit())
+        ++i;
+    if (i + 1 < n && f[i] == u'.' && f[i + 1].isDigit()) {
+        ++i;
+        while (i < n && f[i].isDigit())
+            ++i;
+    }
+    FormulaToken t = token(FormulaToken::Number, start, f.mid(start, i - start));
+    bool ok = false;
+    t.number = t.text.toDouble(&ok);
+    if (!ok)
+        fail(start, "the number " + t.text + " is too large");
+    return t;
+}
+
+// In quotes of either kind; a doubled quote stands for one.
+FormulaToken readString(const QString& f, int& i) {
+    const int n = int(f.size());
+    const int start = i;
+    const QChar quote = f[i];
+    QString value;
+    ++i;
+    while (i < n) {
+        if (f[i] == quote) {
+            if (i + 1 < n && f[i + 1] == quote) {
+                value += quote;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return token(FormulaToken::String, start, value);
+        }
+        value += f[i];
+        ++i;
+    }
+    fail(start, "the string is not closed");
+}
+
+bool isValidName(const QString& s) {
+    if (s.isEmpty() || !s[0].isLetter())
+        return false;
+    for (QChar ch : s)
+        if (!isNameChar(ch))
+            return false;
+    return true;
+}
+
+// {Table.field}
+FormulaToken readField(const QString& f, int& i) {
+    const int start = i;
+    const int close = int(f.indexOf(u'}', i));
+    if (close < 0)
+        fail(start, "the field reference is not closed with '}'");
+    const QString inner = f.mid(i + 1, close - i - 1);
+    const int dot = int(inner.indexOf(u'.'));
+    const QString table = dot < 0 ? QString() : inner.left(dot);
+    const QString field = dot < 0 ? QString() : inner.mid(dot + 1);
+    if (!isValidName(table) || !isValidName(field))
+        fail(start, "a field is written as {Table.field}, not {" + inner + "}");
+    FormulaToken t = token(FormulaToken::Field, start, f.mid(start, close - start + 1));
+    t.table = table;
+    t.field = field;
+    i = close + 1;
+    return t;
+}
+
+FormulaToken readName(const QString& f, int& i) {
+    const int start = i;
+    while (i < int(f.size()) && isNameChar(f[i]))
+        ++i;
+    return token(FormulaToken::Identifier, start, f.mid(start, i - start));
+}
+
+// An operator or a bracket; the two-character operators first.
+FormulaToken readPunctuation(const QString& f, int& i) {
+    struct Punct {
+        const char16_t* text;
+        FormulaToken::Kind kind;
+    };
+    static constexpr Punct puncts[] = {
+        {u"<>", FormulaToken::NotEqual},     {u"<=", FormulaToken::LessEqual},
+        {u">=", FormulaToken::GreaterEqual}, {u"(", FormulaToken::LParen},
+        {u")", FormulaToken::RParen},        {u"[", FormulaToken::LBracket},
+        {u"]", FormulaToken::RBracket},      {u",", FormulaToken::Comma},
+        {u"-", FormulaToken::Minus},         {u"=", FormulaToken::Equal},
+        {u"<", FormulaToken::Less},          {u">", FormulaToken::Greater},
+    };
+    for (const Punct& p : puncts) {
+        const QStringView text(p.text);
+        if (QStringView(f).mid(i).startsWith(text)) {
+            const FormulaToken t = token(p.kind, i, text.toString());
+            i += int(text.size());
+            return t;
+        }
+    }
+    fail(i, QString("the character '%1' is not allowed here").arg(f[i]));
+}
+
 } // namespace
 
 QString describeToken(const FormulaToken& t) {
@@ -42,153 +153,22 @@ std::vector<FormulaToken> FormulaLexer::tokenize(const QString& f) {
     std::vector<FormulaToken> out;
     const int n = int(f.size());
     int i = 0;
-    auto punct = [&](FormulaToken::Kind k, int len) {
-        FormulaToken t;
-        t.kind = k;
-        t.pos = i;
-        t.text = f.mid(i, len);
-        out.push_back(t);
-        i += len;
-    };
     while (i < n) {
         const QChar c = f[i];
-        if (isBlank(c)) {
+        if (isBlank(c))
             ++i;
-            continue;
-        }
-        if (c.isDigit()) {
-            const int start = i;
-            while (i < n && f[i].isDigit())
-                ++i;
-            if (i + 1 < n && f[i] == u'.' && f[i + 1].isDigit()) {
-                ++i;
-                while (i < n && f[i].isDigit())
-                    ++i;
-            }
-            FormulaToken t;
-            t.kind = FormulaToken::Number;
-            t.pos = start;
-            t.text = f.mid(start, i - start);
-            bool ok = false;
-            t.number = t.text.toDouble(&ok);
-            if (!ok)
-                fail(start, "the number " + t.text + " is too large");
-            out.push_back(t);
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            const int start = i;
-            QString value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (f[i] == c) {
-                    if (i + 1 < n && f[i + 1] == c) { // a doubled quote stands for one
-                        value += c;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += f[i];
-                ++i;
-            }
-            if (!closed)
-                fail(start, "the string is not closed");
-            FormulaToken t;
-            t.kind = FormulaToken::String;
-            t.pos = start;
-            t.text = value;
-            out.push_back(t);
-            continue;
-        }
-        if (c == u'{') {
-            const int start = i;
-            const int close = int(f.indexOf(u'}', i));
-            if (close < 0)
-                fail(start, "the field reference is not closed with '}'");
-            const QString inner = f.mid(i + 1, close - i - 1);
-            const int dot = int(inner.indexOf(u'.'));
-            const QString table = dot < 0 ? QString() : inner.left(dot);
-            const QString field = dot < 0 ? QString() : inner.mid(dot + 1);
-            auto validName = [](const QString& s) {
-                if (s.isEmpty() || !s[0].isLetter())
-                    return false;
-                for (QChar ch : s)
-                    if (!isNameChar(ch))
-                        return false;
-                return true;
-            };
-            if (!validName(table) || !validName(field))
-                fail(start, "a field is written as {Table.field}, not {" + inner + "}");
-            FormulaToken t;
-            t.kind = FormulaToken::Field;
-            t.pos = start;
-            t.table = table;
-            t.field = field;
-            t.text = f.mid(start, close - start + 1);
-            out.push_back(t);
-            i = close + 1;
-            continue;
-        }
-        if (c.isLetter()) {
-            const int start = i;
-            while (i < n && isNameChar(f[i]))
-                ++i;
-            FormulaToken t;
-            t.kind = FormulaToken::Identifier;
-            t.pos = start;
-            t.text = f.mid(start, i - start);
-            out.push_back(t);
-            continue;
-        }
-        const QChar next = i + 1 < n ? f[i + 1] : QChar();
-        switch (c.unicode()) {
-        case u'(':
-            punct(FormulaToken::LParen, 1);
-            break;
-        case u')':
-            punct(FormulaToken::RParen, 1);
-            break;
-        case u'[':
-            punct(FormulaToken::LBracket, 1);
-            break;
-        case u']':
-            punct(FormulaToken::RBracket, 1);
-            break;
-        case u',':
-            punct(FormulaToken::Comma, 1);
-            break;
-        case u'-':
-            punct(FormulaToken::Minus, 1);
-            break;
-        case u'=':
-            punct(FormulaToken::Equal, 1);
-            break;
-        case u'<':
-            if (next == u'>')
-                punct(FormulaToken::NotEqual, 2);
-            else if (next == u'=')
-                punct(FormulaToken::LessEqual, 2);
-            else
-                punct(FormulaToken::Less, 1);
-            break;
-        case u'>':
-            if (next == u'=')
-                punct(FormulaToken::GreaterEqual, 2);
-            else
-                punct(FormulaToken::Greater, 1);
-            break;
-        default:
-            fail(i, QString("the character '%1' is not allowed here").arg(c));
-        }
+        else if (c.isDigit())
+            out.push_back(readNumber(f, i));
+        else if (c == u'\'' || c == u'"')
+            out.push_back(readString(f, i));
+        else if (c == u'{')
+            out.push_back(readField(f, i));
+        else if (c.isLetter())
+            out.push_back(readName(f, i));
+        else
+            out.push_back(readPunctuation(f, i));
     }
-    FormulaToken end;
-    end.kind = FormulaToken::End;
-    end.pos = n;
-    out.push_back(end);
+    out.push_back(token(FormulaToken::End, n, {}));
     return out;
 }
 

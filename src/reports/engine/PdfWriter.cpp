@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -344,6 +345,14 @@ struct PdfWriter::Impl {
         }
         paths += "f\n";
     }
+
+    // What finish() writes after the last page.
+    // A used font program once: its subset, descriptor and character map;
+    // returns the subset's base name.
+    std::string writeFontFile(FontFile& f);
+    // One size of a font with its own widths.
+    void writeFont(Font& font, const FontFile& f, const std::string& base);
+    void writeTrailer();
 };
 
 PdfWriter::PdfWriter(QIODevice& out, QSizeF paper, qreal unit, const QString& title)
@@ -567,6 +576,89 @@ std::string toUnicodeMap(const FontFile& f) {
 
 } // namespace
 
+namespace {
+
+// Widths in thousandths of the font's size, runs of neighbours together.
+std::string cidWidths(const Font& font) {
+    std::string widths;
+    for (size_t g = 0; g < font.width.size();) {
+        if (std::isnan(font.width[g])) {
+            ++g;
+            continue;
+        }
+        widths += std::to_string(g) + " [";
+        for (; g < font.width.size() && !std::isnan(font.width[g]); ++g) {
+            appendNumber(widths, font.width[g] * 1000 / font.size);
+            widths += ' ';
+        }
+        widths += "] ";
+    }
+    return widths;
+}
+
+} // namespace
+
+std::string PdfWriter::Impl::writeFontFile(FontFile& f) {
+    const std::string program = subset(f);
+    const std::string baseName = subsetTag(f) + f.name;
+    const int file = newObject();
+    stream(file, "/Length1 " + std::to_string(program.size()), program);
+    const QByteArray head = f.raw.fontTable("head");
+    const qreal em = be16(head, 18) > 0 ? be16(head, 18) : 1000;
+    const auto design = [&](int at) {
+        return std::to_string(int(std::lround(qint16(be16(head, at)) * 1000 / em)));
+    };
+    const qreal px = f.raw.pixelSize() > 0 ? f.raw.pixelSize() : 1;
+    f.descriptor = newObject();
+    object(f.descriptor,
+           "<</Type /FontDescriptor /FontName /" + baseName + " /Flags 32 /FontBBox [" +
+               design(36) + " " + design(38) + " " + design(40) + " " + design(42) +
+               "] /ItalicAngle 0 /Ascent " +
+               std::to_string(std::lround(f.raw.ascent() * 1000 / px)) + " /Descent " +
+               std::to_string(-std::lround(f.raw.descent() * 1000 / px)) + " /CapHeight " +
+               std::to_string(std::lround(f.raw.capHeight() * 1000 / px)) +
+               " /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R>>");
+    f.toUnicode = newObject();
+    stream(f.toUnicode, "", toUnicodeMap(f));
+    return baseName;
+}
+
+void PdfWriter::Impl::writeFont(Font& font, const FontFile& f, const std::string& base) {
+    const int cid = newObject();
+    object(cid, "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + base +
+                    " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement "
+                    "0>> /FontDescriptor " +
+                    std::to_string(f.descriptor) + " 0 R /CIDToGIDMap /Identity /W [" +
+                    cidWidths(font) + "]>>");
+    font.object = newObject();
+    object(font.object, "<</Type /Font /Subtype /Type0 /BaseFont /" + base +
+                            " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid) +
+                            " 0 R] /ToUnicode " + std::to_string(f.toUnicode) + " 0 R>>");
+}
+
+void PdfWriter::Impl::writeTrailer() {
+    std::string kids;
+    for (int p : pages)
+        kids += std::to_string(p) + " 0 R ";
+    object(pagesObject,
+           "<</Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + ">>");
+    object(catalogObject, "<</Type /Catalog /Pages 2 0 R>>");
+    object(infoObject,
+           "<</Title " + pdfTextString(title) + " /Creator " + pdfTextString("Dalvoria") +
+               " /Producer " + pdfTextString("Dalvoria") + " /CreationDate (D:" +
+               QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss").toStdString() + "Z)>>");
+    const qint64 xref = written;
+    std::string table = "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
+    char entry[24];
+    for (size_t i = 1; i < offsets.size(); ++i) {
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", (long long)offsets[i]);
+        table += entry;
+    }
+    table += "trailer\n<</Size " + std::to_string(offsets.size()) +
+             " /Root 1 0 R /Info 4 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    write(table);
+}
+
 void PdfWriter::finish() {
     if (d->pageOpen || d->pages.empty())
         endPage();
@@ -575,90 +667,20 @@ void PdfWriter::finish() {
     std::vector<std::string> baseNames(d->files.size());
     for (size_t i = 0; i < d->files.size(); ++i) {
         FontFile& f = d->files[i];
-        bool any = false;
-        for (bool u : f.used)
-            any = any || u;
-        if (!any)
-            continue;
-        const std::string program = subset(f);
-        baseNames[i] = subsetTag(f) + f.name;
-        const int file = d->newObject();
-        d->stream(file, "/Length1 " + std::to_string(program.size()), program);
-        const QByteArray head = f.raw.fontTable("head");
-        const qreal em = be16(head, 18) > 0 ? be16(head, 18) : 1000;
-        const auto design = [&](int at) {
-            return std::to_string(int(std::lround(qint16(be16(head, at)) * 1000 / em)));
-        };
-        const qreal px = f.raw.pixelSize() > 0 ? f.raw.pixelSize() : 1;
-        f.descriptor = d->newObject();
-        d->object(f.descriptor,
-                  "<</Type /FontDescriptor /FontName /" + baseNames[i] + " /Flags 32 /FontBBox [" +
-                      design(36) + " " + design(38) + " " + design(40) + " " + design(42) +
-                      "] /ItalicAngle 0 /Ascent " +
-                      std::to_string(std::lround(f.raw.ascent() * 1000 / px)) + " /Descent " +
-                      std::to_string(-std::lround(f.raw.descent() * 1000 / px)) + " /CapHeight " +
-                      std::to_string(std::lround(f.raw.capHeight() * 1000 / px)) +
-                      " /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R>>");
-        f.toUnicode = d->newObject();
-        d->stream(f.toUnicode, "", toUnicodeMap(f));
+        if (std::any_of(f.used.begin(), f.used.end(), [](bool u) { return u; }))
+            baseNames[i] = d->writeFontFile(f);
     }
     std::string resources = "<</ProcSet [/PDF /Text] /Font <<";
     for (Font& font : d->fonts) {
         const FontFile& f = d->files[size_t(font.file)];
         if (f.descriptor == 0)
             continue;
-        // Widths in thousandths of the font's size, runs of neighbours
-        // together.
-        std::string widths;
-        for (size_t g = 0; g < font.width.size();) {
-            if (std::isnan(font.width[g])) {
-                ++g;
-                continue;
-            }
-            widths += std::to_string(g) + " [";
-            for (; g < font.width.size() && !std::isnan(font.width[g]); ++g) {
-                appendNumber(widths, font.width[g] * 1000 / font.size);
-                widths += ' ';
-            }
-            widths += "] ";
-        }
-        const std::string& base = baseNames[size_t(font.file)];
-        const int cid = d->newObject();
-        d->object(cid, "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + base +
-                           " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement "
-                           "0>> /FontDescriptor " +
-                           std::to_string(f.descriptor) + " 0 R /CIDToGIDMap /Identity /W [" +
-                           widths + "]>>");
-        font.object = d->newObject();
-        d->object(font.object, "<</Type /Font /Subtype /Type0 /BaseFont /" + base +
-                                   " /Encoding /Identity-H /DescendantFonts [" +
-                                   std::to_string(cid) + " 0 R] /ToUnicode " +
-                                   std::to_string(f.toUnicode) + " 0 R>>");
+        d->writeFont(font, f, baseNames[size_t(font.file)]);
         resources += " /" + font.resource + " " + std::to_string(font.object) + " 0 R";
     }
     resources += ">>>>";
     d->object(resourcesObject, resources);
-    std::string kids;
-    for (int p : d->pages)
-        kids += std::to_string(p) + " 0 R ";
-    d->object(pagesObject, "<</Type /Pages /Kids [" + kids + "] /Count " +
-                               std::to_string(d->pages.size()) + ">>");
-    d->object(catalogObject, "<</Type /Catalog /Pages 2 0 R>>");
-    d->object(infoObject,
-              "<</Title " + pdfTextString(d->title) + " /Creator " + pdfTextString("Dalvoria") +
-                  " /Producer " + pdfTextString("Dalvoria") + " /CreationDate (D:" +
-                  QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss").toStdString() +
-                  "Z)>>");
-    const qint64 xref = d->written;
-    std::string table = "xref\n0 " + std::to_string(d->offsets.size()) + "\n0000000000 65535 f \n";
-    char entry[24];
-    for (size_t i = 1; i < d->offsets.size(); ++i) {
-        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", (long long)d->offsets[i]);
-        table += entry;
-    }
-    table += "trailer\n<</Size " + std::to_string(d->offsets.size()) +
-             " /Root 1 0 R /Info 4 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    d->write(table);
+    d->writeTrailer();
 }
 
 } // namespace dalvoria::reports

@@ -3,8 +3,7 @@
 // A failed report run: the number that callers test and a readable
 // description that names what went wrong (file, line, formula position).
 
-#include <QString>
-#include <stdexcept>
+#include "data/NumberedError.h"
 
 namespace dalvoria::reports {
 
@@ -25,18 +24,9 @@ constexpr int NoGraphics = 20541; // rendering asked of a program without its gr
 constexpr int Cancelled = 20545;  // the user cancelled a long run
 } // namespace rerr
 
-class ReportError : public std::runtime_error {
+class ReportError : public data::NumberedError {
 public:
-    ReportError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number),
-          description_(description) {}
-
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using NumberedError::NumberedError;
 };
 
 } // namespace dalvoria::reports

@@ -217,15 +217,7 @@ int ReportJob::run() {
     return lastError_;
 }
 
-void ReportJob::runOrThrow() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw ReportError(
-            rerr::NoGraphics,
-            "Reports are laid out with fonts, which need the program's graphical session.");
-    const QString dataPath = QFileInfo(dataFile_).absoluteFilePath();
-    const ReportDefinition def =
-        DefinitionReader::load(reportFile_, QFileInfo(dataPath).absolutePath());
-
+RenderRequest ReportJob::request(const ReportDefinition& def) const {
     RenderRequest request;
     for (const QString& text : formulas_) {
         const NamedFormula f = parseNamedFormula(text);
@@ -239,24 +231,24 @@ void ReportJob::runOrThrow() {
     if (printDate_.isValid())
         request.printDate = printDate_;
     request.spreadsheet = destination_ == Destination::File && fileFormat_ == FileFormat::Excel5;
+    request.progress = progress_;
+    return request;
+}
 
-    // Before any work: a report never writes over the database it reads.
+void ReportJob::refuseDestination(const QString& dataDirectory) const {
+    // A report never writes over the database it reads.
     if (destination_ == Destination::File)
-        refuseDatabaseFile(filePath_, QFileInfo(dataPath).absolutePath());
-    // Before any work, so that a missing printer costs nothing.
+        refuseDatabaseFile(filePath_, dataDirectory);
+    // A missing printer costs nothing.
     if (destination_ == Destination::Printer && QPrinterInfo::defaultPrinter().isNull())
         throw ReportError(rerr::NoPrinter, "No default printer is set on this computer.");
     if (destination_ == Destination::Preview && !ReportPresenter::installed())
         throw ReportError(rerr::NoPreview,
                           "This program has no preview window; send the report to a file instead.");
+}
 
-    std::shared_ptr<RenderedReport> report;
-    {
-        DataConnection connection(dataPath);
-        request.progress = progress_;
-        report = ReportRenderer::render(connection.db(), def, request);
-    }
-
+void ReportJob::deliver(const std::shared_ptr<RenderedReport>& report, const ReportDefinition& def,
+                        const QString& dataDirectory) {
     switch (destination_) {
     case Destination::Preview: {
         const int n = ReportPresenter::installed()->preview(report, placement_);
@@ -274,36 +266,59 @@ void ReportJob::runOrThrow() {
             throw ReportError(rerr::Cancelled, "The report was cancelled.");
         break;
     }
-    case Destination::File: {
-        QByteArray bytes;
-        switch (fileFormat_) {
-        case FileFormat::Excel5: {
-            XlsWorkbook book(sheetName(report->title(), def.fileName));
-            book.setColumns(report->xlsCaptions, report->xlsWidths);
-            for (auto& row : report->xlsRows)
-                book.addRow(std::move(row));
-            report->xlsRows.clear();
-            bytes = book.file();
-            break;
-        }
-        case FileFormat::Pdf:
-            writeOutputFile(
-                filePath_,
-                [&](QIODevice& device) { ReportDocument::writePdf(*report, device, progress_); },
-                QFileInfo(dataPath).absolutePath());
-            lastReport_ = report;
-            return;
-        case FileFormat::Html:
-            bytes = ReportText::html(*report).toUtf8();
-            break;
-        case FileFormat::Text:
-            bytes = ReportText::text(*report).toUtf8();
-            break;
-        }
-        writeOutputFile(filePath_, bytes, QFileInfo(dataPath).absolutePath());
+    case Destination::File:
+        writeFile(*report, def, dataDirectory);
         break;
     }
+}
+
+void ReportJob::writeFile(RenderedReport& report, const ReportDefinition& def,
+                          const QString& dataDirectory) const {
+    QByteArray bytes;
+    switch (fileFormat_) {
+    case FileFormat::Excel5: {
+        XlsWorkbook book(sheetName(report.title(), def.fileName));
+        book.setColumns(report.xlsCaptions, report.xlsWidths);
+        for (auto& row : report.xlsRows)
+            book.addRow(std::move(row));
+        report.xlsRows.clear();
+        bytes = book.file();
+        break;
     }
+    case FileFormat::Pdf:
+        writeOutputFile(
+            filePath_,
+            [&](QIODevice& device) { ReportDocument::writePdf(report, device, progress_); },
+            dataDirectory);
+        return;
+    case FileFormat::Html:
+        bytes = ReportText::html(report).toUtf8();
+        break;
+    case FileFormat::Text:
+        bytes = ReportText::text(report).toUtf8();
+        break;
+    }
+    writeOutputFile(filePath_, bytes, dataDirectory);
+}
+
+void ReportJob::runOrThrow() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw ReportError(
+            rerr::NoGraphics,
+            "Reports are laid out with fonts, which need the program's graphical session.");
+    const QString dataPath = QFileInfo(dataFile_).absoluteFilePath();
+    const QString dataDirectory = QFileInfo(dataPath).absolutePath();
+    const ReportDefinition def = DefinitionReader::load(reportFile_, dataDirectory);
+    const RenderRequest req = request(def);
+    // Before any work.
+    refuseDestination(dataDirectory);
+
+    std::shared_ptr<RenderedReport> report;
+    {
+        DataConnection connection(dataPath);
+        report = ReportRenderer::render(connection.db(), def, req);
+    }
+    deliver(report, def, dataDirectory);
     lastReport_ = report;
 }
 

@@ -21,6 +21,9 @@
 
 namespace dalvoria::reports {
 
+struct RenderRequest;
+struct ReportDefinition;
+
 class ReportJob {
 public:
     enum class Destination { Preview, File, Printer };
@@ -85,6 +88,14 @@ private:
     RenderProgress progress_;
 
     void runOrThrow();
+    // The formulas, selection and options the renderer is given.
+    RenderRequest request(const ReportDefinition& def) const;
+    // Refuses a destination that cannot take the report, before any work.
+    void refuseDestination(const QString& dataDirectory) const;
+    void deliver(const std::shared_ptr<RenderedReport>& report, const ReportDefinition& def,
+                 const QString& dataDirectory);
+    void writeFile(RenderedReport& report, const ReportDefinition& def,
+                   const QString& dataDirectory) const;
 };
 
 // Writes bytes to path, making its folder when missing: to a temporary file

@@ -57,9 +57,24 @@ ReportLayout ReportLayout::forDefinition(const ReportDefinition& d) {
     return l;
 }
 
-ReportLayout ReportLayout::forReport(const RenderedReport& r) {
+namespace {
+
+// What each column's lines ask of its width, in pixels of the unscaled page.
+struct ColumnNeeds {
+    std::vector<qreal> whole;   // caption and widest value on one line
+    std::vector<qreal> want;    // up to the column's declared width
+    std::vector<qreal> least;   // wrapped as far as sensible
+    std::vector<qreal> natural; // every value on one line (text up to a sensible length)
+    qreal sum(const std::vector<qreal>& widths) const {
+        qreal s = ReportLayout::columnGap * qreal(widths.empty() ? 0 : widths.size() - 1);
+        for (qreal w : widths)
+            s += w;
+        return s;
+    }
+};
+
+ColumnNeeds measureColumns(const RenderedReport& r, const ReportLayout& l) {
     const ReportDefinition& d = r.definition;
-    ReportLayout l = forDefinition(d);
     const size_t n = d.columns.size();
     std::vector<qreal> value(n, 0), caption(n, 0);
     for (size_t c = 0; c < n; ++c)
@@ -83,16 +98,18 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
             for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
                 if (!d.columns[c].neverWrapped() && line.cells[int(c)].size() > leastWrapChars)
                     word[c] = std::max(word[c], l.body->widestWord(line.cells[int(c)]));
-    std::vector<qreal> want(n), least(n);
+    ColumnNeeds needs{std::vector<qreal>(n), std::vector<qreal>(n), std::vector<qreal>(n),
+                      std::vector<qreal>(n)};
     for (size_t c = 0; c < n; ++c) {
         const ColumnDef& col = d.columns[c];
+        needs.whole[c] = std::max(caption[c], value[c]);
         if (col.neverWrapped()) {
-            want[c] = least[c] = std::max(caption[c], value[c]);
+            needs.want[c] = needs.least[c] = needs.whole[c];
         } else {
             const qreal wordRoom = std::max(std::min(col.width * averageChar, leastWrap),
                                             std::min(word[c], longestWordChars * averageChar));
-            least[c] = std::max(caption[c], std::min(value[c], wordRoom));
-            want[c] = std::max(least[c], std::min(value[c], col.width * averageChar));
+            needs.least[c] = std::max(caption[c], std::min(value[c], wordRoom));
+            needs.want[c] = std::max(needs.least[c], std::min(value[c], col.width * averageChar));
         }
     }
     // A summary prints only footers: its first columns hold their labels,
@@ -103,37 +120,34 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
             if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter)
                 label = std::max(label,
                                  std::min(l.bold->width(line.label.trimmed()), 40 * averageChar));
-        qreal room = columnGap * qreal(l.firstTotal - 1);
+        qreal room = ReportLayout::columnGap * qreal(l.firstTotal - 1);
         for (int c = 0; c < l.firstTotal; ++c)
-            room += want[size_t(c)];
+            room += needs.want[size_t(c)];
         if (room < label)
-            want[size_t(l.firstTotal - 1)] += label - room;
+            needs.want[size_t(l.firstTotal - 1)] += label - room;
     }
-    const qreal gaps = columnGap * qreal(n > 0 ? n - 1 : 0);
-    qreal sumWant = gaps, sumLeast = gaps;
-    for (size_t c = 0; c < n; ++c) {
-        sumWant += want[c];
-        sumLeast += least[c];
-    }
-    // Every value on one line (text up to a sensible length).
-    std::vector<qreal> natural(n);
-    qreal sumNatural = gaps;
-    for (size_t c = 0; c < n; ++c) {
-        natural[c] = d.columns[c].neverWrapped()
-                         ? want[c]
-                         : std::max(want[c], std::min(value[c], naturalTextChars * averageChar));
-        sumNatural += natural[c];
-    }
-    const qreal portraitBody = portraitWidth - 2 * margin;
-    if (!d.landscape && (sumWant > portraitBody || sumNatural * leastScale > portraitBody))
-        l.page = l.page.transposed();
-    const qreal paperBody = l.page.width() - 2 * margin;
-    std::vector<qreal> width = want;
+    for (size_t c = 0; c < n; ++c)
+        needs.natural[c] =
+            d.columns[c].neverWrapped()
+                ? needs.want[c]
+                : std::max(needs.want[c], std::min(value[c], naturalTextChars * averageChar));
+    return needs;
+}
+
+// The columns' widths on the page l has, with its scale and gap set.
+std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
+                              const ColumnNeeds& needs) {
+    const size_t n = d.columns.size();
+    const qreal sumWant = needs.sum(needs.want);
+    const qreal sumLeast = needs.sum(needs.least);
+    const qreal sumNatural = needs.sum(needs.natural);
+    const qreal paperBody = l.page.width() - 2 * ReportLayout::margin;
+    std::vector<qreal> width = needs.want;
     if (sumNatural > paperBody && sumNatural * leastScale <= paperBody) {
         // A little smaller rather than a page of wrapped names: every line
         // stays one line.
-        width = natural;
-        l.scale = l.page.width() / (sumNatural + 2 * margin);
+        width = needs.natural;
+        l.scale = l.page.width() / (sumNatural + 2 * ReportLayout::margin);
     } else if (sumWant <= paperBody) {
         // Room to spare: wrapped columns first get what they would need not
         // to wrap, then the gaps widen a little.
@@ -141,35 +155,49 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
         qreal deficit = 0;
         for (size_t c = 0; c < n; ++c)
             if (!d.columns[c].neverWrapped())
-                deficit += std::max<qreal>(0, std::max(caption[c], value[c]) - want[c]);
+                deficit += std::max<qreal>(0, needs.whole[c] - needs.want[c]);
         if (deficit > 0) {
             const qreal share = std::min<qreal>(1, extra / deficit);
             for (size_t c = 0; c < n; ++c)
                 if (!d.columns[c].neverWrapped()) {
-                    const qreal grow =
-                        std::max<qreal>(0, std::max(caption[c], value[c]) - want[c]) * share;
+                    const qreal grow = std::max<qreal>(0, needs.whole[c] - needs.want[c]) * share;
                     width[c] += grow;
                     extra -= grow;
                 }
         }
         if (n > 1)
-            l.gap = columnGap + std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+            l.gap = ReportLayout::columnGap +
+                    std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
     } else if (sumLeast <= paperBody) {
         const qreal cut = sumWant - paperBody;
         qreal slack = 0;
         for (size_t c = 0; c < n; ++c)
-            slack += want[c] - least[c];
+            slack += needs.want[c] - needs.least[c];
         for (size_t c = 0; c < n; ++c)
-            width[c] = want[c] - (slack > 0 ? (want[c] - least[c]) * cut / slack : 0);
+            width[c] =
+                needs.want[c] - (slack > 0 ? (needs.want[c] - needs.least[c]) * cut / slack : 0);
     } else {
-        width = least;
-        l.scale = l.page.width() / (sumLeast + 2 * margin);
+        width = needs.least;
+        l.scale = l.page.width() / (sumLeast + 2 * ReportLayout::margin);
     }
+    return width;
+}
+
+} // namespace
+
+ReportLayout ReportLayout::forReport(const RenderedReport& r) {
+    const ReportDefinition& d = r.definition;
+    ReportLayout l = forDefinition(d);
+    const ColumnNeeds needs = measureColumns(r, l);
+    const qreal portraitBody = portraitWidth - 2 * margin;
+    if (!d.landscape && (needs.sum(needs.want) > portraitBody ||
+                         needs.sum(needs.natural) * leastScale > portraitBody))
+        l.page = l.page.transposed();
     qreal x = 0;
-    for (size_t c = 0; c < n; ++c) {
+    for (qreal width : fitColumns(l, d, needs)) {
         l.columnLeft.push_back(x);
-        l.columnWidth.push_back(width[c]);
-        x += width[c] + l.gap;
+        l.columnWidth.push_back(width);
+        x += width + l.gap;
     }
     l.footerRoom = l.firstTotal > 0 ? l.columnLeft[size_t(l.firstTotal)] - l.gap : 0;
     return l;

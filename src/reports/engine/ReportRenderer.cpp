@@ -306,6 +306,238 @@ QString ReportRenderer::querySql(const ReportDefinition& def, const CompiledForm
     return sql;
 }
 
+namespace {
+
+// One pass over the query's records, in their order: group breaks with
+// their header and footer lines, totals per group level and for the whole
+// report, values counted once per key, and the detail lines and spreadsheet
+// rows the report keeps.
+class LineWriter {
+public:
+    LineWriter(const ReportDefinition& def, const RenderRequest& request, RenderedReport& r,
+               std::vector<FieldRef>& fields)
+        : def_(def), request_(request), r_(r), fields_(fields), nCols_(def.columns.size()),
+          nGroups_(def.groups.size()), operandIndex_(nCols_), onceIndex_(nCols_, -1),
+          groupIndex_(nGroups_) {
+        for (size_t c = 0; c < nCols_; ++c) {
+            for (const auto& f : def.columns[c].expr.operands)
+                operandIndex_[c].push_back(indexOfField(fields, f));
+            if (def.columns[c].oncePer)
+                onceIndex_[c] = indexOfField(fields, *def.columns[c].oncePer);
+        }
+        for (size_t g = 0; g < nGroups_; ++g)
+            for (const auto& k : def.groups[g].keys)
+                groupIndex_[g].push_back(indexOfField(fields, k));
+        if (request.spreadsheet)
+            groupFields_ = spreadsheetColumns(def, r);
+        for (const auto& f : groupFields_)
+            groupFieldIndex_.push_back(indexOfField(fields, f));
+        totals_.assign(nGroups_ + 1, std::vector<ColumnTotal>(nCols_));
+        current_.resize(fields.size());
+        values_.resize(nCols_);
+        onceSeen_.resize(nCols_);
+    }
+
+    // The record the query stands on.
+    void add(const QSqlQuery& q) {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            current_[i] = q.value(int(i));
+        const size_t changed = any_ ? changedLevel() : 0;
+        if (any_ && changed < nGroups_)
+            closeGroups(changed);
+        for (size_t lv = changed; lv < nGroups_; ++lv)
+            if (!def_.groups[lv].header.empty())
+                r_.lines.push_back({ReportLine::GroupHeader,
+                                    int(lv),
+                                    templateText(def_.groups[lv].header, current_),
+                                    {}});
+        addValues();
+        ++r_.recordCount;
+        previous_ = current_;
+        any_ = true;
+    }
+
+    // After the last record: the open groups' footers and the report footer.
+    void finish() {
+        if (any_)
+            closeGroups(0);
+        if (def_.hasTotals() || !def_.reportFooter.empty()) {
+            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
+                                                            : r_.evaluate(def_.reportFooter, 0);
+            footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
+        }
+        while (!r_.lines.empty() && r_.lines.back().kind == ReportLine::Blank)
+            r_.lines.pop_back();
+    }
+
+private:
+    // Where each key printed its value counted once, and which value.
+    struct Once {
+        int line = -1;
+        int xlsRow = -1;
+        QVariant value;
+    };
+
+    // The outermost group level whose key changed from the previous record;
+    // nGroups_ when none did.
+    size_t changedLevel() const {
+        for (size_t lv = 0; lv < nGroups_; ++lv)
+            for (int k : groupIndex_[lv])
+                if (current_[size_t(k)] != previous_[size_t(k)])
+                    return lv;
+        return nGroups_;
+    }
+
+    // The record's column values into the totals, then its detail line and
+    // spreadsheet row when the report keeps them.
+    void addValues() {
+        const bool keepDetail = def_.showDetail;
+        const bool keepXls = request_.spreadsheet && def_.showDetail;
+        const int lineAt = keepDetail ? int(r_.lines.size()) : -1;
+        const int xlsAt = keepXls ? int(r_.xlsRows.size()) : -1;
+        for (size_t c = 0; c < nCols_; ++c) {
+            const ColumnDef& col = def_.columns[c];
+            values_[c] = columnValue(col, current_, operandIndex_[c]);
+            if (onceIndex_[c] >= 0 && countedBefore(c, lineAt, xlsAt))
+                continue;
+            for (auto& level : totals_)
+                level[c].add(values_[c], col.field.type);
+        }
+        if (!keepDetail && !keepXls)
+            return;
+        ReportLine l;
+        std::vector<XlsValue> xls;
+        if (keepXls)
+            xls = groupFieldValues(current_);
+        for (size_t c = 0; c < nCols_; ++c) {
+            const ColumnDef& col = def_.columns[c];
+            if (keepDetail)
+                l.cells << formatValue(values_[c], col.field.type, col.format);
+            if (keepXls)
+                xls.push_back(xlsValue(values_[c], col.field.type, col.format));
+        }
+        if (keepDetail)
+            r_.lines.push_back(std::move(l));
+        if (keepXls)
+            r_.xlsRows.push_back(std::move(xls));
+    }
+
+    // A column counted once per key: true when the record's key was seen
+    // before in the innermost group. Its value is then printed once, on the
+    // key's first line: the largest of its values, and the totals follow.
+    bool countedBefore(size_t c, int lineAt, int xlsAt) {
+        const ColumnDef& col = def_.columns[c];
+        const QString key = current_[size_t(onceIndex_[c])].toString();
+        auto it = onceSeen_[c].find(key);
+        if (it == onceSeen_[c].end()) {
+            onceSeen_[c].insert(key, Once{lineAt, xlsAt, values_[c]});
+            return false;
+        }
+        const QVariant bigger = values_[c];
+        values_[c] = QVariant();
+        if (!bigger.isNull() && (it->value.isNull() || bigger.toDouble() > it->value.toDouble())) {
+            for (auto& level : totals_) {
+                level[c].add(it->value, col.field.type, -1);
+                level[c].add(bigger, col.field.type);
+            }
+            it->value = bigger;
+            if (it->line >= 0)
+                r_.lines[size_t(it->line)].cells[int(c)] =
+                    formatValue(bigger, col.field.type, col.format);
+            if (it->xlsRow >= 0)
+                r_.xlsRows[size_t(it->xlsRow)][groupFields_.size() + c] =
+                    xlsValue(bigger, col.field.type, col.format);
+        }
+        return true;
+    }
+
+    QString templateText(const Template& t, const std::vector<QVariant>& row) {
+        QString out;
+        for (const auto& p : t) {
+            if (p.kind == TemplatePart::Field) {
+                const int i = indexOfField(fields_, p.field);
+                out += formatValue(row[size_t(i)], p.field.type, defaultFormat(p.field.type));
+            } else {
+                out += r_.evaluate({p}, 0);
+            }
+        }
+        return out;
+    }
+
+    std::vector<XlsValue> groupFieldValues(const std::vector<QVariant>& row) const {
+        std::vector<XlsValue> out;
+        for (size_t i = 0; i < groupFields_.size(); ++i)
+            out.push_back(xlsValue(row[size_t(groupFieldIndex_[i])], groupFields_[i].type,
+                                   defaultFormat(groupFields_[i].type)));
+        return out;
+    }
+
+    void footerLine(ReportLine::Kind kind, int level, const QString& label,
+                    const std::vector<ColumnTotal>& t) {
+        ReportLine l;
+        l.kind = kind;
+        l.level = level;
+        l.label = label;
+        for (size_t c = 0; c < nCols_; ++c)
+            l.cells << t[c].text(def_.columns[c].total, def_.columns[c].format);
+        r_.lines.push_back(std::move(l));
+    }
+
+    // Closes the group levels from fromLevel inwards, innermost first.
+    void closeGroups(size_t fromLevel) {
+        for (size_t lv = nGroups_; lv-- > fromLevel;) {
+            const GroupDef& g = def_.groups[lv];
+            if (!g.footer.empty())
+                footerLine(ReportLine::GroupFooter, int(lv), templateText(g.footer, previous_),
+                           totals_[lv]);
+            // A summary sheet holds what the summary prints: a row per
+            // innermost group, its record's values beside its totals.
+            if (request_.spreadsheet && !def_.showDetail && lv + 1 == nGroups_)
+                r_.xlsRows.push_back(summaryRow(totals_[lv]));
+            if (lv == 0 && def_.showDetail)
+                r_.lines.push_back({ReportLine::Blank, 0, {}, {}});
+            for (auto& t : totals_[lv])
+                t.reset();
+        }
+        for (auto& seen : onceSeen_)
+            seen.clear();
+    }
+
+    std::vector<XlsValue> summaryRow(const std::vector<ColumnTotal>& totals) const {
+        std::vector<XlsValue> xls = groupFieldValues(previous_);
+        for (size_t c = 0; c < nCols_; ++c) {
+            const ColumnDef& col = def_.columns[c];
+            xls.push_back(col.total != TotalKind::None
+                              ? totals[c].xls(col.total, col.format)
+                              : xlsValue(columnValue(col, previous_, operandIndex_[c]),
+                                         col.field.type, col.format));
+        }
+        return xls;
+    }
+
+    const ReportDefinition& def_;
+    const RenderRequest& request_;
+    RenderedReport& r_;
+    std::vector<FieldRef>& fields_;
+    const size_t nCols_;
+    const size_t nGroups_;
+    std::vector<std::vector<int>> operandIndex_;
+    std::vector<int> onceIndex_;
+    std::vector<std::vector<int>> groupIndex_;
+    std::vector<FieldRef> groupFields_;
+    std::vector<int> groupFieldIndex_;
+    // Totals per group level, and one more for the whole report.
+    std::vector<std::vector<ColumnTotal>> totals_;
+    std::vector<QVariant> current_;
+    std::vector<QVariant> previous_;
+    std::vector<QVariant> values_;
+    bool any_ = false;
+    // Per column, the keys seen within the innermost group.
+    std::vector<QHash<QString, Once>> onceSeen_;
+};
+
+} // namespace
+
 std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const ReportDefinition& def,
                                                        const RenderRequest& request) {
     auto r = std::make_shared<RenderedReport>();
@@ -328,178 +560,10 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
     if (!q.exec())
         throw refusedQuery(q);
 
-    const size_t nCols = def.columns.size();
-    const size_t nGroups = def.groups.size();
-    std::vector<std::vector<int>> operandIndex(nCols);
-    std::vector<int> onceIndex(nCols, -1);
-    for (size_t c = 0; c < nCols; ++c) {
-        for (const auto& f : def.columns[c].expr.operands)
-            operandIndex[c].push_back(indexOfField(fields, f));
-        if (def.columns[c].oncePer)
-            onceIndex[c] = indexOfField(fields, *def.columns[c].oncePer);
-    }
-    std::vector<std::vector<int>> groupIndex(nGroups);
-    for (size_t g = 0; g < nGroups; ++g)
-        for (const auto& k : def.groups[g].keys)
-            groupIndex[g].push_back(indexOfField(fields, k));
-
-    std::vector<FieldRef> groupFields;
-    if (request.spreadsheet)
-        groupFields = spreadsheetColumns(def, *r);
-    std::vector<int> groupFieldIndex;
-    for (const auto& f : groupFields)
-        groupFieldIndex.push_back(indexOfField(fields, f));
-
-    // Totals per group level, and one more for the whole report.
-    std::vector<std::vector<ColumnTotal>> totals(nGroups + 1, std::vector<ColumnTotal>(nCols));
-    std::vector<QVariant> current(fields.size());
-    std::vector<QVariant> previous;
-    std::vector<QVariant> values(nCols);
-    bool any = false;
-    // Values counted once per key within the innermost group: where each key
-    // printed its value, and which value.
-    struct Once {
-        int line = -1;
-        int xlsRow = -1;
-        QVariant value;
-    };
-    std::vector<QHash<QString, Once>> onceSeen(nCols);
-
-    auto templateText = [&](const Template& t, const std::vector<QVariant>& row) {
-        QString out;
-        for (const auto& p : t) {
-            if (p.kind == TemplatePart::Field) {
-                const int i = indexOfField(fields, p.field);
-                out += formatValue(row[size_t(i)], p.field.type, defaultFormat(p.field.type));
-            } else {
-                out += r->evaluate({p}, 0);
-            }
-        }
-        return out;
-    };
-    auto groupFieldValues = [&](const std::vector<QVariant>& row) {
-        std::vector<XlsValue> out;
-        for (size_t i = 0; i < groupFields.size(); ++i)
-            out.push_back(xlsValue(row[size_t(groupFieldIndex[i])], groupFields[i].type,
-                                   defaultFormat(groupFields[i].type)));
-        return out;
-    };
-    auto footerLine = [&](ReportLine::Kind kind, int level, const QString& label,
-                          const std::vector<ColumnTotal>& t) {
-        ReportLine l;
-        l.kind = kind;
-        l.level = level;
-        l.label = label;
-        for (size_t c = 0; c < nCols; ++c)
-            l.cells << t[c].text(def.columns[c].total, def.columns[c].format);
-        r->lines.push_back(std::move(l));
-    };
-    auto closeGroups = [&](size_t fromLevel) {
-        for (size_t lv = nGroups; lv-- > fromLevel;) {
-            const GroupDef& g = def.groups[lv];
-            if (!g.footer.empty())
-                footerLine(ReportLine::GroupFooter, int(lv), templateText(g.footer, previous),
-                           totals[lv]);
-            // A summary sheet holds what the summary prints: a row per
-            // innermost group, its record's values beside its totals.
-            if (request.spreadsheet && !def.showDetail && lv + 1 == nGroups) {
-                std::vector<XlsValue> xls = groupFieldValues(previous);
-                for (size_t c = 0; c < nCols; ++c) {
-                    const ColumnDef& col = def.columns[c];
-                    xls.push_back(col.total != TotalKind::None
-                                      ? totals[lv][c].xls(col.total, col.format)
-                                      : xlsValue(columnValue(col, previous, operandIndex[c]),
-                                                 col.field.type, col.format));
-                }
-                r->xlsRows.push_back(std::move(xls));
-            }
-            if (lv == 0 && def.showDetail)
-                r->lines.push_back({ReportLine::Blank, 0, {}, {}});
-            for (auto& t : totals[lv])
-                t.reset();
-        }
-        for (auto& seen : onceSeen)
-            seen.clear();
-    };
-
+    LineWriter lines(def, request, *r, fields);
     int sinceProgress = 0;
     while (q.next()) {
-        for (size_t i = 0; i < fields.size(); ++i)
-            current[i] = q.value(int(i));
-        size_t changed = nGroups;
-        if (!any)
-            changed = 0;
-        else
-            for (size_t lv = 0; lv < nGroups && changed == nGroups; ++lv)
-                for (int k : groupIndex[lv])
-                    if (current[size_t(k)] != previous[size_t(k)]) {
-                        changed = lv;
-                        break;
-                    }
-        if (any && changed < nGroups)
-            closeGroups(changed);
-        for (size_t lv = changed; lv < nGroups; ++lv)
-            if (!def.groups[lv].header.empty())
-                r->lines.push_back({ReportLine::GroupHeader,
-                                    int(lv),
-                                    templateText(def.groups[lv].header, current),
-                                    {}});
-        const bool keepDetail = def.showDetail;
-        const bool keepXls = request.spreadsheet && def.showDetail;
-        const int lineAt = keepDetail ? int(r->lines.size()) : -1;
-        const int xlsAt = keepXls ? int(r->xlsRows.size()) : -1;
-        for (size_t c = 0; c < nCols; ++c) {
-            const ColumnDef& col = def.columns[c];
-            values[c] = columnValue(col, current, operandIndex[c]);
-            if (onceIndex[c] >= 0) {
-                const QString key = current[size_t(onceIndex[c])].toString();
-                auto it = onceSeen[c].find(key);
-                if (it == onceSeen[c].end()) {
-                    onceSeen[c].insert(key, Once{lineAt, xlsAt, values[c]});
-                } else {
-                    // Printed once, on the key's first line: the largest of its values.
-                    const QVariant bigger = values[c];
-                    values[c] = QVariant();
-                    if (!bigger.isNull() &&
-                        (it->value.isNull() || bigger.toDouble() > it->value.toDouble())) {
-                        for (auto& level : totals) {
-                            level[c].add(it->value, col.field.type, -1);
-                            level[c].add(bigger, col.field.type);
-                        }
-                        it->value = bigger;
-                        if (it->line >= 0)
-                            r->lines[size_t(it->line)].cells[int(c)] =
-                                formatValue(bigger, col.field.type, col.format);
-                        if (it->xlsRow >= 0)
-                            r->xlsRows[size_t(it->xlsRow)][groupFields.size() + c] =
-                                xlsValue(bigger, col.field.type, col.format);
-                    }
-                    continue;
-                }
-            }
-            for (auto& level : totals)
-                level[c].add(values[c], col.field.type);
-        }
-        if (keepDetail || keepXls) {
-            ReportLine l;
-            std::vector<XlsValue> xls;
-            if (keepXls)
-                xls = groupFieldValues(current);
-            for (size_t c = 0; c < nCols; ++c) {
-                const ColumnDef& col = def.columns[c];
-                if (keepDetail)
-                    l.cells << formatValue(values[c], col.field.type, col.format);
-                if (keepXls)
-                    xls.push_back(xlsValue(values[c], col.field.type, col.format));
-            }
-            if (keepDetail)
-                r->lines.push_back(std::move(l));
-            if (keepXls)
-                r->xlsRows.push_back(std::move(xls));
-        }
-        ++r->recordCount;
-        previous = current;
-        any = true;
+        lines.add(q);
         if (request.progress && ++sinceProgress == 20000) {
             sinceProgress = 0;
             if (!request.progress(r->recordCount, -1))
@@ -508,31 +572,57 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
     }
     if (q.lastError().isValid())
         throw failedRead(q);
-    if (any)
-        closeGroups(0);
-    if (def.hasTotals() || !def.reportFooter.empty()) {
-        const QString label = def.reportFooter.empty() ? QStringLiteral("Grand Total")
-                                                       : r->evaluate(def.reportFooter, 0);
-        footerLine(ReportLine::ReportFooter, 0, label, totals[nGroups]);
-    }
-    while (!r->lines.empty() && r->lines.back().kind == ReportLine::Blank)
-        r->lines.pop_back();
+    lines.finish();
     r->pageStarts.assign(1, 0);
     r->layout = ReportLayout::forReport(*r);
     paginate(*r);
     return r;
 }
 
-void ReportRenderer::paginate(RenderedReport& r) {
+namespace {
+
+// Body lines a page holds under its header (whose height depends on the
+// page count only in its text).
+int linesPerPage(const RenderedReport& r) {
     const ReportLayout& layout = r.layout;
-    r.pageStarts.assign(1,
-                        0); // the header depends on the page count only in its text, not its height
     qreal header = 0;
     for (const auto& h : r.pageHeader(0))
         header += layout.lineHeight(h.style) * layout.headerRows(h) +
                   (h.style == HeaderLine::Columns ? layout.bodyLine / 2 : 0);
-    const int perPage =
-        std::max(1, int(std::floor((layout.bodyHeight() - header) / layout.bodyLine)));
+    return std::max(1, int(std::floor((layout.bodyHeight() - header) / layout.bodyLine)));
+}
+
+// The end of the block that starts at i and stays on one page: group
+// headers with the line after them (nested headers together, a header with
+// its first detail).
+size_t blockEnd(const std::vector<ReportLine>& lines, size_t i) {
+    size_t end = i;
+    while (end < lines.size() && lines[end].kind == ReportLine::GroupHeader)
+        ++end;
+    return end < lines.size() ? end + 1 : end;
+}
+
+// How many of the open group headers a continuation page repeats above
+// first, its first line.
+size_t headersToRepeat(const ReportLine& first, size_t open) {
+    switch (first.kind) {
+    case ReportLine::GroupHeader:
+        return std::min(size_t(first.level), open);
+    case ReportLine::GroupFooter:
+        return std::min(size_t(first.level) + 1, open);
+    case ReportLine::Detail:
+        return open;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void ReportRenderer::paginate(RenderedReport& r) {
+    const ReportLayout& layout = r.layout;
+    r.pageStarts.assign(1, 0);
+    const int perPage = linesPerPage(r);
 
     std::vector<ReportLine> in = std::move(r.lines);
     for (auto& l : in)
@@ -545,13 +635,7 @@ void ReportRenderer::paginate(RenderedReport& r) {
 
     size_t i = 0;
     while (i < in.size()) {
-        // A block that stays on one page: group headers with the line after
-        // them (nested headers together, a header with its first detail).
-        size_t end = i;
-        while (end < in.size() && in[end].kind == ReportLine::GroupHeader)
-            ++end;
-        if (end < in.size())
-            ++end;
+        const size_t end = blockEnd(in, i);
         int rows = 0;
         for (size_t k = i; k < end; ++k)
             rows += in[k].rows;
@@ -566,21 +650,8 @@ void ReportRenderer::paginate(RenderedReport& r) {
                 continue;
             }
             // A continuation page says whose lines it carries.
-            size_t repeat = 0;
-            switch (first.kind) {
-            case ReportLine::GroupHeader:
-                repeat = size_t(first.level);
-                break;
-            case ReportLine::GroupFooter:
-                repeat = size_t(first.level) + 1;
-                break;
-            case ReportLine::Detail:
-                repeat = open.size();
-                break;
-            default:
-                break;
-            }
-            for (size_t lv = 0; lv < std::min(repeat, open.size()); ++lv) {
+            const size_t repeat = headersToRepeat(first, open.size());
+            for (size_t lv = 0; lv < repeat; ++lv) {
                 if (!open[lv])
                     continue;
                 ReportLine c = *open[lv];

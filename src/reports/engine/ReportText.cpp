@@ -202,21 +202,14 @@ QString esc(const QString& s) {
     return s.toHtmlEscaped();
 }
 
-} // namespace
-
-QString ReportText::text(const RenderedReport& r) {
-    return TextWriter(r).write();
+QString cellClass(const ColumnDef& c) {
+    return c.rightAligned()   ? QStringLiteral(" class=\"n\"")
+           : c.neverWrapped() ? QStringLiteral(" class=\"k\"")
+                              : QString();
 }
 
-QString ReportText::html(const RenderedReport& r) {
-    const auto& cols = r.definition.columns;
-    const int n = int(cols.size());
-    int firstTotal = n;
-    for (int c = 0; c < n; ++c)
-        if (cols[size_t(c)].total != TotalKind::None) {
-            firstTotal = c;
-            break;
-        }
+// The document's head with its style sheet, and the body's opening.
+QString htmlHead(const RenderedReport& r) {
     QString h;
     h += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + esc(r.title()) +
          "</title>\n";
@@ -230,6 +223,12 @@ QString ReportText::html(const RenderedReport& r) {
         "tr.f td{font-weight:bold;border-top:1px solid #888}tr.t "
         "td{font-weight:bold;border-top:2px solid #000}"
         "</style></head><body>\n";
+    return h;
+}
+
+// The first page's header lines, as the page shows them above the table.
+QString htmlPageHeader(const RenderedReport& r) {
+    QString h;
     for (const auto& line : r.pageHeader(0)) {
         switch (line.style) {
         case HeaderLine::Company:
@@ -250,54 +249,76 @@ QString ReportText::html(const RenderedReport& r) {
             break;
         }
     }
-    h += "<table>\n<thead><tr>";
-    auto cls = [](const ColumnDef& c) {
-        return c.rightAligned()   ? QStringLiteral(" class=\"n\"")
-               : c.neverWrapped() ? QStringLiteral(" class=\"k\"")
-                                  : QString();
-    };
-    for (const auto& c : cols)
-        h += "<th" + cls(c) + ">" + esc(c.caption) + "</th>";
-    h += "</tr></thead>\n<tbody>\n";
-    for (const auto& l : r.lines) {
-        switch (l.kind) {
-        case ReportLine::Detail:
-            h += "<tr>";
-            for (int c = 0; c < n; ++c)
-                h += "<td" + cls(cols[size_t(c)]) + ">" + esc(l.cells.value(c)) + "</td>";
-            h += "</tr>\n";
-            break;
-        case ReportLine::GroupHeader:
-            if (l.continued)
-                break; // one page: nothing continues
-            h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">")
-                     .arg(n)
-                     .arg(6 + 12 * l.level) +
+    return h;
+}
+
+// A report line as rows of a table whose totals start at column firstTotal
+// (n when there are none).
+QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int firstTotal) {
+    const int n = int(cols.size());
+    QString h;
+    switch (l.kind) {
+    case ReportLine::Detail:
+        h += "<tr>";
+        for (int c = 0; c < n; ++c)
+            h += "<td" + cellClass(cols[size_t(c)]) + ">" + esc(l.cells.value(c)) + "</td>";
+        h += "</tr>\n";
+        break;
+    case ReportLine::GroupHeader:
+        if (l.continued)
+            return h; // one page: nothing continues
+        h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">")
+                 .arg(n)
+                 .arg(6 + 12 * l.level) +
+             esc(l.label) + "</td></tr>\n";
+        break;
+    case ReportLine::GroupFooter:
+    case ReportLine::ReportFooter: {
+        const QString cls = l.kind == ReportLine::ReportFooter ? "t" : "f";
+        if (firstTotal == 0 || firstTotal == n) {
+            // No room left of the totals: the label has a row of its own.
+            h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(n) + "\">" +
                  esc(l.label) + "</td></tr>\n";
-            break;
-        case ReportLine::GroupFooter:
-        case ReportLine::ReportFooter: {
-            const QString cls = l.kind == ReportLine::ReportFooter ? "t" : "f";
-            if (firstTotal == 0 || firstTotal == n) {
-                // No room left of the totals: the label has a row of its own.
-                h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(n) + "\">" +
-                     esc(l.label) + "</td></tr>\n";
-                if (firstTotal == n)
-                    break;
-                h += "<tr class=\"f\">";
-            } else {
-                h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(firstTotal) +
-                     "\">" + esc(l.label) + "</td>";
-            }
-            for (int c = firstTotal; c < n; ++c)
-                h += "<td class=\"n\">" + esc(l.cells.value(c)) + "</td>";
-            h += "</tr>\n";
-            break;
+            if (firstTotal == n)
+                break;
+            h += "<tr class=\"f\">";
+        } else {
+            h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(firstTotal) + "\">" +
+                 esc(l.label) + "</td>";
         }
-        case ReportLine::Blank:
-            break;
-        }
+        for (int c = firstTotal; c < n; ++c)
+            h += "<td class=\"n\">" + esc(l.cells.value(c)) + "</td>";
+        h += "</tr>\n";
+        break;
     }
+    case ReportLine::Blank:
+        break;
+    }
+    return h;
+}
+
+} // namespace
+
+QString ReportText::text(const RenderedReport& r) {
+    return TextWriter(r).write();
+}
+
+QString ReportText::html(const RenderedReport& r) {
+    const auto& cols = r.definition.columns;
+    const int n = int(cols.size());
+    int firstTotal = n;
+    for (int c = 0; c < n; ++c)
+        if (cols[size_t(c)].total != TotalKind::None) {
+            firstTotal = c;
+            break;
+        }
+    QString h = htmlHead(r) + htmlPageHeader(r);
+    h += "<table>\n<thead><tr>";
+    for (const auto& c : cols)
+        h += "<th" + cellClass(c) + ">" + esc(c.caption) + "</th>";
+    h += "</tr></thead>\n<tbody>\n";
+    for (const auto& l : r.lines)
+        h += htmlLine(l, cols, firstTotal);
     h += "</tbody></table>\n</body></html>\n";
     return h;
 }

@@ -170,103 +170,51 @@ QByteArray XlsWorkbook::toCodePage1252(const QString& text) {
     return out;
 }
 
-QByteArray XlsWorkbook::bookStream() const {
-    const int columns = std::max<int>(int(captions_.size()), 1);
-    const int dataRowsPerSheet = rowsPerSheet - 1;
-    const int sheets =
-        std::max<int>(1, (int(rows_.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet);
+namespace {
 
-    // Each sheet as its own records; BOUNDSHEET needs their offsets.
-    std::vector<QByteArray> sheetBytes;
-    for (int s = 0; s < sheets; ++s) {
-        const size_t first = size_t(s) * size_t(dataRowsPerSheet);
-        const size_t last = std::min(rows_.size(), first + size_t(dataRowsPerSheet));
-        const int rowsHere = 1 + int(last - first);
-        Records r;
-        r.add(recBof, bof(0x0010));
-        r.add(recIndex, Body().u32(0).u16(0).u16(quint16(rowsHere)).u32(0).b);
-        for (int c = 0; c < columns; ++c) {
-            int chars = c < int(widths_.size()) ? widths_[size_t(c)] : 0;
-            if (c < captions_.size())
-                chars = std::max<int>(chars, int(captions_[c].size()) + 1);
-            chars = std::clamp(chars, 10, 100);
-            r.add(recColinfo, Body()
-                                  .u16(quint16(c))
-                                  .u16(quint16(c))
-                                  .u16(quint16(chars * 256))
-                                  .u16(xfGeneral)
-                                  .u16(0)
-                                  .u8(0)
-                                  .b);
-        }
-        r.add(recDimensions,
-              Body().u16(0).u16(quint16(rowsHere)).u16(0).u16(quint16(columns)).u16(0).b);
-        for (int c = 0; c < captions_.size(); ++c)
-            r.add(recLabel, Body()
-                                .u16(0)
-                                .u16(quint16(c))
-                                .u16(xfHeader)
-                                .str16(toCodePage1252(captions_[c].left(maxTextLength)))
-                                .b);
-        for (size_t i = first; i < last; ++i) {
-            const quint16 row = quint16(1 + (i - first));
-            const auto& values = rows_[i];
-            for (size_t c = 0; c < values.size(); ++c) {
-                const XlsValue& v = values[c];
-                const quint16 col = quint16(c);
-                switch (v.kind) {
-                case XlsValue::Empty:
-                    break;
-                case XlsValue::Text:
-                    r.add(recLabel, Body()
-                                        .u16(row)
-                                        .u16(col)
-                                        .u16(xfGeneral)
-                                        .str16(toCodePage1252(v.text.left(maxTextLength)))
-                                        .b);
-                    break;
-                case XlsValue::Number:
-                    r.add(recNumber, Body().u16(row).u16(col).u16(xfGeneral).f64(v.number).b);
-                    break;
-                case XlsValue::Money:
-                    r.add(recNumber, Body().u16(row).u16(col).u16(xfMoney).f64(v.number).b);
-                    break;
-                case XlsValue::Date:
-                    if (v.date.isValid())
-                        r.add(recNumber,
-                              Body().u16(row).u16(col).u16(xfDate).f64(dateSerial(v.date)).b);
-                    break;
-                case XlsValue::Time:
-                    if (v.time.isValid())
-                        r.add(recNumber, Body()
-                                             .u16(row)
-                                             .u16(col)
-                                             .u16(xfTime)
-                                             .f64(v.time.msecsSinceStartOfDay() / 86400000.0)
-                                             .b);
-                    break;
-                case XlsValue::Boolean:
-                    r.add(recBoolerr,
-                          Body().u16(row).u16(col).u16(xfGeneral).u8(v.boolean ? 1 : 0).u8(0).b);
-                    break;
-                }
-            }
-        }
-        // Gridlines, headers, zeros, default grid colour, outline symbols;
-        // the first sheet is the selected and active one.
-        const quint16 window2 = s == 0 ? 0x06B6 : 0x00B6;
-        r.add(recWindow2, Body().u16(window2).u16(0).u16(0).u32(0).b);
-        r.add(recEof, {});
-        sheetBytes.push_back(r.bytes);
+// One cell's record; an empty cell, or a date or time that is not valid, has none.
+void addCell(Records& r, quint16 row, quint16 col, const XlsValue& v) {
+    switch (v.kind) {
+    case XlsValue::Empty:
+        break;
+    case XlsValue::Text:
+        r.add(recLabel,
+              Body()
+                  .u16(row)
+                  .u16(col)
+                  .u16(xfGeneral)
+                  .str16(XlsWorkbook::toCodePage1252(v.text.left(XlsWorkbook::maxTextLength)))
+                  .b);
+        break;
+    case XlsValue::Number:
+        r.add(recNumber, Body().u16(row).u16(col).u16(xfGeneral).f64(v.number).b);
+        break;
+    case XlsValue::Money:
+        r.add(recNumber, Body().u16(row).u16(col).u16(xfMoney).f64(v.number).b);
+        break;
+    case XlsValue::Date:
+        if (v.date.isValid())
+            r.add(recNumber,
+                  Body().u16(row).u16(col).u16(xfDate).f64(XlsWorkbook::dateSerial(v.date)).b);
+        break;
+    case XlsValue::Time:
+        if (v.time.isValid())
+            r.add(recNumber, Body()
+                                 .u16(row)
+                                 .u16(col)
+                                 .u16(xfTime)
+                                 .f64(v.time.msecsSinceStartOfDay() / 86400000.0)
+                                 .b);
+        break;
+    case XlsValue::Boolean:
+        r.add(recBoolerr, Body().u16(row).u16(col).u16(xfGeneral).u8(v.boolean ? 1 : 0).u8(0).b);
+        break;
     }
+}
 
-    auto sheetName = [&](int s) {
-        QString name = sheetName_.left(31);
-        if (sheets > 1)
-            name = sheetName_.left(25) + " " + QString::number(s + 1);
-        return toCodePage1252(name);
-    };
-
+// The workbook's globals up to the BOUNDSHEET records: code page, window,
+// fonts, formats, XFs and the Normal style.
+Records globals() {
     Records g;
     g.add(recBof, bof(0x0005));
     g.add(recCodepage, Body().u16(1252).b);
@@ -291,15 +239,82 @@ QByteArray XlsWorkbook::bookStream() const {
     g.add(recXf, xf(0, fmtMoney, false, 0x01));
     g.add(recXf, xf(1, 0, false, 0x02));
     g.add(recStyle, Body().u16(0x8000).u8(0).u8(0xFF).b); // built-in Normal on XF 0
+    return g;
+}
 
+} // namespace
+
+QByteArray XlsWorkbook::sheet(int index, size_t first, size_t last) const {
+    const int columns = std::max<int>(int(captions_.size()), 1);
+    const int rowsHere = 1 + int(last - first);
+    Records r;
+    r.add(recBof, bof(0x0010));
+    r.add(recIndex, Body().u32(0).u16(0).u16(quint16(rowsHere)).u32(0).b);
+    for (int c = 0; c < columns; ++c) {
+        int chars = c < int(widths_.size()) ? widths_[size_t(c)] : 0;
+        if (c < captions_.size())
+            chars = std::max<int>(chars, int(captions_[c].size()) + 1);
+        chars = std::clamp(chars, 10, 100);
+        r.add(recColinfo, Body()
+                              .u16(quint16(c))
+                              .u16(quint16(c))
+                              .u16(quint16(chars * 256))
+                              .u16(xfGeneral)
+                              .u16(0)
+                              .u8(0)
+                              .b);
+    }
+    r.add(recDimensions,
+          Body().u16(0).u16(quint16(rowsHere)).u16(0).u16(quint16(columns)).u16(0).b);
+    for (int c = 0; c < captions_.size(); ++c)
+        r.add(recLabel, Body()
+                            .u16(0)
+                            .u16(quint16(c))
+                            .u16(xfHeader)
+                            .str16(toCodePage1252(captions_[c].left(maxTextLength)))
+                            .b);
+    for (size_t i = first; i < last; ++i) {
+        const auto& values = rows_[i];
+        for (size_t c = 0; c < values.size(); ++c)
+            addCell(r, quint16(1 + (i - first)), quint16(c), values[c]);
+    }
+    // Gridlines, headers, zeros, default grid colour, outline symbols;
+    // the first sheet is the selected and active one.
+    const quint16 window2 = index == 0 ? 0x06B6 : 0x00B6;
+    r.add(recWindow2, Body().u16(window2).u16(0).u16(0).u32(0).b);
+    r.add(recEof, {});
+    return r.bytes;
+}
+
+QByteArray XlsWorkbook::sheetName(int index, int sheets) const {
+    QString name = sheetName_.left(31);
+    if (sheets > 1)
+        name = sheetName_.left(25) + " " + QString::number(index + 1);
+    return toCodePage1252(name);
+}
+
+QByteArray XlsWorkbook::bookStream() const {
+    const int dataRowsPerSheet = rowsPerSheet - 1;
+    const int sheets =
+        std::max<int>(1, (int(rows_.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet);
+
+    // Each sheet as its own records; BOUNDSHEET needs their offsets.
+    std::vector<QByteArray> sheetBytes;
+    for (int s = 0; s < sheets; ++s) {
+        const size_t first = size_t(s) * size_t(dataRowsPerSheet);
+        sheetBytes.push_back(
+            sheet(s, first, std::min(rows_.size(), first + size_t(dataRowsPerSheet))));
+    }
+
+    Records g = globals();
     // BOUNDSHEET records carry the sheets' offsets in the stream, which
     // depend on their own length: compute them first.
     int boundsheetBytes = 0;
     for (int s = 0; s < sheets; ++s)
-        boundsheetBytes += 4 + 4 + 1 + 1 + 1 + int(sheetName(s).size());
+        boundsheetBytes += 4 + 4 + 1 + 1 + 1 + int(sheetName(s, sheets).size());
     quint32 offset = quint32(g.bytes.size() + boundsheetBytes + 4); // + the globals' EOF
     for (int s = 0; s < sheets; ++s) {
-        g.add(recBoundsheet, Body().u32(offset).u8(0).u8(0).str8(sheetName(s)).b);
+        g.add(recBoundsheet, Body().u32(offset).u8(0).u8(0).str8(sheetName(s, sheets)).b);
         offset += quint32(sheetBytes[size_t(s)].size());
     }
     g.add(recEof, {});

@@ -87,6 +87,10 @@ public:
     static QByteArray toCodePage1252(const QString& text);
 
 private:
+    // Sheet index (0 first) with the rows from first up to last.
+    QByteArray sheet(int index, size_t first, size_t last) const;
+    QByteArray sheetName(int index, int sheets) const;
+
     QString sheetName_;
     QStringList captions_;
     std::vector<int> widths_;

@@ -1,5 +1,7 @@
 #include "DateRangeReports.h"
 
+#include "WindowRow.h"
+
 namespace dalvoria::reportwindows {
 
 namespace {
@@ -56,10 +58,7 @@ const std::vector<DateRangeReport>& dateRangeReports() {
 }
 
 const DateRangeReport* dateRangeReport(const QString& window) {
-    for (const auto& r : dateRangeReports())
-        if (r.window == window)
-            return &r;
-    return nullptr;
+    return rowOfWindow(dateRangeReports(), window);
 }
 
 } // namespace dalvoria::reportwindows

@@ -1,5 +1,7 @@
 #include "DayReports.h"
 
+#include "WindowRow.h"
+
 namespace dalvoria::reportwindows {
 
 namespace {
@@ -59,10 +61,7 @@ const std::vector<DayReport>& dayReports() {
 }
 
 const DayReport* dayReport(const QString& window) {
-    for (const auto& r : dayReports())
-        if (r.window == window)
-            return &r;
-    return nullptr;
+    return rowOfWindow(dayReports(), window);
 }
 
 } // namespace dalvoria::reportwindows

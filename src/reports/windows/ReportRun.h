@@ -4,9 +4,10 @@
 // handlers trap: 13 a text that is not a date, 70 a file in use, 75 a path
 // that cannot be reached; the engine's own numbers are in ReportError.h.
 
+#include "data/NumberedError.h"
+
 #include <QDate>
 #include <QString>
-#include <stdexcept>
 
 namespace dalvoria::reports {
 class ReportJob;
@@ -21,17 +22,9 @@ constexpr int PathAccess = 75;
 } // namespace failure
 
 // A failure inside a window's handler, caught by the handler's trap.
-class TrapError : public std::runtime_error {
+class TrapError : public data::NumberedError {
 public:
-    TrapError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number),
-          description_(description) {}
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using NumberedError::NumberedError;
 };
 
 // The typed text as a calendar date (month/day/year, two- or four-digit

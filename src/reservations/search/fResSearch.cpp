@@ -50,9 +50,7 @@ fResSearch::fResSearch(QWidget* parent)
     gRes = ui::named(new QTableView(this), "gRes");
     gRes->setAccessibleName("Reservations");
     gRes->setModel(model_.get());
-    gRes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gRes->setSelectionMode(QAbstractItemView::SingleSelection);
-    gRes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::pickRowsOnly(gRes);
     gRes->verticalHeader()->hide();
     gRes->horizontalHeader()->setStretchLastSection(true);
 
