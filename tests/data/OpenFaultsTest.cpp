@@ -17,18 +17,10 @@
 
 using namespace dalvoria::data;
 using dalvoria::test::digestOf;
+using dalvoria::test::errorOf;
 using dalvoria::test::TempDataDir;
 
 namespace {
-
-DbError errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const DbError& e) {
-        return e;
-    }
-    return DbError(0, {});
-}
 
 // Another program on the same file, through SQLite itself.
 class RawConnection {

@@ -2,6 +2,7 @@
 // selects and its group and grand totals, each checked against values
 // computed here from the fixture itself.
 
+#include "TestData.h"
 #include "WindowTestBase.h"
 #include "data/DateText.h"
 #include "reports/engine/DefinitionReader.h"
@@ -492,11 +493,9 @@ TEST_F(LayoutTest, everyReportFileAWindowNamesIsBuiltInAndReadable) {
 }
 
 TEST_F(LayoutTest, aFileOfTheSameNameInTheDataDirectoryOverridesTheBuiltInLayout) {
-    QFile own(QDir(dir_->path()).filePath("psbh.rpt"));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write(
-        "title: Our Hotel Sales\nformula: STRINGFIELD\nfrom: Res\ncolumn: Guest | Res.rName\n");
-    own.close();
+    ASSERT_TRUE(writeFile(
+        QDir(dir_->path()).filePath("psbh.rpt"),
+        "title: Our Hotel Sales\nformula: STRINGFIELD\nfrom: Res\ncolumn: Guest | Res.rName\n"));
     const auto& r = run("psbh.rpt", rangeSelection(RangeForm::NotCancelled, jan1, jan31),
                         {rangeHeading("1/1/2020", "1/31/2020")});
     EXPECT_EQ(r.title(), "Our Hotel Sales");
