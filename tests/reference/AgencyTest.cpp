@@ -39,6 +39,11 @@ class AgencyTest : public ListEditorTest<reference::fAgencySingle> {
 protected:
     AgencyTest() : ListEditorTest("fAgencyList", "lAgency", "fAgencySingle") {}
     reference::fAgent* agentEditor() { return shown<reference::fAgent>("fAgent"); }
+    // Add in the agency editor e: the agent editor it opens.
+    reference::fAgent* addAgent(reference::fAgencySingle* e) {
+        click(e->bAdd);
+        return agentEditor();
+    }
     void selectAgent(reference::fAgencySingle* e, const QString& name) {
         auto* model = e->DBGrid1->model();
         for (int r = 0; r < model->rowCount(); ++r)
@@ -64,10 +69,8 @@ TEST_F(AgencyTest, listShowsAgenciesInTheTablesOrderAndAsksToSelectFirst) {
     ASSERT_EQ(l->entryCount(), 2);
     EXPECT_EQ(l->textAt(0), "Zeta Travel");
     EXPECT_EQ(ui::Help::helpFile(), "Tour.hlp");
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please select an Agency to Edit",
-                                          "Please select an Agency before you try to delete it."}));
+    expectEditAndDeleteAskForASelection(w, "Please select an Agency to Edit",
+                                        "Please select an Agency before you try to delete it.");
 }
 
 TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeitherRefers) {
@@ -179,8 +182,7 @@ TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
 
 TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
     const qint64 id = givenAgency("Careful");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Careful");
+    auto* e = editListed("Careful");
     typeInto(e->tPct, "ten");
     click(e->Command1);
     ASSERT_EQ(msgs->shown().size(), 1u);
@@ -202,8 +204,7 @@ TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
 
     typeInto(e->tName, "Brand New");
     const qint64 id = e->tID->text().toLongLong();
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addAgent(e);
     EXPECT_EQ(a->windowTitle(), "Agent Details");
     EXPECT_FALSE(e->isEnabled());
     EXPECT_TRUE(ui::appState().ChildReturned);
@@ -221,8 +222,7 @@ TEST_F(AgencyTest, cancellingANewAgencyTakesTheAgentsAddedToItAlong) {
     ui::Window* w = openList();
     auto* e = add(w);
     typeInto(e->tName, "Short Lived");
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addAgent(e);
     typeInto(a->tName, "Temp");
     click(a->bOk);
     EXPECT_EQ(countOf("AgencyEmployee"), 1);
@@ -238,8 +238,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
     givenReservation({{"rAgency", agency}, {"rAgencyEmployee", busy}});
     data::Database::exec("DELETE FROM Res"); // the agency check is not under test here
     givenReservation({{"rAgencyEmployee", busy}});
-    ui::Window* w = openList();
-    auto* e = edit(w, "Two Agents");
+    auto* e = editListed("Two Agents");
     EXPECT_EQ(agentsShown(e), (QStringList{"Busy Bea", "Idle Ian"}));
     EXPECT_TRUE(e->DBGrid1->isColumnHidden(0));
 
@@ -278,8 +277,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
 
 TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
     const qint64 agency = givenAgency("Empty");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Empty");
+    auto* e = editListed("Empty");
     click(e->bDelete);
     EXPECT_EQ(msgs->shown().size(), 1u);
     EXPECT_EQ(msgs->shown()[0].kind, ui::MessageKind::Information);
@@ -288,10 +286,8 @@ TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
 
 TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     const qint64 agency = givenAgency("Limits");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Limits");
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* e = editListed("Limits");
+    auto* a = addAgent(e);
     click(a->bOk);
     EXPECT_EQ(msgs->lastText(),
               "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
@@ -317,13 +313,10 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
 
 TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
     const qint64 agency = givenAgency("Closing");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Closing");
-    click(e->bAdd);
-    agentEditor()->close();
+    auto* e = editListed("Closing");
+    addAgent(e)->close();
     EXPECT_EQ(countOf("AgencyEmployee"), 0);
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addAgent(e);
     typeInto(a->tName, "Kept by closing");
     a->close();
     EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Kept by closing"}),
@@ -333,8 +326,7 @@ TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
 TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
     const qint64 agency = givenAgency("Vanishing agent");
     const qint64 agent = givenAgent(agency, "Ghost");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Vanishing agent");
+    auto* e = editListed("Vanishing agent");
     selectAgent(e, "Ghost");
     data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
     click(e->bEdit);
@@ -411,28 +403,16 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
     click(e->bHelp);
     EXPECT_EQ(ui::Help::lastTopic(), 3);
     activate(e);
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addAgent(e);
     EXPECT_EQ(a->pos(), at(a, 2650, 1620));
 }
 
 TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFieldsToOk) {
     ui::Window* w = openList();
     auto* e = add(w);
-    const std::vector<QWidget*> order{e->tName,     e->tShortname, e->tAddress, e->tAddress2,
-                                      e->tPhone,    e->tPhone2,    e->tFax,     e->tContact,
-                                      e->cCategory, e->tNotes,     e->bAdd};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
-    const std::vector<QWidget*> commission{e->cCommission, e->tRate, e->tPct, e->Command1};
-    for (size_t i = 0; i + 1 < commission.size(); ++i) {
-        commission[i]->setFocus();
-        pressEnter(commission[i]);
-        EXPECT_EQ(QApplication::focusWidget(), commission[i + 1]) << commission[i]->objectName();
-    }
+    expectEnterWalks({e->tName, e->tShortname, e->tAddress, e->tAddress2, e->tPhone, e->tPhone2,
+                      e->tFax, e->tContact, e->cCategory, e->tNotes, e->bAdd});
+    expectEnterWalks({e->cCommission, e->tRate, e->tPct, e->Command1});
     EXPECT_EQ(shownWindow("fAgent"), nullptr);
 }
 

@@ -107,13 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CompanyTest, enterWalksToOkButNotOutOfTheTaxRateAndTheWindowIsPlacedWithItsHelp) {
     auto* c = open();
-    const std::vector<QWidget*> order{c->tName, c->tA1,    c->tA2,      c->tA3,         c->tPhone,
-                                      c->tFax,  c->tEmail, c->tWebsite, c->tAdditional, c->bOk};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
+    expectEnterWalks({c->tName, c->tA1, c->tA2, c->tA3, c->tPhone, c->tFax, c->tEmail, c->tWebsite,
+                      c->tAdditional, c->bOk});
     c->tTaxrate->setFocus();
     pressEnter(c->tTaxrate);
     EXPECT_EQ(QApplication::focusWidget(), c->tTaxrate);

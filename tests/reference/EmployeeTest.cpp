@@ -42,10 +42,8 @@ TEST_F(EmployeeTest, listIsByNameAndAsksToSelectFirst) {
     ASSERT_EQ(l->entryCount(), 2);
     EXPECT_EQ(l->textAt(0), "Adam");
     l->selectRow(-1);
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please select an Employee to Edit",
-                                          "Please select an Employee before you try to delete "}));
+    expectEditAndDeleteAskForASelection(w, "Please select an Employee to Edit",
+                                        "Please select an Employee before you try to delete ");
 }
 
 TEST_F(EmployeeTest, anEmployeeNamedOnAReservationIsNotDeletedAndOneNamedOnNoneIs) {
@@ -112,8 +110,7 @@ TEST_F(EmployeeTest, aChangedPasswordReplacesTheOldOneAndAnEmptyBoxKeepsIt) {
 
 TEST_F(EmployeeTest, thePasswordTypedBeforeTheCloseBoxIsStoredAsAHash) {
     const qint64 id = givenEmployee("Closer", "CLOSER", "FIRST");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Closer");
+    auto* e = editListed("Closer");
     typeInto(e->tPassword, "second");
     e->close();
     EXPECT_TRUE(ui::Password::accepts(eWord(id), "SECOND"));
@@ -126,11 +123,9 @@ TEST_F(EmployeeTest, aNamelessEmployeeIsRefusedAndCancelChangesNothing) {
     click(button(w, "bAdd"));
     auto* e = editor();
     typeInto(e->tLogin, "ghost");
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(),
-              "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
-              "back to the Agency screen");
-    EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
+    expectOkRefused(
+        e, "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
+           "back to the Agency screen");
     click(e->bCancel);
     EXPECT_EQ(countOf("Employee"), 1);
 
@@ -159,13 +154,11 @@ TEST_F(EmployeeTest, limitsRefuseTheNextCharacterAndAPastedPhoneGivesTheSaveMess
     e->tPhone->setFocus();
     QApplication::clipboard()->setText(QString(25, '7'));
     e->tPhone->paste();
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "Some data you have entered is not being allowed by the system. "
-                                "Please note that Phone numbers may only "
-                                "be 15 characters long. Also, the Notes field may only be 50 "
-                                "characters long. Please make any changes "
-                                "and try to save your work again");
-    EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
+    expectOkRefused(e, "Some data you have entered is not being allowed by the system. "
+                       "Please note that Phone numbers may only "
+                       "be 15 characters long. Also, the Notes field may only be 50 "
+                       "characters long. Please make any changes "
+                       "and try to save your work again");
     EXPECT_EQ(countOf("Employee"), 0);
 }
 
@@ -268,13 +261,8 @@ TEST_F(EmployeeTest, enterWalksTheFieldsToOkAndTheEditorNamesItsHelp) {
     ui::Window* w = openList();
     click(button(w, "bAdd"));
     auto* e = editor();
-    const std::vector<QWidget*> order{e->tName,  e->tAddress, e->tAddress2, e->tLogin, e->tPassword,
-                                      e->cLevel, e->tPhone,   e->tPhone2,   e->tNotes, e->bOk};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
+    expectEnterWalks({e->tName, e->tAddress, e->tAddress2, e->tLogin, e->tPassword, e->cLevel,
+                      e->tPhone, e->tPhone2, e->tNotes, e->bOk});
     EXPECT_EQ(countOf("Employee"), 0);
     EXPECT_EQ(e->f1Topic(), 6);
     click(e->bHelp);

@@ -15,6 +15,10 @@ protected:
     void registerWindows() override;
     // Selects the entry name in the list window's LookupList listName.
     void selectListed(QWidget* list, const QString& listName, const QString& name);
+    // Edit and Delete in the list window with nothing selected each ask for a
+    // selection, with toEdit and toDelete.
+    void expectEditAndDeleteAskForASelection(QWidget* list, const QString& toEdit,
+                                             const QString& toDelete);
 };
 
 // The tests of one list window (its LookupList listName) and the edit
@@ -37,6 +41,14 @@ protected:
         click(button(list, "bEdit"));
         return editor();
     }
+    // Ok in the editor e is refused with message, and the editor stays open.
+    void expectOkRefused(Editor* e, const QString& message) {
+        click(e->bOk);
+        EXPECT_EQ(msgs->lastText(), message);
+        EXPECT_EQ(shownWindow(editWindow_), e);
+    }
+    // Opens the list window and edits the entry name in it.
+    Editor* editListed(const QString& name) { return edit(openList(), name); }
 
 private:
     QString listWindow_, listName_, editWindow_;

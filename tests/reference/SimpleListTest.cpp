@@ -197,9 +197,7 @@ TEST_P(SimpleKindTest, listShowsGroupsInStoredOrderAndTheOthersByName) {
 TEST_P(SimpleKindTest, emptyListAsksToSelectFirstForEditAndDeleteButAddsARecord) {
     ui::Window* w = openList();
     EXPECT_EQ(listOf(w)->entryCount(), 0);
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{k().selectToEdit, k().selectToDelete}));
+    expectEditAndDeleteAskForASelection(w, k().selectToEdit, k().selectToDelete);
     EXPECT_EQ(shownWindow(k().edit), nullptr);
 
     ui::Window* e = openEditor(w, "Add");
@@ -275,13 +273,10 @@ TEST_P(SimpleKindTest, enterWalksTheBoxesToOkWithoutSavingAndEnterOnOkSaves) {
     ui::Window* w = openList();
     ui::Window* e = openEditor(w, "Add");
     typeInto(box(e, "tName"), "Walked");
-    const auto& order = k().enterOrder;
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        QWidget* from = child<QWidget>(e, order[i]);
-        from->setFocus();
-        pressEnter(from);
-        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(e, order[i + 1])) << order[i];
-    }
+    std::vector<QWidget*> order;
+    for (const QString& name : k().enterOrder)
+        order.push_back(child<QWidget>(e, name));
+    expectEnterWalks(order);
     EXPECT_EQ(countOf(k().table), 0);
     EXPECT_NE(shownWindow(k().edit), nullptr);
     pressEnter(button(e, "bOk"));

@@ -39,6 +39,11 @@ class TourTest : public ListEditorTest<reference::fTourSingle> {
 protected:
     TourTest() : ListEditorTest("fTourList", "lTour", "fTourSingle") {}
     reference::fSpecial* specialEditor() { return shown<reference::fSpecial>("fSpecial"); }
+    // Add in the tour editor e: the special editor it opens.
+    reference::fSpecial* addSpecial(reference::fTourSingle* e) {
+        click(e->bAdd);
+        return specialEditor();
+    }
     QStringList specialsShown(reference::fTourSingle* e) {
         QStringList names;
         for (int r = 0; r < e->specials().specialCount(); ++r)
@@ -74,10 +79,8 @@ TEST_F(TourTest, listIsByNameAndAsksToSelectFirst) {
     auto* l = child<LookupList>(w, "lTour");
     ASSERT_EQ(l->entryCount(), 2);
     EXPECT_EQ(l->textAt(0), "City Lights");
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please select a Tour to Edit",
-                                          "Please select a Tour before you try to delete "}));
+    expectEditAndDeleteAskForASelection(w, "Please select a Tour to Edit",
+                                        "Please select a Tour before you try to delete ");
 }
 
 TEST_F(TourTest, deletionChecksDetailLinesBeforeSpecialsAndDeletesWhenNeitherRefers) {
@@ -145,10 +148,8 @@ TEST_F(TourTest, okStoresANamedTourAndRefusesANamelessOne) {
     auto* e = add(w);
     const qint64 id = e->tID->text().toLongLong();
     typeInto(e->Text3, "45");
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "Please enter a Tour name before pressing <Ok> to save it. "
-                                "Otherwise, use <Cancel> to exit.");
-    EXPECT_EQ(shownWindow("fTourSingle"), e);
+    expectOkRefused(e, "Please enter a Tour name before pressing <Ok> to save it. "
+                       "Otherwise, use <Cancel> to exit.");
     typeInto(e->tName, QString(50, 'T'));
     typeInto(e->tName, "x");
     EXPECT_EQ(msgs->lastText(), "Please keep your 'Name' field lenght to 50 characters or less");
@@ -168,13 +169,11 @@ TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour)
     typeInto(e->tName, "Odd");
     e->Text5->setFocus();
     e->Text5->setText("1.5");
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "There is some invalid data in one of the fields on the entry "
-                                "screen. Please make sure your fields for "
-                                "dollar values (price, cost) have numbers in them, and not "
-                                "letters. Please also make sure your Tour "
-                                "Description field does not exceed 50 characters in lenght");
-    EXPECT_EQ(shownWindow("fTourSingle"), e);
+    expectOkRefused(e, "There is some invalid data in one of the fields on the entry "
+                       "screen. Please make sure your fields for "
+                       "dollar values (price, cost) have numbers in them, and not "
+                       "letters. Please also make sure your Tour "
+                       "Description field does not exceed 50 characters in lenght");
     EXPECT_EQ(countOf("Tour"), 0);
 }
 
@@ -221,8 +220,7 @@ TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
 
     typeInto(e->tName, "Island Hop");
     const qint64 id = e->tID->text().toLongLong();
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* s = addSpecial(e);
     EXPECT_EQ(s->windowTitle(), "Tour Special Details");
     EXPECT_FALSE(e->isEnabled());
     typeInto(s->tName, "Standard Rate");
@@ -242,8 +240,7 @@ TEST_F(TourTest, discardingANewTourTakesItsSpecialsAlong) {
     ui::Window* w = openList();
     auto* e = add(w);
     typeInto(e->tName, "Never Was");
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* s = addSpecial(e);
     typeInto(s->tName, "Orphan");
     click(s->bOk);
     EXPECT_EQ(countOf("Special"), 1);
@@ -255,8 +252,7 @@ TEST_F(TourTest, discardingANewTourTakesItsSpecialsAlong) {
 TEST_F(TourTest, aSpecialTypedIntoTheGridsLastRowIsStoredWithTheTourWhenTheGridIsLeft) {
     const qint64 tour = givenTour("Whale Watch");
     givenSpecial(tour, "Standard Rate", "80");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Whale Watch");
+    auto* e = editListed("Whale Watch");
     EXPECT_EQ(e->gSpecials->model()->rowCount(), 2);
     EXPECT_FALSE(
         e->gSpecials->model()->flags(e->gSpecials->model()->index(0, SpecialsModel::Name)) &
@@ -277,8 +273,7 @@ TEST_F(TourTest, theDeleteKeyDeletesASelectedSpecialUnlessADetailLineUsesIt) {
     const qint64 used = givenSpecial(tour, "Used Rate");
     const qint64 unused = givenSpecial(tour, "Unused Rate");
     givenLine(givenReservation(), {{"r2Tour", tour}, {"r2Special", used}});
-    ui::Window* w = openList();
-    auto* e = edit(w, "Glacier Flight");
+    auto* e = editListed("Glacier Flight");
     e->gSpecials->setFocus();
     e->gSpecials->selectRow(rowOf(e, "Used Rate"));
     QTest::keyClick(e->gSpecials, Qt::Key_Delete);
@@ -297,8 +292,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     const qint64 used = givenSpecial(tour, "Busy");
     const qint64 free = givenSpecial(tour, "Free");
     givenLine(givenReservation(), {{"r2Special", used}});
-    ui::Window* w = openList();
-    auto* e = edit(w, "Rainforest");
+    auto* e = editListed("Rainforest");
     click(e->bEdit);
     EXPECT_EQ(msgs->lastText(), "Please select a Special to Edit");
     click(e->bDelete);
@@ -339,10 +333,8 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
 
 TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped) {
     const qint64 tour = givenTour("Volcano");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Volcano");
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* e = editListed("Volcano");
+    auto* s = addSpecial(e);
     typeInto(s->tDescrip, "no name");
     click(s->bOk);
     EXPECT_EQ(msgs->lastText(),
@@ -351,13 +343,11 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
     EXPECT_EQ(countOf("Special"), 0);
 
     activate(e);
-    click(e->bAdd);
-    specialEditor()->close();
+    addSpecial(e)->close();
     EXPECT_EQ(countOf("Special"), 0) << "nothing typed, nothing stored";
 
     activate(e);
-    click(e->bAdd);
-    s = specialEditor();
+    s = addSpecial(e);
     typeInto(s->tDescrip, "typed, no name");
     s->close();
     EXPECT_EQ(countOf("Special", "sTour = ? AND sDescrip = ?", {tour, "typed, no name"}), 1);
@@ -365,10 +355,8 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
 
 TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
     const qint64 tour = givenTour("Lagoon");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Lagoon");
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* e = editListed("Lagoon");
+    auto* s = addSpecial(e);
     typeInto(s->tPrice, "abc");
     leave(s->tPrice, s->tNetPrice);
     EXPECT_EQ(msgs->lastText(), numberMessage);
@@ -411,8 +399,7 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
     click(e->bHelp);
     EXPECT_EQ(ui::Help::lastTopic(), 9);
     activate(e);
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* s = addSpecial(e);
     EXPECT_EQ(s->pos(), at(s, 3315, 375));
     EXPECT_EQ(s->f1Topic(), 9);
 }
@@ -420,13 +407,8 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
 TEST_F(TourTest, enterWalksTheTourFieldsToTheSpecialsAdd) {
     ui::Window* w = openList();
     auto* e = add(w);
-    const std::vector<QWidget*> order{e->tName, e->tShortname, e->tDescrip, e->Text3, e->Text4,
-                                      e->Text5, e->Text6,      e->tNotes,   e->bAdd};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
+    expectEnterWalks({e->tName, e->tShortname, e->tDescrip, e->Text3, e->Text4, e->Text5, e->Text6,
+                      e->tNotes, e->bAdd});
     EXPECT_EQ(shownWindow("fSpecial"), nullptr);
 }
 
