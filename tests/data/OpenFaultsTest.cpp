@@ -16,9 +16,7 @@
 #include <unistd.h>
 
 using namespace dalvoria::data;
-using dalvoria::test::digestOf;
-using dalvoria::test::errorOf;
-using dalvoria::test::TempDataDir;
+using namespace dalvoria::test;
 
 namespace {
 

@@ -195,14 +195,9 @@ TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
 }
 
 TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    click(e->bAdd);
-    EXPECT_EQ(msgs->lastText(),
-              "Please enter a name for this Tour Agency before attempting to add an Agent ");
-    EXPECT_EQ(shownWindow("fAgent"), nullptr);
-
-    typeInto(e->tName, "Brand New");
+    auto* e = addNamedAfterARefusedChild(
+        "Please enter a name for this Tour Agency before attempting to add an Agent ", "fAgent",
+        "Brand New");
     const qint64 id = e->tID->text().toLongLong();
     auto* a = addAgent(e);
     EXPECT_EQ(a->windowTitle(), "Agent Details");

@@ -272,11 +272,8 @@ TEST_F(EmployeeTest, enterWalksTheFieldsToOkAndTheEditorNamesItsHelp) {
 TEST_F(EmployeeTest, editingAnEmployeeDeletedElsewhereSaysNotFound) {
     const qint64 id = givenEmployee("Leaver");
     ui::Window* w = openList();
-    select(w, "Leaver");
-    data::Database::exec("DELETE FROM Employee WHERE eID = ?", {id});
-    click(button(w, "bEdit"));
-    EXPECT_EQ(msgs->lastText(), "Employee not found!");
-    EXPECT_TRUE(waitUntil([] { return shownWindow("fEmployeeSingle") == nullptr; }));
+    expectEditOfDeletedSays(w, "Leaver", "DELETE FROM Employee WHERE eID = ?", id,
+                            "Employee not found!");
     EXPECT_EQ(countOf("Employee"), 0);
 }
 

@@ -4,6 +4,7 @@
 // reference windows registered.
 
 #include "WindowFixture.h"
+#include "data/Database.h"
 #include "reference/LookupList.h"
 
 #include <utility>
@@ -46,6 +47,27 @@ protected:
         click(e->bOk);
         EXPECT_EQ(msgs->lastText(), message);
         EXPECT_EQ(shownWindow(editWindow_), e);
+    }
+    // Edit of the listed entry name, after deleteSql (with id bound) removed its
+    // record elsewhere, says message and leaves no editor open.
+    void expectEditOfDeletedSays(ui::Window* list, const QString& name, const QString& deleteSql,
+                                 qint64 id, const QString& message) {
+        select(list, name);
+        data::Database::exec(deleteSql, {id});
+        click(button(list, "bEdit"));
+        EXPECT_EQ(msgs->lastText(), message);
+        EXPECT_TRUE(waitUntil([this] { return shownWindow(editWindow_) == nullptr; }));
+    }
+    // A new entry in the editor: its Add of a child is refused with message,
+    // opening no childWindow, while it has no name; then it is named name.
+    Editor* addNamedAfterARefusedChild(const QString& message, const QString& childWindow,
+                                       const QString& name) {
+        Editor* e = add(openList());
+        click(e->bAdd);
+        EXPECT_EQ(msgs->lastText(), message);
+        EXPECT_EQ(shownWindow(childWindow), nullptr);
+        typeInto(e->tName, name);
+        return e;
     }
     // Opens the list window and edits the entry name in it.
     Editor* editListed(const QString& name) { return edit(openList(), name); }

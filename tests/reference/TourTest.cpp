@@ -211,14 +211,9 @@ TEST_F(TourTest, closeBoxOnAnExistingTourStoresChangesUnlessTheNameWasEmptied) {
 }
 
 TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    click(e->bAdd);
-    EXPECT_EQ(msgs->lastText(),
-              "Please enter a Tour name before attempting to add a Special to this Tour");
-    EXPECT_EQ(shownWindow("fSpecial"), nullptr);
-
-    typeInto(e->tName, "Island Hop");
+    auto* e = addNamedAfterARefusedChild(
+        "Please enter a Tour name before attempting to add a Special to this Tour", "fSpecial",
+        "Island Hop");
     const qint64 id = e->tID->text().toLongLong();
     auto* s = addSpecial(e);
     EXPECT_EQ(s->windowTitle(), "Tour Special Details");
@@ -374,11 +369,8 @@ TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
 TEST_F(TourTest, editingATourDeletedElsewhereSaysTourNotFound) {
     const qint64 id = givenTour("Gone Tour");
     ui::Window* w = openList();
-    select(w, "Gone Tour");
-    data::Database::exec("DELETE FROM Tour WHERE tID = ?", {id});
-    click(button(w, "bEdit"));
-    EXPECT_EQ(msgs->lastText(), "Tour not found!");
-    EXPECT_TRUE(waitUntil([] { return shownWindow("fTourSingle") == nullptr; }));
+    expectEditOfDeletedSays(w, "Gone Tour", "DELETE FROM Tour WHERE tID = ?", id,
+                            "Tour not found!");
     EXPECT_TRUE(w->isVisible());
 }
 

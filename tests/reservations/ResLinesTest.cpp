@@ -52,11 +52,16 @@ protected:
         return nullptr;
     }
 
-    // Opens the editor with "Add" and fills a line as the operator does.
-    fRes2* startLine(fRes* w, const QString& tour, const QString& special, const QString& pax) {
+    // Opens the line editor with "Add" (a failure when it does not open).
+    static fRes2* addLine(fRes* w) {
         click(w->bDAdd);
         fRes2* e = editor();
         EXPECT_TRUE(e);
+        return e;
+    }
+    // Opens the editor with "Add" and fills a line as the operator does.
+    fRes2* startLine(fRes* w, const QString& tour, const QString& special, const QString& pax) {
+        fRes2* e = addLine(w);
         if (!e)
             return nullptr;
         choose(e->cTour, tour);
@@ -125,8 +130,7 @@ TEST_F(ResLinesTest, linesAddedToANewReservationBelongToItBeforeItIsSaved) {
     const qint64 id = w->tID->text().toLongLong();
     choose(w->cAgency, "Acme Travel");
     typeDate(w->MaskedEdit2, "071524");
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(w);
     ASSERT_TRUE(e);
     EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(e->tr2Link->text().toLongLong(), id);
@@ -246,9 +250,7 @@ TEST_F(ResLinesTest, anEmptyPaxWarnsOnceThenSavesNoPassengers) {
 }
 
 TEST_F(ResLinesTest, okNamesTheFirstMissingValue) {
-    fRes* w = openRes();
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(openRes());
     ASSERT_TRUE(e);
     click(e->bOk);
     ASSERT_EQ(msgs->texts().size(), 1);
@@ -267,9 +269,7 @@ TEST_F(ResLinesTest, okNamesTheFirstMissingValue) {
 }
 
 TEST_F(ResLinesTest, retiredSpecialsAreNotOfferedAndATourWithoutSpecialsSaysSo) {
-    fRes* w = openRes();
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(openRes());
     ASSERT_TRUE(e);
     focus(e->cSpecial);
     EXPECT_EQ(msgs->texts(),
@@ -408,9 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"13pm", false, {}}));
 
 TEST_F(ResLinesTest, enterInTheTimeGoesToThePriceAndTheOrderEndsOnOk) {
-    fRes* w = openRes();
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(openRes());
     ASSERT_TRUE(e);
     focus(e->tTime);
     enter(e->tTime);

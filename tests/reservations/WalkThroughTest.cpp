@@ -139,11 +139,6 @@ protected:
             {"A-1770", "cHotel"},
             {"Harbour", "tRoom"},
             {"412", "tPhone"},
-        });
-        if (HasFatalFailure())
-            return;
-        EXPECT_EQ(w->tPhone->text(), "555-0101") << "the hotel's phone was copied";
-        walk({
             {"", "tNotes"},
             {"Vegetarian", "cPaytype"},
             {"Voucher", "cSource"},
@@ -152,6 +147,7 @@ protected:
         });
         if (HasFatalFailure())
             return;
+        EXPECT_EQ(w->tPhone->text(), "555-0101") << "the hotel's phone was copied";
         enterKey();
     }
 

@@ -3,6 +3,7 @@
 
 #include "tools/Archiver.h"
 
+#include "ReadCases.h"
 #include "ToolsFixture.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -120,20 +121,17 @@ ArchiveResult archive(QDate at = cutoff, qint64 batch = 0) {
 }
 
 TEST(ArchiverCutoff, readsTheTypedDateAsMonthDayYear) {
-    struct Case {
-        const char* text;
-        QDate expected;
-    } const cases[] = {
-        {"6/17/2026", QDate(2026, 6, 17)},
-        {"06/17/26", QDate(2026, 6, 17)},
-        {" 12/1/1999 ", QDate(1999, 12, 1)},
-        {"2/30/2026", QDate()},
-        {"17/06/2026", QDate()},
-        {"yesterday", QDate()},
-        {"", QDate()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Archiver::readCutoff(c.text).value_or(QDate()), c.expected) << c.text;
+    dalvoria::test::expectReads<QDate>(
+        {
+            {"6/17/2026", QDate(2026, 6, 17)},
+            {"06/17/26", QDate(2026, 6, 17)},
+            {" 12/1/1999 ", QDate(1999, 12, 1)},
+            {"2/30/2026", QDate()},
+            {"17/06/2026", QDate()},
+            {"yesterday", QDate()},
+            {"", QDate()},
+        },
+        [](const QString& text) { return Archiver::readCutoff(text); });
     EXPECT_EQ(Archiver::defaultCutoff(QDate(2026, 12, 15)), QDate(2026, 6, 18));
     try {
         Archiver::requireCutoff("yesterday");
