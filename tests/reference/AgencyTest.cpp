@@ -78,11 +78,8 @@ TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeith
     const qint64 agent = givenAgent(agency, "Mia");
     const qint64 res = givenReservation({{"rAgency", agency}});
     ui::Window* w = openList();
-    select(w, "Busy Agency");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Agency?");
-    EXPECT_EQ(msgs->shown()[0].title, "Delete Agency");
+    deleteListed(w, "Busy Agency");
+    expectAskedToDelete("Busy Agency", "Delete Agency");
     EXPECT_EQ(msgs->lastText(), reservationMessage);
 
     data::Database::exec("DELETE FROM Res WHERE rID = ?", {res});

@@ -51,19 +51,14 @@ TEST_F(EmployeeTest, anEmployeeNamedOnAReservationIsNotDeletedAndOneNamedOnNoneI
     const qint64 idle = givenEmployee("Idle Clerk");
     givenReservation({{"rEmployee", busy}});
     ui::Window* w = openList();
-    select(w, "Busy Clerk");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Clerk?");
-    EXPECT_EQ(msgs->shown()[0].title, "Delete Employee");
+    deleteListed(w, "Busy Clerk");
+    expectAskedToDelete("Busy Clerk", "Delete Employee");
     EXPECT_EQ(msgs->lastText(),
               "The Employee selected is currently referenced by the system (On a Reservation), and "
               "cannot be deleted until those records have been archived or modified");
     EXPECT_EQ(countOf("Employee", "eID = ?", {busy}), 1);
 
-    select(w, "Idle Clerk");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
+    deleteListed(w, "Idle Clerk");
     EXPECT_EQ(countOf("Employee", "eID = ?", {idle}), 0);
     EXPECT_EQ(child<LookupList>(w, "lEmployee")->entryCount(), 1);
 }
@@ -193,9 +188,7 @@ TEST_P(SupervisorDeleteTest, theLoggedInEmployeeAndTheLastSupervisorStay) {
         givenRecord("Employee", {{"eName", "Bea Boss"}, {"eLevel", true}});
     ui::appState().LoginEmployeeId = c.loggedInAsAnn ? ann : 0;
     ui::Window* w = openList();
-    select(w, c.deleted);
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
+    deleteListed(w, c.deleted);
     const qint64 left = countOf("Employee", "eName = ?", {QString(c.deleted)});
     if (c.refusal.isEmpty()) {
         EXPECT_EQ(left, 0) << c.what;

@@ -69,6 +69,17 @@ protected:
         typeInto(e->tName, name);
         return e;
     }
+    // Delete of the listed entry name, its question answered Ok.
+    void deleteListed(ui::Window* list, const QString& name) {
+        select(list, name);
+        msgs->queue(ui::Answer::ok());
+        click(button(list, "bDelete"));
+    }
+    // The first question shown asked whether to delete name, under title.
+    void expectAskedToDelete(const QString& name, const QString& title) {
+        EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete " + name + "?");
+        EXPECT_EQ(msgs->shown()[0].title, title);
+    }
     // Opens the list window and edits the entry name in it.
     Editor* editListed(const QString& name) { return edit(openList(), name); }
 

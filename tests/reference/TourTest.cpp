@@ -88,11 +88,8 @@ TEST_F(TourTest, deletionChecksDetailLinesBeforeSpecialsAndDeletesWhenNeitherRef
     const qint64 special = givenSpecial(tour, "Standard Rate");
     const qint64 line = givenLine(givenReservation(), {{"r2Tour", tour}, {"r2Special", special}});
     ui::Window* w = openList();
-    select(w, "Canyon Day");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Canyon Day?");
-    EXPECT_EQ(msgs->shown()[0].title, "Delete Tour");
+    deleteListed(w, "Canyon Day");
+    expectAskedToDelete("Canyon Day", "Delete Tour");
     EXPECT_EQ(msgs->lastText(), lineMessage);
 
     data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {line});

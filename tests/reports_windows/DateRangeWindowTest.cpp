@@ -275,9 +275,9 @@ TEST_F(DateRangeWindowTest, anEmptyAgencyPickerStopsTheAgentWindowsWithTheFocusI
 TEST_F(DateRangeWindowTest, thePickerListsEveryAgencyInTableOrder) {
     auto* w = open("fRAA");
     ASSERT_EQ(w->cAgency->entryCount(), 3);
-    EXPECT_EQ(w->cAgency->itemText(0), office_->agencyName(1));
-    EXPECT_EQ(w->cAgency->itemText(1), office_->agencyName(2));
-    EXPECT_EQ(w->cAgency->itemText(2), office_->agencyName(3));
+    EXPECT_EQ(w->cAgency->itemText(0), office_->name(Office::Named::Agency, 1));
+    EXPECT_EQ(w->cAgency->itemText(1), office_->name(Office::Named::Agency, 2));
+    EXPECT_EQ(w->cAgency->itemText(2), office_->name(Office::Named::Agency, 3));
 }
 
 TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
