@@ -57,8 +57,8 @@ QWidget* ownerWith(qint64 id) {
 struct EditorCase {
     QString name = {};
     QString table = {};
-    QString field = {}; // the field the typed box shows
-    QString box = {};
+    QString field = {};    // the field the typed box shows
+    QString box = "tName"; // as in nearly every editor
     QString ok = "bOk";
     QString cancel = "bCancel";
     std::function<ui::RecordEditor*(const Owners&)> make = nullptr;
@@ -78,54 +78,41 @@ std::function<ui::RecordEditor*(const Owners&)> simple(const QString& window) {
     };
 }
 
+// An editor of one of the simple lists: the one window class shows them all.
+EditorCase simpleEditor(const QString& name, const QString& table, const QString& field,
+                        std::function<void(qint64 id, const QString& name)> pointAt,
+                        const QString& notFound) {
+    return {.name = name,
+            .table = table,
+            .field = field,
+            .make = simple(name),
+            .pointAt = std::move(pointAt),
+            .notFound = notFound};
+}
+
 std::vector<EditorCase> editors() {
     return {
-        {.name = "fCategoryEdit",
-         .table = "Category",
-         .field = "CName",
-         .box = "tName",
-         .make = simple("fCategoryEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().CategoryId = i; },
-         .notFound = "Category not found!"},
-        {.name = "fHotelSingle",
-         .table = "Hotel",
-         .field = "hName",
-         .box = "tName",
-         .make = simple("fHotelSingle"),
-         .pointAt = [](qint64, const QString& n) { appState().HotelName = n; },
-         .notFound = "Hotel not found!"},
-        {.name = "fGroupEdit",
-         .table = "Groups",
-         .field = "gName",
-         .box = "tName",
-         .make = simple("fGroupEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().ListItemId = i; },
-         .notFound = "Group not found!"},
-        {.name = "fPaymentEdit",
-         .table = "Payment",
-         .field = "pName",
-         .box = "tName",
-         .make = simple("fPaymentEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().PaymentId = i; },
-         .notFound = "Payment not found!"},
-        {.name = "fPickupEdit",
-         .table = "Pickup",
-         .field = "pName",
-         .box = "tName",
-         .make = simple("fPickupEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().ListItemId = i; },
-         .notFound = "Pickup not found!"},
-        {.name = "fSourceEdit",
-         .table = "Source",
-         .field = "sName",
-         .box = "tName",
-         .make = simple("fSourceEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().ListItemId = i; },
-         .notFound = "Source not found!"},
+        simpleEditor(
+            "fCategoryEdit", "Category", "CName",
+            [](qint64 i, const QString&) { appState().CategoryId = i; }, "Category not found!"),
+        simpleEditor(
+            "fHotelSingle", "Hotel", "hName",
+            [](qint64, const QString& n) { appState().HotelName = n; }, "Hotel not found!"),
+        simpleEditor(
+            "fGroupEdit", "Groups", "gName",
+            [](qint64 i, const QString&) { appState().ListItemId = i; }, "Group not found!"),
+        simpleEditor(
+            "fPaymentEdit", "Payment", "pName",
+            [](qint64 i, const QString&) { appState().PaymentId = i; }, "Payment not found!"),
+        simpleEditor(
+            "fPickupEdit", "Pickup", "pName",
+            [](qint64 i, const QString&) { appState().ListItemId = i; }, "Pickup not found!"),
+        simpleEditor(
+            "fSourceEdit", "Source", "sName",
+            [](qint64 i, const QString&) { appState().ListItemId = i; }, "Source not found!"),
         {.name = "fAgencySingle",
          .table = "Agency",
          .field = "AName",
-         .box = "tName",
          .ok = "Command1",
          .make = [](const Owners&) { return new reference::fAgencySingle; },
          .pointAt = [](qint64 i, const QString&) { appState().AgencyId = i; },
@@ -133,7 +120,6 @@ std::vector<EditorCase> editors() {
         {.name = "fAgent",
          .table = "AgencyEmployee",
          .field = "AeName",
-         .box = "tName",
          .make = [](const Owners& o) { return new reference::fAgent(ownerWith(o.agency)); },
          .fields =
              [](const Owners& o) {
@@ -144,7 +130,6 @@ std::vector<EditorCase> editors() {
         {.name = "fTourSingle",
          .table = "Tour",
          .field = "tName",
-         .box = "tName",
          .make = [](const Owners&) { return new reference::fTourSingle; },
          .pointAt = [](qint64 i, const QString&) { appState().TourId = i; },
          .notFound = "Tour not found!",
@@ -152,7 +137,6 @@ std::vector<EditorCase> editors() {
         {.name = "fSpecial",
          .table = "Special",
          .field = "sName",
-         .box = "tName",
          .make = [](const Owners& o) { return new reference::fSpecial(ownerWith(o.tour)); },
          .fields =
              [](const Owners& o) {
@@ -163,14 +147,12 @@ std::vector<EditorCase> editors() {
         {.name = "fEmployeeSingle",
          .table = "Employee",
          .field = "eName",
-         .box = "tName",
          .make = [](const Owners&) { return new reference::fEmployeeSingle; },
          .pointAt = [](qint64 i, const QString&) { appState().EmployeeId = i; },
          .notFound = "Employee not found!"},
         {.name = "fComp",
          .table = "Company",
          .field = "cName",
-         .box = "tName",
          .cancel = "Command1",
          .make = [](const Owners&) { return new reference::fComp; },
          .adds = false,

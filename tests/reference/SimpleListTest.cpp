@@ -393,38 +393,41 @@ TEST_P(LengthRuleTest, aBoxTakesItsLimitRefusesOneMoreAndCutsAPasteAtTheNextKey)
     EXPECT_EQ(msgs->texts(), QStringList{c.message});
 }
 
-const QString desc50 = "Please keep the 'Description' field lenght to 50 characters or less";
+// What a box says past its limit: "Please keep the 'Name' field lenght to 30
+// characters or less", or "your 'Short Name'" in some boxes.
+LimitCase keep(const char* whose, const QString& edit, const QString& box, const QString& label,
+               int limit) {
+    return {edit, box, limit,
+            QString("Please keep %1 '%2' field lenght to %3 characters or less")
+                .arg(whose, label)
+                .arg(limit)};
+}
+LimitCase keepThe(const QString& edit, const QString& box, const QString& label, int limit) {
+    return keep("the", edit, box, label, limit);
+}
+LimitCase keepYour(const QString& edit, const QString& box, const QString& label, int limit) {
+    return keep("your", edit, box, label, limit);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, LengthRuleTest,
-    ::testing::Values(
-        LimitCase{"fCategoryEdit", "tName", 30,
-                  "Please keep the 'Name' field lenght to 30 characters or less"},
-        LimitCase{"fCategoryEdit", "tShortName", 5,
-                  "Please keep your 'Short Name' field lenght to 5 characters or less"},
-        LimitCase{"fCategoryEdit", "tDescrip", 50, desc50},
-        LimitCase{"fHotelSingle", "tName", 40,
-                  "Please keep the 'Name' field lenght to 40 characters or less"},
-        LimitCase{"fHotelSingle", "tShortname", 5,
-                  "Please keep your 'Short Name' field lenght to 5 characters or less"},
-        LimitCase{"fHotelSingle", "tAddress1", 50,
-                  "Please keep your 'Address' field lenght to 50 characters or less"},
-        LimitCase{"fHotelSingle", "tAddress2", 50,
-                  "Please keep your 'Address' field lenght to 50 characters or less"},
-        LimitCase{"fHotelSingle", "tPhone", 20,
-                  "Please keep your 'Phone' field lenght to 20 characters or less"},
-        LimitCase{"fHotelSingle", "tContact", 40,
-                  "Please keep your 'Contact' field lenght to 40 characters or less"},
-        LimitCase{"fGroupEdit", "tName", 20,
-                  "Please keep the 'Name' field lenght to 20 characters or less"},
-        LimitCase{"fGroupEdit", "tDescrip", 50, desc50},
-        LimitCase{"fPickupEdit", "tName", 20,
-                  "Please keep the 'Pickup' field lenght to 20 characters or less"},
-        LimitCase{"fPickupEdit", "tDescrip", 50, desc50},
-        LimitCase{"fSourceEdit", "tName", 30,
-                  "Please keep the 'Source' field lenght to 30 characters or less"},
-        LimitCase{"fSourceEdit", "tDescrip", 50, desc50}),
-    [](const auto& info) { return (info.param.edit + "_" + info.param.box).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Boxes, LengthRuleTest,
+                         ::testing::Values(keepThe("fCategoryEdit", "tName", "Name", 30),
+                                           keepYour("fCategoryEdit", "tShortName", "Short Name", 5),
+                                           keepThe("fCategoryEdit", "tDescrip", "Description", 50),
+                                           keepThe("fHotelSingle", "tName", "Name", 40),
+                                           keepYour("fHotelSingle", "tShortname", "Short Name", 5),
+                                           keepYour("fHotelSingle", "tAddress1", "Address", 50),
+                                           keepYour("fHotelSingle", "tAddress2", "Address", 50),
+                                           keepYour("fHotelSingle", "tPhone", "Phone", 20),
+                                           keepYour("fHotelSingle", "tContact", "Contact", 40),
+                                           keepThe("fGroupEdit", "tName", "Name", 20),
+                                           keepThe("fGroupEdit", "tDescrip", "Description", 50),
+                                           keepThe("fPickupEdit", "tName", "Pickup", 20),
+                                           keepThe("fPickupEdit", "tDescrip", "Description", 50),
+                                           keepThe("fSourceEdit", "tName", "Source", 30),
+                                           keepThe("fSourceEdit", "tDescrip", "Description", 50)),
+                         [](const auto& info) {
+                             return (info.param.edit + "_" + info.param.box).toStdString();
+                         });
 
 // --- windows: captions, placement, help -------------------------------------------------
 

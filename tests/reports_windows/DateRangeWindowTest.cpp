@@ -73,8 +73,9 @@ struct Member {
     const char* reportFile;
     const char* agency; // picked by name, or nullptr
     const char* selection;
-    std::optional<int> left;
-    int top;
+    // Where the window opens, in twips; most members share one place.
+    std::optional<int> left = 25;
+    int top = 150;
 };
 
 const char* const range = "2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)";
@@ -82,30 +83,26 @@ QString sel(const char* head) {
     return QString(head) + range;
 }
 
+// The selection head of most members: every reservation not deleted.
+const char* const notDeleted = "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ";
+
 const Member members[] = {
-    {"fRA", "Pax Sales by Agency Report", "psba.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRA", "Pax Sales by Agency Report", "psba.rpt", nullptr, notDeleted},
     {"fRAA", "Report: Sales by Agent", "psbaa.rpt", "O'Hara Tours",
      "({Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( ", std::nullopt,
      200},
-    {"fRC", "Report: Sales by Category ", "psbc.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRE", "Report: Sales by Employee", "psbe.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRH", "Report: Sales by Hotel", "psbh.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRTS", "Report: Sales by Tour Special", "sbt.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRDA", "Report: Dollar Sales by Agency", "dsba.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRC", "Report: Sales by Category ", "psbc.rpt", nullptr, notDeleted},
+    {"fRE", "Report: Sales by Employee", "psbe.rpt", nullptr, notDeleted},
+    {"fRH", "Report: Sales by Hotel", "psbh.rpt", nullptr, notDeleted},
+    {"fRTS", "Report: Sales by Tour Special", "sbt.rpt", nullptr, notDeleted},
+    {"fRDA", "Report: Dollar Sales by Agency", "dsba.rpt", nullptr, notDeleted},
     {"fRDAA", "Report: Dollar Sales by Agent", "dsbaa.rpt", "Sunset Travel",
-     "({Res.rDeleted} = False ) and {Agency.AiD} = 1 and  {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fSource", "Report: Sales Sources", "source.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+     "({Res.rDeleted} = False ) and {Agency.AiD} = 1 and  {Res.rTourDate} >= Date ( "},
+    {"fSource", "Report: Sales Sources", "source.rpt", nullptr, notDeleted},
     {"fCharge", "Report: Additional Charges", "acharge.rpt", nullptr,
-     "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( ", 25, 150},
+     "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( "},
     {"fCancel", "Cancellation Report", "cancel.rpt", nullptr,
-     "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( ", 25, 150},
+     "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( "},
 };
 
 } // namespace
