@@ -78,6 +78,19 @@ std::function<ui::RecordEditor*(const Owners&)> simple(const QString& window) {
     };
 }
 
+template <typename W> std::function<ui::RecordEditor*(const Owners&)> made() {
+    return [](const Owners&) { return new W; };
+}
+// An editor of a record that belongs to another: it reads the owner's id
+// from the window that opened it.
+template <typename W>
+std::function<ui::RecordEditor*(const Owners&)> madeFor(qint64 Owners::*owner) {
+    return [owner](const Owners& o) { return new W(ownerWith(o.*owner)); };
+}
+std::function<QVariantMap(const Owners&)> ownedBy(const QString& field, qint64 Owners::*owner) {
+    return [field, owner](const Owners& o) { return QVariantMap{{field, o.*owner}}; };
+}
+
 // An editor of one of the simple lists: the one window class shows them all.
 EditorCase simpleEditor(const QString& name, const QString& table, const QString& field,
                         std::function<void(qint64 id, const QString& name)> pointAt,
@@ -114,58 +127,49 @@ std::vector<EditorCase> editors() {
          .table = "Agency",
          .field = "AName",
          .ok = "Command1",
-         .make = [](const Owners&) { return new reference::fAgencySingle; },
+         .make = made<reference::fAgencySingle>(),
          .pointAt = [](qint64 i, const QString&) { appState().AgencyId = i; },
          .notFound = "Agency not found!"},
         {.name = "fAgent",
          .table = "AgencyEmployee",
          .field = "AeName",
-         .make = [](const Owners& o) { return new reference::fAgent(ownerWith(o.agency)); },
-         .fields =
-             [](const Owners& o) {
-                 return QVariantMap{{"AeAgency", o.agency}};
-             },
+         .make = madeFor<reference::fAgent>(&Owners::agency),
+         .fields = ownedBy("AeAgency", &Owners::agency),
          .pointAt = [](qint64 i, const QString&) { appState().AgentId = i; },
          .notFound = "Agent not found"},
         {.name = "fTourSingle",
          .table = "Tour",
          .field = "tName",
-         .make = [](const Owners&) { return new reference::fTourSingle; },
+         .make = made<reference::fTourSingle>(),
          .pointAt = [](qint64 i, const QString&) { appState().TourId = i; },
          .notFound = "Tour not found!",
          .closingUntouchedNewSays = {"We're in"}},
         {.name = "fSpecial",
          .table = "Special",
          .field = "sName",
-         .make = [](const Owners& o) { return new reference::fSpecial(ownerWith(o.tour)); },
-         .fields =
-             [](const Owners& o) {
-                 return QVariantMap{{"sTour", o.tour}};
-             },
+         .make = madeFor<reference::fSpecial>(&Owners::tour),
+         .fields = ownedBy("sTour", &Owners::tour),
          .pointAt = [](qint64 i, const QString&) { appState().SpecialId = i; },
          .notFound = "Special not found"},
         {.name = "fEmployeeSingle",
          .table = "Employee",
          .field = "eName",
-         .make = [](const Owners&) { return new reference::fEmployeeSingle; },
+         .make = made<reference::fEmployeeSingle>(),
          .pointAt = [](qint64 i, const QString&) { appState().EmployeeId = i; },
          .notFound = "Employee not found!"},
         {.name = "fComp",
          .table = "Company",
          .field = "cName",
          .cancel = "Command1",
-         .make = [](const Owners&) { return new reference::fComp; },
+         .make = made<reference::fComp>(),
          .adds = false,
          .cancelStores = true},
         {.name = "fCommEdit",
          .table = "Res2",
          .field = "r2Checknum",
          .box = "tChecknum",
-         .make = [](const Owners&) { return new tools::fCommEdit; },
-         .fields =
-             [](const Owners& o) {
-                 return QVariantMap{{"r2Link", o.reservation}};
-             },
+         .make = made<tools::fCommEdit>(),
+         .fields = ownedBy("r2Link", &Owners::reservation),
          .pointAt = [](qint64 i, const QString&) { appState().PaymentId = i; },
          .notFound = "Voucher not found",
          .adds = false},

@@ -159,24 +159,15 @@ TEST_F(BillingWindowTest, aTextThatIsNotADateGivesTheEncounteringAnErrorMessageA
 }
 
 TEST_F(BillingWindowTest, runNumbersAreLookedAt) {
-    struct Case {
-        bool installed;
-        int answer;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {true, 20526,
-         "You will need to specify a default printer for this computer before you can view the "
-         "report"},
+    const RunEnd ends[] = {
+        {true, 20526, noDefaultPrinter},
         {false, 0, "There has been an error in this report. Error #: 20540"},
     };
-    for (const auto& c : cases) {
-        msgs().clear();
-        presenter_.answer = c.answer;
-        reports::ReportPresenter::install(c.installed ? &presenter_ : nullptr);
+    for (const RunEnd& end : ends) {
+        nextRunEndsAs(end);
         auto* w = open("B");
         QTest::mouseClick(w->bPreview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), QStringList{c.expected});
+        expectShown(end);
         w->close();
     }
 }

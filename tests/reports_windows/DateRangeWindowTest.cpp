@@ -278,39 +278,31 @@ TEST_F(DateRangeWindowTest, thePickerListsEveryAgencyInTableOrder) {
 }
 
 TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
-    struct Case {
-        const char* window;
-        bool presenterInstalled;
-        int presenterAnswer;
-        QString expected; // empty: nothing shown
-    };
-    const QString printer = "You will need to specify a default printer for this computer before "
-                            "you can view the report";
-    const Case cases[] = {
-        {"fCharge", true, 20526, printer},
-        {"fCancel", true, 20526, printer},
-        {"fCharge", false, 0, "There has been an error in this report. Error #: 20540"},
-        {"fCancel", true, 20599, "There has been an error in this report. Error #: 20599"},
+    const std::pair<const char*, RunEnd> cases[] = {
+        {"fCharge", {true, 20526, noDefaultPrinter}},
+        {"fCancel", {true, 20526, noDefaultPrinter}},
+        {"fCharge", {false, 0, "There has been an error in this report. Error #: 20540"}},
+        {"fCancel", {true, 20599, "There has been an error in this report. Error #: 20599"}},
         // Members that do not look at the number still never pass a failure off as a report.
-        {"fRC", true, 20526, ""},
-        {"fRC", false, 0,
-         "There has been an error in this report. Error #: 20540 "
-         "This program has no preview window; send the report to a file instead."},
-        {"fRDAA", false, 0,
-         "20540 This program has no preview window; send the report to a file instead."},
+        {"fRC", {true, 20526, ""}},
+        {"fRC",
+         {false, 0,
+          "There has been an error in this report. Error #: 20540 "
+          "This program has no preview window; send the report to a file instead."}},
+        {"fRDAA",
+         {false, 0,
+          "20540 This program has no preview window; send the report to a file instead."}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.presenterAnswer));
-        msgs().clear();
-        presenter_.answer = c.presenterAnswer;
-        reports::ReportPresenter::install(c.presenterInstalled ? &presenter_ : nullptr);
-        auto* w = open(c.window);
+    for (const auto& [window, end] : cases) {
+        SCOPED_TRACE(std::string(window) + " " + std::to_string(end.presenterAnswer));
+        nextRunEndsAs(end);
+        auto* w = open(window);
         if (w->cAgency) {
             w->cAgency->setCurrentIndex(0);
             w->cAgency->commitTyped();
         }
         QTest::mouseClick(w->bPreview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
+        expectShown(end);
         EXPECT_TRUE(w->isVisible());
         w->close();
     }

@@ -547,8 +547,7 @@ TEST_F(DayWindowsTest, verificationLooksAtTheRunsNumber) {
     presenter_.answer = 20526;
     auto* w = open("fRVerif");
     QTest::mouseClick(w->bPreview, Qt::LeftButton);
-    EXPECT_EQ(msgs().texts(), QStringList{"You will need to specify a default printer for this "
-                                          "computer before you can view the report"});
+    EXPECT_EQ(msgs().texts(), QStringList{noDefaultPrinter});
 }
 
 TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {

@@ -15,6 +15,19 @@
 
 namespace dalvoria::test {
 
+const QString noDefaultPrinter =
+    "You will need to specify a default printer for this computer before you can view the report";
+
+void ReportWindowTest::nextRunEndsAs(const RunEnd& end) {
+    msgs().clear();
+    presenter_.answer = end.presenterAnswer;
+    reports::ReportPresenter::install(end.presenterInstalled ? &presenter_ : nullptr);
+}
+
+void ReportWindowTest::expectShown(const RunEnd& end) {
+    EXPECT_EQ(msgs().texts(), end.shows.isEmpty() ? QStringList() : QStringList{end.shows});
+}
+
 void ReportWindowTest::SetUp() {
     ui::resetUiState();
     previousDir_ = QDir::currentPath();

@@ -49,7 +49,22 @@ protected:
     QString previousDir_;
 
     ui::ScriptedMessages& msgs() { return **msgs_; }
+
+    // How a run ends: through the recording presenter and the number it
+    // answers, or with no presenter installed (the run fails); and what the
+    // window then shows (empty: nothing).
+    struct RunEnd {
+        bool presenterInstalled;
+        int presenterAnswer;
+        QString shows;
+    };
+    // Clears the messages and makes the next run end as end says.
+    void nextRunEndsAs(const RunEnd& end);
+    void expectShown(const RunEnd& end);
 };
+
+// What a window says when the presenter wants a default printer (20526).
+extern const QString noDefaultPrinter;
 
 // Opens each window (name, caption of its Cancel button) through the window
 // registry from a stand-in main window, which is disabled meanwhile; Cancel
