@@ -1,6 +1,7 @@
 // The six simple reference kinds, driven through their list and edit
 // windows: one table of kinds, the same checks for each.
 
+#include "LengthLimit.h"
 #include "ReferenceFixture.h"
 #include "data/Database.h"
 #include "reference/ListWindow.h"
@@ -360,9 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SimpleKindTest, ::testing::ValuesIn(kindCases())
 
 struct LimitCase {
     QString edit;
-    QString box;
-    int limit;
-    QString message;
+    LengthLimit rule;
 };
 
 class LengthRuleTest : public ReferenceTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -371,63 +370,41 @@ TEST_P(LengthRuleTest, aBoxTakesItsLimitRefusesOneMoreAndCutsAPasteAtTheNextKey)
     const LimitCase& c = GetParam();
     ui::appState().EditMode = "Add";
     ui::Window* e = openFromMain(c.edit);
-    QLineEdit* b = box(e, c.box);
-    typeInto(b, QString(c.limit, 'x'));
-    EXPECT_EQ(b->text().size(), c.limit);
-    EXPECT_TRUE(msgs->texts().isEmpty());
-    typeInto(b, "y");
-    EXPECT_EQ(b->text(), QString(c.limit, 'x'));
-    EXPECT_EQ(msgs->texts(), QStringList{c.message});
+    QLineEdit* b = box(e, c.rule.box);
+    ASSERT_NO_FATAL_FAILURE(expectTypingStopsAt(b, c.rule, *msgs));
 
     // Backspace still works at the limit.
     QTest::keyClick(b, Qt::Key_Backspace);
-    EXPECT_EQ(b->text().size(), c.limit - 1);
+    EXPECT_EQ(b->text().size(), c.rule.limit - 1);
 
     msgs->clear();
     b->clear();
-    QApplication::clipboard()->setText(QString(c.limit, 'p') + "qrs");
+    QApplication::clipboard()->setText(QString(c.rule.limit, 'p') + "qrs");
     b->paste();
-    EXPECT_EQ(b->text().size(), c.limit + 3);
+    EXPECT_EQ(b->text().size(), c.rule.limit + 3);
     QTest::keyClick(b, Qt::Key_Z);
-    EXPECT_EQ(b->text(), QString(c.limit, 'p'));
-    EXPECT_EQ(msgs->texts(), QStringList{c.message});
+    EXPECT_EQ(b->text(), QString(c.rule.limit, 'p'));
+    EXPECT_EQ(msgs->texts(), QStringList{c.rule.message});
 }
 
-// What a box says past its limit: "Please keep the 'Name' field lenght to 30
-// characters or less", or "your 'Short Name'" in some boxes.
-LimitCase keep(const char* whose, const QString& edit, const QString& box, const QString& label,
-               int limit) {
-    return {edit, box, limit,
-            QString("Please keep %1 '%2' field lenght to %3 characters or less")
-                .arg(whose, label)
-                .arg(limit)};
-}
-LimitCase keepThe(const QString& edit, const QString& box, const QString& label, int limit) {
-    return keep("the", edit, box, label, limit);
-}
-LimitCase keepYour(const QString& edit, const QString& box, const QString& label, int limit) {
-    return keep("your", edit, box, label, limit);
-}
-
-INSTANTIATE_TEST_SUITE_P(Boxes, LengthRuleTest,
-                         ::testing::Values(keepThe("fCategoryEdit", "tName", "Name", 30),
-                                           keepYour("fCategoryEdit", "tShortName", "Short Name", 5),
-                                           keepThe("fCategoryEdit", "tDescrip", "Description", 50),
-                                           keepThe("fHotelSingle", "tName", "Name", 40),
-                                           keepYour("fHotelSingle", "tShortname", "Short Name", 5),
-                                           keepYour("fHotelSingle", "tAddress1", "Address", 50),
-                                           keepYour("fHotelSingle", "tAddress2", "Address", 50),
-                                           keepYour("fHotelSingle", "tPhone", "Phone", 20),
-                                           keepYour("fHotelSingle", "tContact", "Contact", 40),
-                                           keepThe("fGroupEdit", "tName", "Name", 20),
-                                           keepThe("fGroupEdit", "tDescrip", "Description", 50),
-                                           keepThe("fPickupEdit", "tName", "Pickup", 20),
-                                           keepThe("fPickupEdit", "tDescrip", "Description", 50),
-                                           keepThe("fSourceEdit", "tName", "Source", 30),
-                                           keepThe("fSourceEdit", "tDescrip", "Description", 50)),
-                         [](const auto& info) {
-                             return (info.param.edit + "_" + info.param.box).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, LengthRuleTest,
+    ::testing::Values(LimitCase{"fCategoryEdit", keepThe("tName", "Name", 30)},
+                      LimitCase{"fCategoryEdit", keepYour("tShortName", "Short Name", 5)},
+                      LimitCase{"fCategoryEdit", keepThe("tDescrip", "Description", 50)},
+                      LimitCase{"fHotelSingle", keepThe("tName", "Name", 40)},
+                      LimitCase{"fHotelSingle", keepYour("tShortname", "Short Name", 5)},
+                      LimitCase{"fHotelSingle", keepYour("tAddress1", "Address", 50)},
+                      LimitCase{"fHotelSingle", keepYour("tAddress2", "Address", 50)},
+                      LimitCase{"fHotelSingle", keepYour("tPhone", "Phone", 20)},
+                      LimitCase{"fHotelSingle", keepYour("tContact", "Contact", 40)},
+                      LimitCase{"fGroupEdit", keepThe("tName", "Name", 20)},
+                      LimitCase{"fGroupEdit", keepThe("tDescrip", "Description", 50)},
+                      LimitCase{"fPickupEdit", keepThe("tName", "Pickup", 20)},
+                      LimitCase{"fPickupEdit", keepThe("tDescrip", "Description", 50)},
+                      LimitCase{"fSourceEdit", keepThe("tName", "Source", 30)},
+                      LimitCase{"fSourceEdit", keepThe("tDescrip", "Description", 50)}),
+    [](const auto& info) { return (info.param.edit + "_" + info.param.rule.box).toStdString(); });
 
 // --- windows: captions, placement, help -------------------------------------------------
 
