@@ -48,12 +48,7 @@ protected:
 } // namespace
 
 TEST_F(BillingWindowTest, eachCodeOpensItsOwnReportAndCaptionAndIsReadOnce) {
-    struct Case {
-        const char* code;
-        const char* file;
-        const char* caption;
-    };
-    const Case cases[] = {
+    const Variant cases[] = {
         {"B", "billing.rpt", "Report: Billing Breakdown"},
         {"NP", "billingN.rpt", "Report: Billing Breakdown with Net Price"},
         {"BAC", "billingA2.rpt", "Report: Billing Statement with Collect Amount"},
@@ -61,20 +56,9 @@ TEST_F(BillingWindowTest, eachCodeOpensItsOwnReportAndCaptionAndIsReadOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         auto* w = open(c.code);
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
-        EXPECT_EQ(w->windowTitle(), QString(c.caption));
-        EXPECT_GE(w->width(), captionRoom(w));
-        EXPECT_EQ(ui::appState().CallerContext, "");
-        EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
         EXPECT_EQ(w->tEndDate->text(), w->tStartDate->text());
         EXPECT_TRUE(msgs().texts().isEmpty());
-
-        // Coming back to the window later keeps its report.
-        ui::Window other;
-        ui::showAndActivate(&other);
-        ui::showAndActivate(w);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
+        expectOpenedAs(w, c);
         EXPECT_TRUE(msgs().texts().isEmpty());
         w->close();
     }

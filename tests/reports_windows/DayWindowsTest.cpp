@@ -168,30 +168,17 @@ TEST_F(DayWindowsTest, theRegistryOpensEachMemberAndItsCancelGivesTheMainWindowB
 }
 
 TEST_F(DayWindowsTest, theScheduleWindowTakesItsVariantFromTheCallerContextOnce) {
-    struct Case {
-        const char* code;
-        const char* caption;
-        const char* file;
-    };
-    const Case cases[] = {
-        {"Tour", "Report: Tour Schedule by Tour and Special", "schedt.rpt"},
-        {"", "Report: Daily Tour Schedule by Time", "sched.rpt"},
+    const Variant cases[] = {
+        {"Tour", "schedt.rpt", "Report: Tour Schedule by Tour and Special"},
+        {"", "sched.rpt", "Report: Daily Tour Schedule by Time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         presenter_.shown.clear();
         auto* w = open("fSched", c.code);
-        EXPECT_EQ(w->windowTitle(), QString(c.caption));
-        EXPECT_GE(w->width(), captionRoom(w));
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
-        EXPECT_EQ(ui::appState().CallerContext, "");
-        EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
         EXPECT_EQ(w->bPreview->text(), "Preveiw");
         EXPECT_EQ(w->bCancel->text(), "Cancel");
-        ui::Window other;
-        ui::showAndActivate(&other);
-        ui::showAndActivate(w);
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
+        expectOpenedAs(w, c);
 
         type(w->tStartDate, "1/15/2020");
         QTest::keyClick(w->tStartDate, Qt::Key_Return);

@@ -9,8 +9,12 @@
 #include "TempDataDir.h"
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportPresenter.h"
+#include "ui/AppState.h"
 #include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+#include "ui/Window.h"
 
+#include <QDate>
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,6 +79,29 @@ void expectRegistryOpensAndCancelGivesMainBack(
 // The width a title bar needs to show the window's whole caption in bold,
 // beside its icon and buttons (about 100 pixels).
 int captionRoom(const QWidget* window);
+
+// A variant of a report window, picked by the caller's context code: its
+// report and caption.
+struct Variant {
+    const char* code;
+    const char* file;
+    const char* caption;
+};
+// The report window w opened as variant v: its caption with room to show it,
+// its report, today in the start date, and the context code used up; another
+// window taking the focus meanwhile changes none of it.
+template <typename W> void expectOpenedAs(W* w, const Variant& v) {
+    EXPECT_EQ(w->windowTitle(), QString(v.caption));
+    EXPECT_GE(w->width(), captionRoom(w));
+    EXPECT_EQ(w->job().reportFile(), QString(v.file));
+    EXPECT_EQ(ui::appState().CallerContext, "");
+    EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
+    ui::Window other;
+    ui::showAndActivate(&other);
+    ui::showAndActivate(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->job().reportFile(), QString(v.file));
+}
 
 // Reading a rendered report back.
 namespace rendered {
