@@ -35,15 +35,9 @@ const QString agentOnReservation =
     "deleted until those "
     "records have been archived or all references to them have been removed";
 
-class AgencyTest : public ListEditorTest<reference::fAgencySingle> {
+class AgencyTest : public ParentEditorTest<reference::fAgencySingle, reference::fAgent> {
 protected:
-    AgencyTest() : ListEditorTest("fAgencyList", "lAgency", "fAgencySingle") {}
-    reference::fAgent* agentEditor() { return shown<reference::fAgent>("fAgent"); }
-    // Add in the agency editor e: the agent editor it opens.
-    reference::fAgent* addAgent(reference::fAgencySingle* e) {
-        click(e->bAdd);
-        return agentEditor();
-    }
+    AgencyTest() : ParentEditorTest("fAgencyList", "lAgency", "fAgencySingle", "fAgent") {}
     void selectAgent(reference::fAgencySingle* e, const QString& name) {
         auto* model = e->DBGrid1->model();
         for (int r = 0; r < model->rowCount(); ++r)
@@ -193,10 +187,9 @@ TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
 
 TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
     auto* e = addNamedAfterARefusedChild(
-        "Please enter a name for this Tour Agency before attempting to add an Agent ", "fAgent",
-        "Brand New");
+        "Please enter a name for this Tour Agency before attempting to add an Agent ", "Brand New");
     const qint64 id = e->tID->text().toLongLong();
-    auto* a = addAgent(e);
+    auto* a = addChild(e);
     EXPECT_EQ(a->windowTitle(), "Agent Details");
     EXPECT_FALSE(e->isEnabled());
     EXPECT_TRUE(ui::appState().ChildReturned);
@@ -211,12 +204,7 @@ TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
 }
 
 TEST_F(AgencyTest, cancellingANewAgencyTakesTheAgentsAddedToItAlong) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    typeInto(e->tName, "Short Lived");
-    auto* a = addAgent(e);
-    typeInto(a->tName, "Temp");
-    click(a->bOk);
+    auto* e = addNamedWithAChild("Short Lived", "Temp");
     EXPECT_EQ(countOf("AgencyEmployee"), 1);
     click(e->bCancel);
     EXPECT_EQ(countOf("Agency"), 0);
@@ -240,7 +228,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
 
     selectAgent(e, "Idle Ian");
     click(e->bEdit);
-    auto* a = agentEditor();
+    auto* a = childEditor();
     EXPECT_EQ(a->tName->text(), "Idle Ian");
     typeInto(a->tNotes, "part time");
     click(a->bOk);
@@ -279,7 +267,7 @@ TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
 TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     const qint64 agency = givenAgency("Limits");
     auto* e = editListed("Limits");
-    auto* a = addAgent(e);
+    auto* a = addChild(e);
     click(a->bOk);
     EXPECT_EQ(msgs->lastText(),
               "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
@@ -306,9 +294,9 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
 TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
     const qint64 agency = givenAgency("Closing");
     auto* e = editListed("Closing");
-    addAgent(e)->close();
+    addChild(e)->close();
     EXPECT_EQ(countOf("AgencyEmployee"), 0);
-    auto* a = addAgent(e);
+    auto* a = addChild(e);
     typeInto(a->tName, "Kept by closing");
     a->close();
     EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Kept by closing"}),
@@ -395,7 +383,7 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
     click(e->bHelp);
     EXPECT_EQ(ui::Help::lastTopic(), 3);
     activate(e);
-    auto* a = addAgent(e);
+    auto* a = addChild(e);
     EXPECT_EQ(a->pos(), at(a, 2650, 1620));
 }
 

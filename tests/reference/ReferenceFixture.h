@@ -58,17 +58,6 @@ protected:
         EXPECT_EQ(msgs->lastText(), message);
         EXPECT_TRUE(waitUntil([this] { return shownWindow(editWindow_) == nullptr; }));
     }
-    // A new entry in the editor: its Add of a child is refused with message,
-    // opening no childWindow, while it has no name; then it is named name.
-    Editor* addNamedAfterARefusedChild(const QString& message, const QString& childWindow,
-                                       const QString& name) {
-        Editor* e = add(openList());
-        click(e->bAdd);
-        EXPECT_EQ(msgs->lastText(), message);
-        EXPECT_EQ(shownWindow(childWindow), nullptr);
-        typeInto(e->tName, name);
-        return e;
-    }
     // Delete of the listed entry name, its question answered Ok.
     void deleteListed(ui::Window* list, const QString& name) {
         select(list, name);
@@ -85,6 +74,44 @@ protected:
 
 private:
     QString listWindow_, listName_, editWindow_;
+};
+
+// The tests of a list whose editor holds child records (an agency's agents, a
+// tour's specials), each added with the editor's Add in a child editor window.
+template <typename Editor, typename Child> class ParentEditorTest : public ListEditorTest<Editor> {
+protected:
+    ParentEditorTest(QString listWindow, QString listName, QString editWindow, QString childWindow)
+        : ListEditorTest<Editor>(std::move(listWindow), std::move(listName), std::move(editWindow)),
+          childWindow_(std::move(childWindow)) {}
+
+    Child* childEditor() { return this->template shown<Child>(childWindow_); }
+    // Add in the editor e: the child editor it opens.
+    Child* addChild(Editor* e) {
+        click(e->bAdd);
+        return childEditor();
+    }
+    // A new entry in the editor: its Add of a child is refused with message,
+    // opening no child editor, while it has no name; then it is named name.
+    Editor* addNamedAfterARefusedChild(const QString& message, const QString& name) {
+        Editor* e = this->add(this->openList());
+        click(e->bAdd);
+        EXPECT_EQ(this->msgs->lastText(), message);
+        EXPECT_EQ(shownWindow(childWindow_), nullptr);
+        typeInto(e->tName, name);
+        return e;
+    }
+    // A new entry named name with one child named childName, added and Ok.
+    Editor* addNamedWithAChild(const QString& name, const QString& childName) {
+        Editor* e = this->add(this->openList());
+        typeInto(e->tName, name);
+        Child* child = addChild(e);
+        typeInto(child->tName, childName);
+        click(child->bOk);
+        return e;
+    }
+
+private:
+    QString childWindow_;
 };
 
 } // namespace dalvoria::test

@@ -35,15 +35,9 @@ const QString specialOnLine =
     "deleted until "
     "those records have been archived or all references to it have been removed";
 
-class TourTest : public ListEditorTest<reference::fTourSingle> {
+class TourTest : public ParentEditorTest<reference::fTourSingle, reference::fSpecial> {
 protected:
-    TourTest() : ListEditorTest("fTourList", "lTour", "fTourSingle") {}
-    reference::fSpecial* specialEditor() { return shown<reference::fSpecial>("fSpecial"); }
-    // Add in the tour editor e: the special editor it opens.
-    reference::fSpecial* addSpecial(reference::fTourSingle* e) {
-        click(e->bAdd);
-        return specialEditor();
-    }
+    TourTest() : ParentEditorTest("fTourList", "lTour", "fTourSingle", "fSpecial") {}
     QStringList specialsShown(reference::fTourSingle* e) {
         QStringList names;
         for (int r = 0; r < e->specials().specialCount(); ++r)
@@ -209,10 +203,9 @@ TEST_F(TourTest, closeBoxOnAnExistingTourStoresChangesUnlessTheNameWasEmptied) {
 
 TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
     auto* e = addNamedAfterARefusedChild(
-        "Please enter a Tour name before attempting to add a Special to this Tour", "fSpecial",
-        "Island Hop");
+        "Please enter a Tour name before attempting to add a Special to this Tour", "Island Hop");
     const qint64 id = e->tID->text().toLongLong();
-    auto* s = addSpecial(e);
+    auto* s = addChild(e);
     EXPECT_EQ(s->windowTitle(), "Tour Special Details");
     EXPECT_FALSE(e->isEnabled());
     typeInto(s->tName, "Standard Rate");
@@ -229,12 +222,7 @@ TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
 }
 
 TEST_F(TourTest, discardingANewTourTakesItsSpecialsAlong) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    typeInto(e->tName, "Never Was");
-    auto* s = addSpecial(e);
-    typeInto(s->tName, "Orphan");
-    click(s->bOk);
+    auto* e = addNamedWithAChild("Never Was", "Orphan");
     EXPECT_EQ(countOf("Special"), 1);
     e->close();
     EXPECT_EQ(countOf("Special"), 0);
@@ -293,7 +281,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     e->gSpecials->setCurrentIndex(
         e->gSpecials->model()->index(rowOf(e, "Free"), SpecialsModel::Name));
     click(e->bEdit);
-    auto* s = specialEditor();
+    auto* s = childEditor();
     EXPECT_EQ(s->tName->text(), "Free");
     EXPECT_EQ(s->tID->text().toLongLong(), free);
     s->cExtinct->click();
@@ -326,7 +314,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
 TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped) {
     const qint64 tour = givenTour("Volcano");
     auto* e = editListed("Volcano");
-    auto* s = addSpecial(e);
+    auto* s = addChild(e);
     typeInto(s->tDescrip, "no name");
     click(s->bOk);
     EXPECT_EQ(msgs->lastText(),
@@ -335,11 +323,11 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
     EXPECT_EQ(countOf("Special"), 0);
 
     activate(e);
-    addSpecial(e)->close();
+    addChild(e)->close();
     EXPECT_EQ(countOf("Special"), 0) << "nothing typed, nothing stored";
 
     activate(e);
-    s = addSpecial(e);
+    s = addChild(e);
     typeInto(s->tDescrip, "typed, no name");
     s->close();
     EXPECT_EQ(countOf("Special", "sTour = ? AND sDescrip = ?", {tour, "typed, no name"}), 1);
@@ -348,7 +336,7 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
 TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
     const qint64 tour = givenTour("Lagoon");
     auto* e = editListed("Lagoon");
-    auto* s = addSpecial(e);
+    auto* s = addChild(e);
     typeInto(s->tPrice, "abc");
     leave(s->tPrice, s->tNetPrice);
     EXPECT_EQ(msgs->lastText(), numberMessage);
@@ -388,7 +376,7 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
     click(e->bHelp);
     EXPECT_EQ(ui::Help::lastTopic(), 9);
     activate(e);
-    auto* s = addSpecial(e);
+    auto* s = addChild(e);
     EXPECT_EQ(s->pos(), at(s, 3315, 375));
     EXPECT_EQ(s->f1Topic(), 9);
 }
