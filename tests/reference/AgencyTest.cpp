@@ -72,20 +72,11 @@ TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeith
     const qint64 agent = givenAgent(agency, "Mia");
     const qint64 res = givenReservation({{"rAgency", agency}});
     ui::Window* w = openList();
-    deleteListed(w, "Busy Agency");
-    expectAskedToDelete("Busy Agency", "Delete Agency");
-    EXPECT_EQ(msgs->lastText(), reservationMessage);
-
-    data::Database::exec("DELETE FROM Res WHERE rID = ?", {res});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->lastText(), agentsMessage);
-    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 1);
-
-    data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 0);
+    expectDeletedOnceUnreferenced(
+        w, "Busy Agency", "Delete Agency",
+        {{reservationMessage, "DELETE FROM Res WHERE rID = ?", res},
+         {agentsMessage, "DELETE FROM AgencyEmployee WHERE AeID = ?", agent}},
+        "Agency", "AID", agency);
     EXPECT_EQ(child<LookupList>(w, "lAgency")->entryCount(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "reference/LookupList.h"
 
 #include <utility>
+#include <vector>
 
 namespace dalvoria::test {
 
@@ -68,6 +69,30 @@ protected:
     void expectAskedToDelete(const QString& name, const QString& title) {
         EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete " + name + "?");
         EXPECT_EQ(msgs->shown()[0].title, title);
+    }
+    // What refuses the deletion of an entry: the message, and the statement
+    // (with id bound) that removes the records behind it.
+    struct Refusal {
+        QString message;
+        QString removeSql;
+        qint64 id;
+    };
+    // Delete of the listed entry name asks under title and is refused with
+    // each refusal in turn, its records removed before the next try; then the
+    // entry, key in table's keyField, is deleted.
+    void expectDeletedOnceUnreferenced(ui::Window* list, const QString& name, const QString& title,
+                                       const std::vector<Refusal>& refusals, const QString& table,
+                                       const QString& keyField, qint64 key) {
+        deleteListed(list, name);
+        expectAskedToDelete(name, title);
+        for (const Refusal& r : refusals) {
+            EXPECT_EQ(msgs->lastText(), r.message);
+            EXPECT_EQ(countOf(table, keyField + " = ?", {key}), 1);
+            data::Database::exec(r.removeSql, {r.id});
+            msgs->queue(ui::Answer::ok());
+            click(button(list, "bDelete"));
+        }
+        EXPECT_EQ(countOf(table, keyField + " = ?", {key}), 0);
     }
     // Opens the list window and edits the entry name in it.
     Editor* editListed(const QString& name) { return edit(openList(), name); }

@@ -81,20 +81,10 @@ TEST_F(TourTest, deletionChecksDetailLinesBeforeSpecialsAndDeletesWhenNeitherRef
     const qint64 tour = givenTour("Canyon Day");
     const qint64 special = givenSpecial(tour, "Standard Rate");
     const qint64 line = givenLine(givenReservation(), {{"r2Tour", tour}, {"r2Special", special}});
-    ui::Window* w = openList();
-    deleteListed(w, "Canyon Day");
-    expectAskedToDelete("Canyon Day", "Delete Tour");
-    EXPECT_EQ(msgs->lastText(), lineMessage);
-
-    data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {line});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->lastText(), specialsMessage);
-    EXPECT_EQ(countOf("Tour"), 1);
-
-    data::Database::exec("DELETE FROM Special WHERE sID = ?", {special});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
+    expectDeletedOnceUnreferenced(openList(), "Canyon Day", "Delete Tour",
+                                  {{lineMessage, "DELETE FROM Res2 WHERE r2ID = ?", line},
+                                   {specialsMessage, "DELETE FROM Special WHERE sID = ?", special}},
+                                  "Tour", "tID", tour);
     EXPECT_EQ(countOf("Tour"), 0);
 }
 
