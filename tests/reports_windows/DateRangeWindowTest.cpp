@@ -278,34 +278,35 @@ TEST_F(DateRangeWindowTest, thePickerListsEveryAgencyInTableOrder) {
 }
 
 TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
-    const std::pair<const char*, RunEnd> cases[] = {
-        {"fCharge", {true, 20526, noDefaultPrinter}},
-        {"fCancel", {true, 20526, noDefaultPrinter}},
-        {"fCharge", {false, 0, "There has been an error in this report. Error #: 20540"}},
-        {"fCancel", {true, 20599, "There has been an error in this report. Error #: 20599"}},
-        // Members that do not look at the number still never pass a failure off as a report.
-        {"fRC", {true, 20526, ""}},
-        {"fRC",
-         {false, 0,
-          "There has been an error in this report. Error #: 20540 "
-          "This program has no preview window; send the report to a file instead."}},
-        {"fRDAA",
-         {false, 0,
-          "20540 This program has no preview window; send the report to a file instead."}},
-    };
-    for (const auto& [window, end] : cases) {
-        SCOPED_TRACE(std::string(window) + " " + std::to_string(end.presenterAnswer));
-        nextRunEndsAs(end);
-        auto* w = open(window);
-        if (w->cAgency) {
-            w->cAgency->setCurrentIndex(0);
-            w->cAgency->commitTyped();
-        }
-        QTest::mouseClick(w->bPreview, Qt::LeftButton);
-        expectShown(end);
-        EXPECT_TRUE(w->isVisible());
-        w->close();
-    }
+    DateRangeWindow* w = nullptr;
+    expectEachRunShows(
+        {
+            {"fCharge", {true, 20526, noDefaultPrinter}},
+            {"fCancel", {true, 20526, noDefaultPrinter}},
+            {"fCharge", {false, 0, "There has been an error in this report. Error #: 20540"}},
+            {"fCancel", {true, 20599, "There has been an error in this report. Error #: 20599"}},
+            // Members that do not look at the number still never pass a failure off as a report.
+            {"fRC", {true, 20526, ""}},
+            {"fRC",
+             {false, 0,
+              "There has been an error in this report. Error #: 20540 "
+              "This program has no preview window; send the report to a file instead."}},
+            {"fRDAA",
+             {false, 0,
+              "20540 This program has no preview window; send the report to a file instead."}},
+        },
+        [&](const char* window) {
+            w = open(window);
+            if (w->cAgency) {
+                w->cAgency->setCurrentIndex(0);
+                w->cAgency->commitTyped();
+            }
+            QTest::mouseClick(w->bPreview, Qt::LeftButton);
+        },
+        [&] {
+            EXPECT_TRUE(w->isVisible());
+            w->close();
+        });
 }
 
 TEST_F(DateRangeWindowTest, theEmployeeWindowHandsTheMainWindowBackWhenItLosesTheFocus) {

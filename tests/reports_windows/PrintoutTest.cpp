@@ -49,19 +49,15 @@ TEST_F(PrintoutTest, eachEntryRunsItsReportForTheReservationOnScreen) {
 }
 
 TEST_F(PrintoutTest, theReceiptAndConfirmationLookAtTheRunsNumberAndThePrintoutDoesNot) {
-    const std::pair<const char*, RunEnd> cases[] = {
-        {"mReciept", {true, 20526, noDefaultPrinter}},
-        {"mConf", {true, 20526, noDefaultPrinter}},
-        {"mPrint", {true, 20526, ""}},
-        {"mConf", {false, 0, "There has been an error in this report. Error #: 20540"}},
-    };
     installReservationPrinter();
-    for (const auto& [entry, end] : cases) {
-        SCOPED_TRACE(entry);
-        nextRunEndsAs(end);
-        ASSERT_TRUE(press(entry, "57"));
-        expectShown(end);
-    }
+    expectEachRunShows(
+        {
+            {"mReciept", {true, 20526, noDefaultPrinter}},
+            {"mConf", {true, 20526, noDefaultPrinter}},
+            {"mPrint", {true, 20526, ""}},
+            {"mConf", {false, 0, "There has been an error in this report. Error #: 20540"}},
+        },
+        [&](const char* entry) { ASSERT_TRUE(press(entry, "57")); });
 }
 
 TEST_F(PrintoutTest, noReservationNumberRunsNothing) {

@@ -16,10 +16,12 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace dalvoria::test {
@@ -65,6 +67,12 @@ protected:
     // Clears the messages and makes the next run end as end says.
     void nextRunEndsAs(const RunEnd& end);
     void expectShown(const RunEnd& end);
+    // For each case, where its run starts and how the run ends: start(where)
+    // runs it, the window shows what the case expects, and after() follows.
+    void expectEachRunShows(
+        const std::vector<std::pair<const char*, RunEnd>>& cases,
+        const std::function<void(const char* where)>& start,
+        const std::function<void()>& after = [] {});
 };
 
 // What a window says when the presenter wants a default printer (20526).
