@@ -139,7 +139,7 @@ ArchiveResult archive(QDate at = cutoff, qint64 batch = 0) {
 }
 
 TEST(ArchiverCutoff, readsTheTypedDateAsMonthDayYear) {
-    dalvoria::test::expectReads<QDate>(
+    expectReads<QDate>(
         {
             {"6/17/2026", QDate(2026, 6, 17)},
             {"06/17/26", QDate(2026, 6, 17)},
