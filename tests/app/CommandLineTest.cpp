@@ -1,10 +1,13 @@
 // The built program run as a user runs it: no display, no platform chosen.
+
+#include "SmallDisk.h"
+#include "TestData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -190,28 +193,20 @@ struct BadDest {
 
 class BadDestTest : public DataCommandsTest, public ::testing::WithParamInterface<BadDest> {
 protected:
-    void TearDown() override {
-        if (mounted)
-            ::umount2(QFile::encodeName(backup()).constData(), MNT_DETACH);
-    }
-    bool mounted = false;
+    dalvoria::test::SmallDisk disk;
 };
 
 TEST_P(BadDestTest, failsClearlyAndLeavesTheDataAlone) {
     const QString what = GetParam().what;
     if (what == "file") {
-        QFile f(backup());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(dalvoria::test::writeFile(backup()));
     } else {
         ASSERT_TRUE(QDir().mkpath(backup()));
         if (what == "full disk") {
-            mounted = ::mount("tmpfs", QFile::encodeName(backup()).constData(), "tmpfs", 0,
-                              "size=64k") == 0;
-            if (!mounted)
+            if (!disk.mount(backup(), "size=64k"))
                 GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
         } else {
-            QFile f(backup() + "/old.txt");
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(dalvoria::test::writeFile(backup() + "/old.txt"));
         }
     }
     const QByteArray main = bytes(data() + "/Tour.mdb");

@@ -5,9 +5,7 @@
 // control renamed on one side, or a provider missing from the start-up,
 // fails here.
 
-#include "TempDataDir.h"
-#include "app/RegisterWindows.h"
-#include "app/fMainTour.h"
+#include "MainWindowFixture.h"
 #include "data/Database.h"
 #include "reference/fAgent.h"
 #include "reports/engine/RenderedReport.h"
@@ -33,7 +31,6 @@
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
-using app::fMainTour;
 using data::Database;
 using reservations::fRes;
 
@@ -49,18 +46,14 @@ public:
     }
 };
 
-class ContractsTest : public ::testing::Test {
+class ContractsTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(dir.path()); // as the program does: the reports read Tour.mdb there
-        ui::resetUiState();
-        ui::WindowRegistry::clear();
-        app::registerAllWindows();
-        ui::appState().IsSupervisor = true;
-        ui::appState().EntrySettings = "eeeeeeeeeeeeee";
-        main = new fMainTour;
-        ASSERT_TRUE(ui::showAndActivate(main));
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         agency = insert("INSERT INTO Agency (AName) VALUES ('Island Tours')");
         insert("INSERT INTO AgencyEmployee (AeAgency, AeName) VALUES (?, 'Amy')", {agency});
         reservation = insert("INSERT INTO Res (rDate, rTourDate, rAgency, rName) VALUES "
@@ -71,8 +64,7 @@ protected:
     }
     void TearDown() override {
         reports::ReportPresenter::install(nullptr);
-        ui::discardAllWindows();
-        ui::WindowRegistry::clear();
+        MainWindowFixture::TearDown();
         QDir::setCurrent(previousDir_);
     }
 
@@ -97,9 +89,6 @@ protected:
         return nullptr;
     }
 
-    test::TempDataDir dir;
-    ui::ScopedScriptedMessages msgs;
-    fMainTour* main = nullptr;
     qint64 agency = 0;
     qint64 reservation = 0;
     QString previousDir_;

@@ -57,8 +57,8 @@ QWidget* ownerWith(qint64 id) {
 struct EditorCase {
     QString name = {};
     QString table = {};
-    QString field = {}; // the field the typed box shows
-    QString box = {};
+    QString field = {};    // the field the typed box shows
+    QString box = "tName"; // as in nearly every editor
     QString ok = "bOk";
     QString cancel = "bCancel";
     std::function<ui::RecordEditor*(const Owners&)> make = nullptr;
@@ -78,112 +78,98 @@ std::function<ui::RecordEditor*(const Owners&)> simple(const QString& window) {
     };
 }
 
+template <typename W> std::function<ui::RecordEditor*(const Owners&)> made() {
+    return [](const Owners&) { return new W; };
+}
+// An editor of a record that belongs to another: it reads the owner's id
+// from the window that opened it.
+template <typename W>
+std::function<ui::RecordEditor*(const Owners&)> madeFor(qint64 Owners::*owner) {
+    return [owner](const Owners& o) { return new W(ownerWith(o.*owner)); };
+}
+std::function<QVariantMap(const Owners&)> ownedBy(const QString& field, qint64 Owners::*owner) {
+    return [field, owner](const Owners& o) { return QVariantMap{{field, o.*owner}}; };
+}
+
+// An editor of one of the simple lists: the one window class shows them all.
+EditorCase simpleEditor(const QString& name, const QString& table, const QString& field,
+                        std::function<void(qint64 id, const QString& name)> pointAt,
+                        const QString& notFound) {
+    return {.name = name,
+            .table = table,
+            .field = field,
+            .make = simple(name),
+            .pointAt = std::move(pointAt),
+            .notFound = notFound};
+}
+
 std::vector<EditorCase> editors() {
     return {
-        {.name = "fCategoryEdit",
-         .table = "Category",
-         .field = "CName",
-         .box = "tName",
-         .make = simple("fCategoryEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().CategoryId = i; },
-         .notFound = "Category not found!"},
-        {.name = "fHotelSingle",
-         .table = "Hotel",
-         .field = "hName",
-         .box = "tName",
-         .make = simple("fHotelSingle"),
-         .pointAt = [](qint64, const QString& n) { appState().HotelName = n; },
-         .notFound = "Hotel not found!"},
-        {.name = "fGroupEdit",
-         .table = "Groups",
-         .field = "gName",
-         .box = "tName",
-         .make = simple("fGroupEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().ListItemId = i; },
-         .notFound = "Group not found!"},
-        {.name = "fPaymentEdit",
-         .table = "Payment",
-         .field = "pName",
-         .box = "tName",
-         .make = simple("fPaymentEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().PaymentId = i; },
-         .notFound = "Payment not found!"},
-        {.name = "fPickupEdit",
-         .table = "Pickup",
-         .field = "pName",
-         .box = "tName",
-         .make = simple("fPickupEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().ListItemId = i; },
-         .notFound = "Pickup not found!"},
-        {.name = "fSourceEdit",
-         .table = "Source",
-         .field = "sName",
-         .box = "tName",
-         .make = simple("fSourceEdit"),
-         .pointAt = [](qint64 i, const QString&) { appState().ListItemId = i; },
-         .notFound = "Source not found!"},
+        simpleEditor(
+            "fCategoryEdit", "Category", "CName",
+            [](qint64 i, const QString&) { appState().CategoryId = i; }, "Category not found!"),
+        simpleEditor(
+            "fHotelSingle", "Hotel", "hName",
+            [](qint64, const QString& n) { appState().HotelName = n; }, "Hotel not found!"),
+        simpleEditor(
+            "fGroupEdit", "Groups", "gName",
+            [](qint64 i, const QString&) { appState().ListItemId = i; }, "Group not found!"),
+        simpleEditor(
+            "fPaymentEdit", "Payment", "pName",
+            [](qint64 i, const QString&) { appState().PaymentId = i; }, "Payment not found!"),
+        simpleEditor(
+            "fPickupEdit", "Pickup", "pName",
+            [](qint64 i, const QString&) { appState().ListItemId = i; }, "Pickup not found!"),
+        simpleEditor(
+            "fSourceEdit", "Source", "sName",
+            [](qint64 i, const QString&) { appState().ListItemId = i; }, "Source not found!"),
         {.name = "fAgencySingle",
          .table = "Agency",
          .field = "AName",
-         .box = "tName",
          .ok = "Command1",
-         .make = [](const Owners&) { return new reference::fAgencySingle; },
+         .make = made<reference::fAgencySingle>(),
          .pointAt = [](qint64 i, const QString&) { appState().AgencyId = i; },
          .notFound = "Agency not found!"},
         {.name = "fAgent",
          .table = "AgencyEmployee",
          .field = "AeName",
-         .box = "tName",
-         .make = [](const Owners& o) { return new reference::fAgent(ownerWith(o.agency)); },
-         .fields =
-             [](const Owners& o) {
-                 return QVariantMap{{"AeAgency", o.agency}};
-             },
+         .make = madeFor<reference::fAgent>(&Owners::agency),
+         .fields = ownedBy("AeAgency", &Owners::agency),
          .pointAt = [](qint64 i, const QString&) { appState().AgentId = i; },
          .notFound = "Agent not found"},
         {.name = "fTourSingle",
          .table = "Tour",
          .field = "tName",
-         .box = "tName",
-         .make = [](const Owners&) { return new reference::fTourSingle; },
+         .make = made<reference::fTourSingle>(),
          .pointAt = [](qint64 i, const QString&) { appState().TourId = i; },
          .notFound = "Tour not found!",
          .closingUntouchedNewSays = {"We're in"}},
         {.name = "fSpecial",
          .table = "Special",
          .field = "sName",
-         .box = "tName",
-         .make = [](const Owners& o) { return new reference::fSpecial(ownerWith(o.tour)); },
-         .fields =
-             [](const Owners& o) {
-                 return QVariantMap{{"sTour", o.tour}};
-             },
+         .make = madeFor<reference::fSpecial>(&Owners::tour),
+         .fields = ownedBy("sTour", &Owners::tour),
          .pointAt = [](qint64 i, const QString&) { appState().SpecialId = i; },
          .notFound = "Special not found"},
         {.name = "fEmployeeSingle",
          .table = "Employee",
          .field = "eName",
-         .box = "tName",
-         .make = [](const Owners&) { return new reference::fEmployeeSingle; },
+         .make = made<reference::fEmployeeSingle>(),
          .pointAt = [](qint64 i, const QString&) { appState().EmployeeId = i; },
          .notFound = "Employee not found!"},
         {.name = "fComp",
          .table = "Company",
          .field = "cName",
-         .box = "tName",
          .cancel = "Command1",
-         .make = [](const Owners&) { return new reference::fComp; },
+         .make = made<reference::fComp>(),
          .adds = false,
          .cancelStores = true},
         {.name = "fCommEdit",
          .table = "Res2",
          .field = "r2Checknum",
          .box = "tChecknum",
-         .make = [](const Owners&) { return new tools::fCommEdit; },
-         .fields =
-             [](const Owners& o) {
-                 return QVariantMap{{"r2Link", o.reservation}};
-             },
+         .make = made<tools::fCommEdit>(),
+         .fields = ownedBy("r2Link", &Owners::reservation),
          .pointAt = [](qint64 i, const QString&) { appState().PaymentId = i; },
          .notFound = "Voucher not found",
          .adds = false},

@@ -271,20 +271,13 @@ TEST_F(LoginTest, plainTextPasswordIsReplacedByItsHashAfterLogin) {
     EXPECT_TRUE(ui::Password::accepts(stored, "TIGER"));
 }
 
-// Text pasted into the boxes, which no key upper-cased.
-struct PastedCase {
-    const char* what;
-    Employee employee;
-    QString user;
-    QString password;
-    bool accepted;
-};
-
-class PastedLoginTest : public LoginTest, public ::testing::WithParamInterface<PastedCase> {};
+// Text pasted into the boxes, which no key upper-cased; the first employee
+// of the case is the one logging in.
+class PastedLoginTest : public LoginCasesTest {};
 
 TEST_P(PastedLoginTest, pastedTextIsTakenAsTyped) {
-    const PastedCase& c = GetParam();
-    const qint64 id = givenEmployee(c.employee);
+    const LoginCase& c = GetParam();
+    const qint64 id = givenEmployee(c.employees.at(0));
     showLogin();
     login->tUser->setText(c.user);
     login->tPassword->setText(c.password);
@@ -305,40 +298,40 @@ TEST_P(PastedLoginTest, pastedTextIsTakenAsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PastedLoginTest,
     ::testing::Values(
-        PastedCase{"a pasted lower-case password", {"JSMITH", tigerHash}, "JSMITH", "tiger", true},
-        PastedCase{"a pasted password with outer blanks",
-                   {"JSMITH", tigerHash},
-                   "JSMITH",
-                   " TIGER ",
-                   true},
-        PastedCase{"a pasted plain-text password in lower case",
-                   {"JSMITH", "TIGER"},
-                   "JSMITH",
-                   "tiger",
-                   true},
-        PastedCase{"a pasted lower-case name", {"JSMITH", tigerHash}, "jsmith", "TIGER", true},
-        PastedCase{"a login stored in lower case", {"jsmith", tigerHash}, "JSMITH", "TIGER", true},
-        PastedCase{"a login stored in lower case, other letters",
-                   {"jörg", tigerHash},
-                   "JÖRG",
-                   "TIGER",
-                   true},
-        PastedCase{"a hash an earlier editor made of a lower-case paste",
-                   {"JSMITH", ui::Password::hash("tiger")},
-                   "JSMITH",
-                   "tiger",
-                   true},
-        PastedCase{"a hash an earlier editor made with a trailing blank",
-                   {"JSMITH", ui::Password::hash("TIGER ")},
-                   "JSMITH",
-                   "TIGER ",
-                   true},
-        PastedCase{"another password", {"JSMITH", tigerHash}, "JSMITH", "lion", false},
-        PastedCase{"a lower-case paste is no other password",
-                   {"JSMITH", ui::Password::hash("tiger")},
-                   "JSMITH",
-                   "TIGERS",
-                   false}),
+        LoginCase{"a pasted lower-case password", {{"JSMITH", tigerHash}}, "JSMITH", "tiger", true},
+        LoginCase{"a pasted password with outer blanks",
+                  {{"JSMITH", tigerHash}},
+                  "JSMITH",
+                  " TIGER ",
+                  true},
+        LoginCase{"a pasted plain-text password in lower case",
+                  {{"JSMITH", "TIGER"}},
+                  "JSMITH",
+                  "tiger",
+                  true},
+        LoginCase{"a pasted lower-case name", {{"JSMITH", tigerHash}}, "jsmith", "TIGER", true},
+        LoginCase{"a login stored in lower case", {{"jsmith", tigerHash}}, "JSMITH", "TIGER", true},
+        LoginCase{"a login stored in lower case, other letters",
+                  {{"jörg", tigerHash}},
+                  "JÖRG",
+                  "TIGER",
+                  true},
+        LoginCase{"a hash an earlier editor made of a lower-case paste",
+                  {{"JSMITH", ui::Password::hash("tiger")}},
+                  "JSMITH",
+                  "tiger",
+                  true},
+        LoginCase{"a hash an earlier editor made with a trailing blank",
+                  {{"JSMITH", ui::Password::hash("TIGER ")}},
+                  "JSMITH",
+                  "TIGER ",
+                  true},
+        LoginCase{"another password", {{"JSMITH", tigerHash}}, "JSMITH", "lion", false},
+        LoginCase{"a lower-case paste is no other password",
+                  {{"JSMITH", ui::Password::hash("tiger")}},
+                  "JSMITH",
+                  "TIGERS",
+                  false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // The employee window stores what the login window compares, whichever way

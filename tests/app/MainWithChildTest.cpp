@@ -2,9 +2,7 @@
 // main window is disabled, stays below the child and does not close, so
 // nothing the child holds is lost.
 
-#include "TempDataDir.h"
-#include "app/RegisterWindows.h"
-#include "app/fMainTour.h"
+#include "MainWindowFixture.h"
 #include "data/Database.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
@@ -22,27 +20,12 @@
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
-using app::fMainTour;
 using data::Database;
 
 namespace {
 
-class MainWithChildTest : public ::testing::Test {
+class MainWithChildTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override {
-        ui::resetUiState();
-        ui::WindowRegistry::clear();
-        app::registerAllWindows();
-        ui::appState().IsSupervisor = true;
-        ui::appState().EntrySettings = "eeeeeeeeeeeeee";
-        main = new fMainTour;
-        ASSERT_TRUE(ui::showAndActivate(main));
-    }
-    void TearDown() override {
-        ui::discardAllWindows();
-        ui::WindowRegistry::clear();
-    }
-
     static QWidget* shown(const QString& name) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == name && w->isVisible())
@@ -59,10 +42,6 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return QApplication::activeWindow();
     }
-
-    test::TempDataDir dir;
-    ui::ScopedScriptedMessages msgs;
-    fMainTour* main = nullptr;
 };
 
 TEST_F(MainWithChildTest, closingTheMainWindowWhileAReservationIsOpenLosesNothing) {

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "TestData.h"
 #include "UiTest.h"
 #include "app/SetupDialog.h"
 #include "app/fLogin.h"
@@ -37,10 +38,7 @@ protected:
 };
 
 TEST_F(StartUpTest, databaseThatCannotBeOpenedIsExplainedAndTheProgramEndsCleanly) {
-    QFile f(mainFile());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("this is a letter, not a database");
-    f.close();
+    ASSERT_TRUE(test::writeFile(mainFile(), "this is a letter, not a database"));
 
     EXPECT_EQ(app::startProgram(dir.path()), ui::exitcode::cannotStart);
 

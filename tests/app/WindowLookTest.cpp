@@ -65,28 +65,38 @@ std::function<void(const Records&)> context(const QString& c) {
 }
 
 std::vector<WindowCase> windows() {
-    const ui::TwipsPosition belowToolbar{1500, 90};
-    return {
-        {"fAgencyList", "Tour Agencies", belowToolbar},
-        {"fCategoryList", "Categories", belowToolbar},
-        {"fCategoryEdit", "Edit Categories", belowToolbar, adding()},
-        {"fTourList", "Tours", belowToolbar},
-        {"fComp", "Company Information", belowToolbar},
-        {"fGroupEdit", "Edit Groups ", belowToolbar, adding()},
-        {"fPaymentList", "Payment Types", belowToolbar},
-        {"fEmployeeList", "Employees", belowToolbar},
-        {"fHotelList", "Hotels", belowToolbar},
-        {"fHotelSingle", "Hotel Details", belowToolbar, adding()},
-        {"fGroupList", "Groups", belowToolbar},
-        {"fPickupList", "Pickups", belowToolbar},
-        {"fPickupEdit", "Edit Pickups", belowToolbar, adding()},
-        {"fSourceList", "Sources", belowToolbar},
-        {"fSourceEdit", "Edit Sources", belowToolbar, adding()},
-        {"fBilling", "Report: Billing Breakdown", belowToolbar, context("B")},
-        {"fSchedG", "Report: Daily Tour Schedule by Group", belowToolbar},
-        {"fSource", "Report: Sales Sources", belowToolbar},
-        {"fCustom", "Customize Reservation Entry Screen Fields", belowToolbar},
-        {"fEmployeeSingle", "Employee Details", belowToolbar, adding()},
+    // Most windows open just below the main window's toolbar.
+    struct BelowToolbar {
+        QString name;
+        QString caption;
+        std::function<void(const Records&)> prepare = [](const Records&) {};
+    };
+    const BelowToolbar belowToolbar[] = {
+        {"fAgencyList", "Tour Agencies"},
+        {"fCategoryList", "Categories"},
+        {"fCategoryEdit", "Edit Categories", adding()},
+        {"fTourList", "Tours"},
+        {"fComp", "Company Information"},
+        {"fGroupEdit", "Edit Groups ", adding()},
+        {"fPaymentList", "Payment Types"},
+        {"fEmployeeList", "Employees"},
+        {"fHotelList", "Hotels"},
+        {"fHotelSingle", "Hotel Details", adding()},
+        {"fGroupList", "Groups"},
+        {"fPickupList", "Pickups"},
+        {"fPickupEdit", "Edit Pickups", adding()},
+        {"fSourceList", "Sources"},
+        {"fSourceEdit", "Edit Sources", adding()},
+        {"fBilling", "Report: Billing Breakdown", context("B")},
+        {"fSchedG", "Report: Daily Tour Schedule by Group"},
+        {"fSource", "Report: Sales Sources"},
+        {"fCustom", "Customize Reservation Entry Screen Fields"},
+        {"fEmployeeSingle", "Employee Details", adding()},
+    };
+    std::vector<WindowCase> cases;
+    for (const BelowToolbar& w : belowToolbar)
+        cases.push_back({w.name, w.caption, ui::TwipsPosition{1500, 90}, w.prepare});
+    const std::vector<WindowCase> elsewhere = {
         {"fRes", "Reservation Entry ", ui::TwipsPosition{0, 15},
          [](const Records&) {
              appState().ResOpenedFromMain = true;
@@ -151,6 +161,8 @@ std::vector<WindowCase> windows() {
         {"fRVerif", "Report: Daily Sales Verification"},
         {"fList", "List Reports"},
     };
+    cases.insert(cases.end(), elsewhere.begin(), elsewhere.end());
+    return cases;
 }
 
 const QString longAgentName = "Margareta Taylor-Whitcombe-Ballantyne";

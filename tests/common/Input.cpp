@@ -75,6 +75,14 @@ void pressEnter(QWidget* w) {
     QTest::keyClick(w, Qt::Key_Return);
 }
 
+void expectEnterWalks(const std::vector<QWidget*>& order) {
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        order[i]->setFocus();
+        pressEnter(order[i]);
+        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
+    }
+}
+
 void choose(ui::LookupCombo* combo, const QString& text) {
     focus(combo);
     combo->lineEdit()->selectAll();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 
@@ -49,6 +50,8 @@ void typeInto(QWidget* box, const QString& text);
 // Types at the end of the box's text.
 void append(QLineEdit* box, const QString& text);
 void pressEnter(QWidget* w);
+// Enter in each widget of order but the last moves the focus to the next one.
+void expectEnterWalks(const std::vector<QWidget*>& order);
 // Selects the combo's text and types over it.
 void choose(ui::LookupCombo* combo, const QString& text);
 // Replaces the masked field's digits by typing them (empty: Delete).

@@ -2,6 +2,7 @@
 
 #include "data/Cursor.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/Schema.h"
 
 #include <QCryptographicHash>
@@ -132,11 +133,32 @@ qint64 countOf(const QString& table, const QString& condition, const QVariantLis
     return data::Database::scalar(sql, params).toLongLong();
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QByteArray digestOf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+data::DbError errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const data::DbError& e) {
+        return e;
+    }
+    return data::DbError(0, {});
+}
+
+int errorNumberOf(const std::function<void()>& fn, QString* message) {
+    const data::DbError e = errorOf(fn);
+    if (message && e.number() != 0)
+        *message = e.description();
+    return e.number();
 }
 
 } // namespace dalvoria::test

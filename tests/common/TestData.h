@@ -13,6 +13,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+
+namespace dalvoria::data {
+class DbError;
+} // namespace dalvoria::data
 
 namespace dalvoria::test {
 
@@ -52,6 +57,14 @@ QVariant stored(const QString& table, const QString& field, qint64 key);
 // The rows of table (that meet condition, with its ? bound to params).
 qint64 countOf(const QString& table, const QString& condition = {},
                const QVariantList& params = {});
+
+// The fault fn throws, a DbError numbered 0 when it throws none.
+data::DbError errorOf(const std::function<void()>& fn);
+// Only its number (0: none), and its description into message when given.
+int errorNumberOf(const std::function<void()>& fn, QString* message = nullptr);
+
+// Writes bytes as the whole of the file at path; false when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes = {});
 
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray digestOf(const QString& path);

@@ -1,5 +1,6 @@
 #include "data/Backup.h"
 
+#include "SmallDisk.h"
 #include "TempDataDir.h"
 #include "TestData.h"
 #include "data/Database.h"
@@ -161,12 +162,6 @@ TEST_F(BackupTest, closedWriteAheadLogFileIsBackedUpWithoutBeingWritten) {
     EXPECT_EQ(digestOf(mainFile()), before);
 }
 
-// Mounts a small file system of its own at path; false where that is not
-// permitted (not root, or no mount rights in this container).
-bool mountTmpfs(const QString& path, unsigned long flags, const char* size) {
-    return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", flags, size) == 0;
-}
-
 struct BadDestination {
     const char* what;
     const char* expected; // part of the message
@@ -174,11 +169,7 @@ struct BadDestination {
 
 class BadDestinationTest : public BackupTest, public ::testing::WithParamInterface<BadDestination> {
 protected:
-    void TearDown() override {
-        if (mounted)
-            ::umount2(QFile::encodeName(dest()).constData(), MNT_DETACH);
-    }
-    bool mounted = false;
+    dalvoria::test::SmallDisk disk;
 };
 
 TEST_P(BadDestinationTest, isRefusedClearlyAndTouchesNothing) {
@@ -187,24 +178,19 @@ TEST_P(BadDestinationTest, isRefusedClearlyAndTouchesNothing) {
     const QString what = c.what;
     QStringList before; // what dest held beforehand
     if (what == "a file") {
-        QFile f(dest());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a folder");
+        ASSERT_TRUE(dalvoria::test::writeFile(dest(), "not a folder"));
     } else if (what == "a folder with a file") {
         ASSERT_TRUE(QDir().mkpath(dest()));
-        QFile f(dest() + "/notes.txt");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(dalvoria::test::writeFile(dest() + "/notes.txt"));
         before << "notes.txt";
     } else if (what == "a full disk") {
         ASSERT_TRUE(QDir().mkpath(dest()));
-        mounted = mountTmpfs(dest(), 0, "size=64k");
-        if (!mounted)
+        if (!disk.mount(dest(), "size=64k"))
             GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
     } else if (what == "a read-only folder") {
         ASSERT_TRUE(QDir().mkpath(dest()));
         if (geteuid() == 0) {
-            mounted = mountTmpfs(dest(), MS_RDONLY, "size=1m");
-            if (!mounted)
+            if (!disk.mount(dest(), "size=1m", MS_RDONLY))
                 GTEST_SKIP() << "mounting a read-only tmpfs is not permitted here";
         } else {
             ASSERT_TRUE(
@@ -229,7 +215,7 @@ TEST_P(BadDestinationTest, isRefusedClearlyAndTouchesNothing) {
         EXPECT_EQ(QDir(dest()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   before);
     }
-    if (what == "a read-only folder" && !mounted)
+    if (what == "a read-only folder" && !disk.mounted())
         QFile::setPermissions(dest(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
 }

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace dalvoria::data;
@@ -162,39 +163,45 @@ TEST_P(ConflictTest, changesKeptInTheFormAreSavedOnALaterAnswerAndMovesWaitForTh
 }
 
 TEST_P(ConflictTest, recordDeletedBySomeoneElseIsStoredAsNewOrDropped) {
-    {
-        const qint64 id = givenHotel("Gone", "111");
-        const qint64 next = givenHotel("Next", "222");
+    struct Case {
+        QString name;     // of the hotel changed here and deleted there
+        QString nextName; // of the one after it
+        ConflictChoice answer;
+        SaveOutcome outcome;
+        std::function<void(Cursor& hotels, qint64 id, qint64 next)> then;
+    } cases[] = {
+        {"Gone", "Next", ConflictChoice::StoreAsNew, SaveOutcome::SavedAsNew,
+         [&](Cursor& hotels, qint64, qint64 next) {
+             ASSERT_EQ(asked.back().kind, SaveConflict::Kind::Deleted);
+             // A new number: the old one may be in the archive already.
+             const qint64 stored =
+                 Database::scalar("SELECT hID FROM Hotel WHERE hName = 'Gone'").toLongLong();
+             EXPECT_GT(stored, next);
+             EXPECT_EQ(hotelField(stored, "hPhone").toString(), "mine");
+             EXPECT_EQ(hotels.integer("hID"), stored);
+             EXPECT_EQ(hotels.editMode(), EditMode::None);
+             EXPECT_EQ(hotels.recordCount(), 2);
+         }},
+        {"Dropped", "After", ConflictChoice::Drop, SaveOutcome::Dropped,
+         [&](Cursor& hotels, qint64 id, qint64 after) {
+             EXPECT_TRUE(hotelField(id, "hPhone").isNull());
+             EXPECT_EQ(
+                 Database::scalar("SELECT count(*) FROM Hotel WHERE hName = 'Dropped'").toInt(), 0);
+             EXPECT_EQ(hotels.integer("hID"), after);
+             EXPECT_EQ(hotels.editMode(), EditMode::None);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const qint64 id = givenHotel(c.name, "111");
+        const qint64 next = givenHotel(c.nextName, "222");
         Cursor hotels(Source::table("Hotel"));
         ASSERT_TRUE(hotels.gotoBookmark(id));
         hotels.setValue("hPhone", "mine");
         other.exec("DELETE FROM Hotel WHERE hID = ?", {id});
-        answers = {ConflictChoice::StoreAsNew};
-        EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::SavedAsNew);
-        ASSERT_EQ(asked.back().kind, SaveConflict::Kind::Deleted);
-        // A new number: the old one may be in the archive already.
-        const qint64 stored =
-            Database::scalar("SELECT hID FROM Hotel WHERE hName = 'Gone'").toLongLong();
-        EXPECT_GT(stored, next);
-        EXPECT_EQ(hotelField(stored, "hPhone").toString(), "mine");
-        EXPECT_EQ(hotels.integer("hID"), stored);
-        EXPECT_EQ(hotels.editMode(), EditMode::None);
-        EXPECT_EQ(hotels.recordCount(), 2);
-    }
-    {
-        const qint64 id = givenHotel("Dropped", "1");
-        const qint64 after = givenHotel("After", "2");
-        Cursor hotels(Source::table("Hotel"));
-        ASSERT_TRUE(hotels.gotoBookmark(id));
-        hotels.setValue("hPhone", "mine");
-        other.exec("DELETE FROM Hotel WHERE hID = ?", {id});
-        answers = {ConflictChoice::Drop};
-        EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::Dropped);
-        EXPECT_TRUE(hotelField(id, "hPhone").isNull());
-        EXPECT_EQ(Database::scalar("SELECT count(*) FROM Hotel WHERE hName = 'Dropped'").toInt(),
-                  0);
-        EXPECT_EQ(hotels.integer("hID"), after);
-        EXPECT_EQ(hotels.editMode(), EditMode::None);
+        answers = {c.answer};
+        EXPECT_EQ(hotels.updateRecord().outcome, c.outcome);
+        c.then(hotels, id, next);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "data/Cursor.h"
 
 #include "TempDataDir.h"
+#include "TestData.h"
 #include "TestServer.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -9,6 +10,7 @@
 
 using namespace dalvoria::data;
 using dalvoria::test::EngineDataDir;
+using dalvoria::test::errorNumberOf;
 using dalvoria::test::TempDataDir;
 using Engine = dalvoria::test::Engine;
 
@@ -33,14 +35,6 @@ protected:
     void givenLine(qint64 res, int pax) {
         Database::exec("INSERT INTO Res2 (r2Link, r2Pax) VALUES (?, ?)", {res, pax});
     }
-    static int errorOf(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const DbError& e) {
-            return e.number();
-        }
-        return 0;
-    }
 };
 
 TEST_P(CursorTest, everyTextWidthIsEnforcedWith3426) {
@@ -58,7 +52,7 @@ TEST_P(CursorTest, everyTextWidthIsEnforcedWith3426) {
             c.setValue(f.name, QString(f.width, 'x'));
             EXPECT_NO_THROW(c.update()) << qPrintable(t.name + "." + f.name);
             c.setValue(f.name, QString(f.width + 1, 'y'));
-            EXPECT_EQ(errorOf([&] { c.update(); }), err::ValueCannotBeStored)
+            EXPECT_EQ(errorNumberOf([&] { c.update(); }), err::ValueCannotBeStored)
                 << qPrintable(t.name + "." + f.name);
             EXPECT_EQ(c.value(f.name).toString(), QString(f.width + 1, 'y'))
                 << "typed value stays pending";
@@ -81,7 +75,7 @@ TEST_P(CursorTest, valuesOfTheWrongTypeAreRefusedWith3426) {
         Cursor res(Source::table("Res"));
         ASSERT_TRUE(res.findFirst("rID = ?", {id}));
         res.setValue(c.field, c.value);
-        EXPECT_EQ(errorOf([&] { res.update(); }), err::ValueCannotBeStored) << c.field;
+        EXPECT_EQ(errorNumberOf([&] { res.update(); }), err::ValueCannotBeStored) << c.field;
         EXPECT_EQ(res.editMode(), EditMode::Editing) << "the change stays pending";
     }
     EXPECT_EQ(Database::scalar("SELECT rTotal IS NULL FROM Res").toInt(), 1) << "nothing written";
@@ -95,7 +89,7 @@ TEST_P(CursorTest, requiredReservationFieldsAreRefusedWith3314) {
         res.setValue("rTourDate", QDate(2026, 1, 2));
         res.setValue("rAgency", 7);
         res.setValue(missing, QVariant());
-        EXPECT_EQ(errorOf([&] { res.update(); }), err::RequiredFieldEmpty) << missing;
+        EXPECT_EQ(errorNumberOf([&] { res.update(); }), err::RequiredFieldEmpty) << missing;
     }
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 0);
 }
@@ -116,7 +110,7 @@ TEST_P(CursorTest, namesInOtherLetterCasesReachTheSameColumn) {
     givenReservation("X", "2026-03-04");
     Cursor res(Source::table("Res"));
     EXPECT_EQ(res.date("rTourdate"), QDate(2026, 3, 4));
-    EXPECT_EQ(errorOf([&] { res.value("nosuch"); }), err::NoSuchField);
+    EXPECT_EQ(errorNumberOf([&] { res.value("nosuch"); }), err::NoSuchField);
 }
 
 TEST_P(CursorTest, newCounterIsReadableBeforeSaveKeptOnSaveAndNeverReused) {
@@ -174,7 +168,7 @@ TEST_P(CursorTest, seekOnNameReachesTheFirstOfEqualNamesWithoutRegardToCase) {
     res.setIndex("ID");
     givenReservation("G");
     EXPECT_TRUE(res.seek("1")) << "a key given as text is converted";
-    EXPECT_EQ(errorOf([&] { res.setIndex("nosuch"); }), err::NoIndex);
+    EXPECT_EQ(errorNumberOf([&] { res.setIndex("nosuch"); }), err::NoIndex);
 }
 
 TEST_P(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
@@ -233,7 +227,7 @@ TEST_P(CursorTest, positionsBookmarksAndFinds) {
     res.movePrevious();
     ASSERT_TRUE(res.isBof());
     EXPECT_FALSE(res.findPrevious("rID > ?", {0}));
-    EXPECT_EQ(errorOf([&] { res.findFirst("rID = ) oops"); }), err::SyntaxError);
+    EXPECT_EQ(errorNumberOf([&] { res.findFirst("rID = ) oops"); }), err::SyntaxError);
 }
 
 TEST_P(CursorTest, positionAfterAJumpIsCountedFromEitherEnd) {
@@ -333,12 +327,12 @@ TEST_P(CursorTest, pendingChangeIsWrittenOnMoveAndCloseButNotAfterCancel) {
         EXPECT_TRUE(res.close());
     }
     EXPECT_EQ(Database::scalar("SELECT rName FROM Res WHERE rID = 1").toString(), "Moved");
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(errorNumberOf([] {
                   Cursor c(Source::table("Res"));
                   c.update();
               }),
               err::UpdateWithoutEdit);
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(errorNumberOf([] {
                   Cursor c(Source::table("Res"));
                   c.cancelUpdate();
               }),
@@ -370,9 +364,10 @@ TEST_P(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
     for (; !lines.isEof(); lines.moveNext())
         pax += int(lines.integer("r2Pax"));
     EXPECT_EQ(pax, 4);
-    EXPECT_EQ(errorOf([] { Cursor c(Source::table("NoSuchTable")); }), err::NoSuchTable);
-    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Nowhere")); }), err::NoSuchTable);
-    EXPECT_EQ(errorOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }),
+    EXPECT_EQ(errorNumberOf([] { Cursor c(Source::table("NoSuchTable")); }), err::NoSuchTable);
+    EXPECT_EQ(errorNumberOf([] { Cursor c(Source::sql("SELECT * FROM Nowhere")); }),
+              err::NoSuchTable);
+    EXPECT_EQ(errorNumberOf([] { Cursor c(Source::sql("SELECT * FROM Res WHERE rID = ")); }),
               err::SyntaxError);
 }
 

@@ -15,18 +15,10 @@
 
 using namespace dalvoria::data;
 using dalvoria::test::digestOf;
+using dalvoria::test::errorNumberOf;
 using dalvoria::test::TempDataDir;
 
 namespace {
-
-int errorNumberOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(DatabaseFiles, freshDatabaseHasSchemaCompanyArchiveAndVersion) {
     TempDataDir dir;
@@ -54,10 +46,7 @@ TEST(DatabaseFiles, createRefusesWhereTourMdbExistsAndChangesNothing) {
 
 TEST(DatabaseFiles, createLeavesAnExistingArchiveAlone) {
     QTemporaryDir dir;
-    QFile arc(dir.filePath("Tour_arc.mdb"));
-    ASSERT_TRUE(arc.open(QIODevice::WriteOnly));
-    arc.write("earlier archive");
-    arc.close();
+    ASSERT_TRUE(dalvoria::test::writeFile(dir.filePath("Tour_arc.mdb"), "earlier archive"));
     Database::createFresh(dir.path());
     EXPECT_EQ(digestOf(dir.filePath("Tour_arc.mdb")),
               QCryptographicHash::hash("earlier archive", QCryptographicHash::Sha256));
@@ -71,17 +60,9 @@ TEST(DatabaseFiles, refusesFilesThatAreNotOursWithoutWritingThem) {
         int number;
     } cases[] = {
         {"text file",
-         [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-             f.write("hello, not a database");
-         },
+         [](const QString& p) { dalvoria::test::writeFile(p, "hello, not a database"); },
          err::UnrecognizedDatabase},
-        {"empty file",
-         [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-         },
+        {"empty file", [](const QString& p) { dalvoria::test::writeFile(p); },
          err::UnrecognizedDatabase},
         {"other sqlite database",
          [](const QString& p) {
@@ -180,9 +161,7 @@ TEST(DataDirectory, givenThenProgramDirWithDatabaseThenPerUser) {
     QTemporaryDir program, user;
     EXPECT_EQ(resolveDataDirectory("/x/given", program.path(), user.path()), "/x/given");
     EXPECT_EQ(resolveDataDirectory("", program.path(), user.path()), user.path());
-    QFile f(QDir(program.path()).filePath("Tour.mdb"));
-    f.open(QIODevice::WriteOnly);
-    f.close();
+    dalvoria::test::writeFile(QDir(program.path()).filePath("Tour.mdb"));
     EXPECT_EQ(resolveDataDirectory("", program.path(), user.path()), program.path());
 }
 

@@ -16,19 +16,9 @@
 #include <unistd.h>
 
 using namespace dalvoria::data;
-using dalvoria::test::digestOf;
-using dalvoria::test::TempDataDir;
+using namespace dalvoria::test;
 
 namespace {
-
-DbError errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const DbError& e) {
-        return e;
-    }
-    return DbError(0, {});
-}
 
 // Another program on the same file, through SQLite itself.
 class RawConnection {

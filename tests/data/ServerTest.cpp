@@ -4,6 +4,7 @@
 
 #include "data/Server.h"
 
+#include "TestData.h"
 #include "TestServer.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -20,20 +21,10 @@
 using namespace dalvoria::data;
 using dalvoria::test::Engine;
 using dalvoria::test::EngineDataDir;
+using dalvoria::test::errorNumberOf;
 using dalvoria::test::TestServer;
 
 namespace {
-
-int errorOf(const std::function<void()>& fn, QString* message = nullptr) {
-    try {
-        fn();
-    } catch (const DbError& e) {
-        if (message)
-            *message = e.description();
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(ServerSql, rewritesOnlyWhereTheServerDiffers) {
     struct Case {
@@ -164,12 +155,13 @@ TEST_F(ServerDir, initCreatesTheSchemaAndTheIniWithoutPasswordAndRefusesADatabas
     // A second init on the same database, from another folder: refused,
     // nothing written.
     QTemporaryDir other;
-    EXPECT_EQ(errorOf([&] { Database::createOnServer(other.path(), server.url(db)); }),
+    EXPECT_EQ(errorNumberOf([&] { Database::createOnServer(other.path(), server.url(db)); }),
               err::FileExists);
     EXPECT_FALSE(QFile::exists(QDir(other.path()).filePath(serverSettingsFileName)));
     // And a folder that already names a server.
-    EXPECT_EQ(errorOf([&] { Database::createOnServer(dir.path(), server.url(freshDatabase())); }),
-              err::FileExists);
+    EXPECT_EQ(
+        errorNumberOf([&] { Database::createOnServer(dir.path(), server.url(freshDatabase())); }),
+        err::FileExists);
 }
 
 TEST_F(ServerDir, badServersAreRefusedNamingTheServerNeverThePasswordAndWriteNothing) {
@@ -213,7 +205,7 @@ TEST_F(ServerDir, badServersAreRefusedNamingTheServerNeverThePasswordAndWriteNot
         else
             qputenv("PGPASSWORD", c.password);
         QString message;
-        EXPECT_EQ(errorOf([&] { Database::createOnServer(dir.path(), c.url); }, &message),
+        EXPECT_EQ(errorNumberOf([&] { Database::createOnServer(dir.path(), c.url); }, &message),
                   c.number);
         EXPECT_TRUE(message.contains(c.mentions)) << qPrintable(message);
         EXPECT_FALSE(message.contains("pwcheck-secret")) << qPrintable(message);
@@ -264,17 +256,16 @@ TEST(ServerRelease, aServerOlderThanRelease15IsRefusedNamingItAndItsRelease) {
 TEST_F(ServerDir, aDatabaseOfAnotherProgramIsRefusedUnchanged) {
     const QString db = freshDatabase();
     server.admin("CREATE TABLE invoices (id int)", db);
-    EXPECT_EQ(errorOf([&] { Database::createOnServer(dir.path(), server.url(db)); }),
+    EXPECT_EQ(errorNumberOf([&] { Database::createOnServer(dir.path(), server.url(db)); }),
               err::FileExists);
     EXPECT_FALSE(iniWritten());
     // Pointed at it by hand: not ours, and left alone.
-    QFile ini(QDir(dir.path()).filePath(serverSettingsFileName));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[database]\nurl=" + server.url(db).toUtf8() + "\n");
-    ini.close();
+    ASSERT_TRUE(dalvoria::test::writeFile(QDir(dir.path()).filePath(serverSettingsFileName),
+                                          "[database]\nurl=" + server.url(db).toUtf8() + "\n"));
     QString message;
-    EXPECT_EQ(errorOf([&] { Database::open(QDir(dir.path()).filePath(mainFileName)); }, &message),
-              err::UnrecognizedDatabase);
+    EXPECT_EQ(
+        errorNumberOf([&] { Database::open(QDir(dir.path()).filePath(mainFileName)); }, &message),
+        err::UnrecognizedDatabase);
     EXPECT_TRUE(message.contains("not a Dalvoria database")) << qPrintable(message);
     EXPECT_TRUE(message.contains(server.socketDir())) << qPrintable(message);
     EXPECT_FALSE(Database::isOpen());
@@ -288,15 +279,16 @@ protected:
 };
 
 TEST_P(BothEngines, widthsAndRequiredFieldsAreEnforcedByTheDatabaseItself) {
-    EXPECT_EQ(
-        errorOf([] { Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString(41, 'x')}); }),
-        err::ValueCannotBeStored);
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(errorNumberOf([] {
+                  Database::exec("INSERT INTO Hotel (hName) VALUES (?)", {QString(41, 'x')});
+              }),
+              err::ValueCannotBeStored);
+    EXPECT_EQ(errorNumberOf([] {
                   Database::exec("INSERT INTO Res (rDate, rTourDate) VALUES ('2026-01-01', "
                                  "'2026-01-02')");
               }),
               err::RequiredFieldEmpty);
-    EXPECT_EQ(errorOf([] { Database::exec("INSERT INTO Hotel (hID) VALUES (1), (1)"); }),
+    EXPECT_EQ(errorNumberOf([] { Database::exec("INSERT INTO Hotel (hID) VALUES (1), (1)"); }),
               err::DuplicateKey);
     EXPECT_EQ(Database::rowCount("Hotel"), 0);
 }

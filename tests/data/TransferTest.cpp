@@ -4,6 +4,7 @@
 
 #include "data/Transfer.h"
 
+#include "TestData.h"
 #include "TestServer.h"
 #include "data/Database.h"
 #include "data/SampleData.h"
@@ -80,16 +81,12 @@ TEST_F(TransferTest, aTargetThatIsNotEmptyIsRefusedAndLeftAsItWas) {
     transferData(fileDir.path(), serverDir.path());
     // Into the same server again, and onto the file's own folder's kin.
     QTemporaryDir again;
-    auto numberOf = [](const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const DbError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(numberOf([&] { transferData(fileDir.path(), serverDir.path()); }), err::FileExists);
-    EXPECT_EQ(numberOf([&] { transferData(serverDir.path(), fileDir.path()); }), err::FileExists);
+    EXPECT_EQ(
+        dalvoria::test::errorNumberOf([&] { transferData(fileDir.path(), serverDir.path()); }),
+        err::FileExists);
+    EXPECT_EQ(
+        dalvoria::test::errorNumberOf([&] { transferData(serverDir.path(), fileDir.path()); }),
+        err::FileExists);
     Database::open(QDir(serverDir.path()).filePath(mainFileName));
     EXPECT_EQ(Database::rowCount("Res"), 115);
     Database::close();

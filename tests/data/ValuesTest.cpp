@@ -1,10 +1,12 @@
 #include "QtPrinters.h"
+#include "ReadCases.h"
 #include "data/DateText.h"
 #include "data/Money.h"
 
 #include <gtest/gtest.h>
 
 using namespace dalvoria::data;
+using dalvoria::test::expectReads;
 
 namespace {
 
@@ -69,38 +71,26 @@ TEST(Money, plainTextAndRounding) {
     EXPECT_EQ(Money::fromRaw(-49949).roundedToCents().raw(), -49900);
 }
 
-struct DateCase {
-    const char* text;
-    QDate expected; // invalid = refused
-};
-
 TEST(DateText, readsMonthDayYearWithTheCenturyRule) {
-    const DateCase cases[] = {
-        {"12/15/26", QDate(2026, 12, 15)},
-        {"01/01/00", QDate(2000, 1, 1)},
-        {"12/31/29", QDate(2029, 12, 31)},
-        {"01/01/30", QDate(1930, 1, 1)},
-        {"06/30/99", QDate(1999, 6, 30)},
-        {"121526", QDate(2026, 12, 15)},
-        {"2/29/2024", QDate(2024, 2, 29)},
-        {"1/5/26", QDate(2026, 1, 5)},
-        {"02/29/25", QDate()},
-        {"13/01/26", QDate()},
-        {"00/10/26", QDate()},
-        {"12/1", QDate()},
-        {"", QDate()},
-        {"ab/cd/ef", QDate()},
-        {"12/15/2", QDate()},
-    };
-    for (const auto& c : cases) {
-        const auto d = parseUsDate(c.text);
-        if (c.expected.isValid()) {
-            ASSERT_TRUE(d.has_value()) << c.text;
-            EXPECT_EQ(*d, c.expected) << c.text;
-        } else {
-            EXPECT_FALSE(d.has_value()) << c.text;
-        }
-    }
+    expectReads<QDate>(
+        {
+            {"12/15/26", QDate(2026, 12, 15)},
+            {"01/01/00", QDate(2000, 1, 1)},
+            {"12/31/29", QDate(2029, 12, 31)},
+            {"01/01/30", QDate(1930, 1, 1)},
+            {"06/30/99", QDate(1999, 6, 30)},
+            {"121526", QDate(2026, 12, 15)},
+            {"2/29/2024", QDate(2024, 2, 29)},
+            {"1/5/26", QDate(2026, 1, 5)},
+            {"02/29/25", QDate()},
+            {"13/01/26", QDate()},
+            {"00/10/26", QDate()},
+            {"12/1", QDate()},
+            {"", QDate()},
+            {"ab/cd/ef", QDate()},
+            {"12/15/2", QDate()},
+        },
+        [](const QString& text) { return parseUsDate(text); });
 }
 
 TEST(DateText, writesTheShownForms) {
@@ -114,36 +104,26 @@ TEST(DateText, writesTheShownForms) {
 }
 
 TEST(DateText, readsDepartureTimes) {
-    struct Case {
-        const char* text;
-        QTime expected;
-    } cases[] = {
-        {"1pm", QTime(13, 0)},
-        {"2:15", QTime(2, 15)},
-        {"8a", QTime(8, 0)},
-        {"3:00", QTime(3, 0)},
-        {"13:30", QTime(13, 30)},
-        {"12am", QTime(0, 0)},
-        {"12pm", QTime(12, 0)},
-        {"1:05 PM", QTime(13, 5)},
-        {"8 a.m.", QTime(8, 0)},
-        {"0:45", QTime(0, 45)},
-        {"23:59:30", QTime(23, 59, 30)},
-        {"13pm", QTime()},
-        {"25:00", QTime()},
-        {"2:60", QTime()},
-        {"noon", QTime()},
-        {"", QTime()},
-    };
-    for (const auto& c : cases) {
-        const auto t = parseTimeOfDay(c.text);
-        if (c.expected.isValid()) {
-            ASSERT_TRUE(t.has_value()) << c.text;
-            EXPECT_EQ(*t, c.expected) << c.text;
-        } else {
-            EXPECT_FALSE(t.has_value()) << c.text;
-        }
-    }
+    expectReads<QTime>(
+        {
+            {"1pm", QTime(13, 0)},
+            {"2:15", QTime(2, 15)},
+            {"8a", QTime(8, 0)},
+            {"3:00", QTime(3, 0)},
+            {"13:30", QTime(13, 30)},
+            {"12am", QTime(0, 0)},
+            {"12pm", QTime(12, 0)},
+            {"1:05 PM", QTime(13, 5)},
+            {"8 a.m.", QTime(8, 0)},
+            {"0:45", QTime(0, 45)},
+            {"23:59:30", QTime(23, 59, 30)},
+            {"13pm", QTime()},
+            {"25:00", QTime()},
+            {"2:60", QTime()},
+            {"noon", QTime()},
+            {"", QTime()},
+        },
+        [](const QString& text) { return parseTimeOfDay(text); });
     EXPECT_EQ(toTimeText(QTime(13, 0)), "1:00 PM");
 }
 

@@ -35,10 +35,9 @@ const QString agentOnReservation =
     "deleted until those "
     "records have been archived or all references to them have been removed";
 
-class AgencyTest : public ListEditorTest<reference::fAgencySingle> {
+class AgencyTest : public ParentEditorTest<reference::fAgencySingle, reference::fAgent> {
 protected:
-    AgencyTest() : ListEditorTest("fAgencyList", "lAgency", "fAgencySingle") {}
-    reference::fAgent* agentEditor() { return shown<reference::fAgent>("fAgent"); }
+    AgencyTest() : ParentEditorTest("fAgencyList", "lAgency", "fAgencySingle", "fAgent") {}
     void selectAgent(reference::fAgencySingle* e, const QString& name) {
         auto* model = e->DBGrid1->model();
         for (int r = 0; r < model->rowCount(); ++r)
@@ -64,10 +63,8 @@ TEST_F(AgencyTest, listShowsAgenciesInTheTablesOrderAndAsksToSelectFirst) {
     ASSERT_EQ(l->entryCount(), 2);
     EXPECT_EQ(l->textAt(0), "Zeta Travel");
     EXPECT_EQ(ui::Help::helpFile(), "Tour.hlp");
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please select an Agency to Edit",
-                                          "Please select an Agency before you try to delete it."}));
+    expectEditAndDeleteAskForASelection(w, "Please select an Agency to Edit",
+                                        "Please select an Agency before you try to delete it.");
 }
 
 TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeitherRefers) {
@@ -75,23 +72,11 @@ TEST_F(AgencyTest, deletionChecksReservationsBeforeAgentsAndDeletesOnlyWhenNeith
     const qint64 agent = givenAgent(agency, "Mia");
     const qint64 res = givenReservation({{"rAgency", agency}});
     ui::Window* w = openList();
-    select(w, "Busy Agency");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Agency?");
-    EXPECT_EQ(msgs->shown()[0].title, "Delete Agency");
-    EXPECT_EQ(msgs->lastText(), reservationMessage);
-
-    data::Database::exec("DELETE FROM Res WHERE rID = ?", {res});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->lastText(), agentsMessage);
-    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 1);
-
-    data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(countOf("Agency", "AID = ?", {agency}), 0);
+    expectDeletedOnceUnreferenced(
+        w, "Busy Agency", "Delete Agency",
+        {{reservationMessage, "DELETE FROM Res WHERE rID = ?", res},
+         {agentsMessage, "DELETE FROM AgencyEmployee WHERE AeID = ?", agent}},
+        "Agency", "AID", agency);
     EXPECT_EQ(child<LookupList>(w, "lAgency")->entryCount(), 0);
 }
 
@@ -179,8 +164,7 @@ TEST_F(AgencyTest, cancelDiscardsAndTheCloseBoxStoresTypedChanges) {
 
 TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
     const qint64 id = givenAgency("Careful");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Careful");
+    auto* e = editListed("Careful");
     typeInto(e->tPct, "ten");
     click(e->Command1);
     ASSERT_EQ(msgs->shown().size(), 1u);
@@ -193,17 +177,10 @@ TEST_F(AgencyTest, aValueTheDatabaseRefusesIsNeverDroppedWithoutAsking) {
 }
 
 TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    click(e->bAdd);
-    EXPECT_EQ(msgs->lastText(),
-              "Please enter a name for this Tour Agency before attempting to add an Agent ");
-    EXPECT_EQ(shownWindow("fAgent"), nullptr);
-
-    typeInto(e->tName, "Brand New");
+    auto* e = addNamedAfterARefusedChild(
+        "Please enter a name for this Tour Agency before attempting to add an Agent ", "Brand New");
     const qint64 id = e->tID->text().toLongLong();
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addChild(e);
     EXPECT_EQ(a->windowTitle(), "Agent Details");
     EXPECT_FALSE(e->isEnabled());
     EXPECT_TRUE(ui::appState().ChildReturned);
@@ -218,13 +195,7 @@ TEST_F(AgencyTest, agentsAddedToANewUnsavedAgencyAreStoredWithItsCounter) {
 }
 
 TEST_F(AgencyTest, cancellingANewAgencyTakesTheAgentsAddedToItAlong) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    typeInto(e->tName, "Short Lived");
-    click(e->bAdd);
-    auto* a = agentEditor();
-    typeInto(a->tName, "Temp");
-    click(a->bOk);
+    auto* e = addNamedWithAChild("Short Lived", "Temp");
     EXPECT_EQ(countOf("AgencyEmployee"), 1);
     click(e->bCancel);
     EXPECT_EQ(countOf("Agency"), 0);
@@ -238,8 +209,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
     givenReservation({{"rAgency", agency}, {"rAgencyEmployee", busy}});
     data::Database::exec("DELETE FROM Res"); // the agency check is not under test here
     givenReservation({{"rAgencyEmployee", busy}});
-    ui::Window* w = openList();
-    auto* e = edit(w, "Two Agents");
+    auto* e = editListed("Two Agents");
     EXPECT_EQ(agentsShown(e), (QStringList{"Busy Bea", "Idle Ian"}));
     EXPECT_TRUE(e->DBGrid1->isColumnHidden(0));
 
@@ -249,7 +219,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
 
     selectAgent(e, "Idle Ian");
     click(e->bEdit);
-    auto* a = agentEditor();
+    auto* a = childEditor();
     EXPECT_EQ(a->tName->text(), "Idle Ian");
     typeInto(a->tNotes, "part time");
     click(a->bOk);
@@ -278,8 +248,7 @@ TEST_F(AgencyTest, agentEditAndDeleteWorkOnTheGridsCurrentRow) {
 
 TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
     const qint64 agency = givenAgency("Empty");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Empty");
+    auto* e = editListed("Empty");
     click(e->bDelete);
     EXPECT_EQ(msgs->shown().size(), 1u);
     EXPECT_EQ(msgs->shown()[0].kind, ui::MessageKind::Information);
@@ -288,10 +257,8 @@ TEST_F(AgencyTest, agentDeleteWithNoAgentChosenDeletesNothing) {
 
 TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
     const qint64 agency = givenAgency("Limits");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Limits");
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* e = editListed("Limits");
+    auto* a = addChild(e);
     click(a->bOk);
     EXPECT_EQ(msgs->lastText(),
               "You cannot save an Agent without a name. Either add a name or use <Cancel> to go "
@@ -317,13 +284,10 @@ TEST_F(AgencyTest, agentEditorRefusesANamelessAgentAndKeepsItsLimits) {
 
 TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
     const qint64 agency = givenAgency("Closing");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Closing");
-    click(e->bAdd);
-    agentEditor()->close();
+    auto* e = editListed("Closing");
+    addChild(e)->close();
     EXPECT_EQ(countOf("AgencyEmployee"), 0);
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addChild(e);
     typeInto(a->tName, "Kept by closing");
     a->close();
     EXPECT_EQ(countOf("AgencyEmployee", "AeAgency = ? AND AeName = ?", {agency, "Kept by closing"}),
@@ -333,8 +297,7 @@ TEST_F(AgencyTest, agentCloseBoxStoresTypedChangesButNotAnUntouchedNewAgent) {
 TEST_F(AgencyTest, editingAnAgentDeletedElsewhereSaysAgentNotFoundAndCloses) {
     const qint64 agency = givenAgency("Vanishing agent");
     const qint64 agent = givenAgent(agency, "Ghost");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Vanishing agent");
+    auto* e = editListed("Vanishing agent");
     selectAgent(e, "Ghost");
     data::Database::exec("DELETE FROM AgencyEmployee WHERE AeID = ?", {agent});
     click(e->bEdit);
@@ -411,28 +374,16 @@ TEST_F(AgencyTest, editorsArePlacedAndNameTheirHelpTopic) {
     click(e->bHelp);
     EXPECT_EQ(ui::Help::lastTopic(), 3);
     activate(e);
-    click(e->bAdd);
-    auto* a = agentEditor();
+    auto* a = addChild(e);
     EXPECT_EQ(a->pos(), at(a, 2650, 1620));
 }
 
 TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFieldsToOk) {
     ui::Window* w = openList();
     auto* e = add(w);
-    const std::vector<QWidget*> order{e->tName,     e->tShortname, e->tAddress, e->tAddress2,
-                                      e->tPhone,    e->tPhone2,    e->tFax,     e->tContact,
-                                      e->cCategory, e->tNotes,     e->bAdd};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
-    const std::vector<QWidget*> commission{e->cCommission, e->tRate, e->tPct, e->Command1};
-    for (size_t i = 0; i + 1 < commission.size(); ++i) {
-        commission[i]->setFocus();
-        pressEnter(commission[i]);
-        EXPECT_EQ(QApplication::focusWidget(), commission[i + 1]) << commission[i]->objectName();
-    }
+    expectEnterWalks({e->tName, e->tShortname, e->tAddress, e->tAddress2, e->tPhone, e->tPhone2,
+                      e->tFax, e->tContact, e->cCategory, e->tNotes, e->bAdd});
+    expectEnterWalks({e->cCommission, e->tRate, e->tPct, e->Command1});
     EXPECT_EQ(shownWindow("fAgent"), nullptr);
 }
 

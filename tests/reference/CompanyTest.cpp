@@ -1,5 +1,6 @@
 // The company window: one record, stored by Ok and by Cancel alike.
 
+#include "LengthLimit.h"
 #include "ReferenceFixture.h"
 #include "data/Database.h"
 #include "reference/fComp.h"
@@ -71,49 +72,26 @@ TEST_F(CompanyTest, aTaxRateThatIsNotANumberKeepsTheWindowOpenWithItsText) {
     EXPECT_DOUBLE_EQ(company("cTaxrate").toDouble(), 7.0);
 }
 
-struct CompanyLimit {
-    QString box;
-    int limit;
-    QString message;
-};
-
-class CompanyLimitTest : public CompanyTest, public ::testing::WithParamInterface<CompanyLimit> {};
+class CompanyLimitTest : public CompanyTest, public ::testing::WithParamInterface<LengthLimit> {};
 
 TEST_P(CompanyLimitTest, aBoxStopsAtItsLimitWithItsMessage) {
-    const CompanyLimit& l = GetParam();
     auto* c = open();
-    auto* b = box(c, l.box);
-    b->clear();
-    typeInto(b, QString(l.limit + 1, 'c'));
-    EXPECT_EQ(b->text(), QString(l.limit, 'c'));
-    EXPECT_EQ(msgs->texts(), QStringList{l.message});
+    expectTypingStopsAt(box(c, GetParam().box), GetParam(), *msgs);
 }
 
-const QString address = "Please keep the 'Address' field lenght to 40 characters or less";
 INSTANTIATE_TEST_SUITE_P(
     Boxes, CompanyLimitTest,
-    ::testing::Values(
-        CompanyLimit{"tName", 50, "Please keep the 'Name' field lenght to 50 characters or less"},
-        CompanyLimit{"tA1", 40, address}, CompanyLimit{"tA2", 40, address},
-        CompanyLimit{"tA3", 40, address},
-        CompanyLimit{"tPhone", 20, "Please keep the 'Phone' field lenght to 20 characters or less"},
-        CompanyLimit{"tFax", 20, "Please keep the 'Fax' field lenght to 20 characters or less"},
-        CompanyLimit{"tEmail", 50, "Please keep the 'Email' field lenght to 50 characters or less"},
-        CompanyLimit{"tWebsite", 50,
-                     "Please keep the 'Website' field lenght to 50 characters or less"},
-        CompanyLimit{"tAdditional", 50,
-                     "Please keep the 'Additional' field lenght to 50 characters or less"}),
+    ::testing::Values(keepThe("tName", "Name", 50), keepThe("tA1", "Address", 40),
+                      keepThe("tA2", "Address", 40), keepThe("tA3", "Address", 40),
+                      keepThe("tPhone", "Phone", 20), keepThe("tFax", "Fax", 20),
+                      keepThe("tEmail", "Email", 50), keepThe("tWebsite", "Website", 50),
+                      keepThe("tAdditional", "Additional", 50)),
     [](const auto& info) { return info.param.box.toStdString(); });
 
 TEST_F(CompanyTest, enterWalksToOkButNotOutOfTheTaxRateAndTheWindowIsPlacedWithItsHelp) {
     auto* c = open();
-    const std::vector<QWidget*> order{c->tName, c->tA1,    c->tA2,      c->tA3,         c->tPhone,
-                                      c->tFax,  c->tEmail, c->tWebsite, c->tAdditional, c->bOk};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
+    expectEnterWalks({c->tName, c->tA1, c->tA2, c->tA3, c->tPhone, c->tFax, c->tEmail, c->tWebsite,
+                      c->tAdditional, c->bOk});
     c->tTaxrate->setFocus();
     pressEnter(c->tTaxrate);
     EXPECT_EQ(QApplication::focusWidget(), c->tTaxrate);

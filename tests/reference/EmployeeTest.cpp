@@ -42,10 +42,8 @@ TEST_F(EmployeeTest, listIsByNameAndAsksToSelectFirst) {
     ASSERT_EQ(l->entryCount(), 2);
     EXPECT_EQ(l->textAt(0), "Adam");
     l->selectRow(-1);
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please select an Employee to Edit",
-                                          "Please select an Employee before you try to delete "}));
+    expectEditAndDeleteAskForASelection(w, "Please select an Employee to Edit",
+                                        "Please select an Employee before you try to delete ");
 }
 
 TEST_F(EmployeeTest, anEmployeeNamedOnAReservationIsNotDeletedAndOneNamedOnNoneIs) {
@@ -53,19 +51,14 @@ TEST_F(EmployeeTest, anEmployeeNamedOnAReservationIsNotDeletedAndOneNamedOnNoneI
     const qint64 idle = givenEmployee("Idle Clerk");
     givenReservation({{"rEmployee", busy}});
     ui::Window* w = openList();
-    select(w, "Busy Clerk");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Busy Clerk?");
-    EXPECT_EQ(msgs->shown()[0].title, "Delete Employee");
+    deleteListed(w, "Busy Clerk");
+    expectAskedToDelete("Busy Clerk", "Delete Employee");
     EXPECT_EQ(msgs->lastText(),
               "The Employee selected is currently referenced by the system (On a Reservation), and "
               "cannot be deleted until those records have been archived or modified");
     EXPECT_EQ(countOf("Employee", "eID = ?", {busy}), 1);
 
-    select(w, "Idle Clerk");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
+    deleteListed(w, "Idle Clerk");
     EXPECT_EQ(countOf("Employee", "eID = ?", {idle}), 0);
     EXPECT_EQ(child<LookupList>(w, "lEmployee")->entryCount(), 1);
 }
@@ -112,8 +105,7 @@ TEST_F(EmployeeTest, aChangedPasswordReplacesTheOldOneAndAnEmptyBoxKeepsIt) {
 
 TEST_F(EmployeeTest, thePasswordTypedBeforeTheCloseBoxIsStoredAsAHash) {
     const qint64 id = givenEmployee("Closer", "CLOSER", "FIRST");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Closer");
+    auto* e = editListed("Closer");
     typeInto(e->tPassword, "second");
     e->close();
     EXPECT_TRUE(ui::Password::accepts(eWord(id), "SECOND"));
@@ -126,11 +118,9 @@ TEST_F(EmployeeTest, aNamelessEmployeeIsRefusedAndCancelChangesNothing) {
     click(button(w, "bAdd"));
     auto* e = editor();
     typeInto(e->tLogin, "ghost");
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(),
-              "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
-              "back to the Agency screen");
-    EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
+    expectOkRefused(
+        e, "You cannot save an Employee without a name. Either add a name or use <Cancel> to go "
+           "back to the Agency screen");
     click(e->bCancel);
     EXPECT_EQ(countOf("Employee"), 1);
 
@@ -159,13 +149,11 @@ TEST_F(EmployeeTest, limitsRefuseTheNextCharacterAndAPastedPhoneGivesTheSaveMess
     e->tPhone->setFocus();
     QApplication::clipboard()->setText(QString(25, '7'));
     e->tPhone->paste();
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "Some data you have entered is not being allowed by the system. "
-                                "Please note that Phone numbers may only "
-                                "be 15 characters long. Also, the Notes field may only be 50 "
-                                "characters long. Please make any changes "
-                                "and try to save your work again");
-    EXPECT_EQ(shownWindow("fEmployeeSingle"), e);
+    expectOkRefused(e, "Some data you have entered is not being allowed by the system. "
+                       "Please note that Phone numbers may only "
+                       "be 15 characters long. Also, the Notes field may only be 50 "
+                       "characters long. Please make any changes "
+                       "and try to save your work again");
     EXPECT_EQ(countOf("Employee"), 0);
 }
 
@@ -200,9 +188,7 @@ TEST_P(SupervisorDeleteTest, theLoggedInEmployeeAndTheLastSupervisorStay) {
         givenRecord("Employee", {{"eName", "Bea Boss"}, {"eLevel", true}});
     ui::appState().LoginEmployeeId = c.loggedInAsAnn ? ann : 0;
     ui::Window* w = openList();
-    select(w, c.deleted);
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
+    deleteListed(w, c.deleted);
     const qint64 left = countOf("Employee", "eName = ?", {QString(c.deleted)});
     if (c.refusal.isEmpty()) {
         EXPECT_EQ(left, 0) << c.what;
@@ -268,13 +254,8 @@ TEST_F(EmployeeTest, enterWalksTheFieldsToOkAndTheEditorNamesItsHelp) {
     ui::Window* w = openList();
     click(button(w, "bAdd"));
     auto* e = editor();
-    const std::vector<QWidget*> order{e->tName,  e->tAddress, e->tAddress2, e->tLogin, e->tPassword,
-                                      e->cLevel, e->tPhone,   e->tPhone2,   e->tNotes, e->bOk};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
+    expectEnterWalks({e->tName, e->tAddress, e->tAddress2, e->tLogin, e->tPassword, e->cLevel,
+                      e->tPhone, e->tPhone2, e->tNotes, e->bOk});
     EXPECT_EQ(countOf("Employee"), 0);
     EXPECT_EQ(e->f1Topic(), 6);
     click(e->bHelp);
@@ -284,11 +265,8 @@ TEST_F(EmployeeTest, enterWalksTheFieldsToOkAndTheEditorNamesItsHelp) {
 TEST_F(EmployeeTest, editingAnEmployeeDeletedElsewhereSaysNotFound) {
     const qint64 id = givenEmployee("Leaver");
     ui::Window* w = openList();
-    select(w, "Leaver");
-    data::Database::exec("DELETE FROM Employee WHERE eID = ?", {id});
-    click(button(w, "bEdit"));
-    EXPECT_EQ(msgs->lastText(), "Employee not found!");
-    EXPECT_TRUE(waitUntil([] { return shownWindow("fEmployeeSingle") == nullptr; }));
+    expectEditOfDeletedSays(w, "Leaver", "DELETE FROM Employee WHERE eID = ?", id,
+                            "Employee not found!");
     EXPECT_EQ(countOf("Employee"), 0);
 }
 

@@ -16,4 +16,11 @@ void ReferenceTest::selectListed(QWidget* list, const QString& listName, const Q
     ADD_FAILURE() << "not listed: " << name;
 }
 
+void ReferenceTest::expectEditAndDeleteAskForASelection(QWidget* list, const QString& toEdit,
+                                                        const QString& toDelete) {
+    click(button(list, "bEdit"));
+    click(button(list, "bDelete"));
+    EXPECT_EQ(msgs->texts(), (QStringList{toEdit, toDelete}));
+}
+
 } // namespace dalvoria::test

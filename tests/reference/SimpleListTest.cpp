@@ -1,6 +1,7 @@
 // The six simple reference kinds, driven through their list and edit
 // windows: one table of kinds, the same checks for each.
 
+#include "LengthLimit.h"
 #include "ReferenceFixture.h"
 #include "data/Database.h"
 #include "reference/ListWindow.h"
@@ -197,9 +198,7 @@ TEST_P(SimpleKindTest, listShowsGroupsInStoredOrderAndTheOthersByName) {
 TEST_P(SimpleKindTest, emptyListAsksToSelectFirstForEditAndDeleteButAddsARecord) {
     ui::Window* w = openList();
     EXPECT_EQ(listOf(w)->entryCount(), 0);
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{k().selectToEdit, k().selectToDelete}));
+    expectEditAndDeleteAskForASelection(w, k().selectToEdit, k().selectToDelete);
     EXPECT_EQ(shownWindow(k().edit), nullptr);
 
     ui::Window* e = openEditor(w, "Add");
@@ -275,13 +274,10 @@ TEST_P(SimpleKindTest, enterWalksTheBoxesToOkWithoutSavingAndEnterOnOkSaves) {
     ui::Window* w = openList();
     ui::Window* e = openEditor(w, "Add");
     typeInto(box(e, "tName"), "Walked");
-    const auto& order = k().enterOrder;
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        QWidget* from = child<QWidget>(e, order[i]);
-        from->setFocus();
-        pressEnter(from);
-        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(e, order[i + 1])) << order[i];
-    }
+    std::vector<QWidget*> order;
+    for (const QString& name : k().enterOrder)
+        order.push_back(child<QWidget>(e, name));
+    expectEnterWalks(order);
     EXPECT_EQ(countOf(k().table), 0);
     EXPECT_NE(shownWindow(k().edit), nullptr);
     pressEnter(button(e, "bOk"));
@@ -365,9 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SimpleKindTest, ::testing::ValuesIn(kindCases())
 
 struct LimitCase {
     QString edit;
-    QString box;
-    int limit;
-    QString message;
+    LengthLimit rule;
 };
 
 class LengthRuleTest : public ReferenceTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -376,60 +370,41 @@ TEST_P(LengthRuleTest, aBoxTakesItsLimitRefusesOneMoreAndCutsAPasteAtTheNextKey)
     const LimitCase& c = GetParam();
     ui::appState().EditMode = "Add";
     ui::Window* e = openFromMain(c.edit);
-    QLineEdit* b = box(e, c.box);
-    typeInto(b, QString(c.limit, 'x'));
-    EXPECT_EQ(b->text().size(), c.limit);
-    EXPECT_TRUE(msgs->texts().isEmpty());
-    typeInto(b, "y");
-    EXPECT_EQ(b->text(), QString(c.limit, 'x'));
-    EXPECT_EQ(msgs->texts(), QStringList{c.message});
+    QLineEdit* b = box(e, c.rule.box);
+    ASSERT_NO_FATAL_FAILURE(expectTypingStopsAt(b, c.rule, *msgs));
 
     // Backspace still works at the limit.
     QTest::keyClick(b, Qt::Key_Backspace);
-    EXPECT_EQ(b->text().size(), c.limit - 1);
+    EXPECT_EQ(b->text().size(), c.rule.limit - 1);
 
     msgs->clear();
     b->clear();
-    QApplication::clipboard()->setText(QString(c.limit, 'p') + "qrs");
+    QApplication::clipboard()->setText(QString(c.rule.limit, 'p') + "qrs");
     b->paste();
-    EXPECT_EQ(b->text().size(), c.limit + 3);
+    EXPECT_EQ(b->text().size(), c.rule.limit + 3);
     QTest::keyClick(b, Qt::Key_Z);
-    EXPECT_EQ(b->text(), QString(c.limit, 'p'));
-    EXPECT_EQ(msgs->texts(), QStringList{c.message});
+    EXPECT_EQ(b->text(), QString(c.rule.limit, 'p'));
+    EXPECT_EQ(msgs->texts(), QStringList{c.rule.message});
 }
-
-const QString desc50 = "Please keep the 'Description' field lenght to 50 characters or less";
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, LengthRuleTest,
-    ::testing::Values(
-        LimitCase{"fCategoryEdit", "tName", 30,
-                  "Please keep the 'Name' field lenght to 30 characters or less"},
-        LimitCase{"fCategoryEdit", "tShortName", 5,
-                  "Please keep your 'Short Name' field lenght to 5 characters or less"},
-        LimitCase{"fCategoryEdit", "tDescrip", 50, desc50},
-        LimitCase{"fHotelSingle", "tName", 40,
-                  "Please keep the 'Name' field lenght to 40 characters or less"},
-        LimitCase{"fHotelSingle", "tShortname", 5,
-                  "Please keep your 'Short Name' field lenght to 5 characters or less"},
-        LimitCase{"fHotelSingle", "tAddress1", 50,
-                  "Please keep your 'Address' field lenght to 50 characters or less"},
-        LimitCase{"fHotelSingle", "tAddress2", 50,
-                  "Please keep your 'Address' field lenght to 50 characters or less"},
-        LimitCase{"fHotelSingle", "tPhone", 20,
-                  "Please keep your 'Phone' field lenght to 20 characters or less"},
-        LimitCase{"fHotelSingle", "tContact", 40,
-                  "Please keep your 'Contact' field lenght to 40 characters or less"},
-        LimitCase{"fGroupEdit", "tName", 20,
-                  "Please keep the 'Name' field lenght to 20 characters or less"},
-        LimitCase{"fGroupEdit", "tDescrip", 50, desc50},
-        LimitCase{"fPickupEdit", "tName", 20,
-                  "Please keep the 'Pickup' field lenght to 20 characters or less"},
-        LimitCase{"fPickupEdit", "tDescrip", 50, desc50},
-        LimitCase{"fSourceEdit", "tName", 30,
-                  "Please keep the 'Source' field lenght to 30 characters or less"},
-        LimitCase{"fSourceEdit", "tDescrip", 50, desc50}),
-    [](const auto& info) { return (info.param.edit + "_" + info.param.box).toStdString(); });
+    ::testing::Values(LimitCase{"fCategoryEdit", keepThe("tName", "Name", 30)},
+                      LimitCase{"fCategoryEdit", keepYour("tShortName", "Short Name", 5)},
+                      LimitCase{"fCategoryEdit", keepThe("tDescrip", "Description", 50)},
+                      LimitCase{"fHotelSingle", keepThe("tName", "Name", 40)},
+                      LimitCase{"fHotelSingle", keepYour("tShortname", "Short Name", 5)},
+                      LimitCase{"fHotelSingle", keepYour("tAddress1", "Address", 50)},
+                      LimitCase{"fHotelSingle", keepYour("tAddress2", "Address", 50)},
+                      LimitCase{"fHotelSingle", keepYour("tPhone", "Phone", 20)},
+                      LimitCase{"fHotelSingle", keepYour("tContact", "Contact", 40)},
+                      LimitCase{"fGroupEdit", keepThe("tName", "Name", 20)},
+                      LimitCase{"fGroupEdit", keepThe("tDescrip", "Description", 50)},
+                      LimitCase{"fPickupEdit", keepThe("tName", "Pickup", 20)},
+                      LimitCase{"fPickupEdit", keepThe("tDescrip", "Description", 50)},
+                      LimitCase{"fSourceEdit", keepThe("tName", "Source", 30)},
+                      LimitCase{"fSourceEdit", keepThe("tDescrip", "Description", 50)}),
+    [](const auto& info) { return (info.param.edit + "_" + info.param.rule.box).toStdString(); });
 
 // --- windows: captions, placement, help -------------------------------------------------
 

@@ -35,10 +35,9 @@ const QString specialOnLine =
     "deleted until "
     "those records have been archived or all references to it have been removed";
 
-class TourTest : public ListEditorTest<reference::fTourSingle> {
+class TourTest : public ParentEditorTest<reference::fTourSingle, reference::fSpecial> {
 protected:
-    TourTest() : ListEditorTest("fTourList", "lTour", "fTourSingle") {}
-    reference::fSpecial* specialEditor() { return shown<reference::fSpecial>("fSpecial"); }
+    TourTest() : ParentEditorTest("fTourList", "lTour", "fTourSingle", "fSpecial") {}
     QStringList specialsShown(reference::fTourSingle* e) {
         QStringList names;
         for (int r = 0; r < e->specials().specialCount(); ++r)
@@ -74,33 +73,18 @@ TEST_F(TourTest, listIsByNameAndAsksToSelectFirst) {
     auto* l = child<LookupList>(w, "lTour");
     ASSERT_EQ(l->entryCount(), 2);
     EXPECT_EQ(l->textAt(0), "City Lights");
-    click(button(w, "bEdit"));
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->texts(), (QStringList{"Please select a Tour to Edit",
-                                          "Please select a Tour before you try to delete "}));
+    expectEditAndDeleteAskForASelection(w, "Please select a Tour to Edit",
+                                        "Please select a Tour before you try to delete ");
 }
 
 TEST_F(TourTest, deletionChecksDetailLinesBeforeSpecialsAndDeletesWhenNeitherRefers) {
     const qint64 tour = givenTour("Canyon Day");
     const qint64 special = givenSpecial(tour, "Standard Rate");
     const qint64 line = givenLine(givenReservation(), {{"r2Tour", tour}, {"r2Special", special}});
-    ui::Window* w = openList();
-    select(w, "Canyon Day");
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->shown()[0].text, "Are you sure you want to delete Canyon Day?");
-    EXPECT_EQ(msgs->shown()[0].title, "Delete Tour");
-    EXPECT_EQ(msgs->lastText(), lineMessage);
-
-    data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {line});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
-    EXPECT_EQ(msgs->lastText(), specialsMessage);
-    EXPECT_EQ(countOf("Tour"), 1);
-
-    data::Database::exec("DELETE FROM Special WHERE sID = ?", {special});
-    msgs->queue(ui::Answer::ok());
-    click(button(w, "bDelete"));
+    expectDeletedOnceUnreferenced(openList(), "Canyon Day", "Delete Tour",
+                                  {{lineMessage, "DELETE FROM Res2 WHERE r2ID = ?", line},
+                                   {specialsMessage, "DELETE FROM Special WHERE sID = ?", special}},
+                                  "Tour", "tID", tour);
     EXPECT_EQ(countOf("Tour"), 0);
 }
 
@@ -145,10 +129,8 @@ TEST_F(TourTest, okStoresANamedTourAndRefusesANamelessOne) {
     auto* e = add(w);
     const qint64 id = e->tID->text().toLongLong();
     typeInto(e->Text3, "45");
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "Please enter a Tour name before pressing <Ok> to save it. "
-                                "Otherwise, use <Cancel> to exit.");
-    EXPECT_EQ(shownWindow("fTourSingle"), e);
+    expectOkRefused(e, "Please enter a Tour name before pressing <Ok> to save it. "
+                       "Otherwise, use <Cancel> to exit.");
     typeInto(e->tName, QString(50, 'T'));
     typeInto(e->tName, "x");
     EXPECT_EQ(msgs->lastText(), "Please keep your 'Name' field lenght to 50 characters or less");
@@ -168,13 +150,11 @@ TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour)
     typeInto(e->tName, "Odd");
     e->Text5->setFocus();
     e->Text5->setText("1.5");
-    click(e->bOk);
-    EXPECT_EQ(msgs->lastText(), "There is some invalid data in one of the fields on the entry "
-                                "screen. Please make sure your fields for "
-                                "dollar values (price, cost) have numbers in them, and not "
-                                "letters. Please also make sure your Tour "
-                                "Description field does not exceed 50 characters in lenght");
-    EXPECT_EQ(shownWindow("fTourSingle"), e);
+    expectOkRefused(e, "There is some invalid data in one of the fields on the entry "
+                       "screen. Please make sure your fields for "
+                       "dollar values (price, cost) have numbers in them, and not "
+                       "letters. Please also make sure your Tour "
+                       "Description field does not exceed 50 characters in lenght");
     EXPECT_EQ(countOf("Tour"), 0);
 }
 
@@ -212,17 +192,10 @@ TEST_F(TourTest, closeBoxOnAnExistingTourStoresChangesUnlessTheNameWasEmptied) {
 }
 
 TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    click(e->bAdd);
-    EXPECT_EQ(msgs->lastText(),
-              "Please enter a Tour name before attempting to add a Special to this Tour");
-    EXPECT_EQ(shownWindow("fSpecial"), nullptr);
-
-    typeInto(e->tName, "Island Hop");
+    auto* e = addNamedAfterARefusedChild(
+        "Please enter a Tour name before attempting to add a Special to this Tour", "Island Hop");
     const qint64 id = e->tID->text().toLongLong();
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* s = addChild(e);
     EXPECT_EQ(s->windowTitle(), "Tour Special Details");
     EXPECT_FALSE(e->isEnabled());
     typeInto(s->tName, "Standard Rate");
@@ -239,13 +212,7 @@ TEST_F(TourTest, aSpecialAddedToANewUnsavedTourIsStoredWithItsId) {
 }
 
 TEST_F(TourTest, discardingANewTourTakesItsSpecialsAlong) {
-    ui::Window* w = openList();
-    auto* e = add(w);
-    typeInto(e->tName, "Never Was");
-    click(e->bAdd);
-    auto* s = specialEditor();
-    typeInto(s->tName, "Orphan");
-    click(s->bOk);
+    auto* e = addNamedWithAChild("Never Was", "Orphan");
     EXPECT_EQ(countOf("Special"), 1);
     e->close();
     EXPECT_EQ(countOf("Special"), 0);
@@ -255,8 +222,7 @@ TEST_F(TourTest, discardingANewTourTakesItsSpecialsAlong) {
 TEST_F(TourTest, aSpecialTypedIntoTheGridsLastRowIsStoredWithTheTourWhenTheGridIsLeft) {
     const qint64 tour = givenTour("Whale Watch");
     givenSpecial(tour, "Standard Rate", "80");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Whale Watch");
+    auto* e = editListed("Whale Watch");
     EXPECT_EQ(e->gSpecials->model()->rowCount(), 2);
     EXPECT_FALSE(
         e->gSpecials->model()->flags(e->gSpecials->model()->index(0, SpecialsModel::Name)) &
@@ -277,8 +243,7 @@ TEST_F(TourTest, theDeleteKeyDeletesASelectedSpecialUnlessADetailLineUsesIt) {
     const qint64 used = givenSpecial(tour, "Used Rate");
     const qint64 unused = givenSpecial(tour, "Unused Rate");
     givenLine(givenReservation(), {{"r2Tour", tour}, {"r2Special", used}});
-    ui::Window* w = openList();
-    auto* e = edit(w, "Glacier Flight");
+    auto* e = editListed("Glacier Flight");
     e->gSpecials->setFocus();
     e->gSpecials->selectRow(rowOf(e, "Used Rate"));
     QTest::keyClick(e->gSpecials, Qt::Key_Delete);
@@ -297,8 +262,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     const qint64 used = givenSpecial(tour, "Busy");
     const qint64 free = givenSpecial(tour, "Free");
     givenLine(givenReservation(), {{"r2Special", used}});
-    ui::Window* w = openList();
-    auto* e = edit(w, "Rainforest");
+    auto* e = editListed("Rainforest");
     click(e->bEdit);
     EXPECT_EQ(msgs->lastText(), "Please select a Special to Edit");
     click(e->bDelete);
@@ -307,7 +271,7 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
     e->gSpecials->setCurrentIndex(
         e->gSpecials->model()->index(rowOf(e, "Free"), SpecialsModel::Name));
     click(e->bEdit);
-    auto* s = specialEditor();
+    auto* s = childEditor();
     EXPECT_EQ(s->tName->text(), "Free");
     EXPECT_EQ(s->tID->text().toLongLong(), free);
     s->cExtinct->click();
@@ -339,10 +303,8 @@ TEST_F(TourTest, specialButtonsEditAndDeleteTheCurrentRow) {
 
 TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped) {
     const qint64 tour = givenTour("Volcano");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Volcano");
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* e = editListed("Volcano");
+    auto* s = addChild(e);
     typeInto(s->tDescrip, "no name");
     click(s->bOk);
     EXPECT_EQ(msgs->lastText(),
@@ -351,13 +313,11 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
     EXPECT_EQ(countOf("Special"), 0);
 
     activate(e);
-    click(e->bAdd);
-    specialEditor()->close();
+    addChild(e)->close();
     EXPECT_EQ(countOf("Special"), 0) << "nothing typed, nothing stored";
 
     activate(e);
-    click(e->bAdd);
-    s = specialEditor();
+    s = addChild(e);
     typeInto(s->tDescrip, "typed, no name");
     s->close();
     EXPECT_EQ(countOf("Special", "sTour = ? AND sDescrip = ?", {tour, "typed, no name"}), 1);
@@ -365,10 +325,8 @@ TEST_F(TourTest, specialOkWithoutANameDiscardsItAndTheCloseBoxStoresWhatWasTyped
 
 TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
     const qint64 tour = givenTour("Lagoon");
-    ui::Window* w = openList();
-    auto* e = edit(w, "Lagoon");
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* e = editListed("Lagoon");
+    auto* s = addChild(e);
     typeInto(s->tPrice, "abc");
     leave(s->tPrice, s->tNetPrice);
     EXPECT_EQ(msgs->lastText(), numberMessage);
@@ -386,11 +344,8 @@ TEST_F(TourTest, specialMoneyBoxesCheckAndTheDescriptionStopsAt100) {
 TEST_F(TourTest, editingATourDeletedElsewhereSaysTourNotFound) {
     const qint64 id = givenTour("Gone Tour");
     ui::Window* w = openList();
-    select(w, "Gone Tour");
-    data::Database::exec("DELETE FROM Tour WHERE tID = ?", {id});
-    click(button(w, "bEdit"));
-    EXPECT_EQ(msgs->lastText(), "Tour not found!");
-    EXPECT_TRUE(waitUntil([] { return shownWindow("fTourSingle") == nullptr; }));
+    expectEditOfDeletedSays(w, "Gone Tour", "DELETE FROM Tour WHERE tID = ?", id,
+                            "Tour not found!");
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -411,8 +366,7 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
     click(e->bHelp);
     EXPECT_EQ(ui::Help::lastTopic(), 9);
     activate(e);
-    click(e->bAdd);
-    auto* s = specialEditor();
+    auto* s = addChild(e);
     EXPECT_EQ(s->pos(), at(s, 3315, 375));
     EXPECT_EQ(s->f1Topic(), 9);
 }
@@ -420,13 +374,8 @@ TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
 TEST_F(TourTest, enterWalksTheTourFieldsToTheSpecialsAdd) {
     ui::Window* w = openList();
     auto* e = add(w);
-    const std::vector<QWidget*> order{e->tName, e->tShortname, e->tDescrip, e->Text3, e->Text4,
-                                      e->Text5, e->Text6,      e->tNotes,   e->bAdd};
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->setFocus();
-        pressEnter(order[i]);
-        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << order[i]->objectName();
-    }
+    expectEnterWalks({e->tName, e->tShortname, e->tDescrip, e->Text3, e->Text4, e->Text5, e->Text6,
+                      e->tNotes, e->bAdd});
     EXPECT_EQ(shownWindow("fSpecial"), nullptr);
 }
 

@@ -276,6 +276,15 @@ protected:
                  QString("%1:00:00").arg(8 + n, 2, 10, QChar(u'0'))});
         }
     }
+    // Agencies 1 and 2, each with one reservation: Ames, one guest for $45, at
+    // the first; Bell, two guests for $90, at the second.
+    static void aReservationAtEachOf(const QString& first, const QString& firstAddress,
+                                     const QString& second, const QString& secondAddress) {
+        agency(1, first, firstAddress);
+        agency(2, second, secondAddress);
+        reservation(1, 1, "Ames", {{1, 450000, 45000, 0}});
+        reservation(2, 2, "Bell", {{2, 900000, 90000, 0}});
+    }
 
     QString runText(const QString& report, const QString& out = "out.txt") {
         job.setReportFile(report);
@@ -361,10 +370,7 @@ TEST_F(ReportOnRows, collectStatementShowsTheBalanceDue) {
 }
 
 TEST_F(ReportOnRows, twoAgenciesOfOneNameAreTwoGroups) {
-    agency(1, "Sunset Travel", "1 Beach Road");
-    agency(2, "Sunset Travel", "99 Hill Street");
-    reservation(1, 1, "Ames", {{1, 450000, 45000, 0}});
-    reservation(2, 2, "Bell", {{2, 900000, 90000, 0}});
+    aReservationAtEachOf("Sunset Travel", "1 Beach Road", "Sunset Travel", "99 Hill Street");
     const QString text = runText("billing.rpt");
     EXPECT_EQ(text.count("Total for Sunset Travel"), 2) << text.toStdString();
     const int beach = int(text.indexOf("1 Beach Road")), hill = int(text.indexOf("99 Hill Street"));
@@ -422,10 +428,7 @@ TEST_F(ReportOnRows, pickupCountsPeoplePickedUpOncePerReservation) {
 }
 
 TEST_F(ReportOnRows, summariesAreSingleSpaced) {
-    agency(1, "Harbor Travel", "1 Quay");
-    agency(2, "Sunset Travel", "1 Beach Road");
-    reservation(1, 1, "Ames", {{1, 450000, 45000, 0}});
-    reservation(2, 2, "Bell", {{2, 900000, 90000, 0}});
+    aReservationAtEachOf("Harbor Travel", "1 Quay", "Sunset Travel", "1 Beach Road");
     const QString text = runText("psba.rpt");
     EXPECT_TRUE(QRegularExpression("Harbor Travel[^\n]*\nSunset Travel").match(text).hasMatch())
         << text.toStdString();

@@ -1,6 +1,7 @@
 // Filling reports from the database through a report job: the text, PDF,
 // HTML and Excel outputs, pages, and the job's errors.
 #include "ReportFixture.h"
+#include "TestData.h"
 #include "TestServer.h"
 #include "XlsReader.h"
 #include "data/Database.h"
@@ -64,10 +65,7 @@ protected:
     void SetUp() override {
         givenJanuaryReservations();
         givenCompany("Dalvoria Sightseeing", "1 Harbor Road", "555-0100");
-        QFile f(dir.file("every.rpt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(everyFeature);
-        f.close();
+        ASSERT_TRUE(writeFile(dir.file("every.rpt"), everyFeature));
         job.setDataFile(dir.file("Tour.mdb"));
         job.setReportFile("every.rpt");
         job.setPrintDate(QDate(2020, 2, 3));

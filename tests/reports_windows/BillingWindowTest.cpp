@@ -48,12 +48,7 @@ protected:
 } // namespace
 
 TEST_F(BillingWindowTest, eachCodeOpensItsOwnReportAndCaptionAndIsReadOnce) {
-    struct Case {
-        const char* code;
-        const char* file;
-        const char* caption;
-    };
-    const Case cases[] = {
+    const Variant cases[] = {
         {"B", "billing.rpt", "Report: Billing Breakdown"},
         {"NP", "billingN.rpt", "Report: Billing Breakdown with Net Price"},
         {"BAC", "billingA2.rpt", "Report: Billing Statement with Collect Amount"},
@@ -61,20 +56,9 @@ TEST_F(BillingWindowTest, eachCodeOpensItsOwnReportAndCaptionAndIsReadOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         auto* w = open(c.code);
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
-        EXPECT_EQ(w->windowTitle(), QString(c.caption));
-        EXPECT_GE(w->width(), captionRoom(w));
-        EXPECT_EQ(ui::appState().CallerContext, "");
-        EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
         EXPECT_EQ(w->tEndDate->text(), w->tStartDate->text());
         EXPECT_TRUE(msgs().texts().isEmpty());
-
-        // Coming back to the window later keeps its report.
-        ui::Window other;
-        ui::showAndActivate(&other);
-        ui::showAndActivate(w);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
+        expectOpenedAs(w, c);
         EXPECT_TRUE(msgs().texts().isEmpty());
         w->close();
     }
@@ -159,24 +143,15 @@ TEST_F(BillingWindowTest, aTextThatIsNotADateGivesTheEncounteringAnErrorMessageA
 }
 
 TEST_F(BillingWindowTest, runNumbersAreLookedAt) {
-    struct Case {
-        bool installed;
-        int answer;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {true, 20526,
-         "You will need to specify a default printer for this computer before you can view the "
-         "report"},
+    const RunEnd ends[] = {
+        {true, 20526, noDefaultPrinter},
         {false, 0, "There has been an error in this report. Error #: 20540"},
     };
-    for (const auto& c : cases) {
-        msgs().clear();
-        presenter_.answer = c.answer;
-        reports::ReportPresenter::install(c.installed ? &presenter_ : nullptr);
+    for (const RunEnd& end : ends) {
+        nextRunEndsAs(end);
         auto* w = open("B");
         QTest::mouseClick(w->bPreview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), QStringList{c.expected});
+        expectShown(end);
         w->close();
     }
 }

@@ -73,8 +73,9 @@ struct Member {
     const char* reportFile;
     const char* agency; // picked by name, or nullptr
     const char* selection;
-    std::optional<int> left;
-    int top;
+    // Where the window opens, in twips; most members share one place.
+    std::optional<int> left = 25;
+    int top = 150;
 };
 
 const char* const range = "2020,1,1) and {Res.rTourDate} <= Date (2020,1,31)";
@@ -82,30 +83,26 @@ QString sel(const char* head) {
     return QString(head) + range;
 }
 
+// The selection head of most members: every reservation not deleted.
+const char* const notDeleted = "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ";
+
 const Member members[] = {
-    {"fRA", "Pax Sales by Agency Report", "psba.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRA", "Pax Sales by Agency Report", "psba.rpt", nullptr, notDeleted},
     {"fRAA", "Report: Sales by Agent", "psbaa.rpt", "O'Hara Tours",
      "({Res.rDeleted} = False ) and {Agency.AiD} = 2and {Res.rTourDate} >= Date ( ", std::nullopt,
      200},
-    {"fRC", "Report: Sales by Category ", "psbc.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRE", "Report: Sales by Employee", "psbe.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRH", "Report: Sales by Hotel", "psbh.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRTS", "Report: Sales by Tour Special", "sbt.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fRDA", "Report: Dollar Sales by Agency", "dsba.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+    {"fRC", "Report: Sales by Category ", "psbc.rpt", nullptr, notDeleted},
+    {"fRE", "Report: Sales by Employee", "psbe.rpt", nullptr, notDeleted},
+    {"fRH", "Report: Sales by Hotel", "psbh.rpt", nullptr, notDeleted},
+    {"fRTS", "Report: Sales by Tour Special", "sbt.rpt", nullptr, notDeleted},
+    {"fRDA", "Report: Dollar Sales by Agency", "dsba.rpt", nullptr, notDeleted},
     {"fRDAA", "Report: Dollar Sales by Agent", "dsbaa.rpt", "Sunset Travel",
-     "({Res.rDeleted} = False ) and {Agency.AiD} = 1 and  {Res.rTourDate} >= Date ( ", 25, 150},
-    {"fSource", "Report: Sales Sources", "source.rpt", nullptr,
-     "({Res.rDeleted} = False ) and {Res.rTourDate} >= Date ( ", 25, 150},
+     "({Res.rDeleted} = False ) and {Agency.AiD} = 1 and  {Res.rTourDate} >= Date ( "},
+    {"fSource", "Report: Sales Sources", "source.rpt", nullptr, notDeleted},
     {"fCharge", "Report: Additional Charges", "acharge.rpt", nullptr,
-     "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( ", 25, 150},
+     "{Res.rDeleted} = False and {Res.rTourDate} >= Date ( "},
     {"fCancel", "Cancellation Report", "cancel.rpt", nullptr,
-     "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( ", 25, 150},
+     "{Res.rDeleted} = True and {Res.rTourDate} >= Date ( "},
 };
 
 } // namespace
@@ -275,48 +272,41 @@ TEST_F(DateRangeWindowTest, anEmptyAgencyPickerStopsTheAgentWindowsWithTheFocusI
 TEST_F(DateRangeWindowTest, thePickerListsEveryAgencyInTableOrder) {
     auto* w = open("fRAA");
     ASSERT_EQ(w->cAgency->entryCount(), 3);
-    EXPECT_EQ(w->cAgency->itemText(0), office_->agencyName(1));
-    EXPECT_EQ(w->cAgency->itemText(1), office_->agencyName(2));
-    EXPECT_EQ(w->cAgency->itemText(2), office_->agencyName(3));
+    EXPECT_EQ(w->cAgency->itemText(0), office_->name(Office::Named::Agency, 1));
+    EXPECT_EQ(w->cAgency->itemText(1), office_->name(Office::Named::Agency, 2));
+    EXPECT_EQ(w->cAgency->itemText(2), office_->name(Office::Named::Agency, 3));
 }
 
 TEST_F(DateRangeWindowTest, runFailuresAreShownAsEachMemberLooksAtThem) {
-    struct Case {
-        const char* window;
-        bool presenterInstalled;
-        int presenterAnswer;
-        QString expected; // empty: nothing shown
-    };
-    const QString printer = "You will need to specify a default printer for this computer before "
-                            "you can view the report";
-    const Case cases[] = {
-        {"fCharge", true, 20526, printer},
-        {"fCancel", true, 20526, printer},
-        {"fCharge", false, 0, "There has been an error in this report. Error #: 20540"},
-        {"fCancel", true, 20599, "There has been an error in this report. Error #: 20599"},
-        // Members that do not look at the number still never pass a failure off as a report.
-        {"fRC", true, 20526, ""},
-        {"fRC", false, 0,
-         "There has been an error in this report. Error #: 20540 "
-         "This program has no preview window; send the report to a file instead."},
-        {"fRDAA", false, 0,
-         "20540 This program has no preview window; send the report to a file instead."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.presenterAnswer));
-        msgs().clear();
-        presenter_.answer = c.presenterAnswer;
-        reports::ReportPresenter::install(c.presenterInstalled ? &presenter_ : nullptr);
-        auto* w = open(c.window);
-        if (w->cAgency) {
-            w->cAgency->setCurrentIndex(0);
-            w->cAgency->commitTyped();
-        }
-        QTest::mouseClick(w->bPreview, Qt::LeftButton);
-        EXPECT_EQ(msgs().texts(), c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
-        EXPECT_TRUE(w->isVisible());
-        w->close();
-    }
+    DateRangeWindow* w = nullptr;
+    expectEachRunShows(
+        {
+            {"fCharge", {true, 20526, noDefaultPrinter}},
+            {"fCancel", {true, 20526, noDefaultPrinter}},
+            {"fCharge", {false, 0, "There has been an error in this report. Error #: 20540"}},
+            {"fCancel", {true, 20599, "There has been an error in this report. Error #: 20599"}},
+            // Members that do not look at the number still never pass a failure off as a report.
+            {"fRC", {true, 20526, ""}},
+            {"fRC",
+             {false, 0,
+              "There has been an error in this report. Error #: 20540 "
+              "This program has no preview window; send the report to a file instead."}},
+            {"fRDAA",
+             {false, 0,
+              "20540 This program has no preview window; send the report to a file instead."}},
+        },
+        [&](const char* window) {
+            w = open(window);
+            if (w->cAgency) {
+                w->cAgency->setCurrentIndex(0);
+                w->cAgency->commitTyped();
+            }
+            QTest::mouseClick(w->bPreview, Qt::LeftButton);
+        },
+        [&] {
+            EXPECT_TRUE(w->isVisible());
+            w->close();
+        });
 }
 
 TEST_F(DateRangeWindowTest, theEmployeeWindowHandsTheMainWindowBackWhenItLosesTheFocus) {

@@ -1,6 +1,7 @@
 // The single-date report windows (fSched, fSchedG, fPickup, fRVerif), the
 // spreadsheet exports, and fList.
 
+#include "TestData.h"
 #include "WindowTestBase.h"
 #include "XlsRows.h"
 #include "reports/windows/DayReportWindow.h"
@@ -167,30 +168,17 @@ TEST_F(DayWindowsTest, theRegistryOpensEachMemberAndItsCancelGivesTheMainWindowB
 }
 
 TEST_F(DayWindowsTest, theScheduleWindowTakesItsVariantFromTheCallerContextOnce) {
-    struct Case {
-        const char* code;
-        const char* caption;
-        const char* file;
-    };
-    const Case cases[] = {
-        {"Tour", "Report: Tour Schedule by Tour and Special", "schedt.rpt"},
-        {"", "Report: Daily Tour Schedule by Time", "sched.rpt"},
+    const Variant cases[] = {
+        {"Tour", "schedt.rpt", "Report: Tour Schedule by Tour and Special"},
+        {"", "sched.rpt", "Report: Daily Tour Schedule by Time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         presenter_.shown.clear();
         auto* w = open("fSched", c.code);
-        EXPECT_EQ(w->windowTitle(), QString(c.caption));
-        EXPECT_GE(w->width(), captionRoom(w));
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
-        EXPECT_EQ(ui::appState().CallerContext, "");
-        EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
         EXPECT_EQ(w->bPreview->text(), "Preveiw");
         EXPECT_EQ(w->bCancel->text(), "Cancel");
-        ui::Window other;
-        ui::showAndActivate(&other);
-        ui::showAndActivate(w);
-        EXPECT_EQ(w->job().reportFile(), QString(c.file));
+        expectOpenedAs(w, c);
 
         type(w->tStartDate, "1/15/2020");
         QTest::keyClick(w->tStartDate, Qt::Key_Return);
@@ -309,9 +297,7 @@ protected:
         const QString file = path(c);
         QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
         QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile old(file);
-        EXPECT_TRUE(old.open(QIODevice::WriteOnly)) << file;
-        old.write(content);
+        EXPECT_TRUE(writeFile(file, content)) << file;
         return file;
     }
 };
@@ -363,11 +349,7 @@ TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextT
         EXPECT_EQ(pax, expectedPax);
 
         // Again, over an old file: it is replaced, not appended to.
-        {
-            QFile old(file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            old.write("not a spreadsheet");
-        }
+        ASSERT_TRUE(writeFile(file, "not a spreadsheet"));
         msgs().clear();
         type(e.date, "1/31/2020");
         QTest::mouseClick(e.preview, Qt::LeftButton);
@@ -392,9 +374,8 @@ TEST_F(ExportTest, aFileThatCannotBeReplacedIsLeftAloneWithTheInUseMessage) {
     const Blocker blockers[] = {
         {"open in a spreadsheet program",
          [](const QString& file) {
-             QFile lock(
-                 QFileInfo(file).dir().filePath(".~lock." + QFileInfo(file).fileName() + "#"));
-             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(writeFile(
+                 QFileInfo(file).dir().filePath(".~lock." + QFileInfo(file).fileName() + "#")));
          }},
         {"read-only",
          [](const QString& file) { QFile::setPermissions(file, QFileDevice::ReadOwner); }},
@@ -430,11 +411,7 @@ TEST_F(ExportTest, aFailedExportLeavesTheOldFileAsItWasAndNoScratchFileBehind) {
         // A layout of that name in the data directory overrides the built-in
         // one; a broken one makes the run fail after the file was readied.
         const QString layout = QDir(dir_->path()).filePath(c.reportFile);
-        {
-            QFile broken(layout);
-            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-            broken.write("this is not a report definition\n");
-        }
+        ASSERT_TRUE(writeFile(layout, "this is not a report definition\n"));
         auto e = openExport(c);
         type(e.date, "1/15/2020");
         e.check->setChecked(true);
@@ -489,10 +466,8 @@ TEST_F(ExportTest, anExportFolderThatCannotBeMadeIsReported) {
         SCOPED_TRACE(c.window);
         msgs().clear();
         QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
-        {
-            QFile blocker(QDir(dir_->path()).filePath("temp")); // a file where the folder should be
-            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        }
+        // A file where the folder should be.
+        ASSERT_TRUE(writeFile(QDir(dir_->path()).filePath("temp")));
         auto e = openExport(c);
         e.check->setChecked(true);
         QTest::mouseClick(e.preview, Qt::LeftButton);
@@ -559,8 +534,7 @@ TEST_F(DayWindowsTest, verificationLooksAtTheRunsNumber) {
     presenter_.answer = 20526;
     auto* w = open("fRVerif");
     QTest::mouseClick(w->bPreview, Qt::LeftButton);
-    EXPECT_EQ(msgs().texts(), QStringList{"You will need to specify a default printer for this "
-                                          "computer before you can view the report"});
+    EXPECT_EQ(msgs().texts(), QStringList{noDefaultPrinter});
 }
 
 TEST_F(DayWindowsTest, theListWindowRunsEachListingAndRefusesOtherTexts) {

@@ -2,6 +2,7 @@
 // selects and its group and grand totals, each checked against values
 // computed here from the fixture itself.
 
+#include "TestData.h"
 #include "WindowTestBase.h"
 #include "data/DateText.h"
 #include "reports/engine/DefinitionReader.h"
@@ -98,6 +99,7 @@ double pickedUp(const FxLine& l) {
 std::vector<LineCase> lineCases() {
     const QString range = rangeSelection(RangeForm::NotCancelled, jan1, jan31);
     const QStringList heading{rangeHeading("1/1/2020", "1/31/2020")};
+    const QStringList dayOf15th{dayHeading("1/15/2020")};
     auto january = [](const FxRes& r, const FxLine&) { return inJanuary(r) && !r.cancelled; };
     auto ofAgency = [](int a) {
         return [a](const FxRes& r, const FxLine&) {
@@ -110,63 +112,57 @@ std::vector<LineCase> lineCases() {
     using O = const Office&;
     using R = const FxRes&;
     using L = const FxLine&;
+    using N = Office::Named;
+    using Sums = decltype(LineCase::sums);
+    const Sums paxAndSales{{"Pax", pax}, {"Sales", total}};
+    // Most sales reports: every line of a January tour that is not cancelled.
+    auto inTheRange = [&](const char* file, decltype(LineCase::label) label,
+                          const char* reportFooter, Sums sums) {
+        return LineCase{file,         range,          heading, january, std::move(label),
+                        reportFooter, std::move(sums)};
+    };
+    // The billing reports: one total per agency.
+    auto billing = [&](const char* file, QString selection, decltype(LineCase::takes) takes,
+                       Sums sums) {
+        return LineCase{file,
+                        std::move(selection),
+                        heading,
+                        std::move(takes),
+                        [](O o, R r, L) { return "Total for " + o.name(N::Agency, r.agency); },
+                        "Total of all agencies",
+                        std::move(sums)};
+    };
+    // The schedules of the 15th: every line of a tour that day not cancelled.
+    auto onThe15th = [&](const char* file, QString selection, decltype(LineCase::label) label,
+                         Sums sums) {
+        return LineCase{file,           std::move(selection), dayOf15th,
+                        onDay,          std::move(label),     "Passengers of the day",
+                        std::move(sums)};
+    };
     return {
-        {"psba.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return o.agencyName(r.agency); },
-         "Total of all agencies",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"psbaa.rpt",
-         rangeSelection(RangeForm::AgencyA, jan1, jan31, sunset),
-         heading + QStringList{agencyFormula("Sunset Travel")},
-         ofAgency(sunset),
-         [](O o, R r, L) { return o.agentName(r.agent); },
-         "Total of all agents",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"psbc.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return "Total for " + o.categoryOfAgency(r.agency); },
-         "Total of all categories",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"psbc.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return o.agencyName(r.agency); },
-         "Total of all categories",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"psbe.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return o.employeeName(r.employee); },
-         "Total of all employees",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"psbh.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return o.hotelName(r.hotel); },
-         "Total of all hotels",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"sbt.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
-         "Total of all tours",
-         {{"Pax", pax}, {"Sales", total}, {"Commission", comm}}},
-        {"dsba.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
-         "Total of all agencies",
-         {{"Pax", pax}, {"Total", total}, {"Commission", comm}}},
+        inTheRange(
+            "psba.rpt", [](O o, R r, L) { return o.name(N::Agency, r.agency); },
+            "Total of all agencies", paxAndSales),
+        {"psbaa.rpt", rangeSelection(RangeForm::AgencyA, jan1, jan31, sunset),
+         heading + QStringList{agencyFormula("Sunset Travel")}, ofAgency(sunset),
+         [](O o, R r, L) { return o.agentName(r.agent); }, "Total of all agents", paxAndSales},
+        inTheRange(
+            "psbc.rpt", [](O o, R r, L) { return "Total for " + o.categoryOfAgency(r.agency); },
+            "Total of all categories", paxAndSales),
+        inTheRange(
+            "psbc.rpt", [](O o, R r, L) { return o.name(N::Agency, r.agency); },
+            "Total of all categories", paxAndSales),
+        inTheRange(
+            "psbe.rpt", [](O o, R r, L) { return o.name(N::Employee, r.employee); },
+            "Total of all employees", paxAndSales),
+        inTheRange(
+            "psbh.rpt", [](O o, R r, L) { return o.name(N::Hotel, r.hotel); },
+            "Total of all hotels", paxAndSales),
+        inTheRange("sbt.rpt", [](O o, R, L l) { return "Total for " + o.name(N::Tour, l.tour); },
+                   "Total of all tours", {{"Pax", pax}, {"Sales", total}, {"Commission", comm}}),
+        inTheRange("dsba.rpt",
+                   [](O o, R r, L) { return "Total for " + o.name(N::Agency, r.agency); },
+                   "Total of all agencies", {{"Pax", pax}, {"Total", total}, {"Commission", comm}}),
         {"dsbaa.rpt",
          rangeSelection(RangeForm::AgencyB, jan1, jan31, sunset),
          heading + QStringList{agencyFormula("Sunset Travel")},
@@ -174,86 +170,51 @@ std::vector<LineCase> lineCases() {
          [](O o, R r, L) { return "Total for " + o.agentName(r.agent); },
          "Total of all agents",
          {{"Pax", pax}, {"Total", total}, {"Commission", comm}}},
-        {"source.rpt",
-         range,
-         heading,
-         january,
-         [](O o, R r, L) { return o.sourceName(r.source); },
-         "Total of all sources",
-         {{"Pax", pax}, {"Sales", total}}},
-        {"billing.rpt",
-         billingSelection(jan1, jan31, {}),
-         heading,
-         january,
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
-         "Total of all agencies",
-         {{"Pax", pax}, {"Amount", total}, {"Commission", comm}}},
-        {"billingN.rpt",
-         billingSelection(jan1, jan31, ohara),
-         heading,
-         ofAgency(ohara),
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
-         "Total of all agencies",
-         {{"Pax", pax}, {"Amount", total}, {"Commission", comm}}},
-        {"billingA2.rpt",
-         billingSelection(jan1, jan31, {}),
-         heading,
-         january,
-         [](O o, R r, L) { return "Total for " + o.agencyName(r.agency); },
-         "Total of all agencies",
-         {{"Pax", pax}, {"Amount", total}, {"Collect", collect}, {"Commission", comm}}},
-        {"sched.rpt",
-         daySelection(jan15),
-         {dayHeading("1/15/2020")},
-         onDay,
-         [](O, R, L l) { return "Passengers at " + timeText(l.time); },
-         "Passengers of the day",
-         {{"Pax", pax}, {"Collect", collect}}},
-        {"sched.rpt",
-         daySelection(jan15),
-         {dayHeading("1/15/2020")},
-         onDay,
-         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
-         "Passengers of the day",
-         {{"Pax", pax}}},
-        {"schedt.rpt",
-         daySelection(jan15),
-         {dayHeading("1/15/2020")},
-         onDay,
-         [](O o, R, L l) { return "Total for " + o.tourName(l.tour); },
-         "Passengers of the day",
-         {{"Pax", pax}, {"Collect", collect}}},
-        {"schedg.rpt",
-         groupDaySelection(jan15, {}),
-         {dayHeading("1/15/2020")},
-         onDay,
-         [](O o, R, L l) { return "Total for group " + o.groupName(l.group); },
-         "Passengers of the day",
-         {{"Pax", pax}, {"Collect", collect}}},
+        inTheRange(
+            "source.rpt", [](O o, R r, L) { return o.name(N::Source, r.source); },
+            "Total of all sources", paxAndSales),
+        billing("billing.rpt", billingSelection(jan1, jan31, {}), january,
+                {{"Pax", pax}, {"Amount", total}, {"Commission", comm}}),
+        billing("billingN.rpt", billingSelection(jan1, jan31, ohara), ofAgency(ohara),
+                {{"Pax", pax}, {"Amount", total}, {"Commission", comm}}),
+        billing("billingA2.rpt", billingSelection(jan1, jan31, {}), january,
+                {{"Pax", pax}, {"Amount", total}, {"Collect", collect}, {"Commission", comm}}),
+        onThe15th("sched.rpt", daySelection(jan15),
+                  [](O, R, L l) { return "Passengers at " + timeText(l.time); },
+                  {{"Pax", pax}, {"Collect", collect}}),
+        onThe15th("sched.rpt", daySelection(jan15),
+                  [](O o, R, L l) { return "Total for " + o.name(N::Tour, l.tour); },
+                  {{"Pax", pax}}),
+        onThe15th("schedt.rpt", daySelection(jan15),
+                  [](O o, R, L l) { return "Total for " + o.name(N::Tour, l.tour); },
+                  {{"Pax", pax}, {"Collect", collect}}),
+        onThe15th("schedg.rpt", groupDaySelection(jan15, {}),
+                  [](O o, R, L l) { return "Total for group " + o.name(N::Group, l.group); },
+                  {{"Pax", pax}, {"Collect", collect}}),
         {"schedg.rpt",
          groupDaySelection(jan15, blueGroup),
-         {dayHeading("1/15/2020")},
+         dayOf15th,
          [](R r, L l) { return r.tour == "2020-01-15" && !r.cancelled && l.group == blueGroup; },
-         [](O o, R, L l) { return "Total for group " + o.groupName(l.group); },
+         [](O o, R, L l) { return "Total for group " + o.name(N::Group, l.group); },
          "Passengers of the day",
          {{"Pax", pax}}},
         {"pickup.rpt",
          daySelection(jan15),
-         {dayHeading("1/15/2020")},
+         dayOf15th,
          onDay,
-         [](O o, R r, L) { return "Total at " + o.pickupName(r.pickup); },
+         [](O o, R r, L) { return "Total at " + o.name(N::Pickup, r.pickup); },
          "Passengers to pick up",
          {{"Pax", pickedUp}, {"Collect", collect}}},
         {"verif.rpt",
          verificationSelection(jan15, true),
-         {dayHeading("1/15/2020")},
+         dayOf15th,
          onDay,
          [](O, R, L) { return QString("Total of the day"); },
          "Total of the day",
          {{"Pax", pax}, {"Amount", total}, {"Collect", collect}, {"Commission", comm}}},
         {"verif.rpt",
          verificationSelection(jan15, false),
-         {dayHeading("1/15/2020")},
+         dayOf15th,
          [](R r, L) { return r.entry == "2020-01-15" && !r.cancelled; },
          [](O, R, L) { return QString("Total of the day"); },
          "Total of the day",
@@ -339,7 +300,8 @@ TEST_F(LayoutTest, theAdditionalChargesReportTotalsTheChargesOfTheRangeByAgency)
         if (!inJanuary(res) || res.cancelled || res.acharge == 0)
             continue;
         ++count;
-        byAgency["Total for " + office_->agencyName(res.agency)] += double(res.acharge) / 10000.0;
+        byAgency["Total for " + office_->name(Office::Named::Agency, res.agency)] +=
+            double(res.acharge) / 10000.0;
         all += double(res.acharge) / 10000.0;
     }
     ASSERT_GT(count, 1);
@@ -413,7 +375,7 @@ TEST_F(LayoutTest, thePrintoutsShowReservation57AloneWithItsChargesAndTotal) {
     QStringList tours;
     for (const auto& l : office_->lines)
         if (l.res == 57)
-            tours << office_->tourName(l.tour);
+            tours << office_->name(Office::Named::Tour, l.tour);
     tours.sort();
     for (Printout kind : {Printout::Reservation, Printout::Receipt, Printout::Confirmation}) {
         const QString file = printoutReportFile(kind);
@@ -434,7 +396,7 @@ TEST_F(LayoutTest, thePrintoutsShowReservation57AloneWithItsChargesAndTotal) {
         const QString all = (rendered::groupHeaders(r) + rendered::footerLabels(r)).join("\n");
         EXPECT_TRUE(all.contains("# 57")) << all.toStdString();
         EXPECT_TRUE(all.contains(gray.name));
-        EXPECT_TRUE(all.contains(office_->agencyName(gray.agency)));
+        EXPECT_TRUE(all.contains(office_->name(Office::Named::Agency, gray.agency)));
         EXPECT_TRUE(all.contains("Total: $" + money(office_->resTotal(57)))) << all.toStdString();
         EXPECT_TRUE(
             all.contains("Additional charges: " + gray.chDescrip + " $" + money(gray.acharge)));
@@ -492,11 +454,9 @@ TEST_F(LayoutTest, everyReportFileAWindowNamesIsBuiltInAndReadable) {
 }
 
 TEST_F(LayoutTest, aFileOfTheSameNameInTheDataDirectoryOverridesTheBuiltInLayout) {
-    QFile own(QDir(dir_->path()).filePath("psbh.rpt"));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write(
-        "title: Our Hotel Sales\nformula: STRINGFIELD\nfrom: Res\ncolumn: Guest | Res.rName\n");
-    own.close();
+    ASSERT_TRUE(writeFile(
+        QDir(dir_->path()).filePath("psbh.rpt"),
+        "title: Our Hotel Sales\nformula: STRINGFIELD\nfrom: Res\ncolumn: Guest | Res.rName\n"));
     const auto& r = run("psbh.rpt", rangeSelection(RangeForm::NotCancelled, jan1, jan31),
                         {rangeHeading("1/1/2020", "1/31/2020")});
     EXPECT_EQ(r.title(), "Our Hotel Sales");

@@ -136,8 +136,9 @@ void write(const Office& o) {
             "INSERT INTO Res2 (r2ID, r2Link, r2Tour, r2Special, r2Descrip, r2Descrip2, r2Group, "
             "r2Pax, r2Price, r2Total, r2Time, r2AmtCollect, r2Comm) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {l.id, l.res, l.tour, l.special, o.tourName(l.tour), o.specialName(l.special),
-             orNull(l.group), l.pax, l.price, l.total(), orNull(l.time), l.collect, l.comm()});
+            {l.id, l.res, l.tour, l.special, o.name(Office::Named::Tour, l.tour),
+             o.specialName(l.special), orNull(l.group), l.pax, l.price, l.total(), orNull(l.time),
+             l.collect, l.comm()});
 }
 
 } // namespace
@@ -148,8 +149,12 @@ const FxRes& Office::res(int id) const {
             return r;
     throw std::out_of_range("no such reservation in the fixture");
 }
-QString Office::agencyName(int id) const {
-    return nameIn(agencies, id);
+QString Office::name(Named kind, int id) const {
+    static const std::map<Named, const std::map<int, QString>*> tables = {
+        {Named::Agency, &agencies}, {Named::Employee, &employees}, {Named::Hotel, &hotels},
+        {Named::Pickup, &pickups},  {Named::Source, &sources},     {Named::Group, &groups},
+        {Named::Tour, &tours}};
+    return nameIn(*tables.at(kind), id);
 }
 QString Office::agentName(int id) const {
     const auto it = agents.find(id);
@@ -157,24 +162,6 @@ QString Office::agentName(int id) const {
 }
 QString Office::categoryOfAgency(int agency) const {
     return nameIn(categories, agencyCategory.at(agency));
-}
-QString Office::employeeName(int id) const {
-    return nameIn(employees, id);
-}
-QString Office::hotelName(int id) const {
-    return nameIn(hotels, id);
-}
-QString Office::pickupName(int id) const {
-    return nameIn(pickups, id);
-}
-QString Office::sourceName(int id) const {
-    return nameIn(sources, id);
-}
-QString Office::groupName(int id) const {
-    return nameIn(groups, id);
-}
-QString Office::tourName(int id) const {
-    return nameIn(tours, id);
 }
 QString Office::specialName(int id) const {
     const auto it = specials.find(id);

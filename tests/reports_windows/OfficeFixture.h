@@ -48,16 +48,13 @@ struct Office {
     std::vector<FxRes> reservations;
     std::vector<FxLine> lines;
 
+    // The reference records that have a name and nothing more to look up.
+    enum class Named { Agency, Employee, Hotel, Pickup, Source, Group, Tour };
+
     const FxRes& res(int id) const;
-    QString agencyName(int id) const;
+    QString name(Named kind, int id) const; // empty for an unknown id
     QString agentName(int id) const;
     QString categoryOfAgency(int agency) const;
-    QString employeeName(int id) const;
-    QString hotelName(int id) const;
-    QString pickupName(int id) const;
-    QString sourceName(int id) const;
-    QString groupName(int id) const;
-    QString tourName(int id) const;
     QString specialName(int id) const;
     qint64 netPrice(int special) const;
     qint64 resTotal(int id) const;

@@ -49,29 +49,15 @@ TEST_F(PrintoutTest, eachEntryRunsItsReportForTheReservationOnScreen) {
 }
 
 TEST_F(PrintoutTest, theReceiptAndConfirmationLookAtTheRunsNumberAndThePrintoutDoesNot) {
-    struct Case {
-        const char* entry;
-        bool installed;
-        int answer;
-        QString expected;
-    };
-    const QString printer = "You will need to specify a default printer for this computer before "
-                            "you can view the report";
-    const Case cases[] = {
-        {"mReciept", true, 20526, printer},
-        {"mConf", true, 20526, printer},
-        {"mPrint", true, 20526, ""},
-        {"mConf", false, 0, "There has been an error in this report. Error #: 20540"},
-    };
     installReservationPrinter();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entry);
-        msgs().clear();
-        presenter_.answer = c.answer;
-        reports::ReportPresenter::install(c.installed ? &presenter_ : nullptr);
-        ASSERT_TRUE(press(c.entry, "57"));
-        EXPECT_EQ(msgs().texts(), c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
-    }
+    expectEachRunShows(
+        {
+            {"mReciept", {true, 20526, noDefaultPrinter}},
+            {"mConf", {true, 20526, noDefaultPrinter}},
+            {"mPrint", {true, 20526, ""}},
+            {"mConf", {false, 0, "There has been an error in this report. Error #: 20540"}},
+        },
+        [&](const char* entry) { ASSERT_TRUE(press(entry, "57")); });
 }
 
 TEST_F(PrintoutTest, noReservationNumberRunsNothing) {

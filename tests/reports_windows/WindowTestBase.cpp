@@ -15,6 +15,33 @@
 
 namespace dalvoria::test {
 
+const QString noDefaultPrinter =
+    "You will need to specify a default printer for this computer before you can view the report";
+
+void ReportWindowTest::nextRunEndsAs(const RunEnd& end) {
+    msgs().clear();
+    presenter_.answer = end.presenterAnswer;
+    reports::ReportPresenter::install(end.presenterInstalled ? &presenter_ : nullptr);
+}
+
+void ReportWindowTest::expectShown(const RunEnd& end) {
+    EXPECT_EQ(msgs().texts(), end.shows.isEmpty() ? QStringList() : QStringList{end.shows});
+}
+
+void ReportWindowTest::expectEachRunShows(const std::vector<std::pair<const char*, RunEnd>>& cases,
+                                          const std::function<void(const char* where)>& start,
+                                          const std::function<void()>& after) {
+    for (const auto& [where, end] : cases) {
+        SCOPED_TRACE(std::string(where) + " " + std::to_string(end.presenterAnswer));
+        nextRunEndsAs(end);
+        start(where);
+        if (HasFatalFailure())
+            return;
+        expectShown(end);
+        after();
+    }
+}
+
 void ReportWindowTest::SetUp() {
     ui::resetUiState();
     previousDir_ = QDir::currentPath();

@@ -9,13 +9,19 @@
 #include "TempDataDir.h"
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportPresenter.h"
+#include "ui/AppState.h"
 #include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+#include "ui/Window.h"
 
+#include <QDate>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace dalvoria::test {
@@ -49,7 +55,28 @@ protected:
     QString previousDir_;
 
     ui::ScriptedMessages& msgs() { return **msgs_; }
+
+    // How a run ends: through the recording presenter and the number it
+    // answers, or with no presenter installed (the run fails); and what the
+    // window then shows (empty: nothing).
+    struct RunEnd {
+        bool presenterInstalled;
+        int presenterAnswer;
+        QString shows;
+    };
+    // Clears the messages and makes the next run end as end says.
+    void nextRunEndsAs(const RunEnd& end);
+    void expectShown(const RunEnd& end);
+    // For each case, where its run starts and how the run ends: start(where)
+    // runs it, the window shows what the case expects, and after() follows.
+    void expectEachRunShows(
+        const std::vector<std::pair<const char*, RunEnd>>& cases,
+        const std::function<void(const char* where)>& start,
+        const std::function<void()>& after = [] {});
 };
+
+// What a window says when the presenter wants a default printer (20526).
+extern const QString noDefaultPrinter;
 
 // Opens each window (name, caption of its Cancel button) through the window
 // registry from a stand-in main window, which is disabled meanwhile; Cancel
@@ -60,6 +87,29 @@ void expectRegistryOpensAndCancelGivesMainBack(
 // The width a title bar needs to show the window's whole caption in bold,
 // beside its icon and buttons (about 100 pixels).
 int captionRoom(const QWidget* window);
+
+// A variant of a report window, picked by the caller's context code: its
+// report and caption.
+struct Variant {
+    const char* code;
+    const char* file;
+    const char* caption;
+};
+// The report window w opened as variant v: its caption with room to show it,
+// its report, today in the start date, and the context code used up; another
+// window taking the focus meanwhile changes none of it.
+template <typename W> void expectOpenedAs(W* w, const Variant& v) {
+    EXPECT_EQ(w->windowTitle(), QString(v.caption));
+    EXPECT_GE(w->width(), captionRoom(w));
+    EXPECT_EQ(w->job().reportFile(), QString(v.file));
+    EXPECT_EQ(ui::appState().CallerContext, "");
+    EXPECT_EQ(w->tStartDate->text(), QDate::currentDate().toString("M/d/yyyy"));
+    ui::Window other;
+    ui::showAndActivate(&other);
+    ui::showAndActivate(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->job().reportFile(), QString(v.file));
+}
 
 // Reading a rendered report back.
 namespace rendered {

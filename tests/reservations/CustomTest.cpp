@@ -40,6 +40,13 @@ protected:
     QString storedCaption() {
         return data::Database::scalar("SELECT cResDescrip FROM Company").toString();
     }
+    // The company record and the run's state both hold setting and caption.
+    void expectSettingsNow(const QString& setting, const QString& caption) {
+        EXPECT_EQ(storedSetting(), setting);
+        EXPECT_EQ(storedCaption(), caption);
+        EXPECT_EQ(ui::appState().EntrySettings, setting);
+        EXPECT_EQ(ui::appState().AdditionalCaption, caption);
+    }
 };
 
 TEST_F(CustomTest, showsOnlyAnEAsEnabledAndWritesEveryRowAsItShows) {
@@ -78,10 +85,7 @@ TEST_F(CustomTest, okWritesTheChosenRowsAndCaptionTogether) {
     enter(w->tDescrip);
     EXPECT_EQ(focusedName(), "Command1");
     enter(w->Command1);
-    EXPECT_EQ(storedSetting(), "deeeeeeeeeeeed");
-    EXPECT_EQ(storedCaption(), "Room Key");
-    EXPECT_EQ(ui::appState().EntrySettings, "deeeeeeeeeeeed");
-    EXPECT_EQ(ui::appState().AdditionalCaption, "Room Key");
+    expectSettingsNow("deeeeeeeeeeeed", "Room Key");
 }
 
 TEST_F(CustomTest, theCaptionStopsAtFifteenCharacters) {
@@ -100,10 +104,7 @@ TEST_F(CustomTest, cancelChangesNothing) {
     click(w->findChild<QRadioButton*>("b3d"));
     w->tDescrip->setText("Other");
     click(w->Command2);
-    EXPECT_EQ(storedSetting(), "eeeeeeeeeeeeee");
-    EXPECT_EQ(storedCaption(), "Flight #");
-    EXPECT_EQ(ui::appState().EntrySettings, "eeeeeeeeeeeeee");
-    EXPECT_EQ(ui::appState().AdditionalCaption, "Flight #");
+    expectSettingsNow("eeeeeeeeeeeeee", "Flight #");
 }
 
 TEST_F(CustomTest, aFailedWriteLeavesTheRunsSettingsAsTheyWere) {

@@ -2,6 +2,7 @@
 // settings, the fixed "focus to" rules, the walk's own messages and the
 // length limits.
 
+#include "LengthLimit.h"
 #include "ResFixture.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
@@ -173,28 +174,15 @@ TEST_F(ResKeysTest, enterOnTheButtonsOfTheWalkPressesThem) {
                           "this Reservation"});
 }
 
-struct LengthCase {
-    const char* field;
-    int limit;
-    const char* message;
-};
-
-class LengthRuleTest : public ResFixture, public ::testing::WithParamInterface<LengthCase> {};
+class LengthRuleTest : public ResFixture,
+                       public ::testing::WithParamInterface<test::LengthLimit> {};
 
 TEST_P(LengthRuleTest, theCharacterPastTheLimitIsRefusedWithTheFieldsMessage) {
-    const LengthCase& c = GetParam();
+    const test::LengthLimit& c = GetParam();
     givenReservation(givenAgency("Acme Travel"), QDate(2024, 5, 1));
     fRes* w = openRes();
-    auto* box = w->findChild<QLineEdit*>(c.field);
-    ASSERT_TRUE(box);
-    focus(box);
-    box->clear();
-    type(box, QString(c.limit, 'a'));
-    EXPECT_EQ(box->text().size(), c.limit);
-    EXPECT_TRUE(msgs->texts().isEmpty()) << "the last allowed character is taken without a message";
-    type(box, "b");
-    EXPECT_EQ(msgs->texts(), QStringList{c.message});
-    EXPECT_EQ(box->text(), QString(c.limit, 'a'));
+    auto* box = w->findChild<QLineEdit*>(c.box);
+    ASSERT_NO_FATAL_FAILURE(test::expectTypingStopsAt(box, c, *msgs));
 
     // A longer text pasted in is cut back at the next key, whatever the key.
     msgs->clear();
@@ -206,21 +194,15 @@ TEST_P(LengthRuleTest, theCharacterPastTheLimitIsRefusedWithTheFieldsMessage) {
     EXPECT_EQ(msgs->texts(), QStringList{c.message}) << "the cut text saves";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, LengthRuleTest,
-    ::testing::Values(
-        LengthCase{"tName", 100, "Please keep the 'Name' field lenght to 100 characters or less"},
-        LengthCase{"tNumber", 50,
-                   "Please keep the 'Voucher Number' field lenght to 50 characters or less"},
-        LengthCase{"tRoom", 10, "Please keep the 'Room' field lenght to 10 characters or less"},
-        LengthCase{"tPhone", 50, "Please keep the 'Phone' field lenght to 50 characters or less"},
-        LengthCase{"tPickupLocation", 50,
-                   "Please keep the 'Pickup Location' field lenght to 50 characters or less"},
-        LengthCase{"tChDescrip", 50,
-                   "Please keep the 'Charge Description' field lenght to 50 characters or less"},
-        LengthCase{"tAdditional", 15,
-                   "Please keep your 'Additional' field lenght to 15 characters or less"},
-        LengthCase{"tDay", 3, "Please keep the 'Day' field lenght to 3 characters or less"}));
+INSTANTIATE_TEST_SUITE_P(Limits, LengthRuleTest,
+                         ::testing::Values(test::keepThe("tName", "Name", 100),
+                                           test::keepThe("tNumber", "Voucher Number", 50),
+                                           test::keepThe("tRoom", "Room", 10),
+                                           test::keepThe("tPhone", "Phone", 50),
+                                           test::keepThe("tPickupLocation", "Pickup Location", 50),
+                                           test::keepThe("tChDescrip", "Charge Description", 50),
+                                           test::keepYour("tAdditional", "Additional", 15),
+                                           test::keepThe("tDay", "Day", 3)));
 
 TEST_F(ResKeysTest, aPastedVoucherIsNeverSavedPastItsWidth) {
     givenReservation(givenAgency("Acme Travel"), QDate(2024, 5, 1));

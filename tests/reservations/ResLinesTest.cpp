@@ -52,11 +52,23 @@ protected:
         return nullptr;
     }
 
-    // Opens the editor with "Add" and fills a line as the operator does.
-    fRes2* startLine(fRes* w, const QString& tour, const QString& special, const QString& pax) {
+    // Puts text into the reservation window's box at once, as a paste does,
+    // and leaves it for the name box.
+    static void setAndLeave(fRes* w, QLineEdit* box, const QString& text) {
+        focus(box);
+        box->setText(text);
+        focus(w->tName);
+    }
+    // Opens the line editor with "Add" (a failure when it does not open).
+    static fRes2* addLine(fRes* w) {
         click(w->bDAdd);
         fRes2* e = editor();
         EXPECT_TRUE(e);
+        return e;
+    }
+    // Opens the editor with "Add" and fills a line as the operator does.
+    fRes2* startLine(fRes* w, const QString& tour, const QString& special, const QString& pax) {
+        fRes2* e = addLine(w);
         if (!e)
             return nullptr;
         choose(e->cTour, tour);
@@ -125,8 +137,7 @@ TEST_F(ResLinesTest, linesAddedToANewReservationBelongToItBeforeItIsSaved) {
     const qint64 id = w->tID->text().toLongLong();
     choose(w->cAgency, "Acme Travel");
     typeDate(w->MaskedEdit2, "071524");
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(w);
     ASSERT_TRUE(e);
     EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(e->tr2Link->text().toLongLong(), id);
@@ -246,9 +257,7 @@ TEST_F(ResLinesTest, anEmptyPaxWarnsOnceThenSavesNoPassengers) {
 }
 
 TEST_F(ResLinesTest, okNamesTheFirstMissingValue) {
-    fRes* w = openRes();
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(openRes());
     ASSERT_TRUE(e);
     click(e->bOk);
     ASSERT_EQ(msgs->texts().size(), 1);
@@ -267,9 +276,7 @@ TEST_F(ResLinesTest, okNamesTheFirstMissingValue) {
 }
 
 TEST_F(ResLinesTest, retiredSpecialsAreNotOfferedAndATourWithoutSpecialsSaysSo) {
-    fRes* w = openRes();
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(openRes());
     ASSERT_TRUE(e);
     focus(e->cSpecial);
     EXPECT_EQ(msgs->texts(),
@@ -408,9 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"13pm", false, {}}));
 
 TEST_F(ResLinesTest, enterInTheTimeGoesToThePriceAndTheOrderEndsOnOk) {
-    fRes* w = openRes();
-    click(w->bDAdd);
-    fRes2* e = editor();
+    fRes2* e = addLine(openRes());
     ASSERT_TRUE(e);
     focus(e->tTime);
     enter(e->tTime);
@@ -501,9 +506,7 @@ TEST_F(ResLinesTest, deleteAsksWithTheToursNameAndTheFocusThenGoesToTheCharge) {
     givenLine(res, city, standard, 3, Money::fromUnits(135));
     givenLine(res, cruise, sunset, 1, Money::fromCents(6750));
     fRes* w = openRes();
-    focus(w->tAcharge);
-    w->tAcharge->setText("10");
-    focus(w->tName);
+    setAndLeave(w, w->tAcharge, "10");
     EXPECT_EQ(w->tTotal->text(), "$212.50");
     w->gDetails->setCurrentIndex(w->gDetails->model()->index(1, 2));
     msgs->queue(ui::Answer::cancel());
@@ -561,9 +564,7 @@ TEST_F(ResLinesTest, theTotalIsTheLinesPlusTheChargeInExactMoney) {
     };
     for (const Case& c : cases) {
         msgs->clear();
-        focus(w->tAcharge);
-        w->tAcharge->setText(c.charge);
-        focus(w->tName);
+        setAndLeave(w, w->tAcharge, c.charge);
         EXPECT_EQ(w->tAcharge->text(), c.chargeAfter) << c.charge;
         EXPECT_EQ(w->tTotal->text(), c.total) << c.charge;
         EXPECT_EQ(msgs->texts(), c.message ? QStringList{c.message} : QStringList{}) << c.charge;
@@ -584,9 +585,7 @@ TEST_F(ResLinesTest, aTypedTotalStandsUntilTheChargeIsEnteredAgain) {
     EXPECT_EQ(stored("Res", "rTotal", res).value<Money>(), Money::fromUnits(120));
     focus(w->tAcharge);
     EXPECT_EQ(w->tTotal->text(), "$135.00");
-    focus(w->tTotal);
-    w->tTotal->setText("lots");
-    focus(w->tName);
+    setAndLeave(w, w->tTotal, "lots");
     EXPECT_EQ(
         msgs->texts(),
         QStringList{"You have entered an invalid value for your Total Charge, please check it "
@@ -596,9 +595,7 @@ TEST_F(ResLinesTest, aTypedTotalStandsUntilTheChargeIsEnteredAgain) {
 
 TEST_F(ResLinesTest, noLinesAndAChargeOfFifteenTotalsFifteen) {
     fRes* w = openRes();
-    focus(w->tAcharge);
-    w->tAcharge->setText("15");
-    focus(w->tName);
+    setAndLeave(w, w->tAcharge, "15");
     EXPECT_EQ(w->tTotal->text(), "$15.00");
 }
 

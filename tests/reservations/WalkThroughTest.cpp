@@ -45,6 +45,22 @@ void enterKey() {
     press(Qt::Key_Return);
 }
 
+// One field of a walk: what is typed into it (nothing when empty), then
+// Enter, and the field that has the focus next.
+struct Step {
+    QString typed;
+    const char* next;
+};
+// Stops at the first field the focus does not reach.
+void walk(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (!step.typed.isEmpty())
+            keys(step.typed);
+        enterKey();
+        ASSERT_EQ(focusedName(), step.next);
+    }
+}
+
 class WalkThroughTest : public ResFixture {
 protected:
     void SetUp() override {
@@ -71,26 +87,18 @@ protected:
         ui::showAndActivate(e);
         e->cTour->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
-        keys(tour);
-        enterKey();
-        ASSERT_EQ(focusedName(), "cSpecial");
-        keys(special);
-        enterKey();
-        ASSERT_EQ(focusedName(), "tPrice");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tPax");
-        keys(pax);
-        enterKey();
-        ASSERT_EQ(focusedName(), "tTotal");
-        enterKey();
-        ASSERT_EQ(focusedName(), "cGroup");
-        keys(group);
-        enterKey();
-        ASSERT_EQ(focusedName(), "tAmtCollect");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tNotes");
-        enterKey();
-        ASSERT_EQ(focusedName(), "bOk");
+        walk({
+            {tour, "cSpecial"},
+            {special, "tPrice"},
+            {"", "tPax"},
+            {pax, "tTotal"},
+            {"", "cGroup"},
+            {group, "tAmtCollect"},
+            {"", "tNotes"},
+            {"", "bOk"},
+        });
+        if (HasFatalFailure())
+            return;
         enterKey();
     }
 
@@ -98,20 +106,15 @@ protected:
     // settings all enabled; the lines come through the editor.
     void reservationFromKeyboard(fRes* w, const QStringList& lines) {
         ASSERT_EQ(focusedName(), "cEmployee");
-        keys("Carla");
-        enterKey();
-        ASSERT_EQ(focusedName(), "MaskedEdit1");
-        enterKey(); // today's date stays
-        ASSERT_EQ(focusedName(), "cAgency");
-        keys("Acme");
-        enterKey();
-        ASSERT_EQ(focusedName(), "cAgent");
-        keys("Zed");
-        enterKey();
-        ASSERT_EQ(focusedName(), "MaskedEdit2");
-        keys("070424");
-        enterKey();
-        ASSERT_EQ(focusedName(), "bDAdd");
+        walk({
+            {"Carla", "MaskedEdit1"},
+            {"", "cAgency"}, // today's date stays
+            {"Acme", "cAgent"},
+            {"Zed", "MaskedEdit2"},
+            {"070424", "bDAdd"},
+        });
+        if (HasFatalFailure())
+            return;
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0) {
                 // Back from the charge to "Add": Delete, Edit, Add.
@@ -125,50 +128,26 @@ protected:
             settle(w);
             ASSERT_EQ(focusedName(), "tAcharge");
         }
-        keys("10");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tChDescrip");
-        keys("Park fee");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tTotal");
-        enterKey();
-        ASSERT_EQ(focusedName(), "cPickup");
-        keys("Pier");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tPickupPax");
-        keys("5");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tPickupLocation");
-        keys("Lobby");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tName");
-        keys("SMITH, JOHN");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tNumber");
-        keys("A-1770");
-        enterKey();
-        ASSERT_EQ(focusedName(), "cHotel");
-        keys("Harbour");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tRoom");
-        keys("412");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tPhone");
+        walk({
+            {"10", "tChDescrip"},
+            {"Park fee", "tTotal"},
+            {"", "cPickup"},
+            {"Pier", "tPickupPax"},
+            {"5", "tPickupLocation"},
+            {"Lobby", "tName"},
+            {"SMITH, JOHN", "tNumber"},
+            {"A-1770", "cHotel"},
+            {"Harbour", "tRoom"},
+            {"412", "tPhone"},
+            {"", "tNotes"},
+            {"Vegetarian", "cPaytype"},
+            {"Voucher", "cSource"},
+            {"Walk", "tAdditional"},
+            {"QF12", "bOk"},
+        });
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(w->tPhone->text(), "555-0101") << "the hotel's phone was copied";
-        enterKey();
-        ASSERT_EQ(focusedName(), "tNotes");
-        keys("Vegetarian");
-        enterKey();
-        ASSERT_EQ(focusedName(), "cPaytype");
-        keys("Voucher");
-        enterKey();
-        ASSERT_EQ(focusedName(), "cSource");
-        keys("Walk");
-        enterKey();
-        ASSERT_EQ(focusedName(), "tAdditional");
-        keys("QF12");
-        enterKey();
-        ASSERT_EQ(focusedName(), "bOk");
         enterKey();
     }
 

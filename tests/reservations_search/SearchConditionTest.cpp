@@ -48,51 +48,44 @@ protected:
                                 cond->params)
             .toLongLong();
     }
-    // Each case's index and text (and number to search before) picks its
-    // expected rID (0: none).
-    struct PickCase {
-        const char* index;
+    // In index, each text (and number to search before) picks its expected
+    // rID (0: none).
+    struct Pick {
         QString text;
         std::optional<qint64> before;
         qint64 expected;
     };
-    template <size_t N> void expectPicks(const PickCase (&cases)[N]) {
-        for (const PickCase& c : cases)
-            EXPECT_EQ(picked(c.index, c.text, c.before), c.expected)
-                << c.index << " / " << c.text << " / before " << c.before.value_or(-1);
+    void expectPicks(const char* index, std::initializer_list<Pick> picks) {
+        for (const Pick& p : picks)
+            EXPECT_EQ(picked(index, p.text, p.before), p.expected)
+                << index << " / " << p.text << " / before " << p.before.value_or(-1);
     }
     test::TempDataDir dir;
 };
 
 TEST_F(SearchConditionTest, picksTheLastMatchOrTheLastBeforeAGivenNumber) {
-    const PickCase cases[] = {
-        {paxNameIndex, "smith", {}, 2},
-        {paxNameIndex, "smith", 2, 1},
-        {paxNameIndex, "smith", 1, 0},
-        {paxNameIndex, "SMITHERS", {}, 2},
-        {paxNameIndex, "%", {}, 4},
-        {paxNameIndex, "*", {}, 5},
-        {paxNameIndex, "_", {}, 0},
-        {paxNameIndex, "\\", {}, 6},
-        {paxNameIndex, "Tours", 5, 4},
-        {paxNameIndex, "", {}, 6},
-        {voucherNumberIndex, "77", {}, 2},
-        {voucherNumberIndex, "77", 2, 1},
-        {voucherNumberIndex, "_", {}, 4},
-        {voucherNumberIndex, "?", {}, 6},
-        {voucherNumberIndex, "b 5", {}, 3},
-        {reservationNumberIndex, "3", {}, 3},
-        {reservationNumberIndex, " 3 ", {}, 3},
-        {reservationNumberIndex, "3", 3, 0},
-        {reservationNumberIndex, "3", 5, 3},
-        {reservationNumberIndex, "99", {}, 0},
-        {reservationNumberIndex, "twelve", {}, 0},
-        {reservationNumberIndex, "3.0", {}, 0},
-        {reservationNumberIndex, "", {}, 0},
-        {"Hotel", "smith", {}, 0},
-        {"pax name", "smith", {}, 0},
-    };
-    expectPicks(cases);
+    expectPicks(paxNameIndex, {{"smith", {}, 2},
+                               {"smith", 2, 1},
+                               {"smith", 1, 0},
+                               {"SMITHERS", {}, 2},
+                               {"%", {}, 4},
+                               {"*", {}, 5},
+                               {"_", {}, 0},
+                               {"\\", {}, 6},
+                               {"Tours", 5, 4},
+                               {"", {}, 6}});
+    expectPicks(voucherNumberIndex,
+                {{"77", {}, 2}, {"77", 2, 1}, {"_", {}, 4}, {"?", {}, 6}, {"b 5", {}, 3}});
+    expectPicks(reservationNumberIndex, {{"3", {}, 3},
+                                         {" 3 ", {}, 3},
+                                         {"3", 3, 0},
+                                         {"3", 5, 3},
+                                         {"99", {}, 0},
+                                         {"twelve", {}, 0},
+                                         {"3.0", {}, 0},
+                                         {"", {}, 0}});
+    expectPicks("Hotel", {{"smith", {}, 0}});
+    expectPicks("pax name", {{"smith", {}, 0}});
 }
 
 TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIndex) {
@@ -103,14 +96,13 @@ TEST_F(SearchConditionTest, theLatestNumbersAreReadFirstAndOlderOnesThroughTheIn
                        "VALUES (?, '2026-01-01', '2026-01-02', 1, ?, ?)",
                        {id, name.isNull() ? QVariant() : QVariant(name),
                         name.isNull() ? QVariant() : QVariant(name)});
-    const PickCase cases[] = {
-        {paxNameIndex, "jones", {}, 120000},    {paxNameIndex, "smith", {}, 60000},
-        {paxNameIndex, "smith", 120001, 60000}, {paxNameIndex, "smith", 60001, 60000},
-        {paxNameIndex, "smith", 60000, 2},      {paxNameIndex, "smith mid", 60000, 0},
-        {voucherNumberIndex, "mid", {}, 60000}, {voucherNumberIndex, "77", {}, 2},
-        {voucherNumberIndex, "77", 70000, 2},
-    };
-    expectPicks(cases);
+    expectPicks(paxNameIndex, {{"jones", {}, 120000},
+                               {"smith", {}, 60000},
+                               {"smith", 120001, 60000},
+                               {"smith", 60001, 60000},
+                               {"smith", 60000, 2},
+                               {"smith mid", 60000, 0}});
+    expectPicks(voucherNumberIndex, {{"mid", {}, 60000}, {"77", {}, 2}, {"77", 70000, 2}});
 }
 
 TEST_F(SearchConditionTest, anUnknownIndexOrANumberThatIsNotWholeMatchesNothingAtAll) {

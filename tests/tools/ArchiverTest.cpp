@@ -3,6 +3,7 @@
 
 #include "tools/Archiver.h"
 
+#include "ReadCases.h"
 #include "ToolsFixture.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -112,6 +113,24 @@ void expectNothingLost(const QString& d, const QString& table, const Rows& befor
     }
 }
 
+// The reservations and their lines in Tour.mdb before a run.
+struct ReservationRows {
+    explicit ReservationRows(const QString& d)
+        : res(rowsOf(mainFile(d), "Res")), lines(rowsOf(mainFile(d), "Res2")) {}
+    // Neither lost a row: each is in Tour.mdb or the archive, unchanged.
+    void expectNothingLost(const QString& d) const {
+        test::expectNothingLost(d, "Res", res);
+        test::expectNothingLost(d, "Res2", lines);
+    }
+    // Tour.mdb holds them still, as they were.
+    void expectUnchanged(const QString& d) const {
+        EXPECT_EQ(rowsOf(mainFile(d), "Res"), res);
+        EXPECT_EQ(rowsOf(mainFile(d), "Res2"), lines);
+    }
+    const Rows res;
+    const Rows lines;
+};
+
 ArchiveResult archive(QDate at = cutoff, qint64 batch = 0) {
     Archiver a(at);
     if (batch > 0)
@@ -120,20 +139,17 @@ ArchiveResult archive(QDate at = cutoff, qint64 batch = 0) {
 }
 
 TEST(ArchiverCutoff, readsTheTypedDateAsMonthDayYear) {
-    struct Case {
-        const char* text;
-        QDate expected;
-    } const cases[] = {
-        {"6/17/2026", QDate(2026, 6, 17)},
-        {"06/17/26", QDate(2026, 6, 17)},
-        {" 12/1/1999 ", QDate(1999, 12, 1)},
-        {"2/30/2026", QDate()},
-        {"17/06/2026", QDate()},
-        {"yesterday", QDate()},
-        {"", QDate()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Archiver::readCutoff(c.text).value_or(QDate()), c.expected) << c.text;
+    expectReads<QDate>(
+        {
+            {"6/17/2026", QDate(2026, 6, 17)},
+            {"06/17/26", QDate(2026, 6, 17)},
+            {" 12/1/1999 ", QDate(1999, 12, 1)},
+            {"2/30/2026", QDate()},
+            {"17/06/2026", QDate()},
+            {"yesterday", QDate()},
+            {"", QDate()},
+        },
+        [](const QString& text) { return Archiver::readCutoff(text); });
     EXPECT_EQ(Archiver::defaultCutoff(QDate(2026, 12, 15)), QDate(2026, 6, 18));
     try {
         Archiver::requireCutoff("yesterday");
@@ -167,8 +183,7 @@ TEST_F(ArchiverTest, defaultCutoffMovesOnlyReservationsOlderThan180Days) {
 
 TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
     const MixedData m = givenMixedReservations();
-    const Rows resBefore = rowsOf(mainFile(path()), "Res");
-    const Rows linesBefore = rowsOf(mainFile(path()), "Res2");
+    const ReservationRows before(path());
 
     const ArchiveResult first = archive();
 
@@ -180,8 +195,7 @@ TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
     // first staying one, are still in Tour.mdb.
     EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), m.otherLines);
     EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), m.linesBelowFirstStaying);
-    expectNothingLost(path(), "Res", resBefore);
-    expectNothingLost(path(), "Res2", linesBefore);
+    before.expectNothingLost(path());
 
     // Once the recent reservations are old too, everything has moved.
     const ArchiveResult later = archive(today.addDays(30));
@@ -192,8 +206,7 @@ TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
               joined(m.oldReservations, m.recentReservations));
     EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")),
               joined(m.linesBelowFirstStaying, m.otherLines));
-    expectNothingLost(path(), "Res", resBefore);
-    expectNothingLost(path(), "Res2", linesBefore);
+    before.expectNothingLost(path());
 }
 
 TEST_F(ArchiverTest, linesOfStayingReservationsNeverMoveWhateverTheirData) {
@@ -313,8 +326,7 @@ TEST_F(ArchiverTest, rowsTheArchiveAlreadyHoldsAreSkippedAndDeletedOnlyWhenTheSa
 
 TEST_F(ArchiverTest, missingArchiveFileIsAClearErrorAndNothingMoves) {
     givenMixedReservations();
-    const Rows resBefore = rowsOf(mainFile(path()), "Res");
-    const Rows linesBefore = rowsOf(mainFile(path()), "Res2");
+    const ReservationRows before(path());
     ASSERT_TRUE(QFile::remove(arcFile(path())));
 
     try {
@@ -324,8 +336,7 @@ TEST_F(ArchiverTest, missingArchiveFileIsAClearErrorAndNothingMoves) {
         EXPECT_EQ(e.number(), data::err::FileNotFound);
         EXPECT_TRUE(e.description().contains("Tour_arc.mdb")) << e.description();
     }
-    EXPECT_EQ(rowsOf(mainFile(path()), "Res"), resBefore);
-    EXPECT_EQ(rowsOf(mainFile(path()), "Res2"), linesBefore);
+    before.expectUnchanged(path());
     EXPECT_FALSE(QFile::exists(arcFile(path())));
 }
 
@@ -419,8 +430,7 @@ TEST(ArchiverFailure, aFailureAfterAnyStepLosesNothingAndARerunFinishes) {
         SCOPED_TRACE("failing after step " + std::to_string(stopAt) + " " +
                      tools::toString(steps[stopAt]).toStdString());
         MixedCopy d;
-        const Rows resBefore = rowsOf(mainFile(d.path()), "Res");
-        const Rows linesBefore = rowsOf(mainFile(d.path()), "Res2");
+        const ReservationRows before(d.path());
 
         Archiver failing(cutoff);
         failing.setBatchSize(smallBatch);
@@ -430,13 +440,11 @@ TEST(ArchiverFailure, aFailureAfterAnyStepLosesNothingAndARerunFinishes) {
                 throw DbError(data::err::GeneralFailure, "disk I/O error");
         };
         EXPECT_THROW(failing.run(), DbError);
-        expectNothingLost(d.path(), "Res", resBefore);
-        expectNothingLost(d.path(), "Res2", linesBefore);
+        before.expectNothingLost(d.path());
 
         archive(cutoff, smallBatch);
         expectFinished(d.path(), expectedAfterAFullRun(d.data()));
-        expectNothingLost(d.path(), "Res", resBefore);
-        expectNothingLost(d.path(), "Res2", linesBefore);
+        before.expectNothingLost(d.path());
     }
 }
 
@@ -481,8 +489,7 @@ TEST(ArchiverFailure, aRunKilledAfterAnyStepLosesNothingAndARerunFinishes) {
         SCOPED_TRACE("killed after step " + std::to_string(stopAt) + " " +
                      tools::toString(steps[stopAt]).toStdString());
         MixedCopy d;
-        const Rows resBefore = rowsOf(mainFile(d.path()), "Res");
-        const Rows linesBefore = rowsOf(mainFile(d.path()), "Res2");
+        const ReservationRows before(d.path());
         Database::close();
 
         QProcess child;
@@ -497,8 +504,7 @@ TEST(ArchiverFailure, aRunKilledAfterAnyStepLosesNothingAndARerunFinishes) {
             << child.readAllStandardError().toStdString();
 
         d.open();
-        expectNothingLost(d.path(), "Res", resBefore);
-        expectNothingLost(d.path(), "Res2", linesBefore);
+        before.expectNothingLost(d.path());
         archive(cutoff, smallBatch);
         expectFinished(d.path(), expectedAfterAFullRun(d.data()));
     }

@@ -1,5 +1,6 @@
 #include "ui/Help.h"
 
+#include "TestData.h"
 #include "ui/HelpFile.h"
 #include "ui/HelpViewer.h"
 #include "ui/ScriptedMessages.h"
@@ -90,10 +91,8 @@ TEST_F(HelpViewerTest, showsTheAskedTopicFromTheBuiltInFile) {
 
 TEST_F(HelpViewerTest, aFileInTheDataDirectoryTakesThePlaceOfTheBuiltInOne) {
     QTemporaryDir dir;
-    QFile f(dir.filePath("Tour.hlp"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[12] Our office\nCall Maria for help.\n");
-    f.close();
+    ASSERT_TRUE(dalvoria::test::writeFile(dir.filePath("Tour.hlp"),
+                                          "[12] Our office\nCall Maria for help.\n"));
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     Help::setHelpFile("Tour.hlp");

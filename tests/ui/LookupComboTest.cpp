@@ -45,6 +45,13 @@ protected:
         return Database::scalar("SELECT max(hID) FROM Hotel").toLongLong();
     }
 
+    // The combo bound to the reservation's hotel, shown in its active window.
+    void showBoundTo(Cursor& res) {
+        combo->bindField(&res, "rHotel");
+        combo->showRecord();
+        ASSERT_TRUE(showAndActivate(window));
+    }
+
     void typeAndLeave(const QString& text) {
         combo->setFocus();
         combo->lineEdit()->selectAll();
@@ -85,9 +92,7 @@ TEST_F(LookupComboTest, showingTheRecordIsNoChange) {
 
 TEST_F(LookupComboTest, typingANameInAnyCaseChoosesItAndWritesTheKeyIntoTheRecord) {
     Cursor res(Source::table("Res"));
-    combo->bindField(&res, "rHotel");
-    combo->showRecord();
-    ASSERT_TRUE(showAndActivate(window));
+    ASSERT_NO_FATAL_FAILURE(showBoundTo(res));
     QSignalSpy spy(combo, &LookupCombo::chosen);
 
     typeAndLeave("coral tower ");
@@ -102,9 +107,7 @@ TEST_F(LookupComboTest, typingANameInAnyCaseChoosesItAndWritesTheKeyIntoTheRecor
 
 TEST_F(LookupComboTest, textNamingNoEntryGoesBackToTheEarlierChoice) {
     Cursor res(Source::table("Res"));
-    combo->bindField(&res, "rHotel");
-    combo->showRecord();
-    ASSERT_TRUE(showAndActivate(window));
+    ASSERT_NO_FATAL_FAILURE(showBoundTo(res));
 
     typeAndLeave("Nowhere Motel");
 
@@ -115,9 +118,7 @@ TEST_F(LookupComboTest, textNamingNoEntryGoesBackToTheEarlierChoice) {
 
 TEST_F(LookupComboTest, emptyingTheComboChoosesNothing) {
     Cursor res(Source::table("Res"));
-    combo->bindField(&res, "rHotel");
-    combo->showRecord();
-    ASSERT_TRUE(showAndActivate(window));
+    ASSERT_NO_FATAL_FAILURE(showBoundTo(res));
 
     typeAndLeave("");
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// A small file system of its own mounted over a folder, for the tests of a
+// full or read-only disk; unmounted again with the object.
+
+#include <QString>
+
+namespace dalvoria::test {
+
+class SmallDisk {
+public:
+    SmallDisk() = default;
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk();
+
+    // Mounts a tmpfs with options ("size=64k") and mount flags at path; false
+    // where that is not permitted (not root, or no mount rights in this container).
+    bool mount(const QString& path, const char* options, unsigned long flags = 0);
+    bool mounted() const { return !path_.isEmpty(); }
+
+private:
+    QString path_;
+};
+
+} // namespace dalvoria::test
