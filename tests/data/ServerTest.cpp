@@ -241,7 +241,8 @@ TEST(ServerRelease, aServerOlderThanRelease15IsRefusedNamingItAndItsRelease) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release);
         QString message;
-        const int number = errorOf([&] { requireSupportedRelease(server, c.release); }, &message);
+        const int number =
+            errorNumberOf([&] { requireSupportedRelease(server, c.release); }, &message);
         if (QString(c.says).isEmpty()) {
             EXPECT_EQ(number, 0) << qPrintable(message);
             continue;
