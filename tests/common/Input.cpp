@@ -3,6 +3,7 @@
 #include "ui/Help.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
+#include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
 #include "ui/Window.h"
 
@@ -138,6 +139,18 @@ void closeAllWindows() {
         delete w.data();
     gone();
     QCoreApplication::processEvents();
+}
+
+void expectAskedChoice(const ui::ScriptedMessages& msgs, const QString& opening,
+                       const QStringList& buttons) {
+    if (msgs.shown().empty()) {
+        ADD_FAILURE() << "nothing was asked";
+        return;
+    }
+    const ui::ShownMessage& asked = msgs.shown().back();
+    EXPECT_EQ(asked.kind, ui::MessageKind::Choice);
+    EXPECT_TRUE(asked.text.startsWith(opening)) << qPrintable(asked.text);
+    EXPECT_EQ(asked.buttons, buttons);
 }
 
 } // namespace dalvoria::test

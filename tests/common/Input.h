@@ -18,6 +18,7 @@ class QLineEdit;
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
+class ScriptedMessages;
 } // namespace dalvoria::ui
 
 namespace dalvoria::test {
@@ -59,6 +60,11 @@ void typeDate(ui::MaskedDateEdit* field, const QString& digits);
 void click(QWidget* button);
 // Triggers the window's action of that object name (a failure when none).
 void trigger(QWidget* window, const char* action);
+
+// The last message shown is a choice that opens with opening and offers
+// buttons (a conflict question, say).
+void expectAskedChoice(const ui::ScriptedMessages& msgs, const QString& opening,
+                       const QStringList& buttons);
 
 // Processes events until done() holds or a second has passed; returns done().
 bool waitUntil(const std::function<bool()>& done);

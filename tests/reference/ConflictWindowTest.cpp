@@ -51,13 +51,9 @@ TEST_P(HotelConflictTest, savingAHotelSomeoneElseDeletedAsksAndCanStoreItAsNew) 
 
     msgs->queue(ui::Answer::button(2)); // back to the form
     click(button(e, "bOk"));
-    ASSERT_FALSE(msgs->shown().empty());
-    const ui::ShownMessage asked = msgs->shown().back();
-    EXPECT_EQ(asked.kind, ui::MessageKind::Choice);
-    EXPECT_TRUE(asked.text.startsWith(
-        QString("Hotel %1 \"Grand Hotel\" was deleted by someone else").arg(id)))
-        << qPrintable(asked.text);
-    EXPECT_EQ(asked.buttons, ui::deletedChoices);
+    expectAskedChoice(*msgs,
+                      QString("Hotel %1 \"Grand Hotel\" was deleted by someone else").arg(id),
+                      ui::deletedChoices);
     EXPECT_EQ(shownWindow("fHotelSingle"), e) << "the window stays with the typed change";
     EXPECT_EQ(box(e, "tContact")->text(), "Ann");
     EXPECT_EQ(countOf("Hotel"), 0);
@@ -77,8 +73,9 @@ TEST_P(HotelConflictTest, savingAHotelSomeoneElseChangedKeepsTheirOtherChangesWh
     otherUser("UPDATE Hotel SET hPhone = '999' WHERE hID = ?", {id});
     msgs->queue(ui::Answer::button(0)); // keep my changes
     click(button(e, "bOk"));
-    EXPECT_EQ(msgs->shown().back().buttons, ui::changedChoices);
-    EXPECT_TRUE(msgs->shown().back().text.contains("was changed by someone else"));
+    expectAskedChoice(*msgs,
+                      QString("Hotel %1 \"Grand Hotel\" was changed by someone else").arg(id),
+                      ui::changedChoices);
     EXPECT_EQ(shownWindow("fHotelSingle"), nullptr);
     EXPECT_EQ(stored("Hotel", "hID", id, "hContact").toString(), "Ann");
     EXPECT_EQ(stored("Hotel", "hID", id, "hPhone").toString(), "999");
@@ -113,11 +110,10 @@ TEST_P(HotelConflictTest, anAgencyOrTourDeletedByAnotherClerkIsReportedAndNotRec
 
         msgs->queue(ui::Answer::button(1)); // drop my changes
         click(button(e, c.ok));
-        ASSERT_FALSE(msgs->shown().empty());
-        EXPECT_EQ(msgs->shown().back().buttons, ui::deletedChoices);
-        EXPECT_TRUE(msgs->shown().back().text.startsWith(
-            QString("%1 %2 \"Harbor Days\" was deleted by someone else").arg(c.table).arg(id)))
-            << qPrintable(msgs->shown().back().text);
+        expectAskedChoice(
+            *msgs,
+            QString("%1 %2 \"Harbor Days\" was deleted by someone else").arg(c.table).arg(id),
+            ui::deletedChoices);
         EXPECT_EQ(countOf(c.table), 0) << "never silently stored again";
         EXPECT_EQ(msgs->unanswered(), 0);
         EXPECT_EQ(shownWindow(c.editor), nullptr) << "Ok closed the editor";

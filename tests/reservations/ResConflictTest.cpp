@@ -47,13 +47,9 @@ TEST_P(ResConflictTest, aReservationDeletedByAnotherClerkIsReportedAndNotRecreat
     fRes* w = typeNoteWhileOtherClerk("DELETE FROM Res WHERE rID = ?");
     msgs->queue(ui::Answer::button(2)); // back to the form
     click(w->bOk);
-    ASSERT_FALSE(msgs->shown().empty());
-    const ui::ShownMessage asked = msgs->shown().back();
-    EXPECT_EQ(asked.kind, ui::MessageKind::Choice);
-    EXPECT_TRUE(asked.text.startsWith(
-        QString("Res %1 \"Johnson, Wei\" was deleted by someone else").arg(id)))
-        << qPrintable(asked.text);
-    EXPECT_EQ(asked.buttons, ui::deletedChoices);
+    test::expectAskedChoice(*msgs,
+                            QString("Res %1 \"Johnson, Wei\" was deleted by someone else").arg(id),
+                            ui::deletedChoices);
     EXPECT_EQ(w->tNotes->text(), "Window seat") << "the typed note stays in the form";
     EXPECT_EQ(countOf("Res"), 0);
 
@@ -78,11 +74,9 @@ TEST_P(ResConflictTest, aReservationChangedByAnotherClerkKeepsTheirOtherFieldsWh
     fRes* w = typeNoteWhileOtherClerk("UPDATE Res SET rPhone = '555-0100' WHERE rID = ?");
     msgs->queue(ui::Answer::button(0)); // keep my changes
     click(w->bOk);
-    ASSERT_FALSE(msgs->shown().empty());
-    EXPECT_EQ(msgs->shown().back().buttons, ui::changedChoices);
-    EXPECT_TRUE(msgs->shown().back().text.startsWith(
-        QString("Res %1 \"Johnson, Wei\" was changed by someone else").arg(id)))
-        << qPrintable(msgs->shown().back().text);
+    test::expectAskedChoice(*msgs,
+                            QString("Res %1 \"Johnson, Wei\" was changed by someone else").arg(id),
+                            ui::changedChoices);
     EXPECT_EQ(stored("Res", "rNotes", id).toString(), "Window seat");
     EXPECT_EQ(stored("Res", "rPhone", id).toString(), "555-0100");
     EXPECT_EQ(countOf("Res"), 1);
