@@ -11,6 +11,7 @@
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
 #include "ui/AppState.h"
+#include "ui/ReservationEntry.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
 
@@ -71,12 +72,21 @@ void BM_DailyScheduleBusyDay_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyScheduleBusyDay_BareSql)->Unit(benchmark::kMillisecond);
 
+// The reservation being entered, whose tour date the group schedule reads.
+struct ReservationStandIn : ui::ReservationEntry {
+    explicit ReservationStandIn(const QDate& day) : day(day) {
+        ui::Provided<ui::ReservationEntry>::provide([this] { return this; });
+    }
+    ~ReservationStandIn() override { ui::Provided<ui::ReservationEntry>::withdraw(); }
+    QVariant currentAgency() const override { return {}; }
+    QDate tourDate() const override { return day; }
+    void refreshAgents() override {}
+    QDate day;
+};
+
 void BM_GroupSchedule(benchmark::State& state) {
     ui::ScopedScriptedMessages msgs;
-    auto* res = new QWidget;
-    res->setObjectName("fRes");
-    auto* tourDate = new QLineEdit(data::toShortDate(busyGroupDay), res);
-    tourDate->setObjectName("tTourDate");
+    ReservationStandIn res(busyGroupDay);
     ui::appState().ListItemId = busyGroup;
     ui::appState().CallerContext = "Busy";
     qint64 rows = 0;
@@ -87,7 +97,8 @@ void BM_GroupSchedule(benchmark::State& state) {
         benchmark::DoNotOptimize(w->tTotalPax->text());
     }
     state.counters["rows"] = double(rows);
-    delete res;
+    if (rows == 0)
+        state.SkipWithError("the group schedule showed no rows");
     ui::discardAllWindows();
 }
 BENCHMARK(BM_GroupSchedule)->Unit(benchmark::kMillisecond);
