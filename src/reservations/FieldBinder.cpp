@@ -86,8 +86,13 @@ void FieldBinder::load() {
     for (const auto& b : texts_) {
         if (!b.box)
             continue;
-        b.box->setText(has ? textOf(cursor_.value(b.field), b.shown) : QString());
-        b.box->setCursorPosition(0);
+        // A box lays its text out anew on every setText, the same text too;
+        // moving to the next record leaves many boxes as they were.
+        const QString text = has ? textOf(cursor_.value(b.field), b.shown) : QString();
+        if (b.box->text() != text)
+            b.box->setText(text);
+        if (b.box->cursorPosition() != 0)
+            b.box->setCursorPosition(0);
     }
     for (const auto& b : checks_) {
         if (!b.box)
