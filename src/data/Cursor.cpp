@@ -247,6 +247,7 @@ struct Cursor::Impl {
                 }
             }
             applyIndex(src.index);
+            makeSelectList();
         } else {
             relation.clear();
             keyCol.clear();
@@ -291,12 +292,16 @@ struct Cursor::Impl {
             return keyCol + dir;
         return orderExpr() + dir + ", " + keyCol + dir;
     }
-    QString selectList() const {
+    // Keyset sources: every read of a row names the key and the columns;
+    // made once per source.
+    QString selectCols;
+    const QString& selectList() const { return selectCols; }
+    void makeSelectList() {
         QStringList names;
         names << keyCol;
         for (const auto& c : cols)
             names << c.name;
-        return names.join(", ");
+        selectCols = names.join(", ");
     }
     Cond base() const { return {src.condition, src.params}; }
 

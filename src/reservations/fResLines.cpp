@@ -88,9 +88,12 @@ void fRes::pointLinesAt(const QVariant& rID) {
         Messages::error(e);
     }
     if (linesModel_) {
-        linesModel_->reload();
-        if (linesModel_->rowCount() > 0)
-            gDetails->setCurrentIndex(linesModel_->index(0, 1));
+        // Another reservation's lines in the same grid: rows changed rather
+        // than a reset, which would lay the grid out anew on every move.
+        linesModel_->refreshRows();
+        const QModelIndex first = linesModel_->index(0, 1);
+        if (first.isValid() && gDetails->currentIndex() != first)
+            gDetails->setCurrentIndex(first);
     }
 }
 
