@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "UserText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -219,6 +220,7 @@ struct Cursor::Impl {
         view = nullptr;
         orderField = nullptr;
         cols.clear();
+        columnOf.clear();
         colsOf.clear();
         writeTables.clear();
         data.clear();
@@ -421,6 +423,7 @@ struct Cursor::Impl {
             colsOf.clear();
             const Schema& schema = Schema::instance();
             cols.clear();
+            columnOf.clear();
             for (int i = 0; i < rec.count(); ++i) {
                 const QString name = rec.fieldName(i);
                 std::optional<FieldDef> def;
@@ -489,11 +492,22 @@ struct Cursor::Impl {
 
     // --- fields ---------------------------------------------------------------
 
+    // Kept under the spelling asked for: a window showing a record asks for
+    // each of its fields by name, and folding the case over every column
+    // each time costs more than the look-up.
+    mutable QHash<QString, int> columnOf;
     int columnIndex(const QString& name) const {
+        const auto kept = columnOf.constFind(name);
+        if (kept != columnOf.constEnd())
+            return *kept;
+        int found = -1;
         for (size_t i = 0; i < cols.size(); ++i)
-            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
+            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = int(i);
+                break;
+            }
+        columnOf.insert(name, found);
+        return found;
     }
 
     int requireColumn(const QString& name) const {

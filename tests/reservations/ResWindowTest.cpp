@@ -191,6 +191,30 @@ TEST_F(ResWindowTest, navigatorWalksTheRecordsAndSavesAChangeOnTheWay) {
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
 }
 
+// What someone else stored meanwhile shows when the record is reached,
+// each box with the stored text, a box left as it was where nothing changed.
+TEST_F(ResWindowTest, aMoveShowsARecordAsSomeoneElseLastStoredIt) {
+    givenThreeReservations();
+    fRes* w = openRes();
+    click(w->Data1->bPrevious);
+    EXPECT_EQ(w->tName->text(), "Guest 1");
+    data::Database::exec("UPDATE Res SET rName = 'Changed', rNotes = 'Late arrival', rAgency = ? "
+                         "WHERE rID = ?",
+                         {other, ids[2]});
+    click(w->Data1->bNext);
+    EXPECT_EQ(w->tCounter->text(), "3 of 3");
+    EXPECT_EQ(w->tName->text(), "Changed");
+    EXPECT_EQ(w->tNotes->text(), "Late arrival");
+    EXPECT_EQ(w->cAgency->currentText(), "Blue Sky Tours");
+    EXPECT_EQ(w->tTourDate->text(), "3/3/2024");
+    click(w->Data1->bPrevious);
+    EXPECT_EQ(w->tName->text(), "Guest 1");
+    EXPECT_EQ(w->tNotes->text(), "");
+    EXPECT_EQ(w->cAgency->currentText(), "Acme Travel");
+    EXPECT_EQ(w->tCounter->text(), "2 of 3");
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+}
+
 TEST_F(ResWindowTest, theCounterFollowsMovesMadeByOtherWindowsOnTheCursor) {
     givenThreeReservations();
     fRes* w = openRes();
