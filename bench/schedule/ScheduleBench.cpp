@@ -11,7 +11,6 @@
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
 #include "ui/AppState.h"
-#include "ui/ReservationEntry.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
 
@@ -72,21 +71,9 @@ void BM_DailyScheduleBusyDay_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyScheduleBusyDay_BareSql)->Unit(benchmark::kMillisecond);
 
-// The reservation being entered, whose tour date the group schedule reads.
-struct ReservationStandIn : ui::ReservationEntry {
-    explicit ReservationStandIn(const QDate& day) : day(day) {
-        ui::Provided<ui::ReservationEntry>::provide([this] { return this; });
-    }
-    ~ReservationStandIn() override { ui::Provided<ui::ReservationEntry>::withdraw(); }
-    QVariant currentAgency() const override { return {}; }
-    QDate tourDate() const override { return day; }
-    void refreshAgents() override {}
-    QDate day;
-};
-
 void BM_GroupSchedule(benchmark::State& state) {
     ui::ScopedScriptedMessages msgs;
-    ReservationStandIn res(busyGroupDay);
+    ui::ReservationStandIn res(busyGroupDay);
     ui::appState().ListItemId = busyGroup;
     ui::appState().CallerContext = "Busy";
     qint64 rows = 0;
