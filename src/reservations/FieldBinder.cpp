@@ -87,9 +87,11 @@ void FieldBinder::load() {
         if (!b.box)
             continue;
         // A box lays its text out anew on every setText, the same text too;
-        // moving to the next record leaves many boxes as they were.
+        // moving to the next record leaves many boxes as they were. One the
+        // user typed in is set all the same: that drops its undo steps,
+        // which belong to the record left.
         const QString text = has ? textOf(cursor_.value(b.field), b.shown) : QString();
-        if (b.box->text() != text)
+        if (b.box->text() != text || b.box->isUndoAvailable())
             b.box->setText(text);
         if (b.box->cursorPosition() != 0)
             b.box->setCursorPosition(0);

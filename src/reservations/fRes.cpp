@@ -775,8 +775,9 @@ void fRes::showStoredDate(ui::MaskedDateEdit* field) {
     const QString name = field == MaskedEdit1 ? "rDate" : "rTourDate";
     field->setTyped(false);
     const QDate d = res_->hasCurrent() ? res_->date(name) : QDate();
-    // The same date shown again is no change to lay out.
-    if (field->digits() != data::toMaskDigits(d))
+    // The same date shown again is no change to lay out (unless typed in:
+    // its undo steps belong to the record left).
+    if (field->digits() != data::toMaskDigits(d) || field->isUndoAvailable())
         field->showDate(d);
 }
 

@@ -215,6 +215,30 @@ TEST_F(ResWindowTest, aMoveShowsARecordAsSomeoneElseLastStoredIt) {
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
 }
 
+// A box left showing the same text on the next record loses what was
+// typed into it: undo there must not bring back the record left.
+TEST_F(ResWindowTest, undoNeverReachesBackIntoTheRecordLeft) {
+    givenThreeReservations();
+    for (qint64 id : ids)
+        data::Database::exec("UPDATE Res SET rNotes = 'Same' WHERE rID = ?", {id});
+    fRes* w = openRes();
+    focus(w->tNotes);
+    QTest::keyClick(w->tNotes, Qt::Key_End);
+    QTest::keyClick(w->tNotes, Qt::Key_Backspace);
+    QTest::keyClick(w->tNotes, Qt::Key_E);
+    typeDate(w->MaskedEdit1, "010224"); // the entry date typed over as it was
+    ASSERT_TRUE(w->tNotes->isUndoAvailable());
+    ASSERT_TRUE(w->MaskedEdit1->isUndoAvailable());
+    EXPECT_EQ(w->tNotes->text(), "Same");
+    click(w->Data1->bPrevious);
+    EXPECT_EQ(w->tCounter->text(), "2 of 3");
+    EXPECT_EQ(w->tNotes->text(), "Same");
+    EXPECT_EQ(w->MaskedEdit1->text(), "01/02/24");
+    EXPECT_FALSE(w->tNotes->isUndoAvailable());
+    EXPECT_FALSE(w->MaskedEdit1->isUndoAvailable());
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+}
+
 TEST_F(ResWindowTest, theCounterFollowsMovesMadeByOtherWindowsOnTheCursor) {
     givenThreeReservations();
     fRes* w = openRes();
