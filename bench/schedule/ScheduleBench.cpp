@@ -76,10 +76,7 @@ BENCHMARK(BM_DailyScheduleBusyDay_BareSql)->Unit(benchmark::kMillisecond);
 
 void BM_GroupSchedule(benchmark::State& state) {
     ui::ScopedScriptedMessages msgs;
-    auto* res = new QWidget;
-    res->setObjectName("fRes");
-    auto* tourDate = new QLineEdit(data::toShortDate(busyGroupDay), res);
-    tourDate->setObjectName("tTourDate");
+    ui::ReservationStandIn res(busyGroupDay);
     ui::appState().ListItemId = busyGroup;
     ui::appState().CallerContext = "Busy";
     qint64 rows = 0;
@@ -90,7 +87,8 @@ void BM_GroupSchedule(benchmark::State& state) {
         benchmark::DoNotOptimize(w->tTotalPax->text());
     }
     state.counters["rows"] = double(rows);
-    delete res;
+    if (rows == 0)
+        state.SkipWithError("the group schedule showed no rows");
     ui::discardAllWindows();
 }
 BENCHMARK(BM_GroupSchedule)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "UserText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -60,6 +61,103 @@ Cond operator&&(const Cond& a, const Cond& b) {
     return {"(" + a.sql + ") AND (" + b.sql + ")", a.params + b.params};
 }
 
+// The reads a cursor runs, kept prepared: a move runs the same few
+// statements with other values, and preparing each anew (SQLite's parser)
+// took a sixth of a navigator move. A statement is finished as soon as it
+// has been read, so that no read lock outlives the read.
+class Statements {
+    struct Kept {
+        QString sql;
+        QSqlQuery query;
+        bool inUse = false;
+    };
+
+public:
+    // A statement being read; finished when it goes out of scope.
+    class Read {
+    public:
+        Read(const Read&) = delete;
+        Read& operator=(const Read&) = delete;
+        ~Read() {
+            kept_->query.finish();
+            kept_->inUse = false;
+            if (failed_)
+                owner_->forget(kept_);
+        }
+        // Database::next: a failed read throws, and the statement is
+        // prepared afresh next time.
+        bool next() {
+            try {
+                return Database::next(kept_->query);
+            } catch (const DbError&) {
+                failed_ = true;
+                throw;
+            }
+        }
+        QVariant value(int i) const { return kept_->query.value(i); }
+        const QSqlQuery& query() const { return kept_->query; }
+
+    private:
+        friend class Statements;
+        Read(Statements* owner, Kept* kept) : owner_(owner), kept_(kept) { kept_->inUse = true; }
+        Statements* owner_;
+        Kept* kept_;
+        bool failed_ = false;
+    };
+
+    Read run(const QString& sql, const QVariantList& params) {
+        const QSqlDatabase db = Database::connection();
+        Kept* k = nullptr;
+        for (const auto& e : kept_)
+            if (!e->inUse && e->sql == sql) {
+                k = e.get();
+                break;
+            }
+        // A statement of a connection closed since (its driver is gone)
+        // cannot run again.
+        if (k && k->query.driver() != db.driver()) {
+            forget(k);
+            k = nullptr;
+        }
+        if (!k) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!Database::prepare(q, sql))
+                throw Database::errorFrom(q, sql);
+            dropOldest();
+            kept_.push_back(std::make_unique<Kept>(Kept{sql, std::move(q)}));
+            k = kept_.back().get();
+        }
+        Database::bind(k->query, params);
+        if (!k->query.exec()) {
+            const DbError e = Database::errorFrom(k->query, sql);
+            forget(k);
+            throw e;
+        }
+        return Read(this, k);
+    }
+
+private:
+    // A cursor runs a handful of statements again and again; those of a
+    // jump (an offset, a find) come and go.
+    static constexpr size_t maxKept = 12;
+
+    void dropOldest() {
+        if (kept_.size() < maxKept)
+            return;
+        const auto idle =
+            std::find_if(kept_.begin(), kept_.end(), [](const auto& e) { return !e->inUse; });
+        if (idle != kept_.end())
+            kept_.erase(idle);
+    }
+    void forget(const Kept* k) {
+        kept_.erase(
+            std::find_if(kept_.begin(), kept_.end(), [k](const auto& e) { return e.get() == k; }));
+    }
+
+    std::vector<std::unique_ptr<Kept>> kept_;
+};
+
 enum class Place { Bof, Row, Eof };
 enum class FindFrom { First, Last, Next, Previous };
 
@@ -77,7 +175,9 @@ struct Cursor::Impl {
     QString keyCol;
     const FieldDef* orderField = nullptr; // the chosen index's field
     std::vector<Column> cols;
+    QString colsOf;                           // Sql sources: the text cols were read from
     std::vector<const TableDef*> writeTables; // tables a row may be written to
+    bool resolved = false;                    // src's name, condition and index are resolved
 
     // Current record.
     Place place = Place::Bof;
@@ -120,6 +220,8 @@ struct Cursor::Impl {
         view = nullptr;
         orderField = nullptr;
         cols.clear();
+        columnOf.clear();
+        colsOf.clear();
         writeTables.clear();
         data.clear();
         keyset = src.kind == Source::Kind::Table;
@@ -147,6 +249,7 @@ struct Cursor::Impl {
                 }
             }
             applyIndex(src.index);
+            makeSelectList();
         } else {
             relation.clear();
             keyCol.clear();
@@ -191,17 +294,26 @@ struct Cursor::Impl {
             return keyCol + dir;
         return orderExpr() + dir + ", " + keyCol + dir;
     }
-    QString selectList() const {
+    // Keyset sources: every read of a row names the key and the columns;
+    // made once per source.
+    QString selectCols;
+    const QString& selectList() const { return selectCols; }
+    void makeSelectList() {
         QStringList names;
         names << keyCol;
         for (const auto& c : cols)
             names << c.name;
-        return names.join(", ");
+        selectCols = names.join(", ");
     }
     Cond base() const { return {src.condition, src.params}; }
 
-    QSqlQuery run(const QString& sql, const QVariantList& params) const {
-        return Database::exec(sql, params);
+    mutable Statements statements;
+    Statements::Read run(const QString& sql, const QVariantList& params) const {
+        return statements.run(sql, params);
+    }
+    qint64 countOf(const QString& sql, const QVariantList& params) const {
+        Statements::Read q = run(sql, params);
+        return q.next() ? q.value(0).toLongLong() : 0;
     }
 
     // Loads the first row meeting cond in the given direction; false when none.
@@ -213,10 +325,10 @@ struct Cursor::Impl {
         sql += " ORDER BY " + orderBy(desc) + " LIMIT 1";
         if (offset > 0)
             sql += " OFFSET " + QString::number(offset);
-        QSqlQuery q = run(sql, c.params);
-        if (!Database::next(q))
+        Statements::Read q = run(sql, c.params);
+        if (!q.next())
             return false;
-        takeRow(q);
+        takeRow(q.query());
         return true;
     }
 
@@ -286,7 +398,7 @@ struct Cursor::Impl {
         if (!c.sql.isEmpty())
             sql += " WHERE " + c.sql;
         sql += QString(" LIMIT %1) AS nearEnd").arg(nearEnd);
-        const qint64 after = Database::scalar(sql, c.params).toLongLong();
+        const qint64 after = countOf(sql, c.params);
         if (after < nearEnd)
             return self->recordCount() - 1 - after;
         return countWhere(beyond(false));
@@ -297,44 +409,44 @@ struct Cursor::Impl {
         QString sql = "SELECT count(*) FROM " + relation;
         if (!c.sql.isEmpty())
             sql += " WHERE " + c.sql;
-        return Database::scalar(sql, c.params).toLongLong();
+        return countOf(sql, c.params);
     }
 
     // --- in-memory sources ---------------------------------------------------
 
     void readAll() {
-        QSqlQuery q(Database::connection());
-        q.setForwardOnly(true);
-        if (!q.prepare(onServer() ? serverSql(src.name) : src.name))
-            throw Database::errorFrom(q);
-        const QVariantList values = onServer() ? serverParams(src.params) : src.params;
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw Database::errorFrom(q);
-        const QSqlRecord rec = q.record();
-        const Schema& schema = Schema::instance();
-        cols.clear();
-        for (int i = 0; i < rec.count(); ++i) {
-            const QString name = rec.fieldName(i);
-            std::optional<FieldDef> def;
-            for (const TableDef* t : writeTables)
-                if (const FieldDef* f = t->field(name)) {
-                    def = *f;
-                    break;
-                }
-            if (!def)
-                if (const FieldDef* f = schema.anyField(name))
-                    def = *f;
-            if (def)
-                def->name = name;
-            cols.push_back({name, def});
+        Statements::Read q = run(src.name, src.params);
+        const QSqlRecord rec = q.query().record();
+        // The columns are those of the statement: read again (a requery, the
+        // same text with other values) they are the same.
+        if (colsOf != src.name || int(cols.size()) != rec.count()) {
+            colsOf.clear();
+            const Schema& schema = Schema::instance();
+            cols.clear();
+            columnOf.clear();
+            for (int i = 0; i < rec.count(); ++i) {
+                const QString name = rec.fieldName(i);
+                std::optional<FieldDef> def;
+                for (const TableDef* t : writeTables)
+                    if (const FieldDef* f = t->field(name)) {
+                        def = *f;
+                        break;
+                    }
+                if (!def)
+                    if (const FieldDef* f = schema.anyField(name))
+                        def = *f;
+                if (def)
+                    def->name = name;
+                cols.push_back({name, def});
+            }
+            colsOf = src.name;
         }
+        const int n = int(cols.size());
         data.clear();
-        while (Database::next(q)) {
+        while (q.next()) {
             QVariantList r;
-            r.reserve(rec.count());
-            for (int i = 0; i < rec.count(); ++i)
+            r.reserve(n);
+            for (int i = 0; i < n; ++i)
                 r << q.value(i);
             data.push_back(std::move(r));
         }
@@ -380,11 +492,22 @@ struct Cursor::Impl {
 
     // --- fields ---------------------------------------------------------------
 
+    // Kept under the spelling asked for: a window showing a record asks for
+    // each of its fields by name, and folding the case over every column
+    // each time costs more than the look-up.
+    mutable QHash<QString, int> columnOf;
     int columnIndex(const QString& name) const {
+        const auto kept = columnOf.constFind(name);
+        if (kept != columnOf.constEnd())
+            return *kept;
+        int found = -1;
         for (size_t i = 0; i < cols.size(); ++i)
-            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
+            if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = int(i);
+                break;
+            }
+        columnOf.insert(name, found);
+        return found;
     }
 
     int requireColumn(const QString& name) const {
@@ -506,11 +629,11 @@ struct Cursor::Impl {
     bool refreshRowByKey() {
         if (!keyset)
             return true;
-        QSqlQuery q = run(
+        Statements::Read q = run(
             "SELECT " + selectList() + " FROM " + relation + " WHERE " + keyCol + " = ?", {key});
-        if (!Database::next(q))
+        if (!q.next())
             return false;
-        takeRow(q);
+        takeRow(q.query());
         return true;
     }
 
@@ -598,8 +721,18 @@ const Source& Cursor::source() const {
 
 void Cursor::setSource(const Source& source) {
     d->dropEdit();
+    // The same source with other values (the lines of another reservation)
+    // keeps what was resolved and the statements prepared for it.
+    const Source& was = d->src;
+    const bool sameShape = d->resolved && source.kind == was.kind && source.name == was.name &&
+                           source.condition == was.condition && source.index == was.index &&
+                           source.updateTables == was.updateTables;
     d->src = source;
-    d->resolve();
+    if (!sameShape) {
+        d->resolved = false;
+        d->resolve();
+        d->resolved = true;
+    }
     d->invalidate();
     if (!d->keyset)
         d->readAll();
@@ -733,7 +866,7 @@ std::optional<qint64> Cursor::recordCountBelow(qint64 limit) const {
     if (!c.sql.isEmpty())
         sql += " WHERE " + c.sql;
     sql += QString(" LIMIT %1) AS limited").arg(limit);
-    const qint64 n = Database::scalar(sql, c.params).toLongLong();
+    const qint64 n = d->countOf(sql, c.params);
     if (n >= limit)
         return std::nullopt;
     d->count = n;
@@ -751,8 +884,8 @@ std::optional<std::pair<qint64, qint64>> Cursor::keyRange() const {
         if (!c.sql.isEmpty())
             sql += " WHERE " + c.sql;
         sql += " ORDER BY " + d->keyCol + (desc ? " DESC" : "") + " LIMIT 1";
-        QSqlQuery q = Database::exec(sql, c.params);
-        if (!Database::next(q))
+        Statements::Read q = d->run(sql, c.params);
+        if (!q.next())
             return std::nullopt;
         return q.value(0).toLongLong();
     };
@@ -814,12 +947,12 @@ bool Cursor::gotoBookmark(Bookmark b) {
     if (!d->leave(Action::Bookmark))
         return false;
     if (d->keyset) {
-        QSqlQuery q = d->run("SELECT " + d->selectList() + " FROM " + d->relation + " WHERE " +
-                                 d->keyCol + " = ?",
-                             {b});
-        if (!Database::next(q))
+        Statements::Read q = d->run("SELECT " + d->selectList() + " FROM " + d->relation +
+                                        " WHERE " + d->keyCol + " = ?",
+                                    {b});
+        if (!q.next())
             throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
-        d->takeRow(q);
+        d->takeRow(q.query());
         d->position.reset();
     } else {
         if (b < 0 || b >= qint64(d->data.size()))
@@ -1464,8 +1597,8 @@ std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
     if (!c.sql.isEmpty())
         sql += " WHERE " + c.sql;
     sql += " ORDER BY " + d->orderBy(false) + QString(" LIMIT %1 OFFSET %2").arg(n).arg(offset);
-    QSqlQuery q = Database::exec(sql, c.params);
-    while (Database::next(q)) {
+    Statements::Read q = d->run(sql, c.params);
+    while (q.next()) {
         QVariantList stored;
         for (int i = 0; i < int(d->cols.size()); ++i)
             stored << q.value(i + 1);

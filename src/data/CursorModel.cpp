@@ -110,15 +110,21 @@ void CursorModel::growTo(qint64 rows) {
 }
 
 void CursorModel::refreshRows() {
-    pages_.clear();
     if (counting_ || !cursor_.isRecordCountKnown()) {
         reload();
         return;
     }
+    pages_.clear();
+    fieldIndexCache_.clear();
     const qint64 now = cursor_.recordCount();
-    if (now != rows_) {
-        reload();
-        return;
+    if (now < rows_) {
+        beginRemoveRows({}, int(now), int(rows_ - 1));
+        rows_ = now;
+        endRemoveRows();
+    } else if (now > rows_) {
+        beginInsertRows({}, int(rows_), int(now - 1));
+        rows_ = now;
+        endInsertRows();
     }
     if (rows_ > 0)
         emit dataChanged(index(0, 0), index(int(rows_ - 1), columnCount() - 1));

@@ -47,7 +47,10 @@ public:
     // How long the count may keep the program busy at a time (tests make
     // it short to see a count that runs between events).
     void setCountSliceTime(int ms) { sliceMs_ = ms; }
-    // Forgets fetched rows without a reset (after a write through the cursor).
+    // The cursor's rows changed (a write through it, the same source with
+    // other values): fetched rows are forgotten and the view is told which
+    // rows changed, came or went, without a reset, so that a grid keeps its
+    // layout. A source whose count is not kept is reloaded.
     void refreshRows();
 
     Cursor& cursor() const { return cursor_; }

@@ -86,8 +86,15 @@ void FieldBinder::load() {
     for (const auto& b : texts_) {
         if (!b.box)
             continue;
-        b.box->setText(has ? textOf(cursor_.value(b.field), b.shown) : QString());
-        b.box->setCursorPosition(0);
+        // A box lays its text out anew on every setText, the same text too;
+        // moving to the next record leaves many boxes as they were. One the
+        // user typed in is set all the same: that drops its undo steps,
+        // which belong to the record left.
+        const QString text = has ? textOf(cursor_.value(b.field), b.shown) : QString();
+        if (b.box->text() != text || b.box->isUndoAvailable())
+            b.box->setText(text);
+        if (b.box->cursorPosition() != 0)
+            b.box->setCursorPosition(0);
     }
     for (const auto& b : checks_) {
         if (!b.box)

@@ -219,8 +219,7 @@ void fRes::refreshAgents() {
 
 void fRes::openCursors() {
     res_ = std::make_unique<Cursor>(Source::table("Res"));
-    lines_ =
-        std::make_unique<Cursor>(Source::filtered("Res2", "r2Link = ?", {QVariant(qint64(0))}));
+    lines_ = std::make_unique<Cursor>(linesOf(QVariant()));
 }
 
 void fRes::buildLayout() {
@@ -781,7 +780,11 @@ void fRes::storeDate(ui::MaskedDateEdit* field, const QDate& d) {
 void fRes::showStoredDate(ui::MaskedDateEdit* field) {
     const QString name = field == MaskedEdit1 ? "rDate" : "rTourDate";
     field->setTyped(false);
-    field->showDate(res_->hasCurrent() ? res_->date(name) : QDate());
+    const QDate d = res_->hasCurrent() ? res_->date(name) : QDate();
+    // The same date shown again is no change to lay out (unless typed in:
+    // its undo steps belong to the record left).
+    if (field->digits() != data::toMaskDigits(d) || field->isUndoAvailable())
+        field->showDate(d);
 }
 
 void fRes::tourDateLeft() {

@@ -199,6 +199,7 @@ private:
 
     // fResLines.cpp: detail lines, charges and totals.
     void setUpLines();
+    static data::Source linesOf(const QVariant& rID);
     void pointLinesAt(const QVariant& rID);
     void refreshLines();
     QVariant currentLineId() const;

@@ -73,17 +73,27 @@ void fRes::setUpLines() {
             .within(LeaveCheck::Range::WholeNotNegative));
 }
 
+Source fRes::linesOf(const QVariant& rID) {
+    // A reservation has a few lines: read whole in one statement, the grid
+    // and the total take them from memory, with no count and no page of
+    // their own on every move.
+    return Source::sql("SELECT * FROM Res2 WHERE r2Link = ? ORDER BY r2ID",
+                       {rID.isValid() ? rID : QVariant(qint64(0))});
+}
+
 void fRes::pointLinesAt(const QVariant& rID) {
     try {
-        lines_->setSource(
-            Source::filtered("Res2", "r2Link = ?", {rID.isValid() ? rID : QVariant(qint64(0))}));
+        lines_->setSource(linesOf(rID));
     } catch (const DbError& e) {
         Messages::error(e);
     }
     if (linesModel_) {
-        linesModel_->reload();
-        if (linesModel_->rowCount() > 0)
-            gDetails->setCurrentIndex(linesModel_->index(0, 1));
+        // Another reservation's lines in the same grid: rows changed rather
+        // than a reset, which would lay the grid out anew on every move.
+        linesModel_->refreshRows();
+        const QModelIndex first = linesModel_->index(0, 1);
+        if (first.isValid() && gDetails->currentIndex() != first)
+            gDetails->setCurrentIndex(first);
     }
 }
 

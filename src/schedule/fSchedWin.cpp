@@ -67,8 +67,6 @@ fSchedWin::fSchedWin(QWidget* parent)
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);
-    // The guest's name gives way to the pax: nothing to scroll sideways.
-    ui::fitColumns(gSched, {0});
     setProperty("rowCount", model_->rowCount());
 
     connect(bClose, &QPushButton::clicked, this, [this] { close(); });
@@ -76,7 +74,11 @@ fSchedWin::fSchedWin(QWidget* parent)
 }
 
 fSchedWin::~fSchedWin() {
-    gSched->setModel(nullptr);
+    // The grid goes before the model it shows, the model before the cursor
+    // it reads. Deleting the grid cuts its ties to the model at once, where
+    // handing it no model would undo every tie one by one.
+    delete gSched;
+    gSched = nullptr;
     delete model_;
     model_ = nullptr;
 }
@@ -90,22 +92,21 @@ void fSchedWin::activated() {
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    const auto rows = data1_->rows(0, data1_->recordCount());
-    int maxColumn = -1, paxColumn = -1;
-    for (int i = 0; i < data1_->fieldCount(); ++i) {
-        if (data1_->fieldName(i).compare("gMaxPax", Qt::CaseInsensitive) == 0)
-            maxColumn = i;
-        else if (data1_->fieldName(i).compare("r2Pax", Qt::CaseInsensitive) == 0)
-            paxColumn = i;
-    }
-    if (!rows.empty()) {
-        const QVariant max = rows.front().value(maxColumn);
+    // The columns are fitted once the window has its size: the opener
+    // makes the window to learn whether there are rows at all, and a fit
+    // before showing was done again when the grid was shown. The guest's
+    // name gives way to the pax: nothing to scroll sideways.
+    ui::fitColumns(gSched, {0});
+    // The maximum and the total come from the rows the grid shows.
+    const int rows = model_->rowCount();
+    if (rows > 0) {
+        const QVariant max = model_->value(0, "gMaxPax");
         if (max.isValid() && !max.isNull())
             tMax->setText(QString::number(max.toLongLong()));
     }
     tGroup->setText(appState().CallerContext);
-    for (const auto& row : rows) {
-        const QVariant pax = row.value(paxColumn);
+    for (int i = 0; i < rows; ++i) {
+        const QVariant pax = model_->value(i, "r2Pax");
         if (pax.isValid() && !pax.isNull())
             totalPax_ += pax.toLongLong();
     }

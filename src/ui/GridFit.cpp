@@ -51,8 +51,6 @@ public:
         for (int c = 0; c < columns; ++c) {
             if (grid_->isColumnHidden(c))
                 continue;
-            widths[c] = contentWidth(grid_, c);
-            total += widths[c];
             shown << c;
             if (flexible_.contains(c))
                 give << c;
@@ -61,6 +59,14 @@ public:
             return;
         if (give.isEmpty())
             give << shown.last();
+        // A lone flexible column ends as wide as the others leave it, never
+        // below its caption, whatever its rows need: they are not measured
+        // (measuring is most of a fit, and its texts are the long ones).
+        const int lone = give.size() == 1 ? give.first() : -1;
+        for (int c : shown) {
+            widths[c] = c == lone ? header->sectionSizeHint(c) : contentWidth(grid_, c);
+            total += widths[c];
+        }
         const int room = grid_->viewport()->width();
         int excess = total - room;
         if (excess < 0) {

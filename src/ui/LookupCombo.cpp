@@ -130,6 +130,12 @@ void LookupCombo::showKey(const QVariant& key) {
     const QSignalBlocker block(this);
     const int i = indexOfKey(key);
     key_ = i < 0 ? QVariant() : itemData(i);
+    // The entry's text goes into the box first: a combo handed another
+    // index resets its completer's prefix to the new text, a search through
+    // the entries that only typing needs (and typing sets the prefix
+    // itself). Every move of a window shows its record's keys.
+    if (QLineEdit* edit = lineEdit(); edit && i >= 0 && edit->text() != itemText(i))
+        edit->setText(itemText(i));
     setCurrentIndex(i);
     if (i < 0)
         setEditText(QString());

@@ -48,4 +48,12 @@ bool showAndActivate(QWidget* w) {
     return QApplication::activeWindow() == w;
 }
 
+ReservationStandIn::ReservationStandIn(const QDate& tourDate) : tourDate_(tourDate) {
+    Provided<ReservationEntry>::provide([this] { return this; });
+}
+
+ReservationStandIn::~ReservationStandIn() {
+    Provided<ReservationEntry>::withdraw();
+}
+
 } // namespace dalvoria::ui

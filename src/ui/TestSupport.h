@@ -9,6 +9,8 @@
 //       ...
 //   }                                     // TearDown: discardAllWindows()
 
+#include "ReservationEntry.h"
+
 class QWidget;
 
 namespace dalvoria::ui {
@@ -22,5 +24,19 @@ void discardAllWindows();
 // Shows the window, makes it the active window and waits until the
 // platform says so.
 bool showAndActivate(QWidget* w);
+
+// Stands in for the reservation being entered, for a window that reads it
+// (the group schedule its tour date); provided while it lives.
+class ReservationStandIn : public ReservationEntry {
+public:
+    explicit ReservationStandIn(const QDate& tourDate);
+    ~ReservationStandIn() override;
+    QVariant currentAgency() const override { return {}; }
+    QDate tourDate() const override { return tourDate_; }
+    void refreshAgents() override {}
+
+private:
+    QDate tourDate_;
+};
 
 } // namespace dalvoria::ui

@@ -1,5 +1,6 @@
 // Saves that meet a record changed or deleted by someone else (another
-// connection to the same file) after the cursor read it.
+// connection to the same file) after the cursor read it, and moves that must
+// show what someone else changed.
 
 #include "TempDataDir.h"
 #include "TestServer.h"
@@ -44,6 +45,12 @@ public:
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params[i]);
         ASSERT_TRUE(q.exec()) << qPrintable(q.lastError().text());
+    }
+    QVariant scalar(const QString& sql) {
+        QSqlQuery q(db_);
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
     }
 
 private:
@@ -267,6 +274,51 @@ TEST_P(ConflictTest, deletingARecordSomeoneElseDeletedSaysSoAndMovesOn) {
     EXPECT_EQ(hotels.recordCount(), 1);
     EXPECT_TRUE(hotels.remove());
     EXPECT_EQ(hotels.recordCount(), 0);
+}
+
+// A cursor reruns its statements on every move: each move reads afresh,
+// and nothing it read keeps the file's log from being folded back.
+TEST_P(ConflictTest, movesShowWhatSomeoneElseChangedAndHoldNoReadBetween) {
+    const qint64 a = givenHotel("Alpha", "1");
+    const qint64 b = givenHotel("Beta", "2");
+    Cursor hotels(Source::table("Hotel"));
+    Cursor one(Source::sql("SELECT hID, hName FROM Hotel WHERE hID = ?", {a}));
+    ASSERT_TRUE(hotels.moveNext());
+    EXPECT_EQ(hotels.text("hName"), "Beta");
+    one.setSource(Source::sql("SELECT hID, hName FROM Hotel WHERE hID = ?", {b}));
+    EXPECT_EQ(one.text("hName"), "Beta");
+    other.exec("UPDATE Hotel SET hName = 'Alpha 2' WHERE hID = ?", {a});
+    other.exec("UPDATE Hotel SET hName = 'Beta 2' WHERE hID = ?", {b});
+    other.exec("INSERT INTO Hotel (hName) VALUES ('Gamma')");
+    if (GetParam() == Engine::File) {
+        EXPECT_EQ(other.scalar("PRAGMA wal_checkpoint(TRUNCATE)").toInt(), 0)
+            << "no read of the cursors kept the log from being folded back";
+    }
+    ASSERT_TRUE(hotels.movePrevious());
+    EXPECT_EQ(hotels.text("hName"), "Alpha 2");
+    ASSERT_TRUE(hotels.moveLast());
+    EXPECT_EQ(hotels.text("hName"), "Gamma");
+    one.setSource(Source::sql("SELECT hID, hName FROM Hotel WHERE hID = ?", {b}));
+    EXPECT_EQ(one.text("hName"), "Beta 2") << "the same statement with the same value";
+    one.setSource(Source::sql("SELECT hID, hName FROM Hotel WHERE hID = ?", {a}));
+    EXPECT_EQ(one.text("hName"), "Alpha 2");
+}
+
+// The program's connection opened again (a restore, another data
+// directory): a cursor still open prepares its statements anew.
+TEST_P(ConflictTest, aCursorGoesOnAfterTheDatabaseIsOpenedAgain) {
+    givenHotel("Alpha", "1");
+    givenHotel("Beta", "2");
+    Cursor hotels(Source::table("Hotel"));
+    ASSERT_TRUE(hotels.moveNext());
+    ASSERT_TRUE(hotels.movePrevious());
+    const QString path = Database::path();
+    Database::close();
+    Database::open(path);
+    ASSERT_TRUE(hotels.moveNext());
+    EXPECT_EQ(hotels.text("hName"), "Beta");
+    ASSERT_TRUE(hotels.movePrevious());
+    EXPECT_EQ(hotels.text("hName"), "Alpha");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConflictTest, ::testing::Values(Engine::File, Engine::Server),

@@ -127,4 +127,60 @@ TEST(CursorModel, aModelGoneWhileCountingLeavesNothingBehind) {
     EXPECT_EQ(few.rowCount(), 1500);
 }
 
+// The same cursor pointed at other rows, as a window's lines grid on every
+// move: the view hears which rows changed, came or went, never a reset.
+TEST(CursorModel, refreshedRowsAreToldAsChangedAddedOrRemoved) {
+    TempDataDir dir;
+    for (const auto& [name, phone] : {std::pair{"Alpha", "1"},
+                                      {"Beta", "1"},
+                                      {"Gamma", "1"},
+                                      {"Delta", "2"},
+                                      {"Omega", "3"},
+                                      {"Sigma", "3"}})
+        Database::exec("INSERT INTO Hotel (hName, hPhone) VALUES (?, ?)", {name, phone});
+    auto byPhone = [](const char* phone) {
+        return Source::sql("SELECT hID, hName FROM Hotel WHERE hPhone = ? ORDER BY hID", {phone});
+    };
+    Cursor hotels(byPhone("1"));
+    CursorModel model(hotels, {{"hName", "Name"}});
+    QStringList told;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { told << "reset"; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         told << QString("added %1-%2").arg(first).arg(last);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) {
+                         told << QString("removed %1-%2").arg(first).arg(last);
+                     });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         told << QString("changed %1-%2").arg(from.row()).arg(to.row());
+                     });
+    auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, 0)).toString();
+        return out;
+    };
+    ASSERT_EQ(names(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    struct Case {
+        const char* phone;
+        QStringList names;
+        QStringList told;
+    } cases[] = {
+        {"2", {"Delta"}, {"removed 1-2", "changed 0-0"}},
+        {"3", {"Omega", "Sigma"}, {"added 1-1", "changed 0-1"}},
+        {"9", {}, {"removed 0-1"}},
+        {"1", {"Alpha", "Beta", "Gamma"}, {"added 0-2", "changed 0-2"}},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        hotels.setSource(byPhone(c.phone));
+        model.refreshRows();
+        EXPECT_EQ(told, c.told) << c.phone;
+        EXPECT_EQ(names(), c.names) << c.phone;
+    }
+}
+
 } // namespace

@@ -114,6 +114,54 @@ TEST_F(ResLinesTest, theGridShowsTheReservationsLinesUnderItsCaptions) {
     EXPECT_EQ(m->index(0, 2).data().toString(), "Harbour Cruise");
 }
 
+// Each move shows the lines of the record it reaches, whatever the lines of
+// the one before, with the first line chosen; a line someone else added
+// shows once the record is reached again.
+TEST_F(ResLinesTest, eachMoveShowsTheReachedReservationsOwnLines) {
+    givenLine(res, city, standard, 3, Money::fromUnits(135));
+    givenLine(res, cruise, sunset, 1, Money::fromCents(6750));
+    const qint64 none = givenReservation(agency, QDate(2024, 6, 16), "NO LINES");
+    const qint64 three = givenReservation(agency, QDate(2024, 6, 17), "THREE");
+    for (int pax : {1, 2, 4})
+        givenLine(three, city, child, pax, Money::fromCents(2250 * pax));
+    fRes* w = openRes();
+    auto shown = [w] {
+        QStringList out;
+        QAbstractItemModel* m = w->gDetails->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 1).data().toString() + " " + m->index(r, 2).data().toString();
+        return out;
+    };
+    struct Step {
+        const char* button;
+        const char* guest;
+        QStringList lines;
+    } steps[] = {
+        {"", "THREE", {"1 City Tour", "2 City Tour", "4 City Tour"}},
+        {"bPrevious", "NO LINES", {}},
+        {"bPrevious", "GUEST", {"3 City Tour", "1 Harbour Cruise"}},
+        {"bPrevious", "GUEST", {"3 City Tour", "1 Harbour Cruise"}}, // already the first
+        {"bNext", "NO LINES", {}},
+        {"bNext", "THREE", {"1 City Tour", "2 City Tour", "4 City Tour"}},
+        {"bFirst", "GUEST", {"3 City Tour", "1 Harbour Cruise"}},
+    };
+    for (const auto& s : steps) {
+        if (*s.button)
+            click(w->Data1->findChild<QPushButton*>(s.button));
+        EXPECT_EQ(w->tName->text(), s.guest) << s.button;
+        EXPECT_EQ(shown(), s.lines) << s.guest;
+        if (!s.lines.isEmpty()) {
+            EXPECT_EQ(w->gDetails->currentIndex().row(), 0) << s.guest;
+        }
+    }
+    w->gDetails->setCurrentIndex(w->gDetails->model()->index(1, 1));
+    givenLine(none, cruise, sunset, 2, Money::fromCents(13500));
+    click(w->Data1->bNext);
+    EXPECT_EQ(shown(), (QStringList{"2 Harbour Cruise"}));
+    EXPECT_EQ(w->gDetails->currentIndex().row(), 0) << "the first line, not the second before";
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
+}
+
 TEST_F(ResLinesTest, addNeedsAnAgencyAndATourDate) {
     fRes* w = openRes();
     trigger(w, "mAdd");

@@ -191,6 +191,54 @@ TEST_F(ResWindowTest, navigatorWalksTheRecordsAndSavesAChangeOnTheWay) {
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
 }
 
+// What someone else stored meanwhile shows when the record is reached,
+// each box with the stored text, a box left as it was where nothing changed.
+TEST_F(ResWindowTest, aMoveShowsARecordAsSomeoneElseLastStoredIt) {
+    givenThreeReservations();
+    fRes* w = openRes();
+    click(w->Data1->bPrevious);
+    EXPECT_EQ(w->tName->text(), "Guest 1");
+    data::Database::exec("UPDATE Res SET rName = 'Changed', rNotes = 'Late arrival', rAgency = ? "
+                         "WHERE rID = ?",
+                         {other, ids[2]});
+    click(w->Data1->bNext);
+    EXPECT_EQ(w->tCounter->text(), "3 of 3");
+    EXPECT_EQ(w->tName->text(), "Changed");
+    EXPECT_EQ(w->tNotes->text(), "Late arrival");
+    EXPECT_EQ(w->cAgency->currentText(), "Blue Sky Tours");
+    EXPECT_EQ(w->tTourDate->text(), "3/3/2024");
+    click(w->Data1->bPrevious);
+    EXPECT_EQ(w->tName->text(), "Guest 1");
+    EXPECT_EQ(w->tNotes->text(), "");
+    EXPECT_EQ(w->cAgency->currentText(), "Acme Travel");
+    EXPECT_EQ(w->tCounter->text(), "2 of 3");
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+}
+
+// A box left showing the same text on the next record loses what was
+// typed into it: undo there must not bring back the record left.
+TEST_F(ResWindowTest, undoNeverReachesBackIntoTheRecordLeft) {
+    givenThreeReservations();
+    for (qint64 id : ids)
+        data::Database::exec("UPDATE Res SET rNotes = 'Same' WHERE rID = ?", {id});
+    fRes* w = openRes();
+    focus(w->tNotes);
+    QTest::keyClick(w->tNotes, Qt::Key_End);
+    QTest::keyClick(w->tNotes, Qt::Key_Backspace);
+    QTest::keyClick(w->tNotes, Qt::Key_E);
+    typeDate(w->MaskedEdit1, "010224"); // the entry date typed over as it was
+    ASSERT_TRUE(w->tNotes->isUndoAvailable());
+    ASSERT_TRUE(w->MaskedEdit1->isUndoAvailable());
+    EXPECT_EQ(w->tNotes->text(), "Same");
+    click(w->Data1->bPrevious);
+    EXPECT_EQ(w->tCounter->text(), "2 of 3");
+    EXPECT_EQ(w->tNotes->text(), "Same");
+    EXPECT_EQ(w->MaskedEdit1->text(), "01/02/24");
+    EXPECT_FALSE(w->tNotes->isUndoAvailable());
+    EXPECT_FALSE(w->MaskedEdit1->isUndoAvailable());
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+}
+
 TEST_F(ResWindowTest, theCounterFollowsMovesMadeByOtherWindowsOnTheCursor) {
     givenThreeReservations();
     fRes* w = openRes();

@@ -10,7 +10,6 @@
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
 #include "ui/AppState.h"
-#include "ui/ReservationEntry.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
 
@@ -182,20 +181,6 @@ TEST(ScheduleDayTest, tommorrowCrossesMonthAndYearEnds) {
     }
 }
 
-// Stands in for the reservation being entered, whose tour date the group
-// schedule reads; the real pair is tested in tests/app.
-struct ReservationStandIn : ui::ReservationEntry {
-    explicit ReservationStandIn(const QString& tourDateText)
-        : date(data::parseUsDate(tourDateText).value_or(QDate())) {
-        ui::Provided<ui::ReservationEntry>::provide([this] { return this; });
-    }
-    ~ReservationStandIn() override { ui::Provided<ui::ReservationEntry>::withdraw(); }
-    QVariant currentAgency() const override { return {}; }
-    QDate tourDate() const override { return date; }
-    void refreshAgents() override {}
-    QDate date;
-};
-
 class GroupScheduleTest : public ScheduleTest {
 protected:
     fSchedWin* openGroup(qint64 group, const QString& name) {
@@ -215,7 +200,7 @@ TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum
     booking(day, cruise, sunset, 4, true, morning, "JONES"); // cancelled lines count too
     booking(day.addDays(1), city, standard, 7, false, morning, "LATER");
     booking(day, city, standard, 3, false, evening, "OTHER");
-    ReservationStandIn res("7/4/2024");
+    ui::ReservationStandIn res(QDate(2024, 7, 4));
     fSchedWin* w = openGroup(morning, "Morning");
     EXPECT_EQ(w->property("rowCount").toInt(), 2);
     EXPECT_EQ(w->windowTitle(), "Group Schedule");
@@ -230,12 +215,12 @@ TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows
     const qint64 open = givenGroup("Open");
     booking(day, city, standard, 6, false, open);
     booking(day, city, standard, 7, false, open);
-    ReservationStandIn res("7/4/2024");
+    ui::ReservationStandIn res(QDate(2024, 7, 4));
     fSchedWin* w = openGroup(open, "Open");
     EXPECT_EQ(w->tMax->text(), "");
     EXPECT_EQ(w->tTotalPax->text(), "13") << "past any maximum, nothing else happens";
     ui::discardAllWindows();
-    ReservationStandIn other("7/5/2024");
+    ui::ReservationStandIn other(QDate(2024, 7, 5));
     ui::appState().ListItemId = open;
     fSchedWin unshown;
     EXPECT_EQ(unshown.property("rowCount").toInt(), 0);
@@ -245,7 +230,7 @@ TEST_F(GroupScheduleTest, aNameOrPaxTypedInTheGridIsWrittenBackButTheTotalStays)
     const QDate day(2024, 7, 4);
     const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
     const qint64 line = booking(day, city, standard, 5, false, morning, "SMITH");
-    ReservationStandIn res("7/4/2024");
+    ui::ReservationStandIn res(QDate(2024, 7, 4));
     fSchedWin* w = openGroup(morning, "Morning");
     QAbstractItemModel* m = w->gSched->model();
     ASSERT_TRUE(m->setData(m->index(0, 0), "SMYTHE"));
@@ -292,7 +277,7 @@ TEST_F(GroupScheduleTest, longGuestNamesNeedNoSidewaysScrolling) {
     booking(day, city, standard, 5, false, morning, "VAN DER BERGHE-ABERCROMBIE, MARIA-LUISA");
     for (int i = 0; i < 20; ++i) // enough rows for a vertical scroll bar
         booking(day, city, standard, 1, false, morning, QString("GUEST %1").arg(i));
-    ReservationStandIn res("7/4/2024");
+    ui::ReservationStandIn res(QDate(2024, 7, 4));
     fSchedWin* w = openGroup(morning, "Morning");
     QApplication::processEvents();
     EXPECT_TRUE(showsWhole(w->gSched, 1)) << "pax";

@@ -105,6 +105,23 @@ TEST_F(LookupComboTest, typingANameInAnyCaseChoosesItAndWritesTheKeyIntoTheRecor
     EXPECT_EQ(res.integer("rHotel"), hotelC);
 }
 
+// Records shown one after another (a window's moves) leave the completion
+// of what is typed next as it was: the start of a name completes to it.
+TEST_F(LookupComboTest, afterRecordsShownTheStartOfANameCompletesToIt) {
+    Cursor res(Source::table("Res"));
+    combo->bindField(&res, "rHotel");
+    combo->showKey(hotelB);
+    combo->showRecord();
+    ASSERT_TRUE(showAndActivate(window));
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, "co");
+    EXPECT_EQ(combo->lineEdit()->text().toLower(), "coral tower");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(combo->key().toLongLong(), hotelC);
+    EXPECT_EQ(res.integer("rHotel"), hotelC);
+}
+
 TEST_F(LookupComboTest, textNamingNoEntryGoesBackToTheEarlierChoice) {
     Cursor res(Source::table("Res"));
     ASSERT_NO_FATAL_FAILURE(showBoundTo(res));
