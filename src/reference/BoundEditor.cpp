@@ -17,7 +17,7 @@ BoundEditor::~BoundEditor() {
 void BoundEditor::openRecord(const QString& table, Lookup lookup, Opening opening) {
     setRecord(std::make_unique<data::Cursor>(data::Source::table(table)), std::move(lookup),
               opening);
-    binder_ = new RecordBinder(record(), table, this);
+    binder_ = new ui::RecordBinder(record(), table, this);
     record().onReposition = [this] { binder_->load(); };
 }
 

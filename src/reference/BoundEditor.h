@@ -6,7 +6,7 @@
 // store and close before anything was typed). The agency, tour, employee,
 // company, agent, special and simple-kind editors are all of this kind.
 
-#include "RecordBinder.h"
+#include "ui/RecordBinder.h"
 #include "ui/RecordEditor.h"
 
 #include <QString>
@@ -23,7 +23,7 @@ struct BoundBox {
     QString field;
     int limit = 0;
     QString lengthMessage = {};
-    RecordBinder::Form form = RecordBinder::Form::Plain;
+    ui::RecordBinder::Form form = ui::RecordBinder::Form::Plain;
 };
 
 class BoundEditor : public ui::RecordEditor {
@@ -42,7 +42,7 @@ protected:
 
     void showRecord() override;
 
-    RecordBinder* binder_ = nullptr;
+    ui::RecordBinder* binder_ = nullptr;
 };
 
 } // namespace dalvoria::reference

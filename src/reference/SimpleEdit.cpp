@@ -27,7 +27,7 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
         QLineEdit* box = nullptr;
         if (b.hidden) {
             box = ui::hiddenBox(this, b.name);
-            binder_->bindText(box, b.field, RecordBinder::Form::ReadOnly);
+            binder_->bindText(box, b.field, ui::RecordBinder::Form::ReadOnly);
         } else {
             box = ui::addBox(grid, row++, b.label, b.name);
             box->setMinimumWidth(

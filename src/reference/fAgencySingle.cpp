@@ -127,7 +127,7 @@ void fAgencySingle::buildLayout() {
 }
 
 void fAgencySingle::bindFields() {
-    using Form = RecordBinder::Form;
+    using Form = ui::RecordBinder::Form;
     bindBoxes({
         {tName, "AName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
         {tShortname, "aShortname", 5,

@@ -41,7 +41,7 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     layout->addLayout(ui::buttonRow({bOk, bCancel}));
     ui::applyBorder(this, ui::Border::Fixed);
 
-    using Form = RecordBinder::Form;
+    using Form = ui::RecordBinder::Form;
     bindBoxes({
         {tName, "sName", 30, "Please keep your 'Name' field lenght to 30 characters or less"},
         {tDescrip, "sDescrip", 100,

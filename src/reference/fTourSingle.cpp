@@ -120,7 +120,7 @@ void fTourSingle::buildLayout() {
 }
 
 void fTourSingle::bindFields() {
-    using Form = RecordBinder::Form;
+    using Form = ui::RecordBinder::Form;
     bindBoxes({
         {tName, "tName", 50, "Please keep your 'Name' field lenght to 50 characters or less"},
         {tShortname, "tShortName", 6,

@@ -1,7 +1,6 @@
 #include "fRes.h"
 
 #include "DateEntry.h"
-#include "FieldBinder.h"
 #include "NavigatorBar.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
@@ -12,6 +11,7 @@
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
+#include "ui/RecordBinder.h"
 #include "ui/ReservationPrinting.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
@@ -99,26 +99,26 @@ fRes::fRes(QWidget* parent)
     // before anything is shown.
     openCursors();
     buildLayout();
-    binder_ = new FieldBinder(*res_, this);
+    binder_ = new ui::RecordBinder(*res_, {}, this);
+    binder_->emptyIsNull = true;
     binder_->canWrite = [this] { return res_->hasCurrent(); };
-    binder_->onWriteError = [](const DbError& e) { Messages::error(e); };
     binder_->onWritten = [this] { newTouched_ = true; };
-    binder_->bind(tDate, "rDate", FieldBinder::Shown::ShortDate, false);
-    binder_->bind(tID, "rID", FieldBinder::Shown::Plain, false);
-    binder_->bind(tTourDate, "rTourDate", FieldBinder::Shown::ShortDate, false);
-    binder_->bind(tDay, "rDay");
-    binder_->bind(Check1, "rDeleted");
-    binder_->bind(tAcharge, "rAcharge", FieldBinder::Shown::Money);
-    binder_->bind(tChDescrip, "rChDescrip");
-    binder_->bind(tTotal, "rTotal", FieldBinder::Shown::Money);
-    binder_->bind(tPickupPax, "rPickupPax");
-    binder_->bind(tPickupLocation, "rPickupLocation");
-    binder_->bind(tName, "rName");
-    binder_->bind(tNumber, "rNumber");
-    binder_->bind(tRoom, "rRoom");
-    binder_->bind(tPhone, "rPhone");
-    binder_->bind(tNotes, "rNotes");
-    binder_->bind(tAdditional, "rAdditional");
+    binder_->bindText(tDate, "rDate", ui::RecordBinder::Form::ReadOnly);
+    binder_->bindText(tID, "rID", ui::RecordBinder::Form::ReadOnly);
+    binder_->bindText(tTourDate, "rTourDate", ui::RecordBinder::Form::ReadOnly);
+    binder_->bindText(tDay, "rDay");
+    binder_->bindCheck(Check1, "rDeleted");
+    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money);
+    binder_->bindText(tChDescrip, "rChDescrip");
+    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money);
+    binder_->bindText(tPickupPax, "rPickupPax");
+    binder_->bindText(tPickupLocation, "rPickupLocation");
+    binder_->bindText(tName, "rName");
+    binder_->bindText(tNumber, "rNumber");
+    binder_->bindText(tRoom, "rRoom");
+    binder_->bindText(tPhone, "rPhone");
+    binder_->bindText(tNotes, "rNotes");
+    binder_->bindText(tAdditional, "rAdditional");
 
     cDay->addItems({"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"});
     MaskedEdit1->setTyped(false);
@@ -737,7 +737,7 @@ void fRes::closeEvent(QCloseEvent* e) {
 // --- dates -------------------------------------------------------------------------------------
 
 void fRes::dateTyped(ui::MaskedDateEdit* field) {
-    if (binder_->isLoading() || !field->typed() || !res_->hasCurrent())
+    if (binder_->loading() || !field->typed() || !res_->hasCurrent())
         return;
     // A partly typed date must stop the next move even when nothing else
     // changed, so typing begins an edit.

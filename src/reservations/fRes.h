@@ -52,12 +52,12 @@ class CursorModel;
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
+class RecordBinder;
 enum class ReservationPrintout;
 } // namespace dalvoria::ui
 
 namespace dalvoria::reservations {
 
-class FieldBinder;
 class NavigatorBar;
 
 class fRes : public ui::Window, public ui::ReservationEntry {
@@ -214,7 +214,7 @@ private:
     std::unique_ptr<data::Cursor> res_;
     std::unique_ptr<data::Cursor> lines_;
     data::CursorModel* linesModel_ = nullptr;
-    FieldBinder* binder_ = nullptr;
+    ui::RecordBinder* binder_ = nullptr;
     QStringList order_;
     std::optional<QVariant> hotelAtFocus_;
     bool agentNarrowed_ = false;

@@ -2,7 +2,6 @@
 
 #include "Charges.h"
 #include "Commission.h"
-#include "FieldBinder.h"
 #include "data/DateText.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
@@ -11,6 +10,7 @@
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
+#include "ui/RecordBinder.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
 
@@ -109,20 +109,22 @@ fRes2::fRes2(QWidget* parent)
     cGroup->setListSource(Source::sql("SELECT * FROM Groups ORDER BY gName"), "gName", "gID");
     cGroup->bindField(line_.get(), "r2Group");
 
-    binder_ = new FieldBinder(*line_, this);
+    binder_ = new ui::RecordBinder(*line_, {}, this);
+    binder_->emptyIsNull = true;
+    // The commission is kept and shown to the hundredth of a cent.
+    binder_->plainMoneyPlaces = 4;
     binder_->canWrite = [this] { return line_->hasCurrent(); };
-    binder_->onWriteError = [](const DbError& e) { Messages::error(e); };
-    binder_->bind(tPrice, "r2Price", FieldBinder::Shown::Money, false);
-    binder_->bind(tPax, "r2Pax");
-    binder_->bind(tTime, "r2Time", FieldBinder::Shown::Time, false);
-    binder_->bind(tTotal, "r2Total", FieldBinder::Shown::Money);
-    binder_->bind(tAmtCollect, "r2AmtCollect", FieldBinder::Shown::Money);
-    binder_->bind(tNotes, "r2Notes");
-    binder_->bind(tDescrip, "r2Descrip");
-    binder_->bind(tDescrip2, "r2Descrip2");
-    binder_->bind(tr2Link, "r2Link");
-    binder_->bind(Text3, "r2ID", FieldBinder::Shown::Plain, false);
-    binder_->bind(tComm, "r2Comm");
+    binder_->bindText(tPrice, "r2Price", ui::RecordBinder::Form::ReadOnlyMoney);
+    binder_->bindText(tPax, "r2Pax");
+    binder_->bindText(tTime, "r2Time", ui::RecordBinder::Form::ReadOnly);
+    binder_->bindText(tTotal, "r2Total", ui::RecordBinder::Form::Money);
+    binder_->bindText(tAmtCollect, "r2AmtCollect", ui::RecordBinder::Form::Money);
+    binder_->bindText(tNotes, "r2Notes");
+    binder_->bindText(tDescrip, "r2Descrip");
+    binder_->bindText(tDescrip2, "r2Descrip2");
+    binder_->bindText(tr2Link, "r2Link");
+    binder_->bindText(Text3, "r2ID", ui::RecordBinder::Form::ReadOnly);
+    binder_->bindText(tComm, "r2Comm");
     connect(tPrice, &QLineEdit::textChanged, this, [this](const QString& t) { priceTyped(t); });
     connect(tTime, &QLineEdit::textChanged, this, [this](const QString& t) { timeTyped(t); });
     connect(cSpecial, &ui::LookupCombo::chosen, this, [this] { specialChanged_ = true; });
@@ -304,7 +306,7 @@ void fRes2::setPrice(const Money& price) {
 }
 
 void fRes2::priceTyped(const QString& text) {
-    if (binder_->isLoading() || !line_->hasCurrent())
+    if (binder_->loading() || !line_->hasCurrent())
         return;
     try {
         // Stored as shown: at whole cents.
@@ -320,7 +322,7 @@ void fRes2::priceTyped(const QString& text) {
 }
 
 void fRes2::timeTyped(const QString& text) {
-    if (binder_->isLoading() || !line_->hasCurrent())
+    if (binder_->loading() || !line_->hasCurrent())
         return;
     try {
         if (text.trimmed().isEmpty())

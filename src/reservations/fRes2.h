@@ -16,11 +16,10 @@ class QPushButton;
 
 namespace dalvoria::ui {
 class LookupCombo;
-}
+class RecordBinder;
+} // namespace dalvoria::ui
 
 namespace dalvoria::reservations {
-
-class FieldBinder;
 
 class fRes2 : public ui::Window {
     Q_OBJECT
@@ -75,7 +74,7 @@ private:
 
     std::unique_ptr<data::Cursor> line_;   // Data1: the line
     std::unique_ptr<data::Cursor> agency_; // Data5: commission settings
-    FieldBinder* binder_ = nullptr;
+    ui::RecordBinder* binder_ = nullptr;
     bool setUpDone_ = false;
     bool specialChanged_ = false;
     bool mayClose_ = false;
