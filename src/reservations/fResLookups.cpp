@@ -1,7 +1,7 @@
 // The reservation header's look-ups: the seven combos, the agent list that
 // follows the chosen agency, the hotel phone copy, and the quick adds.
 
-#include "data/Database.h"
+#include "data/Cursor.h"
 #include "fRes.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
@@ -151,8 +151,8 @@ void fRes::hotelFocusOut() {
         return;
     hotelAtFocus_ = key;
     try {
-        const QVariant phone =
-            data::Database::scalar("SELECT hPhone FROM Hotel WHERE hID = ?", {id});
+        const data::Cursor hotel(data::Source::filtered("Hotel", "hID = ?", {id}));
+        const QVariant phone = hotel.hasCurrent() ? hotel.value("hPhone") : QVariant();
         if (phone.isValid() && !phone.isNull() && !phone.toString().isEmpty())
             tPhone->setText(phone.toString());
     } catch (const DbError& e) {
