@@ -147,19 +147,29 @@ void BM_NavigatorPrevious(benchmark::State& state) {
 BENCHMARK(BM_NavigatorNext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorPrevious)->Unit(benchmark::kMillisecond);
 
-void BM_NavigatorNext_BareSql(benchmark::State& state) {
+// The next (or previous) reservation by key and its lines, as a move reads them.
+void navigatorMovesBareSql(benchmark::State& state, bool next) {
     useBigDatabase();
     qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
                      .toLongLong();
+    const QString step = next ? "SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
+                              : "SELECT * FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1";
     for (auto _ : state) {
-        QSqlQuery q =
-            data::Database::exec("SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1", {key});
+        QSqlQuery q = data::Database::exec(step, {key});
         q.next();
         key = q.value(0).toLongLong();
         runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {key});
     }
 }
+
+void BM_NavigatorNext_BareSql(benchmark::State& state) {
+    navigatorMovesBareSql(state, true);
+}
+void BM_NavigatorPrevious_BareSql(benchmark::State& state) {
+    navigatorMovesBareSql(state, false);
+}
 BENCHMARK(BM_NavigatorNext_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorPrevious_BareSql)->Unit(benchmark::kMillisecond);
 
 // The window opened on the last record while the event loop runs, then sent
 // to a record in the middle of the table as a search does (its "N of M" is
@@ -383,6 +393,7 @@ void registerServerTwins() {
         {"BM_NavigatorNext", BM_NavigatorNext},
         {"BM_NavigatorPrevious", BM_NavigatorPrevious},
         {"BM_NavigatorNext_BareSql", BM_NavigatorNext_BareSql},
+        {"BM_NavigatorPrevious_BareSql", BM_NavigatorPrevious_BareSql},
         {"BM_OkOnEditedRecord", BM_OkOnEditedRecord},
         {"BM_OkOnEditedRecord_BareSql", BM_OkOnEditedRecord_BareSql},
         {"BM_SaveLineWithCommission", BM_SaveLineWithCommission},
