@@ -7,6 +7,7 @@
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
+#include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
@@ -93,7 +94,8 @@ void fAgencySingle::buildLayout() {
         std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
     DBGrid1->setModel(agentsModel_.get());
     DBGrid1->setColumnHidden(0, true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // The names fitted (a long one wrapped in the default width); the notes take the rest.
+    ui::fitColumns(DBGrid1, {2});
     auto* gridCaption = new QLabel("Agency Agents");
     gridCaption->setBuddy(DBGrid1);
     DBGrid1->setAccessibleName("Agency Agents");

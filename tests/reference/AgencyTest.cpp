@@ -387,5 +387,17 @@ TEST_F(AgencyTest, enterWalksTheAgencyFieldsToTheAgentsAddAndTheCommissionFields
     EXPECT_EQ(shownWindow("fAgent"), nullptr);
 }
 
+TEST_F(AgencyTest, theAgentsGridShowsLongNamesWholeOnOneLine) {
+    const qint64 agency = givenAgency("Sunrise Travel");
+    givenAgent(agency, "Patricia Robinson-Hernandez");
+    auto* e = edit(openList(), "Sunrise Travel");
+    QApplication::processEvents();
+    QTableView* g = e->DBGrid1;
+    const int needed = g->fontMetrics().horizontalAdvance("Patricia Robinson-Hernandez");
+    EXPECT_GE(g->columnWidth(1), needed) << "the name is not wrapped or cut";
+    EXPECT_LE(g->columnViewportPosition(2) + g->columnWidth(2), g->viewport()->width())
+        << "the notes take what is left, no more";
+}
+
 } // namespace
 } // namespace dalvoria::test
