@@ -604,9 +604,12 @@ void openServerConnection(QSqlDatabase& db, const ServerAddress& server) {
     if (q.exec("SHOW server_version_num") && q.next())
         release = q.value(0).toInt();
     q.finish();
-    if (release < oldestServerVersion)
+    try {
+        requireSupportedRelease(server, release);
+    } catch (const DbError&) {
         db.close();
-    requireSupportedRelease(server, release);
+        throw;
+    }
     // Our statements and the stored encodings assume these on every
     // connection.
     for (const char* sql :
