@@ -12,11 +12,13 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "schedule/ScheduleQueries.h"
+#include "schedule/Windows.h"
 #include "schedule/fSchedGen.h"
 #include "schedule/fSchedWin.h"
 #include "ui/AppState.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,11 +82,14 @@ void BM_GroupSchedule(benchmark::State& state) {
     ui::appState().ListItemId = busyGroup;
     ui::appState().CallerContext = "Busy";
     qint64 rows = 0;
+    // Opened and closed as the detail editor's "Schedule" button and the
+    // window's "Close" do; the first opening builds the window.
     for (auto _ : state) {
-        std::unique_ptr<schedule::fSchedWin> w(new schedule::fSchedWin);
+        auto* w = static_cast<schedule::fSchedWin*>(ui::WindowRegistry::create("fSchedWin"));
         w->show();
         rows = w->property("rowCount").toInt();
         benchmark::DoNotOptimize(w->tTotalPax->text());
+        w->close();
     }
     state.counters["rows"] = double(rows);
     if (rows == 0)
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
+    schedule::registerWindows();
     QString dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
     bool withServer = true;
     std::vector<char*> rest{argv[0]};

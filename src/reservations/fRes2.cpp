@@ -505,7 +505,7 @@ void fRes2::scheduleClicked() {
         ui::openWindow(this, schedule, ui::Opening::DisableOpener);
     } else {
         Messages::information(noGroupReservationsMessage);
-        delete schedule;
+        schedule->close();
     }
 }
 

@@ -8,7 +8,7 @@ namespace dalvoria::schedule {
 
 void registerWindows() {
     ui::WindowRegistry::add("fSchedGen", [] { return new fSchedGen; });
-    ui::WindowRegistry::add("fSchedWin", [] { return new fSchedWin; });
+    ui::WindowRegistry::add("fSchedWin", [] { return fSchedWin::opened(); });
 }
 
 } // namespace dalvoria::schedule

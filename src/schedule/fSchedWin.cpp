@@ -4,7 +4,6 @@
 #include "data/CursorModel.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
-#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
@@ -14,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,16 +60,47 @@ fSchedWin::fSchedWin(QWidget* parent)
     outer->addLayout(bottom);
     setFixedSize(QSize(360, 300));
 
-    // Load: the total starts at 0 and the rows are read for T and G.
-    totalPax_ = 0;
     data1_ =
         std::make_unique<data::Cursor>(groupSchedule(reservationTourDate(), appState().ListItemId));
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);
     setProperty("rowCount", model_->rowCount());
+    // A pax typed over in the grid may need a wider column.
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.column() <= 1 && to.column() >= 1)
+                    for (int r = from.row(); r <= to.row(); ++r)
+                        fitPax(r);
+            });
+    // Kept when closed: the next opening reloads it (opened()).
+    setAttribute(Qt::WA_DeleteOnClose, false);
 
     connect(bClose, &QPushButton::clicked, this, [this] { close(); });
+    ui::placeWindow(this, {.top = 1665, .left = 5985});
+}
+
+fSchedWin* fSchedWin::opened() {
+    static QPointer<fSchedWin> kept;
+    if (kept && !kept->isVisible()) {
+        kept->load();
+        return kept;
+    }
+    // A window still open stays as it is; the new one is the one kept.
+    kept = new fSchedWin;
+    return kept;
+}
+
+void fSchedWin::load() {
+    totalPax_ = 0;
+    shownOnce_ = false;
+    paxFitted_ = false;
+    tMax->clear();
+    tGroup->clear();
+    tTotalPax->clear();
+    data1_->setSource(groupSchedule(reservationTourDate(), appState().ListItemId));
+    model_->reload();
+    setProperty("rowCount", model_->rowCount());
     ui::placeWindow(this, {.top = 1665, .left = 5985});
 }
 
@@ -88,15 +119,14 @@ QDate fSchedWin::reservationTourDate() {
     return entry ? entry->tourDate() : QDate();
 }
 
-void fSchedWin::activated() {
-    if (shownOnce_)
-        return;
+void fSchedWin::showEvent(QShowEvent* e) {
+    ui::Window::showEvent(e);
+    if (!shownOnce_)
+        showRows();
+}
+
+void fSchedWin::showRows() {
     shownOnce_ = true;
-    // The columns are fitted once the window has its size: the opener
-    // makes the window to learn whether there are rows at all, and a fit
-    // before showing was done again when the grid was shown. The guest's
-    // name gives way to the pax: nothing to scroll sideways.
-    ui::fitColumns(gSched, {0});
     // The maximum and the total come from the rows the grid shows.
     const int rows = model_->rowCount();
     if (rows > 0) {
@@ -105,12 +135,36 @@ void fSchedWin::activated() {
             tMax->setText(QString::number(max.toLongLong()));
     }
     tGroup->setText(appState().CallerContext);
+    int widest = -1;
+    qsizetype longest = 0;
     for (int i = 0; i < rows; ++i) {
         const QVariant pax = model_->value(i, "r2Pax");
-        if (pax.isValid() && !pax.isNull())
-            totalPax_ += pax.toLongLong();
+        if (!pax.isValid() || pax.isNull())
+            continue;
+        totalPax_ += pax.toLongLong();
+        if (const qsizetype n = QString::number(pax.toLongLong()).size(); n > longest) {
+            longest = n;
+            widest = i;
+        }
     }
     tTotalPax->setText(QString::number(totalPax_));
+    fitPax(widest);
+}
+
+void fSchedWin::fitPax(int row) {
+    // The guest's name takes what the pax leave: nothing to scroll sideways.
+    // The pax are whole numbers, so the row with the longest one needs the
+    // most room; measuring that one cell spares measuring every row, which
+    // was most of the time an opening took.
+    QHeaderView* header = gSched->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    if (row < 0)
+        return;
+    const int width =
+        gSched->sizeHintForIndex(model_->index(row, 1)).width() + (gSched->showGrid() ? 1 : 0);
+    if (width > header->sectionSize(1) || !paxFitted_)
+        header->resizeSection(1, width);
+    paxFitted_ = true;
 }
 
 } // namespace dalvoria::schedule

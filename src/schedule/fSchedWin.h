@@ -8,6 +8,10 @@
 // is made; its "rowCount" property tells the opener how many there are.
 // A guest name or pax typed over in the grid is written back to Res/Res2;
 // the total is computed once, when the window is first shown.
+//
+// The program keeps one such window: closing hides it, and the next opening
+// (opened()) reads the rows for the group and date of that moment into it.
+// Building a window with a grid costs several times the query it shows.
 
 #include "data/Cursor.h"
 #include "ui/Window.h"
@@ -31,6 +35,14 @@ public:
     explicit fSchedWin(QWidget* parent = nullptr);
     ~fSchedWin() override;
 
+    // The program's group schedule window, loaded for the group and tour
+    // date of this moment: the kept one when there is one, else a new one.
+    static fSchedWin* opened();
+
+    // Load: the total starts at 0 and the rows are read for the tour date
+    // and AppState.ListItemId; the window shows them when next shown.
+    void load();
+
     // The reservation entry's tour date, or an invalid date when it shows none.
     static QDate reservationTourDate();
 
@@ -43,13 +55,19 @@ public:
     QPushButton* bClose;
 
 protected:
-    void activated() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void showRows();
+    // Sizes the pax column for the pax of a row (a new opening's widest, or
+    // one typed over); the column only widens until the next opening.
+    void fitPax(int row);
+
     std::unique_ptr<data::Cursor> data1_;
     data::CursorModel* model_ = nullptr;
     qint64 totalPax_ = 0;
     bool shownOnce_ = false;
+    bool paxFitted_ = false;
 };
 
 } // namespace dalvoria::schedule

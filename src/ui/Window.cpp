@@ -17,6 +17,12 @@ QPointer<Window>& lastActiveWindow() {
 
 Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags | Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The boxes show Latin text, which needs no shaping: laying out a box's
+    // text without it costs a fraction, and showing a record sets some
+    // twenty of them. Every box of the window inherits the font.
+    QFont shown = font();
+    shown.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(shown);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] {

@@ -9,7 +9,8 @@
 // (setCountsForActivation(false), e.g. the report preview) does not run it
 // again, since the program's last active window was this one all along.
 //
-// A window is created top-level with WA_DeleteOnClose: closing it ends it.
+// A window is created top-level with WA_DeleteOnClose: closing it ends it
+// (the group schedule turns it off: the program keeps that one and refills it).
 // closed() is emitted once a close has been accepted (a closeEvent that
 // ignores the event keeps the window open and emits nothing).
 //

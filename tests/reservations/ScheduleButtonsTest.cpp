@@ -92,6 +92,21 @@ TEST_F(ScheduleButtonsTest, theEditorsScheduleButtonShowsTheGroupOnTheToursDate)
     EXPECT_TRUE(e->isEnabled());
     EXPECT_EQ(e->cTour->currentText(), "City Tour") << "coming back does not begin the line again";
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+
+    // Pressed again: the same window, read afresh, and closed once more.
+    click(e->bSched);
+    auto* again = topWindow<schedule::fSchedWin>();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_EQ(again->tTotalPax->text(), "5");
+    click(again->bClose);
+    settle(e);
+    EXPECT_TRUE(e->isEnabled());
+    choose(e->cGroup, "Evening");
+    click(e->bSched);
+    EXPECT_EQ(msgs->texts().size(), 1) << "the no-reservations message";
+    EXPECT_FALSE(topWindow<schedule::fSchedWin>());
+    EXPECT_TRUE(e->isEnabled());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -186,7 +187,7 @@ protected:
     fSchedWin* openGroup(qint64 group, const QString& name) {
         ui::appState().ListItemId = group;
         ui::appState().CallerContext = name;
-        auto* w = new fSchedWin;
+        fSchedWin* w = fSchedWin::opened();
         EXPECT_TRUE(ui::showAndActivate(w));
         return w;
     }
@@ -282,6 +283,80 @@ TEST_F(GroupScheduleTest, longGuestNamesNeedNoSidewaysScrolling) {
     QApplication::processEvents();
     EXPECT_TRUE(showsWhole(w->gSched, 1)) << "pax";
     EXPECT_EQ(w->gSched->horizontalScrollBar()->maximum(), 0);
+}
+
+// The pax column shows a row's pax whole (what the grid's own measure asks).
+bool showsPaxWhole(QTableView* grid, int row) {
+    return grid->columnWidth(1) >= grid->sizeHintForIndex(grid->model()->index(row, 1)).width();
+}
+
+TEST_F(GroupScheduleTest, theWidestPaxSetsItsColumnAtOpeningAndATypedWiderOneWidensIt) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
+    for (int i = 0; i < 20; ++i) // the wide one is below the rows in view
+        booking(day, city, standard, 1, false, morning, QString("GUEST %1").arg(i));
+    booking(day, city, standard, 30000, false, morning, "CHARTER");
+    ui::ReservationStandIn res(day);
+    fSchedWin* w = openGroup(morning, "Morning");
+    QApplication::processEvents();
+    EXPECT_TRUE(showsPaxWhole(w->gSched, 20));
+    EXPECT_EQ(w->gSched->horizontalScrollBar()->maximum(), 0);
+
+    // Narrow again on the next opening, for narrower pax.
+    w->close();
+    const qint64 evening = givenGroup("Evening");
+    booking(day, city, standard, 2, false, evening, "SMITH");
+    fSchedWin* again = openGroup(evening, "Evening");
+    ASSERT_EQ(again, w);
+    QAbstractItemModel* m = w->gSched->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const int narrow = w->gSched->columnWidth(1);
+    ASSERT_TRUE(m->setData(m->index(0, 1), 31000));
+    QApplication::processEvents();
+    EXPECT_TRUE(showsPaxWhole(w->gSched, 0));
+    EXPECT_GT(w->gSched->columnWidth(1), narrow);
+    EXPECT_TRUE(showsWhole(w->gSched, 1));
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
+}
+
+TEST_F(GroupScheduleTest, theWindowIsKeptAndEachOpeningReadsTheGroupAndDateOfThatMoment) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
+    const qint64 open = givenGroup("Open");
+    booking(day, city, standard, 5, false, morning, "SMITH");
+    booking(day, city, standard, 4, false, morning, "JONES");
+    booking(day, city, standard, 6, false, open, "BROWN");
+    booking(day.addDays(1), city, standard, 7, false, open, "LATER");
+    QPointer<fSchedWin> w;
+    {
+        ui::ReservationStandIn res(day);
+        w = openGroup(morning, "Morning");
+        EXPECT_EQ(w->tTotalPax->text(), "9");
+        ASSERT_TRUE(w->close());
+        EXPECT_FALSE(w->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.isNull()) << "kept when closed";
+
+        fSchedWin* again = openGroup(open, "Open");
+        EXPECT_EQ(again, w.data());
+        EXPECT_EQ(again->tGroup->text(), "Open");
+        EXPECT_EQ(again->tMax->text(), "") << "the last group's maximum is gone";
+        EXPECT_EQ(again->tTotalPax->text(), "6") << "counted afresh, not added to the last";
+        EXPECT_EQ(rowsOf(again->gSched), QStringList{"BROWN|6"});
+
+        // One still open is left as it is; the new opening gets a window of its own.
+        ui::appState().ListItemId = morning;
+        fSchedWin* beside = fSchedWin::opened();
+        EXPECT_NE(beside, w.data());
+        EXPECT_EQ(rowsOf(w->gSched), QStringList{"BROWN|6"});
+        EXPECT_EQ(beside->property("rowCount").toInt(), 2);
+        delete beside;
+        w->close();
+    }
+    ui::ReservationStandIn later(day.addDays(1));
+    fSchedWin* next = openGroup(open, "Open");
+    EXPECT_EQ(rowsOf(next->gSched), QStringList{"LATER|7"});
+    EXPECT_EQ(next->tTotalPax->text(), "7");
 }
 
 } // namespace

@@ -96,6 +96,31 @@ TEST_F(WindowProtocolTest, closedChildIsDeleted) {
     EXPECT_TRUE(child.isNull());
 }
 
+TEST_F(WindowProtocolTest, aChildKeptAfterClosingGivesControlBackOnlyToItsLatestOpener) {
+    auto* first = new ProbeWindow;
+    auto* second = new ProbeWindow;
+    ASSERT_TRUE(showAndActivate(first));
+    ASSERT_TRUE(showAndActivate(second));
+    QPointer<ProbeWindow> child = new ProbeWindow;
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    openWindow(first, child, Opening::DisableOpener);
+    ASSERT_TRUE(child->close());
+    EXPECT_TRUE(first->isEnabled());
+    const int firstActivations = first->activations;
+
+    second->noteActivation(); // the user goes to the other window
+    openWindow(second, child, Opening::DisableOpener);
+    EXPECT_TRUE(child->isVisible());
+    ASSERT_TRUE(child->close());
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_EQ(first->activations, firstActivations)
+        << "the first opener was handed control back again";
+    EXPECT_TRUE(Window::lastActive() == second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(child.isNull());
+}
+
 TEST_F(WindowProtocolTest, openerGoneBeforeTheChildClosesIsNoFault) {
     auto* opener = new ProbeWindow;
     showAndActivate(opener);
