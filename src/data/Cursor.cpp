@@ -1581,13 +1581,16 @@ std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
     std::vector<QVariantList> out;
     if (offset < 0 || n <= 0)
         return out;
+    const int columns = int(d->cols.size());
     auto convert = [&](const QVariantList& stored) {
         QVariantList r;
-        for (int i = 0; i < int(d->cols.size()); ++i)
+        r.reserve(columns);
+        for (int i = 0; i < columns; ++i)
             r << d->logical(i, stored[i]);
         return r;
     };
     if (!d->keyset) {
+        out.reserve(size_t(std::clamp(qint64(d->data.size()) - offset, qint64(0), n)));
         for (qint64 i = offset; i < offset + n && i < qint64(d->data.size()); ++i)
             out.push_back(convert(d->data[size_t(i)]));
         return out;
@@ -1600,10 +1603,28 @@ std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
     Statements::Read q = d->run(sql, c.params);
     while (q.next()) {
         QVariantList stored;
-        for (int i = 0; i < int(d->cols.size()); ++i)
+        stored.reserve(columns);
+        for (int i = 0; i < columns; ++i)
             stored << q.value(i + 1);
         out.push_back(convert(stored));
     }
+    return out;
+}
+
+QVariantList Cursor::column(int i) const {
+    if (i < 0 || i >= int(d->cols.size()))
+        return {};
+    QVariantList out;
+    if (d->keyset) {
+        const auto all = rows(0, recordCount());
+        out.reserve(qsizetype(all.size()));
+        for (const QVariantList& r : all)
+            out << r[i];
+        return out;
+    }
+    out.reserve(qsizetype(d->data.size()));
+    for (const QVariantList& stored : d->data)
+        out << d->logical(i, stored[i]);
     return out;
 }
 

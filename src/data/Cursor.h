@@ -221,6 +221,9 @@ public:
     // Rows [offset, offset + count) of the source in its order, for grids.
     // Each row holds the values in field order.
     std::vector<QVariantList> rows(qint64 offset, qint64 count) const;
+    // Every record's value of field i (0-based, field order), in the source's
+    // order: a look-up list's entries without a copy of each row.
+    QVariantList column(int i) const;
 
     // Notifications.
     std::function<void()> onReposition;

@@ -99,16 +99,12 @@ void LookupCombo::refill() {
     Cursor c(source_);
     const int shown = fieldIndex(c, shownField_);
     const int keyCol = fieldIndex(c, keyField_);
-    const auto rows = c.rows(0, c.recordCount());
+    const QVariantList shownValues = c.column(shown);
+    QVariantList keys = c.column(keyCol);
     QStringList texts;
-    QVariantList keys;
-    texts.reserve(qsizetype(rows.size()));
-    keys.reserve(qsizetype(rows.size()));
-    for (const auto& r : rows) {
-        const QVariant& shownValue = r[shown];
-        texts << (shownValue.isNull() ? QString() : shownValue.toString());
-        keys << r[keyCol];
-    }
+    texts.reserve(shownValues.size());
+    for (const QVariant& v : shownValues)
+        texts << (v.isNull() ? QString() : v.toString());
     const QSignalBlocker block(this);
     static_cast<EntryModel*>(model())->reset(std::move(texts), std::move(keys));
     const int i = indexOfKey(key_);

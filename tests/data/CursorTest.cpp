@@ -197,6 +197,46 @@ TEST_P(CursorTest, navigatesInIndexOrderIncludingEmptyKeys) {
     EXPECT_EQ(rows[0][2].toDate(), QDate(2026, 1, 2));
 }
 
+TEST_P(CursorTest, aColumnHoldsEveryRecordsValueInTheSourcesOrderAsValueGivesIt) {
+    givenReservation("Cara", "2026-01-03");
+    givenReservation("Anna", "2026-01-01");
+    givenReservation("Bob", "2026-01-02");
+    struct Case {
+        const char* what;
+        Source source;
+    };
+    const Case cases[] = {
+        {"a statement read at once",
+         Source::sql("SELECT rName, rTourDate FROM Res ORDER BY rName")},
+        {"a table read by its index", Source::table("Res", "Name")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cursor res(c.source);
+        QStringList names;
+        QVariantList dates;
+        for (res.moveFirst(); !res.isEof(); res.moveNext()) {
+            names << res.text("rName");
+            dates << res.value("rTourDate");
+        }
+        int name = -1, date = -1;
+        for (int i = 0; i < res.fieldCount(); ++i) {
+            if (res.fieldName(i).compare("rName", Qt::CaseInsensitive) == 0)
+                name = i;
+            if (res.fieldName(i).compare("rTourDate", Qt::CaseInsensitive) == 0)
+                date = i;
+        }
+        ASSERT_GE(name, 0);
+        ASSERT_GE(date, 0);
+        QStringList columnNames;
+        for (const QVariant& v : res.column(name))
+            columnNames << v.toString();
+        EXPECT_EQ(columnNames, names);
+        EXPECT_EQ(res.column(date), dates) << "dates as dates, not their stored text";
+        EXPECT_TRUE(res.column(res.fieldCount()).isEmpty());
+    }
+}
+
 TEST_P(CursorTest, positionsBookmarksAndFinds) {
     for (const char* n : {"A-1770", "B-22", "A-1771", "C-9"}) {
         const qint64 id = givenReservation("Guest " + QString(n));
