@@ -359,5 +359,24 @@ TEST_F(GroupScheduleTest, theWindowIsKeptAndEachOpeningReadsTheGroupAndDateOfTha
     EXPECT_EQ(next->tTotalPax->text(), "7");
 }
 
+TEST_F(GroupScheduleTest, theKeptWindowReadsAgainAfterTheDatabaseWasClosedAndOpened) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
+    booking(day, city, standard, 5, false, morning, "SMITH");
+    ui::ReservationStandIn res(day);
+    fSchedWin* w = openGroup(morning, "Morning");
+    w->close();
+    // As a restore from a backup does underneath the program's windows.
+    const QString path = data::Database::path();
+    data::Database::close();
+    data::Database::open(path);
+    booking(day, city, standard, 3, false, morning, "JONES");
+    fSchedWin* again = openGroup(morning, "Morning");
+    ASSERT_EQ(again, w);
+    EXPECT_EQ(rowsOf(again->gSched), (QStringList{"SMITH|5", "JONES|3"}));
+    EXPECT_EQ(again->tTotalPax->text(), "8");
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
+}
+
 } // namespace
 } // namespace dalvoria::schedule
