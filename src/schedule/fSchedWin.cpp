@@ -86,7 +86,10 @@ fSchedWin* fSchedWin::opened() {
         kept->load();
         return kept;
     }
-    // A window still open stays as it is; the new one is the one kept.
+    // A window still open stays as it is, and goes when it closes; the new
+    // one is the one kept.
+    if (kept)
+        kept->setAttribute(Qt::WA_DeleteOnClose, true);
     kept = new fSchedWin;
     return kept;
 }

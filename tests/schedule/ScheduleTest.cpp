@@ -350,11 +350,14 @@ TEST_F(GroupScheduleTest, theWindowIsKeptAndEachOpeningReadsTheGroupAndDateOfTha
         EXPECT_NE(beside, w.data());
         EXPECT_EQ(rowsOf(w->gSched), QStringList{"BROWN|6"});
         EXPECT_EQ(beside->property("rowCount").toInt(), 2);
-        delete beside;
         w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << "the one no longer kept goes when it closes";
+        w = beside;
     }
     ui::ReservationStandIn later(day.addDays(1));
     fSchedWin* next = openGroup(open, "Open");
+    EXPECT_EQ(next, w.data());
     EXPECT_EQ(rowsOf(next->gSched), QStringList{"LATER|7"});
     EXPECT_EQ(next->tTotalPax->text(), "7");
 }
