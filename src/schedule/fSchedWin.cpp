@@ -65,7 +65,6 @@ fSchedWin::fSchedWin(QWidget* parent)
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);
-    setProperty("rowCount", model_->rowCount());
     // A pax typed over in the grid may need a wider column.
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
@@ -77,7 +76,7 @@ fSchedWin::fSchedWin(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     connect(bClose, &QPushButton::clicked, this, [this] { close(); });
-    ui::placeWindow(this, {.top = 1665, .left = 5985});
+    loaded();
 }
 
 fSchedWin* fSchedWin::opened() {
@@ -103,6 +102,11 @@ void fSchedWin::load() {
     tTotalPax->clear();
     data1_->setSource(groupSchedule(reservationTourDate(), appState().ListItemId));
     model_->reload();
+    loaded();
+}
+
+void fSchedWin::loaded() {
+    // The opener learns from the count whether to show the window at all.
     setProperty("rowCount", model_->rowCount());
     ui::placeWindow(this, {.top = 1665, .left = 5985});
 }

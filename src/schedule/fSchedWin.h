@@ -58,6 +58,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // What every load ends with: the count for the opener, and the place.
+    void loaded();
     void showRows();
     // Sizes the pax column for the pax of a row (a new opening's widest, or
     // one typed over); the column only widens until the next opening.
