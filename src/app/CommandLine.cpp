@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "InitCommand.h"
+#include "Licence.h"
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/Transfer.h"
@@ -120,7 +121,10 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
         return 0;
     }
     if (p.isSet("version")) {
-        out << "Dalvoria " << QCoreApplication::applicationVersion() << "\n";
+        out << "Dalvoria " << QCoreApplication::applicationVersion() << "\n"
+            << copyrightLine << "\n"
+            << "License GPLv3+: " << licenceName << " <" << licenceUrl << ">.\n"
+            << QString(warrantyText).replace(". ", ".\n") << "\n";
         return 0;
     }
     if (!p.positionalArguments().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "fAbout.h"
 
+#include "Licence.h"
 #include "Pictures.h"
 #include "data/Database.h"
 #include "ui/FormParts.h"
@@ -58,12 +59,18 @@ fAbout::fAbout(QWidget* owner)
     lComponents = new QLabel(components + " The pictures were drawn for Dalvoria.");
     lComponents->setObjectName("lComponents");
     lComponents->setWordWrap(true);
+    lLicence = ui::named(new QLabel(QString("%1<br>Licensed under the <a href=\"%2\">%3</a>. %4")
+                                        .arg(QString(copyrightLine).toHtmlEscaped(), licenceUrl,
+                                             licenceName, warrantyText)),
+                         "lLicence");
+    lLicence->setWordWrap(true);
+    lLicence->setOpenExternalLinks(true);
     bOk = ui::named(new QPushButton("OK"), "bOk");
     bOk->setDefault(true);
     connect(bOk, &QPushButton::clicked, this, &QWidget::close);
 
     auto* text = new QVBoxLayout;
-    for (QLabel* l : {lTitle, lVersion, lDescription, lLicensedTo, lComponents})
+    for (QLabel* l : {lTitle, lVersion, lDescription, lLicensedTo, lComponents, lLicence})
         text->addWidget(l);
     auto* top = new QHBoxLayout;
     top->addWidget(Picture1, 0, Qt::AlignTop);

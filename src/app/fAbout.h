@@ -24,6 +24,7 @@ public:
     QLabel* lDescription;
     QLabel* lLicensedTo;
     QLabel* lComponents;
+    QLabel* lLicence;
     QPushButton* bOk;
 
 protected:

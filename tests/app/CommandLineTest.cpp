@@ -1,11 +1,16 @@
 // The built program run as a user runs it: no display, no platform chosen.
 
+#include "app/CommandLine.h"
+
 #include "SmallDisk.h"
 #include "TestData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +100,64 @@ TEST(CommandLine, helpListsEveryCommandOnALineOfItsOwn) {
         for (const QString& line : r.out.split('\n'))
             found = found || line.startsWith(QString("  ") + command + " ");
         EXPECT_TRUE(found) << command << "\n" << r.out.toStdString();
+    }
+}
+
+// The long options a --help text lists, one option line each.
+QSet<QString> helpOptions(const QString& help) {
+    static const QRegularExpression line(R"(^  (?:-\w, )?(--[a-z-]+))",
+                                         QRegularExpression::MultilineOption);
+    QSet<QString> found;
+    for (auto m = line.globalMatch(help); m.hasNext();)
+        found.insert(m.next().captured(1));
+    return found;
+}
+
+// The manual page's sections: the text under ".SH OPTIONS" (key "") and
+// under each ".SS COMMAND", with troff's escaped hyphens made plain.
+QHash<QString, QString> manualSections() {
+    QFile f(DALVORIA_MANPAGE);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << DALVORIA_MANPAGE;
+    QHash<QString, QString> sections;
+    QString* current = nullptr;
+    for (QString l : QString::fromUtf8(f.readAll()).split('\n')) {
+        l.replace("\\-", "-");
+        if (l.startsWith(".SH "))
+            current = l == ".SH OPTIONS" ? &sections[QString()] : nullptr;
+        else if (l.startsWith(".SS "))
+            current = &sections[l.mid(4).trimmed()];
+        else if (current)
+            *current += l + '\n';
+    }
+    return sections;
+}
+
+// The options a section of the manual describes: the tag line after ".TP".
+QSet<QString> manualOptions(const QString& section) {
+    static const QRegularExpression tag(R"(^\.TP\n\.[BI][IR]? (?:-\w ", " )?(--[a-z-]+))",
+                                        QRegularExpression::MultilineOption);
+    QSet<QString> found;
+    for (auto m = tag.globalMatch(section); m.hasNext();)
+        found.insert(m.next().captured(1));
+    return found;
+}
+
+TEST(CommandLine, manualPageDescribesEveryCommandAndOptionThatHelpLists) {
+    const QHash<QString, QString> manual = manualSections();
+    QStringList commands = dalvoria::app::commandNames();
+    EXPECT_EQ(QSet<QString>(manual.keyBegin(), manual.keyEnd()),
+              QSet<QString>(commands.begin(), commands.end()) + QSet<QString>{QString()})
+        << "a command without its section in docs/dalvoria.1, or a section without its command";
+    commands.prepend(QString());
+    for (const QString& command : commands) {
+        const Outcome r =
+            dalvoria(command.isEmpty() ? QStringList{"--help"} : QStringList{command, "--help"});
+        QSet<QString> options = helpOptions(r.out);
+        if (!command.isEmpty())
+            options.remove("--help"); // said once for every command
+        EXPECT_EQ(manualOptions(manual.value(command)), options)
+            << "dalvoria " << command.toStdString() << " --help:\n"
+            << r.out.toStdString();
     }
 }
 

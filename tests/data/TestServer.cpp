@@ -38,29 +38,22 @@ TestServer& TestServer::instance() {
 }
 
 TestServer::TestServer() {
+    // The script makes the cluster in a private folder of its own and leaves
+    // a link to it where it was asked: the socket is reached by the folder's
+    // real, short path (a socket's name must fit in 107 bytes).
     const QString shared = qEnvironmentVariable("DALVORIA_TEST_PGHOST");
     if (!shared.isEmpty() && running(shared)) {
-        socketDir_ = shared;
+        socketDir_ = QFileInfo(shared).canonicalFilePath();
         return;
     }
-    // A short path: the socket's name must fit in 107 bytes.
-    own_ = std::make_unique<QTemporaryDir>("/tmp/dalvoria-pg-XXXXXX");
-    own_->setAutoRemove(false); // the script removes it, owned by another user
-    // The server may run as another user (as root, the script uses nobody),
-    // who must reach the folder inside.
-    QFile::setPermissions(own_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::ExeOther);
-    socketDir_ = own_->path() + "/c";
-    runScript("start", socketDir_);
+    own_ = std::make_unique<QTemporaryDir>();
+    runScript("start", own_->filePath("c"));
+    socketDir_ = QFileInfo(own_->filePath("c")).canonicalFilePath();
 }
 
 TestServer::~TestServer() {
-    if (own_) {
-        runScript("stop", socketDir_);
-        QDir().rmdir(own_->path());
-    }
+    if (own_)
+        runScript("stop", own_->filePath("c"));
 }
 
 QString TestServer::url(const QString& database, const QString& user) const {
