@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(CommandLine, versionNamesTheLicence) {
+    const Outcome r = dalvoria({"--version"});
+    EXPECT_TRUE(r.out.contains("\nLicense GPLv3+: GNU GPL version 3 or later"))
+        << r.out.toStdString();
+}
+
 TEST(CommandLine, helpListsEveryCommandOnALineOfItsOwn) {
     const Outcome r = dalvoria({"--help"});
     for (const char* command :

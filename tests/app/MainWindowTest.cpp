@@ -254,6 +254,8 @@ TEST_F(MainWindowTest, aboutBoxDisablesTheMainWindowUntilOk) {
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->windowTitle(), "About Dalvoria");
+    EXPECT_TRUE(about->lLicence->text().contains("GNU GPL version 3 or later"))
+        << about->lLicence->text().toStdString();
     EXPECT_FALSE(main->isEnabled());
     QTest::mouseClick(about->bOk, Qt::LeftButton);
     EXPECT_TRUE(main->isEnabled());
