@@ -33,14 +33,26 @@ void runScript(const QString& action, const QString& dir) {
 } // namespace
 
 TestServer& TestServer::instance() {
-    static TestServer s;
+    static TestServer s(true);
     return s;
 }
 
-TestServer::TestServer() {
-    const QString shared = qEnvironmentVariable("DALVORIA_TEST_PGHOST");
-    if (!shared.isEmpty() && running(shared)) {
-        socketDir_ = shared;
+std::unique_ptr<TestServer> TestServer::startPrivate() {
+    return std::unique_ptr<TestServer>(new TestServer(false));
+}
+
+void TestServer::stop() {
+    runScript("pause", socketDir_);
+}
+
+void TestServer::start() {
+    runScript("resume", socketDir_);
+}
+
+TestServer::TestServer(bool shared) {
+    const QString given = shared ? qEnvironmentVariable("DALVORIA_TEST_PGHOST") : QString();
+    if (!given.isEmpty() && running(given)) {
+        socketDir_ = given;
         return;
     }
     // A short path: the socket's name must fit in 107 bytes.
