@@ -7,6 +7,7 @@
 #include "ui/ConflictPrompt.h"
 #include "ui/Messages.h"
 #include "ui/Program.h"
+#include "ui/ReconnectNotice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ QString cannotOpenMessage(const QString& path, const QString& why) {
 
 int startProgram(const QString& dataDirectory) {
     ui::installConflictPrompt();
+    ui::installReconnectNotice();
     const QString mainFile = QDir(dataDirectory).filePath(data::mainFileName);
     if (!data::Database::existsIn(dataDirectory)) {
         SetupDialog setup(dataDirectory);

@@ -158,6 +158,26 @@ private:
     std::vector<std::unique_ptr<Kept>> kept_;
 };
 
+// Runs op, a read or a move, on the program's connection. A connection to
+// the server found lost is made again first; one lost while op runs is made
+// again and op runs once more from its start (a move changes the cursor only
+// once its reads are done). Inside a caller's transaction nothing is made
+// again: what it wrote went with the old connection.
+template <class Op> auto reconnecting(Op&& op) -> decltype(op()) {
+    if (Database::inTransaction())
+        return op();
+    if (!Database::reconnectIfLost()) {
+        try {
+            return op();
+        } catch (const DbError&) {
+            if (Database::inTransaction() || !Database::connectionLost())
+                throw;
+        }
+        Database::reconnectIfLost();
+    }
+    return op();
+}
+
 enum class Place { Bof, Row, Eof };
 enum class FindFrom { First, Last, Next, Previous };
 
@@ -577,6 +597,7 @@ struct Cursor::Impl {
     void dropEdit() {
         const bool wasAdding = mode == EditMode::Adding;
         mode = EditMode::None;
+        commitUnknown = false;
         pending.clear();
         dirty = false;
         if (wasAdding && beforeAdd) {
@@ -701,10 +722,17 @@ struct Cursor::Impl {
         return out + " \"" + quoteUserText(row[first].toString(), 60) + "\"";
     }
 
+    SaveOutcome save();
     SaveOutcome store();
+    bool storedBefore(const std::map<int, QVariant>& stored,
+                      const std::map<const TableDef*, std::vector<int>>& byTable,
+                      std::map<const TableDef*, int>& keyIndexOf);
     void finishSave(const std::map<int, QVariant>& stored, bool wasAdding);
     SaveResult last;
     bool keptPending = false; // the last store() failed because the user kept the edit
+    // The connection was lost while this edit's COMMIT was on its way: the
+    // server may hold it already, so the next save reads before it writes.
+    bool commitUnknown = false;
 };
 
 // --- construction -------------------------------------------------------------
@@ -720,117 +748,129 @@ const Source& Cursor::source() const {
 }
 
 void Cursor::setSource(const Source& source) {
-    d->dropEdit();
-    // The same source with other values (the lines of another reservation)
-    // keeps what was resolved and the statements prepared for it.
-    const Source& was = d->src;
-    const bool sameShape = d->resolved && source.kind == was.kind && source.name == was.name &&
-                           source.condition == was.condition && source.index == was.index &&
-                           source.updateTables == was.updateTables;
-    d->src = source;
-    if (!sameShape) {
-        d->resolved = false;
-        d->resolve();
-        d->resolved = true;
-    }
-    d->invalidate();
-    if (!d->keyset)
-        d->readAll();
-    d->toFirst();
-    d->reposition();
+    return reconnecting([&]() -> void {
+        d->dropEdit();
+        // The same source with other values (the lines of another reservation)
+        // keeps what was resolved and the statements prepared for it.
+        const Source& was = d->src;
+        const bool sameShape = d->resolved && source.kind == was.kind && source.name == was.name &&
+                               source.condition == was.condition && source.index == was.index &&
+                               source.updateTables == was.updateTables;
+        d->src = source;
+        if (!sameShape) {
+            d->resolved = false;
+            d->resolve();
+            d->resolved = true;
+        }
+        d->invalidate();
+        if (!d->keyset)
+            d->readAll();
+        d->toFirst();
+        d->reposition();
+    });
 }
 
 // --- navigation ---------------------------------------------------------------
 
 bool Cursor::moveFirst() {
-    if (!d->leave(Action::MoveFirst))
-        return false;
-    d->toFirst();
-    d->reposition();
-    return true;
+    return reconnecting([&]() -> bool {
+        if (!d->leave(Action::MoveFirst))
+            return false;
+        d->toFirst();
+        d->reposition();
+        return true;
+    });
 }
 
 bool Cursor::moveLast() {
-    if (!d->leave(Action::MoveLast))
-        return false;
-    d->noMatch = false;
-    if (d->keyset) {
-        if (d->fetch({}, true)) {
-            d->position = recordCount() - 1;
+    return reconnecting([&]() -> bool {
+        if (!d->leave(Action::MoveLast))
+            return false;
+        d->noMatch = false;
+        if (d->keyset) {
+            if (d->fetch({}, true)) {
+                d->position = recordCount() - 1;
+            } else {
+                d->setEmpty();
+            }
         } else {
-            d->setEmpty();
+            d->standAt(qint64(d->data.size()) - 1);
+            if (d->data.empty())
+                d->setEmpty();
         }
-    } else {
-        d->standAt(qint64(d->data.size()) - 1);
-        if (d->data.empty())
-            d->setEmpty();
-    }
-    d->reposition();
-    return true;
+        d->reposition();
+        return true;
+    });
 }
 
 bool Cursor::moveNext() {
-    if (d->place == Place::Eof && d->mode == EditMode::None)
-        return true;
-    if (!d->leave(Action::MoveNext))
-        return false;
-    if (d->place == Place::Bof) {
-        d->toFirst();
-    } else if (d->keyset) {
-        const std::optional<qint64> pos = d->position;
-        if (d->step(true)) {
-            d->position = pos ? std::optional<qint64>(*pos + 1) : std::nullopt;
+    return reconnecting([&]() -> bool {
+        if (d->place == Place::Eof && d->mode == EditMode::None)
+            return true;
+        if (!d->leave(Action::MoveNext))
+            return false;
+        if (d->place == Place::Bof) {
+            d->toFirst();
+        } else if (d->keyset) {
+            const std::optional<qint64> pos = d->position;
+            if (d->step(true)) {
+                d->position = pos ? std::optional<qint64>(*pos + 1) : std::nullopt;
+            } else {
+                d->place = Place::Eof;
+                d->row.clear();
+                d->position.reset();
+            }
         } else {
-            d->place = Place::Eof;
-            d->row.clear();
-            d->position.reset();
+            d->standAt(d->at + 1);
         }
-    } else {
-        d->standAt(d->at + 1);
-    }
-    d->reposition();
-    return true;
+        d->reposition();
+        return true;
+    });
 }
 
 bool Cursor::movePrevious() {
-    if (d->place == Place::Bof && d->mode == EditMode::None)
+    return reconnecting([&]() -> bool {
+        if (d->place == Place::Bof && d->mode == EditMode::None)
+            return true;
+        if (!d->leave(Action::MovePrevious))
+            return false;
+        if (d->place == Place::Eof) {
+            if (d->keyset) {
+                if (d->fetch({}, true))
+                    d->position = recordCount() - 1;
+                else
+                    d->setEmpty();
+            } else {
+                d->standAt(qint64(d->data.size()) - 1);
+            }
+        } else if (d->keyset) {
+            const std::optional<qint64> pos = d->position;
+            if (d->step(false)) {
+                d->position = pos ? std::optional<qint64>(*pos - 1) : std::nullopt;
+            } else {
+                d->place = Place::Bof;
+                d->row.clear();
+                d->position.reset();
+            }
+        } else {
+            d->standAt(d->at - 1);
+        }
+        d->reposition();
         return true;
-    if (!d->leave(Action::MovePrevious))
-        return false;
-    if (d->place == Place::Eof) {
-        if (d->keyset) {
-            if (d->fetch({}, true))
-                d->position = recordCount() - 1;
-            else
-                d->setEmpty();
-        } else {
-            d->standAt(qint64(d->data.size()) - 1);
-        }
-    } else if (d->keyset) {
-        const std::optional<qint64> pos = d->position;
-        if (d->step(false)) {
-            d->position = pos ? std::optional<qint64>(*pos - 1) : std::nullopt;
-        } else {
-            d->place = Place::Bof;
-            d->row.clear();
-            d->position.reset();
-        }
-    } else {
-        d->standAt(d->at - 1);
-    }
-    d->reposition();
-    return true;
+    });
 }
 
 bool Cursor::requery() {
-    if (!d->leave(Action::Requery))
-        return false;
-    d->invalidate();
-    if (!d->keyset)
-        d->readAll();
-    d->toFirst();
-    d->reposition();
-    return true;
+    return reconnecting([&]() -> bool {
+        if (!d->leave(Action::Requery))
+            return false;
+        d->invalidate();
+        if (!d->keyset)
+            d->readAll();
+        d->toFirst();
+        d->reposition();
+        return true;
+    });
 }
 
 bool Cursor::isBof() const {
@@ -844,12 +884,14 @@ bool Cursor::hasCurrent() const {
 }
 
 qint64 Cursor::recordCount() const {
-    if (!d->keyset)
-        return qint64(d->data.size());
-    if (!d->count)
-        d->count = (d->table && d->src.condition.isEmpty()) ? Database::rowCount(d->table->name)
-                                                            : d->countWhere({});
-    return *d->count;
+    return reconnecting([&]() -> qint64 {
+        if (!d->keyset)
+            return qint64(d->data.size());
+        if (!d->count)
+            d->count = (d->table && d->src.condition.isEmpty()) ? Database::rowCount(d->table->name)
+                                                                : d->countWhere({});
+        return *d->count;
+    });
 }
 
 bool Cursor::isRecordCountKnown() const {
@@ -857,84 +899,94 @@ bool Cursor::isRecordCountKnown() const {
 }
 
 std::optional<qint64> Cursor::recordCountBelow(qint64 limit) const {
-    if (isRecordCountKnown()) {
-        const qint64 n = recordCount();
-        return n < limit ? std::optional<qint64>(n) : std::nullopt;
-    }
-    const Cond c = d->base();
-    QString sql = "SELECT count(*) FROM (SELECT 1 FROM " + d->relation;
-    if (!c.sql.isEmpty())
-        sql += " WHERE " + c.sql;
-    sql += QString(" LIMIT %1) AS limited").arg(limit);
-    const qint64 n = d->countOf(sql, c.params);
-    if (n >= limit)
-        return std::nullopt;
-    d->count = n;
-    return n;
+    return reconnecting([&]() -> std::optional<qint64> {
+        if (isRecordCountKnown()) {
+            const qint64 n = recordCount();
+            return n < limit ? std::optional<qint64>(n) : std::nullopt;
+        }
+        const Cond c = d->base();
+        QString sql = "SELECT count(*) FROM (SELECT 1 FROM " + d->relation;
+        if (!c.sql.isEmpty())
+            sql += " WHERE " + c.sql;
+        sql += QString(" LIMIT %1) AS limited").arg(limit);
+        const qint64 n = d->countOf(sql, c.params);
+        if (n >= limit)
+            return std::nullopt;
+        d->count = n;
+        return n;
+    });
 }
 
 std::optional<std::pair<qint64, qint64>> Cursor::keyRange() const {
-    if (!d->keyset)
-        return std::nullopt;
-    // Two queries: a lone min or max is found through the key at once, both
-    // together may be a scan.
-    auto end = [&](bool desc) -> std::optional<qint64> {
-        const Cond c = d->base();
-        QString sql = "SELECT " + d->keyCol + " FROM " + d->relation;
-        if (!c.sql.isEmpty())
-            sql += " WHERE " + c.sql;
-        sql += " ORDER BY " + d->keyCol + (desc ? " DESC" : "") + " LIMIT 1";
-        Statements::Read q = d->run(sql, c.params);
-        if (!q.next())
+    return reconnecting([&]() -> std::optional<std::pair<qint64, qint64>> {
+        if (!d->keyset)
             return std::nullopt;
-        return q.value(0).toLongLong();
-    };
-    const std::optional<qint64> lo = end(false);
-    if (!lo)
-        return std::nullopt;
-    return std::make_pair(*lo, end(true).value_or(*lo));
+        // Two queries: a lone min or max is found through the key at once, both
+        // together may be a scan.
+        auto end = [&](bool desc) -> std::optional<qint64> {
+            const Cond c = d->base();
+            QString sql = "SELECT " + d->keyCol + " FROM " + d->relation;
+            if (!c.sql.isEmpty())
+                sql += " WHERE " + c.sql;
+            sql += " ORDER BY " + d->keyCol + (desc ? " DESC" : "") + " LIMIT 1";
+            Statements::Read q = d->run(sql, c.params);
+            if (!q.next())
+                return std::nullopt;
+            return q.value(0).toLongLong();
+        };
+        const std::optional<qint64> lo = end(false);
+        if (!lo)
+            return std::nullopt;
+        return std::make_pair(*lo, end(true).value_or(*lo));
+    });
 }
 
 qint64 Cursor::countKeyRange(qint64 from, qint64 to) const {
-    if (!d->keyset) {
-        const int k = d->columnIndex(d->keyCol);
-        if (k < 0)
-            return 0;
-        return std::count_if(d->data.begin(), d->data.end(), [&](const QVariantList& r) {
-            const qint64 v = r[k].toLongLong();
-            return v >= from && v < to;
-        });
-    }
-    return d->countWhere({d->keyCol + " >= ? AND " + d->keyCol + " < ?", {from, to}});
+    return reconnecting([&]() -> qint64 {
+        if (!d->keyset) {
+            const int k = d->columnIndex(d->keyCol);
+            if (k < 0)
+                return 0;
+            return std::count_if(d->data.begin(), d->data.end(), [&](const QVariantList& r) {
+                const qint64 v = r[k].toLongLong();
+                return v >= from && v < to;
+            });
+        }
+        return d->countWhere({d->keyCol + " >= ? AND " + d->keyCol + " < ?", {from, to}});
+    });
 }
 
 qint64 Cursor::absolutePosition() const {
-    if (d->mode == EditMode::Adding || d->place != Place::Row)
-        return -1;
-    if (!d->keyset)
-        return d->at;
-    if (!d->position)
-        d->position = d->positionByCounting();
-    return *d->position;
+    return reconnecting([&]() -> qint64 {
+        if (d->mode == EditMode::Adding || d->place != Place::Row)
+            return -1;
+        if (!d->keyset)
+            return d->at;
+        if (!d->position)
+            d->position = d->positionByCounting();
+        return *d->position;
+    });
 }
 
 bool Cursor::setAbsolutePosition(qint64 position) {
-    // A row past the end is not found by its offset either, so a count not
-    // yet taken is not taken here (a grid counting its rows in slices).
-    if (position < 0 || (isRecordCountKnown() && position >= recordCount()))
-        return false;
-    if (!d->leave(Action::Bookmark))
-        return false;
-    d->noMatch = false;
-    if (d->keyset) {
-        if (!d->fetch({}, false, position))
+    return reconnecting([&]() -> bool {
+        // A row past the end is not found by its offset either, so a count not
+        // yet taken is not taken here (a grid counting its rows in slices).
+        if (position < 0 || (isRecordCountKnown() && position >= recordCount()))
             return false;
-        d->position = position;
-    } else {
-        d->standAt(position);
-    }
-    d->reposition();
-    return true;
+        if (!d->leave(Action::Bookmark))
+            return false;
+        d->noMatch = false;
+        if (d->keyset) {
+            if (!d->fetch({}, false, position))
+                return false;
+            d->position = position;
+        } else {
+            d->standAt(position);
+        }
+        d->reposition();
+        return true;
+    });
 }
 
 std::optional<Bookmark> Cursor::bookmark() const {
@@ -944,85 +996,89 @@ std::optional<Bookmark> Cursor::bookmark() const {
 }
 
 bool Cursor::gotoBookmark(Bookmark b) {
-    if (!d->leave(Action::Bookmark))
-        return false;
-    if (d->keyset) {
-        Statements::Read q = d->run("SELECT " + d->selectList() + " FROM " + d->relation +
-                                        " WHERE " + d->keyCol + " = ?",
-                                    {b});
-        if (!q.next())
-            throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
-        d->takeRow(q.query());
-        d->position.reset();
-    } else {
-        if (b < 0 || b >= qint64(d->data.size()))
-            throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
-        d->standAt(b);
-    }
-    d->reposition();
-    return true;
+    return reconnecting([&]() -> bool {
+        if (!d->leave(Action::Bookmark))
+            return false;
+        if (d->keyset) {
+            Statements::Read q = d->run("SELECT " + d->selectList() + " FROM " + d->relation +
+                                            " WHERE " + d->keyCol + " = ?",
+                                        {b});
+            if (!q.next())
+                throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
+            d->takeRow(q.query());
+            d->position.reset();
+        } else {
+            if (b < 0 || b >= qint64(d->data.size()))
+                throw DbError(err::NoCurrentRecord, "The bookmark names no record of this source.");
+            d->standAt(b);
+        }
+        d->reposition();
+        return true;
+    });
 }
 
 // --- finding --------------------------------------------------------------------
 
 bool Cursor::Impl::find(FindFrom from, const Cond& cond) {
-    Impl& d = *this;
-    if (!d.leave(Action::Find))
-        return false;
-    const bool forward = from == FindFrom::First || from == FindFrom::Next;
-    bool found = false;
-    if (d.keyset) {
-        Cond c = cond;
-        if ((from == FindFrom::Next || from == FindFrom::Previous) && d.place == Place::Row)
-            c = d.beyond(forward) && cond;
-        else if (from == FindFrom::Next && d.place == Place::Eof)
-            c = {"1 = 0", {}};
-        else if (from == FindFrom::Previous && d.place == Place::Bof)
-            c = {"1 = 0", {}};
-        // Keep the current record when nothing matches.
-        Place place = d.place;
-        QVariantList row = d.row;
-        qint64 key = d.key;
-        QVariant orderVal = d.orderVal;
-        found = d.fetch(c, !forward);
-        if (found) {
-            d.position.reset();
+    return reconnecting([&]() -> bool {
+        Impl& d = *this;
+        if (!d.leave(Action::Find))
+            return false;
+        const bool forward = from == FindFrom::First || from == FindFrom::Next;
+        bool found = false;
+        if (d.keyset) {
+            Cond c = cond;
+            if ((from == FindFrom::Next || from == FindFrom::Previous) && d.place == Place::Row)
+                c = d.beyond(forward) && cond;
+            else if (from == FindFrom::Next && d.place == Place::Eof)
+                c = {"1 = 0", {}};
+            else if (from == FindFrom::Previous && d.place == Place::Bof)
+                c = {"1 = 0", {}};
+            // Keep the current record when nothing matches.
+            Place place = d.place;
+            QVariantList row = d.row;
+            qint64 key = d.key;
+            QVariant orderVal = d.orderVal;
+            found = d.fetch(c, !forward);
+            if (found) {
+                d.position.reset();
+            } else {
+                d.place = place;
+                d.row = row;
+                d.key = key;
+                d.orderVal = orderVal;
+            }
         } else {
-            d.place = place;
-            d.row = row;
-            d.key = key;
-            d.orderVal = orderVal;
-        }
-    } else {
-        const qint64 n = qint64(d.data.size());
-        qint64 i = 0;
-        qint64 stepBy = forward ? 1 : -1;
-        switch (from) {
-        case FindFrom::First:
-            i = 0;
-            break;
-        case FindFrom::Last:
-            i = n - 1;
-            break;
-        case FindFrom::Next:
-            i = d.at + 1;
-            break;
-        case FindFrom::Previous:
-            i = d.at - 1;
-            break;
-        }
-        for (; i >= 0 && i < n; i += stepBy) {
-            if (d.rowMeets(d.data[size_t(i)], cond)) {
-                d.standAt(i);
-                found = true;
+            const qint64 n = qint64(d.data.size());
+            qint64 i = 0;
+            qint64 stepBy = forward ? 1 : -1;
+            switch (from) {
+            case FindFrom::First:
+                i = 0;
+                break;
+            case FindFrom::Last:
+                i = n - 1;
+                break;
+            case FindFrom::Next:
+                i = d.at + 1;
+                break;
+            case FindFrom::Previous:
+                i = d.at - 1;
                 break;
             }
+            for (; i >= 0 && i < n; i += stepBy) {
+                if (d.rowMeets(d.data[size_t(i)], cond)) {
+                    d.standAt(i);
+                    found = true;
+                    break;
+                }
+            }
         }
-    }
-    d.noMatch = !found;
-    if (found)
-        d.reposition();
-    return found;
+        d.noMatch = !found;
+        if (found)
+            d.reposition();
+        return found;
+    });
 }
 
 bool Cursor::findFirst(const QString& c, const QVariantList& p) {
@@ -1044,13 +1100,15 @@ bool Cursor::noMatch() const {
 // --- index and seek ---------------------------------------------------------------
 
 void Cursor::setIndex(const QString& indexName) {
-    if (!d->leave(Action::Requery))
-        return;
-    d->applyIndex(indexName);
-    d->src.index = indexName;
-    d->invalidate();
-    d->toFirst();
-    d->reposition();
+    return reconnecting([&]() -> void {
+        if (!d->leave(Action::Requery))
+            return;
+        d->applyIndex(indexName);
+        d->src.index = indexName;
+        d->invalidate();
+        d->toFirst();
+        d->reposition();
+    });
 }
 
 QString Cursor::index() const {
@@ -1058,35 +1116,37 @@ QString Cursor::index() const {
 }
 
 bool Cursor::seek(const QVariant& keyValue) {
-    if (!d->keyset || d->src.index.isEmpty())
-        throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
-    const IndexDef* idx = d->table->index(d->src.index);
-    const FieldDef* f = d->table->field(idx->field);
-    if (!d->leave(Action::Find))
-        return false;
-    const std::optional<QVariant> stored = toStorage(*f, keyValue);
-    bool found = false;
-    if (stored && !stored->isNull()) {
-        const QString col = f->type == FieldType::Text ? f->name + " COLLATE NOCASE" : f->name;
-        Cond c{col + " = ?", {*stored}};
-        Place place = d->place;
-        QVariantList row = d->row;
-        qint64 key = d->key;
-        QVariant orderVal = d->orderVal;
-        found = d->fetch(c, false);
-        if (found) {
-            d->position.reset();
-        } else {
-            d->place = place;
-            d->row = row;
-            d->key = key;
-            d->orderVal = orderVal;
+    return reconnecting([&]() -> bool {
+        if (!d->keyset || d->src.index.isEmpty())
+            throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
+        const IndexDef* idx = d->table->index(d->src.index);
+        const FieldDef* f = d->table->field(idx->field);
+        if (!d->leave(Action::Find))
+            return false;
+        const std::optional<QVariant> stored = toStorage(*f, keyValue);
+        bool found = false;
+        if (stored && !stored->isNull()) {
+            const QString col = f->type == FieldType::Text ? f->name + " COLLATE NOCASE" : f->name;
+            Cond c{col + " = ?", {*stored}};
+            Place place = d->place;
+            QVariantList row = d->row;
+            qint64 key = d->key;
+            QVariant orderVal = d->orderVal;
+            found = d->fetch(c, false);
+            if (found) {
+                d->position.reset();
+            } else {
+                d->place = place;
+                d->row = row;
+                d->key = key;
+                d->orderVal = orderVal;
+            }
         }
-    }
-    d->noMatch = !found;
-    if (found)
-        d->reposition();
-    return found;
+        d->noMatch = !found;
+        if (found)
+            d->reposition();
+        return found;
+    });
 }
 
 // --- fields -----------------------------------------------------------------------
@@ -1170,6 +1230,9 @@ void Cursor::addNew() {
     const TableDef* t = d->writeTables.empty() ? nullptr : d->writeTables.front();
     if (!t)
         throw DbError(err::ReadOnly, "This record source cannot take new records.");
+    // The counter first: when it cannot be reserved, the record shown stays.
+    const FieldDef* counter = t->counter();
+    const qint64 k = counter ? reconnecting([&] { return Database::reserveCounter(t->name); }) : 0;
     d->beforeAdd = Impl::Saved{d->place, d->row, d->key, d->orderVal, d->at, d->position};
     QVariantList blank;
     for (const auto& c : d->cols)
@@ -1177,8 +1240,7 @@ void Cursor::addNew() {
     d->row = blank;
     d->pending.clear();
     d->dirty = false;
-    if (const FieldDef* counter = t->counter()) {
-        const qint64 k = Database::reserveCounter(t->name);
+    if (counter) {
         const int ki = d->columnIndex(counter->name);
         if (ki >= 0)
             d->row[ki] = k;
@@ -1229,13 +1291,69 @@ const SaveResult& Cursor::lastSave() const {
 SaveOutcome Cursor::update() {
     d->keptPending = false;
     try {
-        const SaveOutcome o = d->store();
+        const SaveOutcome o = d->save();
         d->last = {o, {}};
         return o;
     } catch (const DbError& e) {
         d->last = {d->keptPending ? SaveOutcome::KeptPending : SaveOutcome::Failed, e};
         throw;
     }
+}
+
+// A connection to the server found lost is made again before the save. One
+// lost during the save is made again and the save runs once more: a
+// transaction cut off before its COMMIT left nothing behind; one cut off
+// during its COMMIT may have been stored, so the save runs again only after
+// reading whether it was (commitUnknown), never blindly.
+SaveOutcome Cursor::Impl::save() {
+    if (Database::inTransaction())
+        return store();
+    const bool reconnected = Database::reconnectIfLost();
+    try {
+        return store();
+    } catch (const DbError&) {
+        // mode None: stored, and only the reading back failed.
+        if (Database::inTransaction() || !Database::connectionLost() || mode == EditMode::None)
+            throw;
+        if (Database::commitOutcomeUnknown())
+            commitUnknown = true;
+        if (reconnected)
+            throw;
+    }
+    Database::reconnectIfLost();
+    return store();
+}
+
+// Whether the server holds this edit already: a new record under its
+// reserved key, or every table's row with the values this save writes.
+bool Cursor::Impl::storedBefore(const std::map<int, QVariant>& stored,
+                                const std::map<const TableDef*, std::vector<int>>& byTable,
+                                std::map<const TableDef*, int>& keyIndexOf) {
+    if (mode == EditMode::Adding) {
+        const TableDef* t = writeTables.front();
+        const FieldDef* counter = t->counter();
+        if (!counter)
+            throw DbError(err::CannotOpenFile,
+                          "The connection to the server was lost while the new record was being "
+                          "stored, and whether the server stored it cannot be told. Look for it "
+                          "before you enter it again.");
+        const QVariant k = keyset ? QVariant(key) : row[columnIndex(counter->name)];
+        return Database::scalar(
+                   QString("SELECT 1 FROM %1 WHERE %2 = ?").arg(t->name, t->keyColumn()), {k})
+            .isValid();
+    }
+    for (const auto& [t, idxs] : byTable) {
+        QString where = t->keyColumn() + " = ?";
+        QVariantList params{storedKeyOf(t, keyIndexOf[t])};
+        for (int i : idxs) {
+            where += " AND " + t->field(cols[size_t(i)].name)->name + " IS ?";
+            params << stored.at(i);
+        }
+        if (!Database::scalar(QString("SELECT 1 FROM %1 WHERE %2").arg(t->name, where), params)
+                 .isValid())
+            return false;
+    }
+    return true;
 }
 
 SaveOutcome Cursor::Impl::store() {
@@ -1270,6 +1388,14 @@ SaveOutcome Cursor::Impl::store() {
                           QString("The field '%1' cannot be updated.").arg(cols[size_t(i)].name));
         byTable[t].push_back(i);
         keyIndexOf[t] = k;
+    }
+    if (commitUnknown) {
+        const bool already = storedBefore(stored, byTable, keyIndexOf);
+        commitUnknown = false;
+        if (already) {
+            finishSave(stored, mode == EditMode::Adding);
+            return SaveOutcome::Saved;
+        }
     }
     auto valueAfter = [&](int i) { return stored.count(i) ? stored[i] : row[i]; };
     auto required = [&](const TableDef* t, bool adding) {
@@ -1478,10 +1604,21 @@ void Cursor::Impl::finishSave(const std::map<int, QVariant>& stored, bool wasAdd
     pending.clear();
     dirty = false;
     beforeAdd.reset();
+    commitUnknown = false;
+    // The save is stored: reading it back cut off by a lost connection
+    // leaves the row as written, and the next read connects again.
+    const auto readBack = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const DbError&) {
+            if (!Database::connectionLost())
+                throw;
+        }
+    };
     if (keyset) {
         const QVariant orderBefore = orderVal;
         const std::optional<qint64> positionBefore = position;
-        refreshRowByKey();
+        readBack([this] { refreshRowByKey(); });
         place = Place::Row;
         if (orderField)
             orderVal = row[columnIndex(orderField->name)];
@@ -1505,7 +1642,7 @@ void Cursor::Impl::finishSave(const std::map<int, QVariant>& stored, bool wasAdd
                 if (ownerOf(i, &k) == t)
                     break;
             if (k >= 0)
-                refreshOwned(t, row[k]);
+                readBack([&] { refreshOwned(t, row[k]); });
         }
     }
 }
@@ -1578,54 +1715,58 @@ SaveResult Cursor::close() {
 }
 
 std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
-    std::vector<QVariantList> out;
-    if (offset < 0 || n <= 0)
+    return reconnecting([&]() -> std::vector<QVariantList> {
+        std::vector<QVariantList> out;
+        if (offset < 0 || n <= 0)
+            return out;
+        const int columns = int(d->cols.size());
+        auto convert = [&](const QVariantList& stored) {
+            QVariantList r;
+            r.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                r << d->logical(i, stored[i]);
+            return r;
+        };
+        if (!d->keyset) {
+            out.reserve(size_t(std::clamp(qint64(d->data.size()) - offset, qint64(0), n)));
+            for (qint64 i = offset; i < offset + n && i < qint64(d->data.size()); ++i)
+                out.push_back(convert(d->data[size_t(i)]));
+            return out;
+        }
+        const Cond c = d->base();
+        QString sql = "SELECT " + d->selectList() + " FROM " + d->relation;
+        if (!c.sql.isEmpty())
+            sql += " WHERE " + c.sql;
+        sql += " ORDER BY " + d->orderBy(false) + QString(" LIMIT %1 OFFSET %2").arg(n).arg(offset);
+        Statements::Read q = d->run(sql, c.params);
+        while (q.next()) {
+            QVariantList stored;
+            stored.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                stored << q.value(i + 1);
+            out.push_back(convert(stored));
+        }
         return out;
-    const int columns = int(d->cols.size());
-    auto convert = [&](const QVariantList& stored) {
-        QVariantList r;
-        r.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            r << d->logical(i, stored[i]);
-        return r;
-    };
-    if (!d->keyset) {
-        out.reserve(size_t(std::clamp(qint64(d->data.size()) - offset, qint64(0), n)));
-        for (qint64 i = offset; i < offset + n && i < qint64(d->data.size()); ++i)
-            out.push_back(convert(d->data[size_t(i)]));
-        return out;
-    }
-    const Cond c = d->base();
-    QString sql = "SELECT " + d->selectList() + " FROM " + d->relation;
-    if (!c.sql.isEmpty())
-        sql += " WHERE " + c.sql;
-    sql += " ORDER BY " + d->orderBy(false) + QString(" LIMIT %1 OFFSET %2").arg(n).arg(offset);
-    Statements::Read q = d->run(sql, c.params);
-    while (q.next()) {
-        QVariantList stored;
-        stored.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            stored << q.value(i + 1);
-        out.push_back(convert(stored));
-    }
-    return out;
+    });
 }
 
 QVariantList Cursor::column(int i) const {
-    if (i < 0 || i >= int(d->cols.size()))
-        return {};
-    QVariantList out;
-    if (d->keyset) {
-        const auto all = rows(0, recordCount());
-        out.reserve(qsizetype(all.size()));
-        for (const QVariantList& r : all)
-            out << r[i];
+    return reconnecting([&]() -> QVariantList {
+        if (i < 0 || i >= int(d->cols.size()))
+            return {};
+        QVariantList out;
+        if (d->keyset) {
+            const auto all = rows(0, recordCount());
+            out.reserve(qsizetype(all.size()));
+            for (const QVariantList& r : all)
+                out << r[i];
+            return out;
+        }
+        out.reserve(qsizetype(d->data.size()));
+        for (const QVariantList& stored : d->data)
+            out << d->logical(i, stored[i]);
         return out;
-    }
-    out.reserve(qsizetype(d->data.size()));
-    for (const QVariantList& stored : d->data)
-        out << d->logical(i, stored[i]);
-    return out;
+    });
 }
 
 } // namespace dalvoria::data

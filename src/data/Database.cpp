@@ -33,6 +33,11 @@ OpenMode openMode = OpenMode::ReadWrite;
 int busyTimeoutMs = 5000;
 bool rowCountsPresent = true;
 int transactionDepth = 0;
+// The connection to the server was found lost by a failed statement.
+bool lostSeen = false;
+// The last COMMIT failed with the connection lost: its outcome is unknown.
+bool commitCutOff = false;
+std::function<void()> reconnectNotice;
 bool archiveAttached = false;
 // The attached archive file's identity: a file replaced or deleted since it
 // was attached must not go on receiving rows through the old handle.
@@ -141,9 +146,24 @@ private:
     QSqlDatabase db_;
 };
 
+bool onProgramConnection(const QSqlQuery& q) {
+    return q.driver() && q.driver() == QSqlDatabase::database(connectionName, false).driver();
+}
+
 DbError errorOn(const QSqlQuery& q, const QString& file) {
-    if (openServer)
-        return serverError(q.lastError(), openServer->describe());
+    if (openServer) {
+        const QString where = openServer->describe();
+        if (onProgramConnection(q)) {
+            // A connection that libpq found broken refuses every statement
+            // before it is sent, with no error of its own.
+            const bool closed = !q.driver()->isOpen();
+            if (closed || isLostConnection(q.lastError()))
+                lostSeen = true;
+            if (closed && !q.lastError().isValid())
+                return lostConnectionError(where, connectionMessage(q.driver()));
+        }
+        return serverError(q.lastError(), where);
+    }
     return Database::errorFromCode(resultCodeOf(q.lastError(), q.driver()),
                                    engineText(q.lastError()), file);
 }
@@ -701,6 +721,8 @@ void Database::close() {
     openMode = OpenMode::ReadWrite;
     transactionDepth = 0;
     archiveAttached = false;
+    lostSeen = false;
+    commitCutOff = false;
 }
 
 QString Database::path() {
@@ -714,6 +736,8 @@ QSqlDatabase Database::connection() {
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    if (transactionDepth == 0)
+        reconnectIfLost();
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     if (!q.prepare(openServer ? serverSql(sql) : sql))
@@ -937,18 +961,26 @@ void control(const QString& sql) {
 } // namespace
 
 void Database::begin() {
-    if (transactionDepth == 0)
+    if (transactionDepth == 0) {
+        reconnectIfLost();
+        commitCutOff = false;
         control(openServer ? "BEGIN" : "BEGIN IMMEDIATE");
-    else
+    } else
         control(QString("SAVEPOINT sp%1").arg(transactionDepth));
     ++transactionDepth;
 }
 
 void Database::commit() {
     --transactionDepth;
-    if (transactionDepth == 0)
-        control("COMMIT");
-    else
+    if (transactionDepth == 0) {
+        try {
+            control("COMMIT");
+        } catch (const DbError&) {
+            // Cut off on its way, the COMMIT may have been carried out or not.
+            commitCutOff = connectionLost();
+            throw;
+        }
+    } else
         control(QString("RELEASE sp%1").arg(transactionDepth));
 }
 
@@ -965,6 +997,61 @@ void Database::rollback() {
         // SQLite may already have rolled back by itself (for example after a
         // full disk); there is nothing left to undo.
     }
+}
+
+bool Database::inTransaction() {
+    return transactionDepth > 0;
+}
+
+bool Database::connectionLost() {
+    if (!openServer || !isOpen())
+        return false;
+    return lostSeen || !QSqlDatabase::database(connectionName, false).isOpen();
+}
+
+bool Database::commitOutcomeUnknown() {
+    return commitCutOff;
+}
+
+void Database::setReconnectNotice(std::function<void()> notice) {
+    reconnectNotice = std::move(notice);
+}
+
+bool Database::reconnectIfLost() {
+    if (transactionDepth > 0 || !connectionLost())
+        return false;
+    const ServerAddress server = *openServer;
+    {
+        QSqlDatabase old = QSqlDatabase::database(connectionName, false);
+        old.close();
+    }
+    // A new connection with a driver of its own: the statements that cursors
+    // keep prepared belonged to the old one, and they see it is gone.
+    QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connectionName);
+    try {
+        openServerConnection(db, server);
+        if (openMode == OpenMode::ReadOnly) {
+            QSqlQuery q(db);
+            if (!q.exec("SET default_transaction_read_only = on"))
+                throw serverError(q.lastError(), server.describe());
+        }
+    } catch (const DbError&) {
+        // Left added but closed: still lost, and tried again next time.
+        const QString reason = db.lastError().isValid()
+                                   ? db.lastError().databaseText().section('\n', 0, 0).trimmed()
+                                   : QString();
+        db.close();
+        lostSeen = true;
+        if (reason.isEmpty())
+            throw;
+        throw lostConnectionError(server.describe(), reason);
+    }
+    lostSeen = false;
+    commitCutOff = false;
+    if (reconnectNotice)
+        reconnectNotice();
+    return true;
 }
 
 DbError Database::errorFrom(const QSqlQuery& q, const QString& context) {

@@ -174,6 +174,24 @@ public:
     static void begin();
     static void commit();
     static void rollback();
+    static bool inTransaction();
+
+    // The connection to a server can be lost under an open database (the
+    // server restarted, the session was ended on the server). A statement
+    // that fails for that reason marks it lost; so does libpq's own status.
+    static bool connectionLost();
+    // Where the connection to the server is lost and no transaction is open:
+    // opens it again with the settings of the open database (those applied
+    // at open; read-only where it was opened to read), tells the notice, and
+    // returns true. Throws 3051 naming the server and libpq's reason when it
+    // cannot be reached; the connection then stays lost, so the next call
+    // tries again. False, doing nothing, in every other case.
+    static bool reconnectIfLost();
+    // Whether the last COMMIT failed because the connection was lost: the
+    // server may or may not have stored the transaction.
+    static bool commitOutcomeUnknown();
+    // Called after each reconnection (the program tells the user).
+    static void setReconnectNotice(std::function<void()> notice);
 
     // Maps a failed query to a numbered error, by SQLite's extended result
     // code (not its message text).

@@ -668,12 +668,43 @@ DbError serverError(const QSqlError& e, const QString& where) {
     const QString lower = text.toLower();
     if (cls == "08" || cls == "57" ||
         (state.isEmpty() && (lower.contains("connection") || lower.contains("server closed"))))
-        return DbError(err::CannotOpenFile,
-                       QString("The connection to %1 was lost (%2). Nothing more was saved.")
-                           .arg(where, text));
+        return lostConnectionError(where, text);
     if (cls == "58")
         return DbError(err::DiskError, QString("%1 reported a disk error (%2).").arg(where, text));
     return DbError(err::GeneralFailure, text);
+}
+
+bool isLostConnection(const QSqlError& e) {
+    const QString state = e.nativeErrorCode();
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return true;
+    if (!state.isEmpty())
+        return false;
+    const QString lower = (e.databaseText() + " " + e.driverText()).toLower();
+    for (const char* words :
+         {"server closed the connection", "no connection to the server", "terminating connection",
+          "could not send data to server", "could not receive data from server",
+          "connection not open", "ssl syscall error", "lost synchronization with server"})
+        if (lower.contains(QLatin1String(words)))
+            return true;
+    return false;
+}
+
+QString connectionMessage(const QSqlDriver* driver) {
+    QString text;
+    if (driver) {
+        const QVariant h = driver->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0)
+            if (PGconn* conn = *static_cast<PGconn* const*>(h.constData()))
+                text = firstLine(QString::fromUtf8(PQerrorMessage(conn)));
+    }
+    return text.isEmpty() ? QString("no connection to the server") : text;
+}
+
+DbError lostConnectionError(const QString& where, const QString& reason) {
+    return DbError(
+        err::CannotOpenFile,
+        QString("The connection to %1 was lost (%2). Nothing more was saved.").arg(where, reason));
 }
 
 QStringList serverSchemaStatements(const QString& foldingCollation) {

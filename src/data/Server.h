@@ -14,6 +14,7 @@
 #include "Schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,17 @@ QString serverType(FieldType t);
 
 // A failed statement on the server as a numbered error, by its SQLSTATE.
 DbError serverError(const QSqlError& e, const QString& where);
+
+// Whether a failed statement's error says that the connection to the server
+// is gone: SQLSTATE class 08, the session ended by the server (57P01 to
+// 57P03: a shutdown, a restart, an administrator), or libpq's own words for
+// a connection that broke (which carry no SQLSTATE).
+bool isLostConnection(const QSqlError& e);
+// libpq's last message on a QPSQL driver's connection, its first line
+// ("no connection to the server" when it says nothing).
+QString connectionMessage(const QSqlDriver* driver);
+// The lost connection as the user is told of it (3051).
+DbError lostConnectionError(const QString& where, const QString& reason);
 
 // The schema of a fresh server database in execution order: the folding
 // function, tables with sequences and checks, named indexes, row counts,

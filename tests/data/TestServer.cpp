@@ -33,17 +33,29 @@ void runScript(const QString& action, const QString& dir) {
 } // namespace
 
 TestServer& TestServer::instance() {
-    static TestServer s;
+    static TestServer s(true);
     return s;
 }
 
-TestServer::TestServer() {
+std::unique_ptr<TestServer> TestServer::startPrivate() {
+    return std::unique_ptr<TestServer>(new TestServer(false));
+}
+
+void TestServer::stop() {
+    runScript("pause", socketDir_);
+}
+
+void TestServer::start() {
+    runScript("resume", socketDir_);
+}
+
+TestServer::TestServer(bool shared) {
     // The script makes the cluster in a private folder of its own and leaves
     // a link to it where it was asked: the socket is reached by the folder's
     // real, short path (a socket's name must fit in 107 bytes).
-    const QString shared = qEnvironmentVariable("DALVORIA_TEST_PGHOST");
-    if (!shared.isEmpty() && running(shared)) {
-        socketDir_ = QFileInfo(shared).canonicalFilePath();
+    const QString given = shared ? qEnvironmentVariable("DALVORIA_TEST_PGHOST") : QString();
+    if (!given.isEmpty() && running(given)) {
+        socketDir_ = QFileInfo(given).canonicalFilePath();
         return;
     }
     own_ = std::make_unique<QTemporaryDir>();

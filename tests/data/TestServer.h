@@ -27,10 +27,17 @@ public:
     // Runs one statement as the cluster's owner on database (postgres when
     // empty); fails the test when it fails.
     void admin(const QString& sql, const QString& database = {});
+    // A cluster of the caller's own, removed with the object: one that a test
+    // may stop and start again while the shared one serves other tests.
+    static std::unique_ptr<TestServer> startPrivate();
+    // Stops the cluster as an office's server is stopped (its sessions are
+    // ended), and starts it again.
+    void stop();
+    void start();
     ~TestServer();
 
 private:
-    TestServer();
+    explicit TestServer(bool shared);
     QString socketDir_;
     std::unique_ptr<QTemporaryDir> own_;
 };
