@@ -99,7 +99,8 @@ public:
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
             rc = sqlite3_step(st);
             if (rc == SQLITE_ROW && out)
-                *out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                *out << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         }
         sqlite3_finalize(st);
         return rc;
@@ -236,7 +237,8 @@ Readable readable(const QString& path) {
         if (!QFileInfo::exists(path + s))
             continue;
         if (!QFile::copy(path + s, copy + s))
-            throw BackupError(QString("Cannot read '%1' into a temporary copy.").arg(native(path + s)));
+            throw BackupError(
+                QString("Cannot read '%1' into a temporary copy.").arg(native(path + s)));
         QFile::setPermissions(copy + s, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return {copy, true, true, tmp};

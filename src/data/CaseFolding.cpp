@@ -233,7 +233,8 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params =
         const int code = q.lastError().nativeErrorCode().toInt(&numbered);
         if (numbered && code != 0 && (code & 0xff) != SQLITE_ERROR)
             throw Database::errorFromCode(code, text, db.databaseName());
-        throw DbError(err::GeneralFailure, QString("The name indexes could not be rebuilt: %1").arg(text));
+        throw DbError(err::GeneralFailure,
+                      QString("The name indexes could not be rebuilt: %1").arg(text));
     }
     return q;
 }

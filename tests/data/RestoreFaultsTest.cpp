@@ -3,11 +3,10 @@
 // or a write-ahead log in a read-only folder, a file that is not ours, and a
 // full disk under two processes.
 
-#include "data/Backup.h"
-
 #include "SmallDisk.h"
 #include "TempDataDir.h"
 #include "TestData.h"
+#include "data/Backup.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -36,8 +35,8 @@ QString shown(const QString& path) {
 qint64 count(const QString& path, const char* sql = "SELECT count(*) FROM Hotel") {
     sqlite3* db = nullptr;
     qint64 n = -1;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
@@ -224,8 +223,7 @@ TEST_P(RestoreWhileOpenTest, isRefusedNamingTheFileAndGoesAheadOnceItIsClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, RestoreWhileOpenTest,
-                         ::testing::Values(Hold{"program", "Tour.mdb"},
-                                           Hold{"wal", "Tour_arc.mdb"},
+                         ::testing::Values(Hold{"program", "Tour.mdb"}, Hold{"wal", "Tour_arc.mdb"},
                                            Hold{"reading", "Tour_arc.mdb"}),
                          [](const auto& info) {
                              return std::string(info.param.how) + "_" +
@@ -368,7 +366,8 @@ TEST_F(RestoreFaultsTest, readOnlyFolderIsCheckedWithoutChangingIt) {
         exec(mainFile(), "INSERT INTO Hotel (hName) VALUES ('one'), ('two')");
         c.leave();
         // What the same files say where they may be written, on a copy.
-        const QString writable = scratch.filePath(QString("writable-%1").arg(c.what).replace(' ', '-'));
+        const QString writable =
+            scratch.filePath(QString("writable-%1").arg(c.what).replace(' ', '-'));
         ASSERT_TRUE(QDir().mkpath(writable));
         for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::copy(dir.file(f), QDir(writable).filePath(f)));
