@@ -168,9 +168,10 @@ int runBackupCommand(const QStringList& args, QTextStream& out, QTextStream& err
 int runRestoreCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setApplicationDescription(
-        "Puts the backup in SRC in place in the data directory, after checking it. Close the "
-        "program first. A data directory that holds database files is refused unless --replace "
-        "is given; the replaced files are then kept beside as NAME.before-restore.");
+        "Puts the backup in SRC in place in the data directory, after checking it. A file that "
+        "another program has open is refused. A data directory that holds database files is "
+        "refused unless --replace is given; the replaced files are then kept beside as "
+        "NAME.before-restore. A restore cut short is finished by the next one.");
     p.addOption(dataDirOption());
     p.addOption({"replace", "Replace the data directory's database files (they are kept as "
                             "Tour.mdb.before-restore and Tour_arc.mdb.before-restore)."});

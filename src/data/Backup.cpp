@@ -2,6 +2,7 @@
 
 #include "CaseFolding.h"
 #include "Database.h"
+#include "SqliteFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,9 +11,11 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <utility>
@@ -54,10 +57,15 @@ QString sqliteWhy(int rc, sqlite3* db) {
     return why;
 }
 
+bool busy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 // One SQLite connection of our own, closed when it goes out of scope.
 class Connection {
 public:
-    Connection(const QString& path, bool readOnly) {
+    Connection(const QString& path, bool readOnly, int busyMs = 10000) {
+        useSqliteFiles();
         const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
@@ -67,7 +75,7 @@ public:
             throw BackupError(QString("Cannot open '%1': %2.").arg(native(path), why));
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_busy_timeout(db_, busyMs);
         try {
             registerCaseFolding(db_);
         } catch (const DbError& e) {
@@ -83,23 +91,33 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // Runs sql, collecting the first column of every row into out (when
+    // given); returns SQLite's result code, SQLITE_DONE when it all ran.
+    int run(const char* sql, QStringList* out = nullptr) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW && out)
+                *out << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        return rc;
+    }
+
     // Runs sql and returns the first column of every row; on failure throws
     // with what about the file failed.
     QStringList rows(const char* sql, const QString& what) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
         QStringList out;
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW)
-                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        }
-        sqlite3_finalize(st);
+        const int rc = run(sql, &out);
         if (rc != SQLITE_DONE)
             throw BackupError(
                 QString("'%1': %2: %3.").arg(native(path_), what, sqliteWhy(rc, db_)));
         return out;
     }
+
+    QString why(int rc) const { return sqliteWhy(rc, db_); }
 
 private:
     sqlite3* db_ = nullptr;
@@ -162,6 +180,70 @@ void removeWithCompanions(const QString& path) {
         QFile::remove(path + s);
 }
 
+bool nonEmpty(const QString& path) {
+    const QFileInfo f(path);
+    return f.exists() && f.size() > 0;
+}
+
+// The log or journal beside path that belongs to it (SQLite would apply it
+// to whatever database bears the name), empty when there is none. An empty
+// journal and the shared-memory file hold no saves.
+QString logBeside(const QString& path) {
+    for (const char* s : {"-wal", "-journal"})
+        if (nonEmpty(path + s))
+            return path + s;
+    return {};
+}
+
+bool writableHere(const QString& path) {
+    const QFileInfo info(path);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+// A crash during a save in rollback-journal mode leaves a journal that the
+// next opener with write access rolls back.
+bool hotJournal(const QString& path) {
+    return nonEmpty(path + "-journal");
+}
+
+// Where a database is read as the program reads it: with write access where
+// the file and its folder allow it, so that SQLite rolls back a save cut
+// short and reads the write-ahead log; read-only where they do not.
+struct Readable {
+    QString path; // what SQLite opens: the file, or a private copy of it
+    bool writable = false;
+    bool copied = false;
+    std::shared_ptr<QTemporaryDir> holder;
+};
+
+Readable readable(const QString& path) {
+    if (writableHere(path))
+        return {path, true, false, {}};
+    {
+        Connection probe(path, true);
+        if (probe.run("SELECT count(*) FROM sqlite_master") == SQLITE_DONE)
+            return {path, false, false, {}};
+    }
+    // Rolling back a hot journal, or reading a log whose shared-memory file
+    // is missing, needs a write that the folder refuses (SQLite's immutable
+    // mode would read the file without its log, missing saves). Both are
+    // done in a private copy; the file itself is left as it is.
+    auto tmp = std::make_shared<QTemporaryDir>();
+    if (!tmp->isValid())
+        throw BackupError(QString("Cannot read '%1': no room for a temporary copy (%2).")
+                              .arg(native(path), tmp->errorString()));
+    const QString copy = tmp->filePath(QFileInfo(path).fileName());
+    for (const char* s : {"", "-wal", "-journal"}) {
+        if (!QFileInfo::exists(path + s))
+            continue;
+        if (!QFile::copy(path + s, copy + s))
+            throw BackupError(
+                QString("Cannot read '%1' into a temporary copy.").arg(native(path + s)));
+        QFile::setPermissions(copy + s, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return {copy, true, true, tmp};
+}
+
 bool hasEntries(const QString& dir) {
     return !QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                               QDir::System);
@@ -178,7 +260,17 @@ void report(const BackupProgress& progress, int fileIndex, int fileCount, int fi
 // transaction on the source covers both the copy and the row counts.
 CopiedFile copyDatabase(const QString& source, const QString& copyPath,
                         const std::function<void(int)>& filePercent) {
-    Connection src(source, true);
+    const Readable from = readable(source);
+    // A file of another program, or of a newer schema, is no backup of ours;
+    // restore would refuse it, so it is refused here already.
+    try {
+        Database::checkFile(from.path);
+    } catch (const DbError& e) {
+        QString why = e.description();
+        why.replace(native(from.path), native(source));
+        throw BackupError(why + " Nothing was backed up.");
+    }
+    Connection src(from.path, !from.writable);
     src.rows("BEGIN", "cannot start reading");
     // Reading fixes the snapshot the copy and the counts both see.
     const TableCounts counts = countRows(src);
@@ -261,8 +353,12 @@ struct Inspection {
     QString checksum;
 };
 
+// How a file is read: a data directory's as the program reads it; a
+// backup's as it is, the file alone, exactly what restore would copy.
+enum class Reading { AsTheProgram, AsIs };
+
 Inspection inspect(const QString& dir, const QString& name, const QMap<QString, QString>& sums,
-                   bool haveSums) {
+                   bool haveSums, Reading reading) {
     const QString path = QDir(dir).filePath(name);
     Inspection r;
     r.finding.name = name;
@@ -286,25 +382,55 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
                 return r;
             }
         }
+        if (reading == Reading::AsIs) {
+            if (const QString log = logBeside(path); !log.isEmpty()) {
+                r.finding.text = QString("%1: '%2' lies beside it, holding saves that are not in "
+                                         "the file; a backup is the file alone. Make one with "
+                                         "\"dalvoria backup\".")
+                                     .arg(who, native(log));
+                return r;
+            }
+        }
+        const Readable at =
+            reading == Reading::AsIs ? Readable{path, false, false, {}} : readable(path);
+        const bool wasHot = at.writable && hotJournal(at.path);
         TableCounts counts;
         {
-            Connection c(path, true);
+            Connection c(at.path, !at.writable);
             if (const QString problem = integrityProblem(c); !problem.isEmpty()) {
                 r.finding.text = QString("%1: damaged: %2").arg(who, problem);
                 return r;
             }
             counts = countRows(c);
         }
-        Database::checkFile(path);
+        const bool recovered = wasHot && !hotJournal(at.path);
+        try {
+            Database::checkFile(at.path);
+        } catch (const DbError& e) {
+            QString why = e.description();
+            why.replace(native(at.path), who);
+            r.finding.text = QString("%1: %2").arg(who, why);
+            return r;
+        }
         r.finding.sound = true;
-        r.finding.text = QString("%1: sound, %2 tables, %3 rows.")
-                             .arg(who)
+        r.finding.text = QString("%1: %2sound, %3 tables, %4 rows.")
+                             .arg(who, recovered ? "recovered, " : "")
                              .arg(counts.size())
                              .arg(totalRows(counts));
+        if (recovered)
+            r.finding.text += " A save cut short by a crash was rolled back, as the program "
+                              "does when it opens the file.";
+        if (at.copied)
+            r.finding.text += QString(" The file or its folder is read-only, so it was read "
+                                      "through a temporary copy and left as it is%1.")
+                                  .arg(recovered ? " (the program puts it right once it may "
+                                                   "write there)"
+                                                 : "");
+        else if (!at.writable && reading == Reading::AsTheProgram)
+            r.finding.text += " The file or its folder is read-only; it was read without "
+                              "changing it.";
     } catch (const BackupError& e) {
         r.finding.text = QString("%1: damaged or unreadable: %2").arg(who, e.message());
-    } catch (const DbError& e) {
-        r.finding.text = QString("%1: %2").arg(who, e.description());
     }
     return r;
 }
@@ -366,6 +492,10 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
     const QDir data(dataDir);
     refuseServerDirectory(dataDir, "back it up with pg_dump, or take a file copy with "
                                    "\"dalvoria transfer\".");
+    if (restoreCutShort(dataDir))
+        throw BackupError(QString("A restore into '%1' was cut short; run it again to finish it "
+                                  "before backing up. Nothing was backed up.")
+                              .arg(native(dataDir)));
     if (!QFileInfo(data.filePath(mainFileName)).isFile())
         throw BackupError(QString("There is no %1 in '%2': nothing to back up.")
                               .arg(mainFileName, native(dataDir)));
@@ -430,6 +560,186 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
     return copied;
 }
 
+namespace {
+
+// The restore's own record of what it is swapping in, beside the files: once
+// it is on the disk the restore goes forward, and any later restore finishes
+// it from the copies already in place.
+struct Planned {
+    QString name;     // "Tour.mdb"
+    QString checksum; // of NAME.restoring
+};
+
+struct Plan {
+    QString source; // the backup folder, absolute
+    std::vector<Planned> files;
+};
+
+QString planPath(const QDir& data) {
+    return data.filePath(restoreJournalName);
+}
+
+Plan readPlan(const QDir& data) {
+    QFile f(planPath(data));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw BackupError(
+            QString("Cannot read '%1': %2.").arg(native(f.fileName()), f.errorString()));
+    Plan p;
+    static const QRegularExpression file("^file ([0-9a-f]{64}) (.+)$");
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).chopped(1);
+        if (line.startsWith("from "))
+            p.source = line.mid(5);
+        else if (const auto m = file.match(line); m.hasMatch())
+            p.files.push_back({m.captured(2), m.captured(1)});
+    }
+    if (p.files.empty())
+        throw BackupError(QString("'%1' names no file to restore; it is not a restore's record. "
+                                  "Move it elsewhere and restore again.")
+                              .arg(native(f.fileName())));
+    return p;
+}
+
+void writePlan(const QDir& data, const Plan& p) {
+    QByteArray text = "from " + p.source.toUtf8() + "\n";
+    for (const Planned& f : p.files)
+        text += "file " + f.checksum.toLatin1() + " " + f.name.toUtf8() + "\n";
+    QSaveFile out(planPath(data));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        throw BackupError(
+            QString("Cannot write '%1': %2.").arg(native(out.fileName()), out.errorString()));
+    syncFolder(data.absolutePath());
+}
+
+std::function<void(const QString&)>& stepHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void stepDone(const QString& step) {
+    if (stepHook())
+        stepHook()(step);
+}
+
+QString inUse(const QString& path) {
+    return QString("'%1' is open in another program (is Dalvoria still running there?). Close it "
+                   "and restore again. Nothing was restored.")
+        .arg(native(path));
+}
+
+// Takes a database that is to be moved for itself: refuses while another
+// process has it open, folds its write-ahead log into it and leaves the log
+// mode, so that the file alone is the whole database, and keeps an exclusive
+// lock on it until the object goes. No busy wait: a connection in the
+// write-ahead-log mode holds a shared lock for as long as it is open, even
+// idle, so the switch out of that mode fails at once while one exists; one
+// reading or saving in the rollback-journal mode blocks the exclusive lock.
+// (A rollback-journal connection between two transactions holds no lock;
+// SQLite itself refuses its next save once the file has moved.)
+class MovableDatabase {
+public:
+    explicit MovableDatabase(const QString& path) : c_(path, false, 0) {
+        QStringList out;
+        // The first read rolls back a save cut short.
+        expect(c_.run("SELECT count(*) FROM sqlite_master"), path, "cannot be read");
+        expect(c_.run("PRAGMA wal_checkpoint(TRUNCATE)", &out), path, "cannot be checkpointed");
+        if (out.value(0) != "0")
+            throw BackupError(inUse(path));
+        out.clear();
+        expect(c_.run("PRAGMA journal_mode=DELETE", &out), path, "cannot leave the log mode");
+        if (out.value(0).compare("delete", Qt::CaseInsensitive) != 0)
+            throw BackupError(inUse(path));
+        expect(c_.run("BEGIN EXCLUSIVE"), path, "cannot be locked");
+        locked_ = true;
+        if (const QString log = logBeside(path); !log.isEmpty())
+            throw BackupError(QString("'%1' is still beside '%2' after folding it in; nothing was "
+                                      "restored.")
+                                  .arg(native(log), native(path)));
+    }
+    ~MovableDatabase() {
+        if (locked_)
+            c_.run("ROLLBACK");
+    }
+    MovableDatabase(const MovableDatabase&) = delete;
+    MovableDatabase& operator=(const MovableDatabase&) = delete;
+
+private:
+    void expect(int rc, const QString& path, const char* what) {
+        if (rc == SQLITE_DONE)
+            return;
+        if (busy(rc))
+            throw BackupError(inUse(path));
+        throw BackupError(
+            QString("'%1' %2: %3. Nothing was restored.").arg(native(path), what, c_.why(rc)));
+    }
+    Connection c_;
+    bool locked_ = false;
+};
+
+// A log or journal lying under path's name without path: renaming a database
+// in would join it to that database.
+void refuseStrayLog(const QString& path) {
+    if (QFileInfo::exists(path))
+        return;
+    if (const QString log = logBeside(path); !log.isEmpty())
+        throw BackupError(QString("'%1' lies there without its database '%2'; SQLite would apply "
+                                  "it to the file put in its place. Move it elsewhere and restore "
+                                  "again. Nothing was restored.")
+                              .arg(native(log), native(path)));
+}
+
+void refuseKept(const QString& kept) {
+    if (QFileInfo::exists(kept))
+        throw BackupError(QString("'%1' is there from an earlier restore; move it elsewhere "
+                                  "first (a restore never deletes a database). Nothing was "
+                                  "restored.")
+                              .arg(native(kept)));
+    refuseStrayLog(kept);
+}
+
+// Carries out a plan on the disk; every step can be repeated after a kill at
+// any point: a file whose copy is still beside it has not been swapped yet.
+void finishRestore(const QDir& data, const Plan& plan) {
+    for (const Planned& f : plan.files) {
+        const QString target = data.filePath(f.name);
+        const QString copy = target + ".restoring";
+        const QString kept = target + beforeRestoreSuffix;
+        if (!QFileInfo::exists(copy))
+            continue; // swapped already
+        if (sha256(copy) != f.checksum)
+            throw BackupError(QString("'%1' is not the copy this restore made; nothing more was "
+                                      "restored. Move it elsewhere and restore again.")
+                                  .arg(native(copy)));
+        if (QFileInfo::exists(target)) {
+            refuseKept(kept);
+            // Locked across both renames: nobody opens the old file in between.
+            MovableDatabase held(target);
+            renameOrThrow(target, kept);
+            syncFolder(data.absolutePath());
+            stepDone("kept " + f.name);
+            refuseStrayLog(target);
+            renameOrThrow(copy, target);
+        } else {
+            refuseStrayLog(target);
+            renameOrThrow(copy, target);
+        }
+        syncFolder(data.absolutePath());
+        stepDone("placed " + f.name);
+    }
+    QFile::remove(planPath(data));
+    syncFolder(data.absolutePath());
+}
+
+} // namespace
+
+void setRestoreStepHook(std::function<void(const QString&)> hook) {
+    stepHook() = std::move(hook);
+}
+
+bool restoreCutShort(const QString& dataDir) {
+    return QFileInfo::exists(planPath(QDir(dataDir)));
+}
+
 QList<FileFinding> checkDatabases(const QString& dir) {
     if (QFileInfo::exists(QDir(dir).filePath(serverSettingsFileName)))
         return {checkServerDatabase(dir)};
@@ -437,24 +747,21 @@ QList<FileFinding> checkDatabases(const QString& dir) {
     const auto sums = readChecksums(dir, &haveSums);
     QList<FileFinding> out;
     for (const char* n : databaseNames)
-        out << inspect(dir, n, sums, haveSums).finding;
+        out << inspect(dir, n, sums, haveSums, haveSums ? Reading::AsIs : Reading::AsTheProgram)
+                   .finding;
+    if (restoreCutShort(dir))
+        out << FileFinding{restoreJournalName, false,
+                           QString("%1: a restore was cut short; the files may be part old, part "
+                                   "restored. Run the same restore again to finish it.")
+                               .arg(native(QDir(dir).filePath(restoreJournalName)))};
     return out;
 }
 
 namespace {
 
-// path or one of its journal companions exists.
-bool existsWithCompanions(const QString& path) {
-    if (QFileInfo::exists(path))
-        return true;
-    for (const char* s : companionSuffixes)
-        if (QFileInfo::exists(path + s))
-            return true;
-    return false;
-}
-
 // The databases of a backup folder, each checked against its checksum
-// before anything is touched: name -> checksum, in restore order.
+// before anything is touched: name -> checksum, in restore order. They are
+// read as they are, without changing the backup.
 std::vector<std::pair<QString, QString>> verifiedBackup(const QString& src,
                                                         const BackupProgress& progress) {
     bool haveSums = false;
@@ -466,7 +773,7 @@ std::vector<std::pair<QString, QString>> verifiedBackup(const QString& src,
         if (optional)
             continue;
         report(progress, 0, 2, 0, QString("Checking %1").arg(n));
-        const Inspection r = inspect(src, n, sums, haveSums);
+        const Inspection r = inspect(src, n, sums, haveSums, Reading::AsIs);
         if (!r.finding.sound)
             throw BackupError(r.finding.text + " Nothing was restored.");
         out.emplace_back(n, r.checksum);
@@ -500,12 +807,33 @@ void copyBeside(const QString& src, const QDir& data,
     }
 }
 
+bool sameFolder(const QString& a, const QString& b) {
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath() &&
+           !QFileInfo(a).canonicalFilePath().isEmpty();
+}
+
 } // namespace
 
 QStringList restoreDatabases(const QString& src, const QString& dataDir, bool replace,
                              const BackupProgress& progress) {
     refuseServerDirectory(dataDir, "restore it with pg_restore, or move a file copy onto the "
                                    "server with \"dalvoria transfer\". Nothing was restored.");
+    const QDir data(dataDir);
+    if (restoreCutShort(dataDir)) {
+        // A restore killed after its plan was on the disk: finished first,
+        // whatever is asked now, so that the files are never left half swapped.
+        const Plan plan = readPlan(data);
+        report(progress, 0, 1, 0, "Finishing the restore that was cut short");
+        finishRestore(data, plan);
+        if (sameFolder(plan.source, src)) {
+            if (progress)
+                progress(100, "Done");
+            QStringList names;
+            for (const Planned& f : plan.files)
+                names << f.name;
+            return names;
+        }
+    }
     const QFileInfo srcInfo(src);
     if (!srcInfo.isDir())
         throw BackupError(QString("'%1' is not a folder holding a backup.").arg(native(src)));
@@ -518,43 +846,38 @@ QStringList restoreDatabases(const QString& src, const QString& dataDir, bool re
     for (const auto& d : databases)
         names << d.first;
 
-    const QDir data(dataDir);
     if (!data.exists() && !QDir().mkpath(data.absolutePath()))
         throw BackupError(QString("Cannot create the folder '%1'.").arg(native(dataDir)));
     QStringList present;
-    for (const QString& n : names)
-        if (existsWithCompanions(data.filePath(n)))
+    for (const QString& n : names) {
+        if (QFileInfo::exists(data.filePath(n)))
             present << n;
+        else
+            refuseStrayLog(data.filePath(n));
+    }
     if (!present.isEmpty() && !replace)
         throw RestoreWouldReplace(
             QString("'%1' already holds %2; nothing was restored. Replacing keeps the "
                     "current file beside as %3%4.")
                 .arg(native(dataDir), present.join(" and "), present.first(), beforeRestoreSuffix));
-    for (const QString& n : present) {
-        const QString kept = data.filePath(n + beforeRestoreSuffix);
-        if (existsWithCompanions(kept))
-            throw BackupError(QString("'%1' is there from an earlier restore; move it elsewhere "
-                                      "first (a restore never deletes a database). Nothing was "
-                                      "restored.")
-                                  .arg(native(kept)));
-    }
+    for (const QString& n : present)
+        refuseKept(data.filePath(n + beforeRestoreSuffix));
+    // Refused now, before the long copy, while another program has a file
+    // open; each is folded into one file. Taken again at the swap itself.
+    for (const QString& n : present)
+        MovableDatabase{data.filePath(n)};
+    stepDone("checked");
 
     // Copy beside the real names, check the copies against what was verified,
-    // and only then swap them in.
+    // record the plan and only then swap them in.
     copyBeside(src, data, databases, progress);
-    for (const QString& n : names) {
-        const QString target = data.filePath(n);
-        if (present.contains(n)) {
-            const QString kept = target + beforeRestoreSuffix;
-            for (const char* s : companionSuffixes)
-                if (QFileInfo::exists(target + s))
-                    renameOrThrow(target + s, kept + s);
-            if (QFileInfo::exists(target))
-                renameOrThrow(target, kept);
-        }
-        renameOrThrow(target + ".restoring", target);
-    }
-    syncFolder(data.absolutePath());
+    stepDone("copied");
+    Plan plan{srcInfo.absoluteFilePath(), {}};
+    for (const auto& [name, checksum] : databases)
+        plan.files.push_back({name, checksum});
+    writePlan(data, plan);
+    stepDone("planned");
+    finishRestore(data, plan);
     if (progress)
         progress(100, "Done");
     return names;

@@ -41,6 +41,9 @@ public:
 
 inline constexpr char checksumFileName[] = "SHA256SUMS";
 inline constexpr char beforeRestoreSuffix[] = ".before-restore";
+// A restore's record of the files it is swapping in, in the data directory
+// while it runs.
+inline constexpr char restoreJournalName[] = "Tour.mdb.restore-journal";
 
 // Told how far the work has come (0..100) and what is being done.
 using BackupProgress = std::function<void(int percent, const QString& step)>;
@@ -67,17 +70,34 @@ struct FileFinding {
 
 // Checks both files of dir: present, a database of this program, passing
 // SQLite's integrity check, and matching SHA256SUMS when dir holds one.
-// Reads only.
+// A data directory's files are opened as the program opens them, so that a
+// save cut short by a crash is rolled back ("recovered") and the
+// write-ahead log is read; where the file or its folder is read-only they
+// are read without being changed (through a temporary copy where SQLite
+// would have to write). A backup folder's files (it holds SHA256SUMS) are
+// read as they are, the file alone. A restore cut short is a finding too.
 QList<FileFinding> checkDatabases(const QString& dir);
 
 // Puts the backup in src in place in dataDir. src is verified first, as
-// checkDatabases does (a missing archive is allowed). Where dataDir already
-// holds one of the files, it refuses (RestoreWouldReplace) unless replace is set; then the old
-// file is renamed to NAME.before-restore (with its -wal, -shm or -journal
-// beside it), never deleted, and it refuses when such a file is there
-// already. The program must not have the data directory open meanwhile.
-// Returns the names of the files put in place.
+// checkDatabases does for a backup folder (a missing archive is allowed).
+// Where dataDir already holds one of the files, it refuses
+// (RestoreWouldReplace) unless replace is set; then the old file is kept as
+// NAME.before-restore, never deleted, and it refuses when such a file is
+// there already. It refuses while another process has a file to be
+// replaced open. A replaced file is first made one whole file (its log
+// folded in) and stays locked while it is renamed; the copies are put beside
+// under temporary names, the plan recorded (restoreJournalName), and only
+// then swapped in, so that after a kill at any point a new run (of any
+// restore) finishes the swap. Returns the names of the files put in place.
 QStringList restoreDatabases(const QString& src, const QString& dataDir, bool replace,
                              const BackupProgress& progress = {});
+
+// Whether a restore into dataDir was cut short after its plan was recorded.
+bool restoreCutShort(const QString& dataDir);
+
+// For the tests that kill a restore at each step: told the name of each step
+// once it is on the disk ("checked", "copied", "planned", "kept Tour.mdb",
+// "placed Tour.mdb", "kept Tour_arc.mdb", "placed Tour_arc.mdb").
+void setRestoreStepHook(std::function<void(const QString& step)> hook);
 
 } // namespace dalvoria::data

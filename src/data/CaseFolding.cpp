@@ -1,5 +1,6 @@
 #include "CaseFolding.h"
 
+#include "Database.h"
 #include "DbError.h"
 
 #include <QChar>
@@ -224,11 +225,17 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params =
     bool ok = q.prepare(sql);
     for (int i = 0; ok && i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    if (!ok || !q.exec())
-        throw DbError(err::GeneralFailure, QString("The name indexes could not be rebuilt: %1")
-                                               .arg(q.lastError().databaseText().isEmpty()
-                                                        ? q.lastError().text()
-                                                        : q.lastError().databaseText()));
+    if (!ok || !q.exec()) {
+        const QString text = q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                    : q.lastError().databaseText();
+        // A full disk, a lock or damage is told as such, by SQLite's code.
+        bool numbered = false;
+        const int code = q.lastError().nativeErrorCode().toInt(&numbered);
+        if (numbered && code != 0 && (code & 0xff) != SQLITE_ERROR)
+            throw Database::errorFromCode(code, text, db.databaseName());
+        throw DbError(err::GeneralFailure,
+                      QString("The name indexes could not be rebuilt: %1").arg(text));
+    }
     return q;
 }
 

@@ -3,6 +3,7 @@
 #include "CaseFolding.h"
 #include "Schema.h"
 #include "Server.h"
+#include "SqliteFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -103,6 +104,7 @@ int busyWait(void*, int tries) {
 // and its folder allow it, even only to read: only such a connection can
 // roll back a hot journal left by a crash.
 void openConnection(QSqlDatabase& db, const QString& path, bool writable) {
+    useSqliteFiles();
     db.setDatabaseName(QFileInfo(path).absoluteFilePath());
     db.setConnectOptions(writable ? QString() : QString("QSQLITE_OPEN_READONLY"));
     if (!db.open())
@@ -400,6 +402,7 @@ QSqlDatabase Database::openReader(const QString& path, const QString& name) {
         return db;
     }
     checkFile(path);
+    useSqliteFiles();
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
     db.setDatabaseName(QFileInfo(path).absoluteFilePath());
     db.setConnectOptions(

@@ -208,6 +208,16 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The bytes with the header fields a change of journal mode rewrites
+    // (the mode, the change counter and the version it is valid for): a
+    // restore takes a replaced file out of the write-ahead log first.
+    QByteArray pages(const QString& path) const {
+        QByteArray b = bytes(path);
+        for (int at : {18, 19, 24, 25, 26, 27, 92, 93, 94, 95})
+            if (at < b.size())
+                b[at] = 0;
+        return b;
+    }
     QTemporaryDir tmp;
 };
 
@@ -222,6 +232,7 @@ TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
     EXPECT_TRUE(r.out.endsWith("Both files are sound.\n")) << r.out.toStdString();
 
     const QByteArray current = bytes(data() + "/Tour.mdb");
+    ASSERT_TRUE(QFile::copy(data() + "/Tour.mdb", data() + "/Tour.mdb.was"));
     r = dalvoria({"restore", "--data-dir", data(), backup()});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Give --replace")) << r.err.toStdString();
@@ -229,7 +240,7 @@ TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
 
     r = dalvoria({"restore", "--data-dir", data(), "--replace", backup()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(bytes(data() + "/Tour.mdb.before-restore"), current);
+    EXPECT_EQ(pages(data() + "/Tour.mdb.before-restore"), pages(data() + "/Tour.mdb.was"));
     EXPECT_EQ(bytes(data() + "/Tour.mdb"), bytes(backup() + "/Tour.mdb"));
 }
 

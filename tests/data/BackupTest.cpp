@@ -246,6 +246,19 @@ TEST_F(BackupTest, dataDirectoryWithoutDatabaseHasNothingToBackUp) {
 
 class RestoreTest : public BackupTest {
 protected:
+    // The digest of the file's bytes but the header fields a change of
+    // journal mode rewrites (the mode, the change counter and the version it
+    // is valid for): a restore takes a replaced file out of the log mode.
+    static QByteArray pagesOf(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray b = f.readAll();
+        for (int at : {18, 19, 24, 25, 26, 27, 92, 93, 94, 95})
+            if (at < b.size())
+                b[at] = 0;
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256);
+    }
     void SetUp() override {
         Database::exec("INSERT INTO Hotel (hName) VALUES ('In the backup')");
         data::backupDatabases(dir.path(), dest());
@@ -258,6 +271,7 @@ protected:
 TEST_F(RestoreTest, refusesWithoutReplaceAndKeepsTheOldFilesWithIt) {
     const QByteArray mainBefore = digestOf(mainFile());
     const QByteArray archiveBefore = digestOf(archiveFile());
+    const QByteArray mainPages = pagesOf(mainFile());
     EXPECT_THROW(data::restoreDatabases(dest(), dir.path(), false), data::RestoreWouldReplace);
     EXPECT_EQ(digestOf(mainFile()), mainBefore);
     EXPECT_EQ(digestOf(archiveFile()), archiveBefore);
@@ -265,7 +279,7 @@ TEST_F(RestoreTest, refusesWithoutReplaceAndKeepsTheOldFilesWithIt) {
     EXPECT_EQ(data::restoreDatabases(dest(), dir.path(), true),
               (QStringList{"Tour.mdb", "Tour_arc.mdb"}));
     EXPECT_EQ(hotels(mainFile()), 1);
-    EXPECT_EQ(digestOf(mainFile() + ".before-restore"), mainBefore);
+    EXPECT_EQ(pagesOf(mainFile() + ".before-restore"), mainPages);
     EXPECT_EQ(digestOf(archiveFile() + ".before-restore"), archiveBefore);
     EXPECT_EQ(hotels(mainFile() + ".before-restore"), 2);
     EXPECT_FALSE(QFileInfo::exists(mainFile() + ".restoring"));
@@ -279,7 +293,7 @@ TEST_F(RestoreTest, refusesWithoutReplaceAndKeepsTheOldFilesWithIt) {
         EXPECT_TRUE(e.message().contains("earlier restore")) << e.message().toStdString();
     }
     EXPECT_EQ(digestOf(mainFile()), restored);
-    EXPECT_EQ(digestOf(mainFile() + ".before-restore"), mainBefore);
+    EXPECT_EQ(pagesOf(mainFile() + ".before-restore"), mainPages);
 }
 
 TEST_F(RestoreTest, replacedFileKeepsItsWriteAheadLogBesideIt) {

@@ -4,12 +4,18 @@
 //
 //   dalvoria_crash_child save DIR FIRST [delete] [die-before-commit=K]
 //   dalvoria_crash_child archive DIR CUTOFF BATCH [die-after-step=K]
+//   dalvoria_crash_child restore SRC DIR [die-after-step=K]
+//   dalvoria_crash_child hold program DIR | hold wal FILE | hold reading FILE
 //
 // "delete" keeps the file in rollback-journal mode, as files made before the
 // write-ahead log are, with a tiny page cache so that a save writes pages to
 // the file before it commits. "die-before-commit=K" kills the child itself
-// inside the K-th save's transaction, after its writes.
+// inside the K-th save's transaction, after its writes. "hold" keeps a file
+// open until it is killed, saying "open" once it does: as the program does
+// (Database::open on DIR/Tour.mdb, idle), a plain connection in the
+// write-ahead-log mode (idle), or one inside a read transaction.
 
+#include "data/Backup.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "tools/Archiver.h"
@@ -17,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <csignal>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace dalvoria;
@@ -82,6 +89,43 @@ int archive(const QString& dir, const QString& cutoff, int batch, int dieAfterSt
     return 0;
 }
 
+int restore(const QString& src, const QString& dir, int dieAfterStep) {
+    int steps = 0;
+    data::setRestoreStepHook([&steps, dieAfterStep](const QString& step) {
+        tell("step " + step.toUtf8());
+        if (dieAfterStep > 0 && ++steps == dieAfterStep)
+            ::kill(::getpid(), SIGKILL);
+    });
+    try {
+        data::restoreDatabases(src, dir, true);
+    } catch (const data::BackupError& e) {
+        tell("error " + e.message().toUtf8());
+        return 2;
+    }
+    tell("done");
+    return 0;
+}
+
+int hold(const QString& how, const QString& where) {
+    if (how == "program") {
+        Database::open(QDir(where).filePath("Tour.mdb"));
+        tell("open");
+        for (;;)
+            ::pause();
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(where).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const char* sql = how == "wal" ? "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_master"
+                                   : "BEGIN; SELECT count(*) FROM sqlite_master";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        tell("error " + QByteArray(sqlite3_errmsg(db)));
+        return 2;
+    }
+    tell("open");
+    for (;;)
+        ::pause();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,11 +146,21 @@ int main(int argc, char** argv) {
                     dieAfter = a.mid(15).toInt();
             return archive(args[2], args[3], args[4].toInt(), dieAfter);
         }
+        if (args.size() >= 4 && args[1] == "restore") {
+            int dieAfter = 0;
+            for (const QString& a : args.mid(4))
+                if (a.startsWith("die-after-step="))
+                    dieAfter = a.mid(15).toInt();
+            return restore(args[2], args[3], dieAfter);
+        }
+        if (args.size() >= 4 && args[1] == "hold")
+            return hold(args[2], args[3]);
     } catch (const data::DbError& e) {
         tell("error " + e.numbered().toUtf8());
         return 2;
     }
     tell("usage: save DIR FIRST [delete] [die-before-commit=K] | archive DIR CUTOFF BATCH "
-         "[die-after-step=K]");
+         "[die-after-step=K] | restore SRC DIR [die-after-step=K] | hold program|wal|reading "
+         "WHERE");
     return 1;
 }
