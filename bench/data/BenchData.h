@@ -12,6 +12,10 @@
 
 namespace dalvoria::bench {
 
+// Whether --help or -h is among the arguments: the program then prints its
+// options and ends with 0 before it makes, opens or runs anything.
+bool wantsHelp(int argc, char** argv);
+
 // The options every benchmark database is made with: ten years of tours
 // around a fixed day, so that runs on different days see the same file.
 data::SampleOptions benchSampleOptions(qint64 reservations);

@@ -394,21 +394,29 @@ int main(int argc, char** argv) {
             keys << k.toLongLong();
         return Clerk(args[4].toInt(), keys).run(args[2], args[3].toInt());
     }
+    const char* usage = "usage: bench_clerks [--data-dir DIR] [--seconds 60] "
+                        "[--reservations 10000]\n";
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("%s", usage);
+        return 0;
+    }
     QString root = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
     int seconds = 60;
     qint64 reservations = 10000;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    // Every option takes a value: a word left over is a usage fault, never ignored.
+    for (int i = 1; i < args.size(); i += 2) {
+        const bool known =
+            args[i] == "--data-dir" || args[i] == "--seconds" || args[i] == "--reservations";
+        if (!known || i + 1 >= args.size()) {
+            std::fprintf(stderr, "%s", usage);
+            return 2;
+        }
         if (args[i] == "--data-dir")
             root = args[i + 1];
         else if (args[i] == "--seconds")
             seconds = args[i + 1].toInt();
-        else if (args[i] == "--reservations")
+        else
             reservations = args[i + 1].toLongLong();
-        else {
-            std::fprintf(stderr, "usage: bench_clerks [--data-dir DIR] [--seconds 60] "
-                                 "[--reservations 10000]\n");
-            return 2;
-        }
     }
     if (seconds < 1 || seconds > 3600 || reservations < 1000) {
         std::fprintf(stderr, "bench_clerks: 1 to 3600 seconds, at least 1000 reservations\n");

@@ -430,6 +430,11 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (dalvoria::bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_data [--data-dir DIR] [--memory-probe DIR] [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     programPath = QCoreApplication::applicationFilePath();
     if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)

@@ -443,6 +443,13 @@ int loadTest(const QString& source, int seconds, const QString& app, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_storage [--source FILE] [--work DIR] [benchmark flags]\n"
+                    "       bench_storage --load DIR [--seconds 60] [--app DALVORIA] "
+                    "[--report FILE.rpt]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     programPath = QCoreApplication::applicationFilePath();
     const QStringList args = app.arguments();

@@ -6,6 +6,7 @@
 //
 // The database is made fresh in a temporary folder for each run.
 
+#include "BenchData.h"
 #include "data/Database.h"
 #include "reference/LookupList.h"
 #include "reference/SimpleKinds.h"
@@ -17,6 +18,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 using namespace dalvoria;
@@ -137,6 +139,11 @@ BENCHMARK(BM_AgencyListBareSql)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_reference [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);

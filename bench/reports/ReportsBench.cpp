@@ -310,6 +310,11 @@ BENCHMARK(BM_CairoPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_reports [--data-dir DIR] [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     QString root = DALVORIA_BENCH_DATA_DIR;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {

@@ -16,11 +16,16 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
 using namespace dalvoria;
 using namespace dalvoria::reportwindows;
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: report_samples OUTDIR\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: report_samples OUTDIR\n");
         return 2;

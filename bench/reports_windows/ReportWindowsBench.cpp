@@ -223,6 +223,12 @@ void registerAll(bool withServer) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf(
+            "usage: bench_reports_windows [--data-dir DIR] [--no-server] [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     QString root = DALVORIA_BENCH_DATA_DIR;
     bool withServer = true;
     std::vector<char*> rest{argv[0]};

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 
 using namespace dalvoria;
 
@@ -45,6 +46,10 @@ bool shoot(QWidget* w, const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: window_shots OUTDIR\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: window_shots OUTDIR\n");
         return 2;

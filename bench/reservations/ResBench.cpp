@@ -409,6 +409,11 @@ void registerServerTwins() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_reservations [--data-dir DIR] [--no-server] [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);

@@ -402,6 +402,11 @@ BENCHMARK(BM_Archive5Years_BareSql)
 } // namespace
 
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_tools [--data-dir DIR] [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
     QString root = DALVORIA_BENCH_DATA_DIR;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {

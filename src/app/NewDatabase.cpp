@@ -1,6 +1,7 @@
 #include "NewDatabase.h"
 
 #include "data/Database.h"
+#include "data/KillPoint.h"
 #include "data/SampleData.h"
 #include "ui/Password.h"
 
@@ -77,35 +78,51 @@ void createNewDatabase(const NewDatabase& spec) {
                                                  .arg(QDir::toNativeSeparators(main)));
     const bool archiveExisted = QFileInfo::exists(archive);
 
-    if (!spec.server.isEmpty())
-        Database::createOnServer(spec.directory, spec.server);
-    else
-        Database::createFresh(spec.directory);
-    try {
-        Database::open(main);
-        const QString login = ui::normalisedLogin(spec.supervisorLogin);
-        const QString name = ui::trimBlanks(spec.supervisorName).isEmpty()
-                                 ? login
-                                 : ui::trimBlanks(spec.supervisorName);
+    const QString login = ui::normalisedLogin(spec.supervisorLogin);
+    const QString name =
+        ui::trimBlanks(spec.supervisorName).isEmpty() ? login : ui::trimBlanks(spec.supervisorName);
+    // Everything but the schema, written into the database open as the
+    // program's: the sample, its logins locked, and the supervisor.
+    auto fill = [&] {
         if (spec.sample) {
             data::writeSampleData(data::SampleOptions{});
+            data::killPoint("sample written");
             lockSampleLogins(login);
+            data::killPoint("sample logins locked");
         }
-        if (withSupervisor)
+        if (withSupervisor) {
             Database::exec(
                 "INSERT INTO Employee (eName, eLogin, eWord, eLevel) VALUES (?, ?, ?, 1)",
                 {name, login, ui::Password::hash(ui::Password::normalised(spec.password))});
-    } catch (...) {
-        Database::close();
-        if (!spec.server.isEmpty()) {
-            // The empty schema stays on the server; without the settings
-            // file nothing uses it, and init refuses it until it is emptied.
-            QFile::remove(dir.filePath(data::serverSettingsFileName));
+            data::killPoint("supervisor written");
+        }
+    };
+
+    if (spec.server.isEmpty()) {
+        // The whole database under a temporary name, renamed last: a run
+        // killed at any moment leaves no Tour.mdb, or one with the
+        // supervisor and no login that an empty password opens.
+        Database::createFresh(spec.directory, fill);
+        try {
+            Database::open(main);
+        } catch (...) {
+            QFile::remove(main);
+            if (!archiveExisted)
+                QFile::remove(archive);
             throw;
         }
-        QFile::remove(main);
-        if (!archiveExisted)
-            QFile::remove(archive);
+        data::killPoint("opened");
+        return;
+    }
+    Database::createOnServer(spec.directory, spec.server);
+    try {
+        Database::open(main);
+        fill();
+    } catch (...) {
+        Database::close();
+        // The empty schema stays on the server; without the settings file
+        // nothing uses it, and init refuses it until it is emptied.
+        QFile::remove(dir.filePath(data::serverSettingsFileName));
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "CaseFolding.h"
+#include "KillPoint.h"
 #include "Schema.h"
 #include "Server.h"
 #include "SqliteFiles.h"
@@ -585,13 +586,19 @@ qint64 Database::rowCount(const QString& table) {
         .toLongLong();
 }
 
-void Database::createFile(const QString& path, bool withCompany) {
-    if (QFileInfo::exists(path))
-        throw DbError(err::FileExists, QString("'%1' already exists.").arg(nativePath(path)));
-    // Build under a temporary name and rename at the end, so that a crash
-    // never leaves a half-made database under the real name.
-    const QString tmp = path + ".new";
-    QFile::remove(tmp);
+namespace {
+
+// A file under a temporary name and what SQLite keeps beside it: a killed
+// run's journal or log must never be read as the next file's.
+void removeWithLogs(const QString& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + suffix);
+}
+
+} // namespace
+
+void Database::buildFile(const QString& tmp, bool withCompany) {
+    removeWithLogs(tmp);
     try {
         ScratchConnection c(tmp, true);
         execOn(c.db(), "PRAGMA synchronous = FULL");
@@ -605,11 +612,20 @@ void Database::createFile(const QString& path, bool withCompany) {
         execOn(c.db(), QString("PRAGMA application_id = %1").arg(applicationId));
         execOn(c.db(), "COMMIT");
     } catch (...) {
-        QFile::remove(tmp);
+        removeWithLogs(tmp);
         throw;
     }
+}
+
+void Database::createFile(const QString& path, bool withCompany) {
+    if (QFileInfo::exists(path))
+        throw DbError(err::FileExists, QString("'%1' already exists.").arg(nativePath(path)));
+    // Build under a temporary name and rename at the end, so that a crash
+    // never leaves a half-made database under the real name.
+    const QString tmp = path + ".new";
+    buildFile(tmp, withCompany);
     if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
+        removeWithLogs(tmp);
         throw DbError(err::CannotOpenFile, QString("Cannot create '%1'.").arg(nativePath(path)));
     }
 }
@@ -664,7 +680,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
     }
 }
 
-void Database::createFresh(const QString& dir) {
+void Database::createFresh(const QString& dir, const std::function<void()>& fill) {
     QDir d(dir);
     if (!d.exists() && !QDir().mkpath(d.absolutePath()))
         throw DbError(err::CannotOpenFile,
@@ -677,10 +693,47 @@ void Database::createFresh(const QString& dir) {
         throw DbError(
             err::CannotOpenFile,
             QString("Cannot create '%1': the folder is read-only.").arg(nativePath(main)));
-    createFile(main, true);
+    // The archive first, so that a Tour.mdb is never there without it.
     const QString arc = d.filePath(archiveFileName);
-    if (!QFileInfo::exists(arc))
+    const bool archiveExisted = QFileInfo::exists(arc);
+    if (!archiveExisted) {
         createFile(arc, false);
+        killPoint("archive made");
+    }
+    const QString tmp = main + ".new";
+    bool opened = false;
+    try {
+        buildFile(tmp, true);
+        killPoint("schema written under the temporary name");
+        if (fill) {
+            opened = true;
+            open(tmp);
+            killPoint("temporary file opened");
+            fill();
+            // The rollback journal again: the log is folded into the file
+            // and removed, so that the rename moves the whole database.
+            QSqlQuery q = exec("PRAGMA journal_mode = DELETE");
+            if (!next(q) || q.value(0).toString().compare("delete", Qt::CaseInsensitive) != 0)
+                throw DbError(err::CannotOpenFile,
+                              QString("Cannot finish '%1': its log could not be folded in.")
+                                  .arg(nativePath(tmp)));
+            q.finish();
+            killPoint("log folded into the temporary file");
+            close();
+            killPoint("temporary file closed");
+        }
+        if (!QFile::rename(tmp, main))
+            throw DbError(err::CannotOpenFile,
+                          QString("Cannot create '%1'.").arg(nativePath(main)));
+    } catch (...) {
+        if (opened)
+            close();
+        removeWithLogs(tmp);
+        if (!archiveExisted)
+            QFile::remove(arc);
+        throw;
+    }
+    killPoint("renamed to Tour.mdb");
 }
 
 bool Database::isOpen() {

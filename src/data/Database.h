@@ -58,9 +58,16 @@ public:
     // when the file is sound. Throws as open() does when it cannot be read.
     static QStringList quickCheck(const QString& path);
     // Creates a fresh Tour.mdb in dir with the whole schema and the Company
-    // record, plus an empty Tour_arc.mdb beside it when none exists. Refuses
-    // (3204) where Tour.mdb already exists, changing nothing.
-    static void createFresh(const QString& dir);
+    // record, plus an empty Tour_arc.mdb beside it when none exists (made
+    // first). Refuses (3204) where Tour.mdb already exists, changing nothing.
+    // fill, when given, writes the rest of the new database: it runs with the
+    // file open as the program's database under a temporary name, and the
+    // file is renamed to Tour.mdb only after it returned and the file was
+    // closed as one file, without a log beside it. A kill at any moment
+    // leaves no Tour.mdb or the whole one; what a killed run left under the
+    // temporary name is removed by the next. On a failure nothing it made
+    // is left, and the database is closed.
+    static void createFresh(const QString& dir, const std::function<void()>& fill = {});
     // Creates the whole schema (and the archive schema) in an empty database
     // on the server named by url, and writes dir's dalvoria.ini naming it.
     // Refuses (3204), changing nothing, a database that holds any table, or
@@ -201,6 +208,9 @@ public:
 
 private:
     static void openOnServer(const QString& path, const ServerAddress& server, OpenMode mode);
+    // Writes the whole schema into a new file at tmp (replacing what a killed
+    // run left there), in the rollback-journal mode; removes it on a failure.
+    static void buildFile(const QString& tmp, bool withCompany);
 };
 
 } // namespace dalvoria::data

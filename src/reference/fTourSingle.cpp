@@ -171,14 +171,15 @@ void fTourSingle::wireControls() {
                     QMetaObject::invokeMethod(
                         this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
             });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
-        auto inGrid = [this](QWidget* w) {
-            return w && (w == gSpecials || gSpecials->isAncestorOf(w));
-        };
-        if (inGrid(before) && !inGrid(now) && now && now->window() == this)
-            QMetaObject::invokeMethod(
-                this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
-    });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+            auto inGrid = [this](QWidget* w) {
+                return w && (w == gSpecials || gSpecials->isAncestorOf(w));
+            };
+            if (inGrid(before) && !inGrid(now) && now && now->window() == this)
+                QMetaObject::invokeMethod(
+                    this, [this] { commitTypedSpecial(); }, Qt::QueuedConnection);
+        });
 
     record().onValidate = [this](data::Action&, bool& save) {
         if (tName->text().isEmpty())
@@ -197,6 +198,9 @@ void fTourSingle::wireControls() {
 }
 
 fTourSingle::~fTourSingle() {
+    // The base classes destroy the grid and the boxes, which moves the focus:
+    // the watch must not see a window that is no longer a fTourSingle.
+    disconnect(focusWatch_);
     record().onValidate = nullptr;
     gSpecials->setModel(nullptr);
 }

@@ -66,6 +66,7 @@ private:
     void cancel();
 
     SpecialsModel* specials_ = nullptr;
+    QMetaObject::Connection focusWatch_; // the application's focus changes, for the grid
 };
 
 } // namespace dalvoria::reference

@@ -311,6 +311,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadDestTest,
 
 // The window path reads its arguments before the GUI application exists;
 // the program must still come up on the offscreen platform.
+// A selection formula of any length ends in the formula error or in the
+// report, never in a crash of the program.
+TEST_F(DataCommandsTest, aVeryLongSelectionFormulaIsRefusedOrRunNeverACrash) {
+    const struct {
+        const char* what;
+        QString formula;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"16,000 or terms", QStringList(16000, "1<>2").join(" or "), 1, "the formula is too long"},
+        {"3,500 and terms", QStringList(3500, "1<>2").join(" and "), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome r = dalvoria({"report", "psba.rpt", "--data-dir", data(), "--formula",
+                                    c.formula, "--text", tmp.filePath("out.txt")});
+        EXPECT_EQ(r.code, c.code) << r.err.left(300).toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.left(300).toStdString();
+        if (c.code == 1) {
+            EXPECT_TRUE(r.err.contains("error 20510 ")) << r.err.left(300).toStdString();
+        }
+    }
+}
+
 TEST_F(DataCommandsTest, programStillStartsItsWindows) {
     QProcess p;
     QProcessEnvironment env = headless();

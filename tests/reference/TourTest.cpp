@@ -238,6 +238,33 @@ TEST_F(TourTest, aSpecialTypedIntoTheGridsLastRowIsStoredWithTheTourWhenTheGridI
     EXPECT_EQ(specialsShown(e), (QStringList{"Standard Rate", "Child Rate"}));
 }
 
+// Destroying the window takes the focus from its grid and boxes while the
+// base classes run; the window's watch of the focus must be gone by then
+// (shown under the sanitizers: before, a member read of a half-destroyed window).
+TEST_F(TourTest, aWindowDestroyedWithTheFocusInItsGridStoresNothingAndReadsNothingOfItself) {
+    const qint64 tour = givenTour("Reef Dive");
+    givenSpecial(tour, "Standard Rate", "80");
+    for (const bool inCellEditor : {false, true}) {
+        SCOPED_TRACE(inCellEditor ? "a cell being typed" : "the grid itself");
+        auto* e = editListed("Reef Dive");
+        if (inCellEditor) {
+            const QModelIndex cell =
+                e->gSpecials->model()->index(e->specials().specialCount(), SpecialsModel::Name);
+            e->gSpecials->setFocus();
+            e->gSpecials->setCurrentIndex(cell);
+            e->gSpecials->edit(cell);
+            QTest::keyClicks(QApplication::focusWidget(), "Night Rate");
+        } else {
+            e->gSpecials->setFocus();
+        }
+        ASSERT_TRUE(e->gSpecials->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == e->gSpecials);
+        delete e;
+        QApplication::processEvents();
+        EXPECT_EQ(countOf("Special"), 1);
+    }
+}
+
 TEST_F(TourTest, theDeleteKeyDeletesASelectedSpecialUnlessADetailLineUsesIt) {
     const qint64 tour = givenTour("Glacier Flight");
     const qint64 used = givenSpecial(tour, "Used Rate");

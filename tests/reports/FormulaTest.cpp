@@ -8,6 +8,7 @@
 #include "reports/engine/ReportError.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace dalvoria;
 using namespace dalvoria::reports;
@@ -174,6 +175,112 @@ TEST_P(FormulaOnJanuary, malformedFormulasGiveTheirNumberAndChangeNothing) {
     }
     EXPECT_EQ(data::Database::scalar("SELECT count(*) FROM Res").toInt(), 8);
     EXPECT_EQ(data::Database::scalar(tables), before);
+}
+
+QString joined(const QStringList& terms, const char* op) {
+    return terms.join(QString(" %1 ").arg(op));
+}
+
+// terms copies of term, then the last ones.
+QStringList repeated(const QString& term, int copies, const QStringList& last = {}) {
+    QStringList out;
+    for (int i = 0; i < copies; ++i)
+        out << term;
+    return out + last;
+}
+
+// Formulas of any length and depth: within the limits they select exactly
+// their rows (the database is never handed SQL it cannot parse); beyond,
+// they are refused with the formula error, never a crash.
+TEST_P(FormulaOnJanuary, longAndDeepFormulasSelectTheirRowsOrAreRefusedWithTheFormulaError) {
+    struct Case {
+        const char* what;
+        QString formula;
+        QList<int> expected; // when accepted
+        const char* refusal; // non-empty: refused, the description says this
+    } cases[] = {
+        {"an or-chain of 4,000 terms",
+         joined(repeated("{Res.rID} = 0", 3998, {"{Res.rID} = 2", "{Res.rID} = 7"}), "or"),
+         {2, 7},
+         ""},
+        {"an and-chain of 3,500 terms",
+         joined(repeated("{Res.rID} <> 0", 3498, {"{Res.rID} > 5", "{Res.rDeleted} = False"}),
+                "and"),
+         {6, 7},
+         ""},
+        {"or-chains inside an and-chain",
+         joined(
+             repeated("(" + joined(repeated("{Res.rID} = 3", 200, {"{Res.rID} = 5"}), "or") + ")",
+                      10),
+             "and"),
+         {3, 5},
+         ""},
+        {"an or-chain of 16,000 terms", joined(repeated("1<>2", 16000), "or"), {}, "too long"},
+        {"an and-chain of 16,000 terms", joined(repeated("1<>2", 16000), "and"), {}, "too long"},
+        {"30 levels of parentheses",
+         QString(30, u'(') + "{Res.rID} = 5" + QString(30, u')'),
+         {5},
+         ""},
+        {"5,000 levels of parentheses",
+         QString(5000, u'(') + "{Res.rID} = 5" + QString(5000, u')'),
+         {},
+         "nested too deeply"},
+        {"150 nots", repeated("not", 150, {"{Res.rDeleted}"}).join(' '), {4, 8}, ""},
+        {"151 nots", repeated("not", 151, {"{Res.rDeleted}"}).join(' '), {1, 2, 3, 5, 6, 7}, ""},
+        {"10,000 nots", repeated("not", 10000, {"{Res.rDeleted}"}).join(' '), {}, "nested"},
+        {"150 minus signs", repeated("-", 150, {"{Res.rID} = 2"}).join(' '), {2}, ""},
+        {"many slices of a slice",
+         "{Res.rName}" + repeated("[1 to 3]", 1000).join("") + " = 'Ame'",
+         {},
+         "nested too deeply"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const auto f = FormulaCompiler().compile(c.formula);
+            EXPECT_STREQ(c.refusal, "") << "accepted";
+            EXPECT_EQ(selectedReservations(f.sql, f.params), c.expected);
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.number(), rerr::FormulaSyntax);
+            EXPECT_TRUE(e.description().startsWith("Error in formula at character "))
+                << e.description().toStdString();
+            EXPECT_STRNE(c.refusal, "") << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(c.refusal)) << e.description().toStdString();
+        }
+    }
+}
+
+// not (a or not (b or not (...))) nests the SQL at every level: each depth
+// either selects what the formula means or is refused; none reaches the
+// database in a form it cannot parse.
+TEST_P(FormulaOnJanuary, alternatingNotAndOrSelectsItsRowsAtEveryDepthOrIsRefused) {
+    int accepted = 0, refusedAt = 0;
+    for (int depth = 1; depth <= 40 && !refusedAt; ++depth) {
+        SCOPED_TRACE(depth);
+        // f(1) = rID = 1; f(k) = not (rID = k or f(k - 1)).
+        QString formula = "{Res.rID} = 1";
+        std::set<int> rows{1};
+        for (int k = 2; k <= depth; ++k) {
+            formula = QString("not ({Res.rID} = %1 or %2)").arg(k % 8 + 1).arg(formula);
+            std::set<int> inner = rows;
+            inner.insert(k % 8 + 1);
+            rows.clear();
+            for (int r = 1; r <= 8; ++r)
+                if (!inner.count(r))
+                    rows.insert(r);
+        }
+        try {
+            const auto f = FormulaCompiler().compile(formula);
+            EXPECT_EQ(selectedReservations(f.sql, f.params), QList<int>(rows.begin(), rows.end()));
+            ++accepted;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.description().contains("nested too deeply"))
+                << e.description().toStdString();
+            refusedAt = depth;
+        }
+    }
+    EXPECT_GT(accepted, 10);
+    EXPECT_GT(refusedAt, 0) << "40 levels should be beyond the limit";
 }
 
 TEST(FormulaScope, aTableOutsideTheReportsDataIsRefused) {

@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dalvoria::reports {
 
@@ -74,6 +76,59 @@ Expr constantOf(VType type, const QVariant& v) {
     return e;
 }
 
+// How deep the SQL nests, as SQLite's parser stacks it (measured on each
+// form the compiler writes): an open parenthesis 1, a function's 2 more, NOT
+// and unary minus 1, CASE 4, a binary operator or comma awaiting its right
+// side 2. SQLite refuses a statement at about 92 ("parser stack overflow").
+int sqlNesting(const QString& sql) {
+    static const QStringList binary{" AND ", " OR ", " = ", " <> ", " < ", " > ",
+                                    " <= ",  " >= ", " / ", " - ",  " + ", ", "};
+    std::vector<int> saved; // the weight of each enclosing level
+    int outer = 0;          // ... and their sum
+    int depth = 0;
+    int here = 0; // the weight at the current parenthesis level
+    int deepest = 0;
+    bool quoted = false;
+    const QStringView v(sql);
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        const bool wordStart = i == 0 || !v[i - 1].isLetterOrNumber();
+        if (c == u'(') {
+            saved.push_back(here);
+            outer += here;
+            here = i > 0 && (v[i - 1].isLetterOrNumber() || v[i - 1] == u'_') ? 2 : 0;
+            ++depth;
+        } else if (c == u')' && !saved.empty()) {
+            here = saved.back();
+            outer -= here;
+            saved.pop_back();
+            --depth;
+        } else if (wordStart && v.mid(i).startsWith(u"NOT ")) {
+            here += 1;
+        } else if (wordStart && v.mid(i).startsWith(u"CASE ")) {
+            here += 4;
+        } else if (c == u'-' && i > 0 && v[i - 1] == u'(') {
+            here += 1;
+        } else {
+            for (const QString& op : binary)
+                if (v.mid(i).startsWith(op)) {
+                    here += 2;
+                    break;
+                }
+        }
+        deepest = std::max(deepest, depth + outer + here);
+    }
+    return deepest;
+}
+
+// Deeper SQL is refused before it reaches the database, with room left for
+// the query around the condition.
+constexpr int maxSqlNesting = 80;
+
 bool isWhole(double d) {
     return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 2e9;
 }
@@ -112,7 +167,16 @@ public:
             return e;
         }
         case FormulaNode::Not: {
-            Expr a = want(*n.args[0], VType::Boolean);
+            // not not x is x: a run of them costs the SQL one level at most.
+            const FormulaNode* inner = &n;
+            bool odd = false;
+            while (inner->kind == FormulaNode::Not) {
+                odd = !odd;
+                inner = inner->args[0].get();
+            }
+            Expr a = want(*inner, VType::Boolean);
+            if (!odd)
+                return a;
             if (a.constant)
                 return constantOf(VType::Boolean, !a.value.toBool());
             Expr e;
@@ -123,7 +187,15 @@ public:
             return e;
         }
         case FormulaNode::Negate: {
-            Expr a = want(*n.args[0], VType::Number);
+            const FormulaNode* inner = &n;
+            bool odd = false;
+            while (inner->kind == FormulaNode::Negate) {
+                odd = !odd;
+                inner = inner->args[0].get();
+            }
+            Expr a = want(*inner, VType::Number);
+            if (!odd)
+                return a;
             if (a.constant)
                 return constantOf(VType::Number, -a.value.toDouble());
             a.sql = "(-" + a.sql + ")";
@@ -419,6 +491,10 @@ CompiledFormula FormulaCompiler::compile(const FormulaNode& tree) const {
                  typeWord(e.type));
     CompiledFormula out;
     out.sql = asCondition(e);
+    if (sqlNesting(out.sql) > maxSqlNesting)
+        throw ReportError(rerr::FormulaSyntax,
+                          "Error in formula at character 1: the formula is nested too deeply for "
+                          "the database; write it with fewer levels of parentheses and not");
     out.params = e.params;
     out.tables = c.named;
     return out;

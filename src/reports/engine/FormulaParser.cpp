@@ -69,24 +69,40 @@ private:
         return n;
     }
 
+    // A chain of one operator (a or b or c ...) as a balanced tree: and and
+    // or give the same result in any grouping, and the tree, the compiler's
+    // recursion and the SQL's nesting then grow with the logarithm of the
+    // chain's length instead of with its length. ops[i] is the position of
+    // the operator between terms[i] and terms[i + 1].
+    FormulaTree balanced(FormulaNode::Kind k, std::vector<FormulaTree>& terms,
+                         const std::vector<int>& ops, size_t from, size_t to) {
+        if (to - from == 1)
+            return std::move(terms[from]);
+        const size_t mid = from + (to - from) / 2;
+        FormulaTree left = balanced(k, terms, ops, from, mid);
+        FormulaTree right = balanced(k, terms, ops, mid, to);
+        return binary(k, ops[mid - 1], std::move(left), std::move(right));
+    }
+
+    template <class Term> FormulaTree chain(FormulaNode::Kind k, const char* word, Term term) {
+        std::vector<FormulaTree> terms;
+        std::vector<int> ops;
+        terms.push_back(term());
+        while (isWord(peek(), word)) {
+            ops.push_back(take().pos);
+            terms.push_back(term());
+        }
+        return balanced(k, terms, ops, 0, terms.size());
+    }
+
     FormulaTree parseOr() {
         DepthGuard g(*this);
-        FormulaTree left = parseAnd();
-        while (isWord(peek(), "or")) {
-            const int pos = take().pos;
-            left = binary(FormulaNode::Or, pos, std::move(left), parseAnd());
-        }
-        return left;
+        return chain(FormulaNode::Or, "or", [this] { return parseAnd(); });
     }
 
     FormulaTree parseAnd() {
         DepthGuard g(*this);
-        FormulaTree left = parseNot();
-        while (isWord(peek(), "and")) {
-            const int pos = take().pos;
-            left = binary(FormulaNode::And, pos, std::move(left), parseNot());
-        }
-        return left;
+        return chain(FormulaNode::And, "and", [this] { return parseNot(); });
     }
 
     FormulaTree parseNot() {
@@ -143,8 +159,10 @@ private:
 
     FormulaTree parsePostfix() {
         FormulaTree base = parsePrimary();
+        // Each slice wraps the ones before it: a level of the tree each.
+        std::vector<std::unique_ptr<DepthGuard>> levels;
         while (peek().kind == FormulaToken::LBracket) {
-            DepthGuard g(*this);
+            levels.push_back(std::make_unique<DepthGuard>(*this));
             FormulaTree n = make(FormulaNode::Slice, take().pos);
             n->args.push_back(std::move(base));
             n->args.push_back(parseOr());
@@ -222,7 +240,15 @@ private:
 } // namespace
 
 FormulaTree FormulaParser::parse(const QString& formula) {
-    Parser p(FormulaLexer::tokenize(formula));
+    std::vector<FormulaToken> tokens = FormulaLexer::tokenize(formula);
+    // The last token is the end.
+    if (tokens.size() > size_t(maxTokens) + 1)
+        throw ReportError(rerr::FormulaSyntax,
+                          QString("Error in formula at character %1: the formula is too long; it "
+                                  "may hold at most %2 names, values and signs")
+                              .arg(tokens[size_t(maxTokens)].pos + 1)
+                              .arg(maxTokens));
+    Parser p(std::move(tokens));
     return p.parseAll();
 }
 

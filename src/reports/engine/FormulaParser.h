@@ -25,6 +25,9 @@ public:
     static FormulaTree parse(const QString& formula);
 
     static constexpr int maxDepth = 200; // deeper nesting is refused, not a stack overflow
+    // Longer formulas are refused: each value is bound into the query, and
+    // the databases take some tens of thousands at most.
+    static constexpr int maxTokens = 20000;
 };
 
 } // namespace dalvoria::reports
