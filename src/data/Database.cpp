@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "CaseFolding.h"
+#include "FileModes.h"
 #include "Schema.h"
 #include "Server.h"
 
@@ -15,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -569,6 +572,12 @@ void Database::createFile(const QString& path, bool withCompany) {
     // never leaves a half-made database under the real name.
     const QString tmp = path + ".new";
     QFile::remove(tmp);
+    // Made here, empty and private, whatever the umask: SQLite gives a file
+    // it makes the umask's mode, and its journal and log that of the file.
+    if (const int e = filemodes::createPrivateFile(tmp))
+        throw DbError(e == ENOSPC || e == EDQUOT ? err::DiskFull : err::CannotOpenFile,
+                      QString("Cannot create '%1': %2.")
+                          .arg(nativePath(path), QString::fromLocal8Bit(std::strerror(e))));
     try {
         ScratchConnection c(tmp, true);
         execOn(c.db(), "PRAGMA synchronous = FULL");
@@ -582,7 +591,10 @@ void Database::createFile(const QString& path, bool withCompany) {
         execOn(c.db(), QString("PRAGMA application_id = %1").arg(applicationId));
         execOn(c.db(), "COMMIT");
     } catch (...) {
-        QFile::remove(tmp);
+        // With what SQLite kept beside it: a journal left here would be
+        // taken for the next file of this name's.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(tmp + QLatin1String(suffix));
         throw;
     }
     if (!QFile::rename(tmp, path)) {
@@ -622,7 +634,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
     if (q.next())
         collation = q.value(0).toString();
     q.finish();
-    if (!dir.isEmpty() && !d.exists() && !QDir().mkpath(d.absolutePath()))
+    if (!dir.isEmpty() && !d.exists() && !filemodes::makeFolders(d.absolutePath()))
         throw DbError(err::CannotOpenFile,
                       QString("Cannot create the folder '%1'.").arg(nativePath(d.absolutePath())));
     run("BEGIN");
@@ -643,7 +655,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
 
 void Database::createFresh(const QString& dir) {
     QDir d(dir);
-    if (!d.exists() && !QDir().mkpath(d.absolutePath()))
+    if (!d.exists() && !filemodes::makeFolders(d.absolutePath()))
         throw DbError(err::CannotOpenFile,
                       QString("Cannot create the folder '%1'.").arg(nativePath(d.absolutePath())));
     const QString main = d.filePath(mainFileName);
