@@ -224,11 +224,15 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params =
     bool ok = q.prepare(sql);
     for (int i = 0; ok && i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    if (!ok || !q.exec())
+    if (!ok || !q.exec()) {
+        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_FULL)
+            throw DbError(err::DiskFull, "The disk is full: the name indexes could not be "
+                                         "rebuilt. Free some space on the disk and try again.");
         throw DbError(err::GeneralFailure, QString("The name indexes could not be rebuilt: %1")
                                                .arg(q.lastError().databaseText().isEmpty()
                                                         ? q.lastError().text()
                                                         : q.lastError().databaseText()));
+    }
     return q;
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,27 +158,46 @@ TEST(ReportOutput, aDiskFullPartWayFailsEveryFormatAndKeepsTheOldFileWhole) {
         writeFile(out, old);
         ASSERT_TRUE(disk.fillLeaving(16 * 1024));
         QString err;
-        EXPECT_EQ(runCommand({"dsba.rpt", "--data-dir", dir.path(), "--formula", fromJanuary,
-                              format, out},
-                             err),
-                  1);
+        EXPECT_EQ(
+            runCommand(
+                {"dsba.rpt", "--data-dir", dir.path(), "--formula", fromJanuary, format, out}, err),
+            1);
         EXPECT_TRUE(err.contains("error 3026 ")) << err.toStdString();
         EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
         EXPECT_TRUE(err.contains(QDir::toNativeSeparators(out))) << err.toStdString();
         EXPECT_EQ(contentsOf(out), old);
-        EXPECT_EQ(QDir(mountPoint.path())
-                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                 QDir::Name),
-                  (QStringList{"filler", name}));
+        EXPECT_EQ(
+            QDir(mountPoint.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            (QStringList{"filler", name}));
         // With room, the same run writes more than was free.
         disk.unfill();
-        ASSERT_EQ(runCommand({"dsba.rpt", "--data-dir", dir.path(), "--formula", fromJanuary,
-                              format, out},
-                             err),
-                  0)
+        ASSERT_EQ(
+            runCommand(
+                {"dsba.rpt", "--data-dir", dir.path(), "--formula", fromJanuary, format, out}, err),
+            0)
             << err.toStdString();
         EXPECT_GT(QFileInfo(out).size(), 32 * 1024);
         QFile::remove(out);
+    }
+}
+
+// A report file is its owner's alone whatever the umask, and so are the
+// folders made for it; one that replaces a file keeps that file's mode.
+TEST(ReportOutput, anOutputIsPrivateAndAReplacedOneKeepsItsMode) {
+    for (const unsigned mask : {022u, 077u}) {
+        SCOPED_TRACE("umask 0" + std::to_string(mask / 8) + std::to_string(mask % 8));
+        ScopedUmask umask(mask);
+        QTemporaryDir root;
+        const QString out = QDir(root.path()).filePath("reports/may/sales.txt");
+        writeOutputFile(out, "sales of May");
+        EXPECT_EQ(modeOf(out), 0600);
+        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports")), 0700);
+        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports/may")), 0700);
+        ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+        writeOutputFile(out, "sales of May, again");
+        EXPECT_EQ(modeOf(out), 0640);
+        EXPECT_EQ(contentsOf(out), "sales of May, again");
     }
 }
 

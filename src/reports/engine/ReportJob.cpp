@@ -146,9 +146,9 @@ void writeOutputFile(const QString& path, const OutputWriter& write, const QStri
     // file as it was and nothing of the new one.
     data::WholeFile f(path);
     if (!f.open())
-        throw ReportError(f.diskFull() ? data::err::DiskFull : rerr::ExportFile,
-                          QString("The export file '%1' cannot be created: %2.")
-                              .arg(native(path), f.failure()));
+        throw ReportError(
+            f.diskFull() ? data::err::DiskFull : rerr::ExportFile,
+            QString("The export file '%1' cannot be created: %2.").arg(native(path), f.failure()));
     write(f);
     if (!f.commit())
         throw ReportError(f.diskFull() ? data::err::DiskFull : rerr::ExportFile,

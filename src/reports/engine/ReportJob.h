@@ -103,9 +103,9 @@ private:
 // beside it, renamed over path only when complete, so a failed write leaves
 // an old file as it was (a new file is its owner's alone, a replaced one
 // keeps its mode). Throws ReportError 3026 when the disk is full, 20530 when
-// the folder or the file cannot be made or written otherwise, and when path is (or links to) a database
-// file of dataDirectory or of the open database: Tour.mdb, Tour_arc.mdb or
-// their -journal, -wal and -shm files.
+// the folder or the file cannot be made or written otherwise, and when path is (or links to) a
+// database file of dataDirectory or of the open database: Tour.mdb, Tour_arc.mdb or their -journal,
+// -wal and -shm files.
 void writeOutputFile(const QString& path, const QByteArray& bytes,
                      const QString& dataDirectory = {});
 // The same, for output written straight to the file as it is made (a PDF of
