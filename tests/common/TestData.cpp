@@ -162,11 +162,11 @@ int errorNumberOf(const std::function<void()>& fn, QString* message) {
     return e.number();
 }
 
-int modeOf(const QString& path) {
+QString modeOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
+        return {};
+    return QString::number(st.st_mode & 07777, 8);
 }
 
 ScopedUmask::ScopedUmask(unsigned mask) : old_(::umask(mode_t(mask))) {}

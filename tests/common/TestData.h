@@ -69,9 +69,9 @@ bool writeFile(const QString& path, const QByteArray& bytes = {});
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray digestOf(const QString& path);
 
-// The permission bits of path (links not followed), as 0600; -1 when it
-// does not exist.
-int modeOf(const QString& path);
+// The permission bits of path (links not followed) in octal, "600"; empty
+// when it does not exist.
+QString modeOf(const QString& path);
 
 // The process's umask set to mask for the life of the object.
 class ScopedUmask {

@@ -24,7 +24,7 @@ namespace {
 struct Made {
     const char* what;
     QString path;
-    int mode;
+    const char* mode;
 };
 
 TEST(FileModes, everythingTheProgramMakesIsPrivateWhateverTheUmask) {
@@ -41,7 +41,7 @@ TEST(FileModes, everythingTheProgramMakesIsPrivateWhateverTheUmask) {
         const QString wal = QDir(data).filePath(QString(mainFileName) + "-wal");
         const QString shm = QDir(data).filePath(QString(mainFileName) + "-shm");
         ASSERT_TRUE(QFileInfo::exists(wal));
-        const int walMode = modeOf(wal), shmMode = modeOf(shm);
+        const QString walMode = modeOf(wal), shmMode = modeOf(shm);
         Database::close();
         backupDatabases(data, top.filePath("backups/monday"));
         ASSERT_TRUE(top.mkdir("server"));
@@ -51,26 +51,26 @@ TEST(FileModes, everythingTheProgramMakesIsPrivateWhateverTheUmask) {
         restoreDatabases(top.filePath("backups/monday"), top.filePath("restored"), false);
 
         const std::vector<Made> made = {
-            {"the data directory", data, 0700},
-            {"the folder above it", top.filePath("office"), 0700},
-            {"the database", QDir(data).filePath(mainFileName), 0600},
-            {"the archive", QDir(data).filePath(archiveFileName), 0600},
-            {"the backup folder", top.filePath("backups/monday"), 0700},
-            {"the backup's database", top.filePath("backups/monday/Tour.mdb"), 0600},
-            {"the backup's archive", top.filePath("backups/monday/Tour_arc.mdb"), 0600},
-            {"the backup's checksums", top.filePath("backups/monday/SHA256SUMS"), 0600},
-            {"dalvoria.ini", top.filePath("server/dalvoria.ini"), 0600},
-            {"a transfer's folder", top.filePath("moved/data"), 0700},
-            {"a transfer's database", top.filePath("moved/data/Tour.mdb"), 0600},
-            {"a transfer's archive", top.filePath("moved/data/Tour_arc.mdb"), 0600},
-            {"a restore's folder", top.filePath("restored"), 0700},
-            {"a restored database", top.filePath("restored/Tour.mdb"), 0600},
-            {"a restored archive", top.filePath("restored/Tour_arc.mdb"), 0600},
+            {"the data directory", data, "700"},
+            {"the folder above it", top.filePath("office"), "700"},
+            {"the database", QDir(data).filePath(mainFileName), "600"},
+            {"the archive", QDir(data).filePath(archiveFileName), "600"},
+            {"the backup folder", top.filePath("backups/monday"), "700"},
+            {"the backup's database", top.filePath("backups/monday/Tour.mdb"), "600"},
+            {"the backup's archive", top.filePath("backups/monday/Tour_arc.mdb"), "600"},
+            {"the backup's checksums", top.filePath("backups/monday/SHA256SUMS"), "600"},
+            {"dalvoria.ini", top.filePath("server/dalvoria.ini"), "600"},
+            {"a transfer's folder", top.filePath("moved/data"), "700"},
+            {"a transfer's database", top.filePath("moved/data/Tour.mdb"), "600"},
+            {"a transfer's archive", top.filePath("moved/data/Tour_arc.mdb"), "600"},
+            {"a restore's folder", top.filePath("restored"), "700"},
+            {"a restored database", top.filePath("restored/Tour.mdb"), "600"},
+            {"a restored archive", top.filePath("restored/Tour_arc.mdb"), "600"},
         };
         for (const Made& m : made)
             EXPECT_EQ(modeOf(m.path), m.mode) << m.what << ": " << qPrintable(m.path);
-        EXPECT_EQ(walMode, 0600) << "the write-ahead log";
-        EXPECT_EQ(shmMode, 0600) << "the shared-memory file";
+        EXPECT_EQ(walMode, "600") << "the write-ahead log";
+        EXPECT_EQ(shmMode, "600") << "the shared-memory file";
     }
 }
 
@@ -86,9 +86,9 @@ TEST(FileModes, aRestoredFileKeepsTheModeOfTheFileItReplaces) {
     const QString main = QDir(data).filePath(mainFileName);
     ASSERT_EQ(::chmod(QFile::encodeName(main).constData(), 0640), 0);
     restoreDatabases(top.filePath("backup"), data, true);
-    EXPECT_EQ(modeOf(main), 0640);
-    EXPECT_EQ(modeOf(main + beforeRestoreSuffix), 0640);
-    EXPECT_EQ(modeOf(QDir(data).filePath(archiveFileName)), 0600);
+    EXPECT_EQ(modeOf(main), "640");
+    EXPECT_EQ(modeOf(main + beforeRestoreSuffix), "640");
+    EXPECT_EQ(modeOf(QDir(data).filePath(archiveFileName)), "600");
 }
 
 TEST(FileModes, foldersThatExistAreLeftAsTheyAre) {
@@ -98,9 +98,9 @@ TEST(FileModes, foldersThatExistAreLeftAsTheyAre) {
     ASSERT_TRUE(QDir().mkdir(shared));
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
     EXPECT_TRUE(filemodes::makeFolders(shared + "/temp/a"));
-    EXPECT_EQ(modeOf(shared), 02770);
-    EXPECT_EQ(modeOf(shared + "/temp"), 0700);
-    EXPECT_EQ(modeOf(shared + "/temp/a"), 0700);
+    EXPECT_EQ(modeOf(shared), "2770");
+    EXPECT_EQ(modeOf(shared + "/temp"), "700");
+    EXPECT_EQ(modeOf(shared + "/temp/a"), "700");
     // A file in the way is no folder.
     ASSERT_TRUE(test::writeFile(shared + "/file"));
     EXPECT_FALSE(filemodes::makeFolders(shared + "/file/b"));

@@ -95,8 +95,9 @@ TEST_F(TransferTest, aTargetThatIsNotEmptyIsRefusedAndLeftAsItWas) {
 }
 
 // A target folder on a small disk: the transfer runs out of room while
-// making the files, while copying or while committing, and each time
-// leaves nothing there, as its message says.
+// making the main file, the archive (the main file's scratch copy was left
+// there), while copying or while committing, and each time leaves nothing
+// there, as its message says.
 TEST(TransferToAFullDisk, saysSoAndLeavesNothingInTheTarget) {
     QTemporaryDir source;
     Database::createFresh(source.path());
@@ -106,7 +107,7 @@ TEST(TransferToAFullDisk, saysSoAndLeavesNothingInTheTarget) {
     o.around = QDate(2026, 6, 1);
     writeSampleData(o);
     Database::close();
-    for (const char* size : {"size=64k", "size=512k", "size=1m"}) {
+    for (const char* size : {"size=64k", "size=256k", "size=512k", "size=1m"}) {
         SCOPED_TRACE(size);
         QTemporaryDir target;
         dalvoria::test::SmallDisk disk;

@@ -165,7 +165,7 @@ TEST(ReportOutput, aDiskFullPartWayFailsEveryFormatAndKeepsTheOldFileWhole) {
         EXPECT_TRUE(err.contains("error 3026 ")) << err.toStdString();
         EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
         EXPECT_TRUE(err.contains(QDir::toNativeSeparators(out))) << err.toStdString();
-        EXPECT_EQ(contentsOf(out), old);
+        EXPECT_TRUE(contentsOf(out) == old) << "now " << QFileInfo(out).size() << " bytes";
         EXPECT_EQ(
             QDir(mountPoint.path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
@@ -191,12 +191,12 @@ TEST(ReportOutput, anOutputIsPrivateAndAReplacedOneKeepsItsMode) {
         QTemporaryDir root;
         const QString out = QDir(root.path()).filePath("reports/may/sales.txt");
         writeOutputFile(out, "sales of May");
-        EXPECT_EQ(modeOf(out), 0600);
-        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports")), 0700);
-        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports/may")), 0700);
+        EXPECT_EQ(modeOf(out), "600");
+        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports")), "700");
+        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports/may")), "700");
         ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
         writeOutputFile(out, "sales of May, again");
-        EXPECT_EQ(modeOf(out), 0640);
+        EXPECT_EQ(modeOf(out), "640");
         EXPECT_EQ(contentsOf(out), "sales of May, again");
     }
 }

@@ -498,14 +498,14 @@ TEST_F(ExportTest, anExportIsPrivateAndAReplacedOneKeepsItsMode) {
             type(e.date, "1/15/2020");
             e.check->setChecked(true);
             QTest::mouseClick(e.preview, Qt::LeftButton);
-            EXPECT_EQ(modeOf(QFileInfo(file).absolutePath()), 0700);
-            EXPECT_EQ(modeOf(file), 0600);
+            EXPECT_EQ(modeOf(QFileInfo(file).absolutePath()), "700");
+            EXPECT_EQ(modeOf(file), "600");
 
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
             QTest::mouseClick(e.preview, Qt::LeftButton);
             EXPECT_EQ(msgs().texts().last(),
                       "Your report has been exported to " + QDir::toNativeSeparators(file));
-            EXPECT_EQ(modeOf(file), 0640);
+            EXPECT_EQ(modeOf(file), "640");
             e.w->close();
         }
 }
