@@ -323,14 +323,19 @@ void copyFileSynced(const QString& from, const QString& to, const QString& repla
         throw BackupError(QString("Cannot create '%1': %2.")
                               .arg(native(to), QString::fromLocal8Bit(std::strerror(e))));
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        errno = 0;
+        // A short write sets no error of its own: the words come from errno.
         if (out.write(chunk) != chunk.size())
-            throw BackupError(QString("Cannot write '%1': %2.").arg(native(to), out.errorString()));
+            throw BackupError(QString("Cannot write '%1': %2.")
+                                  .arg(native(to), writeFailureWords(errno, out.errorString())));
+    }
     if (in.error() != QFile::NoError)
         throw BackupError(QString("Cannot read '%1': %2.").arg(native(from), in.errorString()));
+    errno = 0;
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw BackupError(QString("Cannot write '%1': %2.")
-                              .arg(native(to), QString::fromLocal8Bit(std::strerror(errno))));
+        throw BackupError(
+            QString("Cannot write '%1': %2.").arg(native(to), writeFailureWords(errno)));
 }
 
 // A data directory whose dalvoria.ini names a server keeps its data there:
