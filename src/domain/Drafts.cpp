@@ -23,8 +23,8 @@ std::optional<Money> lineTotal(const QString& priceText, const QString& paxText)
 }
 
 LineDraft::LineDraft(const LineTexts& t)
-    : numeric_(numberOf(t.price) && numberOf(t.pax)), price_(amountOf(t.price)),
-      pax_(paxOf(t.pax)), total_(amountOf(t.total)) {}
+    : numeric_(numberOf(t.price) && numberOf(t.pax)), price_(amountOf(t.price)), pax_(paxOf(t.pax)),
+      total_(amountOf(t.total)) {}
 
 LineDraft::Pax LineDraft::paxReading() const {
     if (!numeric_)

@@ -106,8 +106,7 @@ fRes2::fRes2(QWidget* parent)
     binder_->canWrite = [this] { return line_->hasCurrent(); };
     // Each box stores what the line's rules read from it (domain/Values.h),
     // so that a text accepted when the box is left is the value saved.
-    binder_->bindText(tPrice, "r2Price", ui::RecordBinder::Form::ReadOnlyMoney,
-                      domain::priceField);
+    binder_->bindText(tPrice, "r2Price", ui::RecordBinder::Form::ReadOnlyMoney, domain::priceField);
     binder_->bindText(tPax, "r2Pax", ui::RecordBinder::Form::Plain, domain::paxField);
     binder_->bindText(tTime, "r2Time", ui::RecordBinder::Form::ReadOnly, domain::timeField);
     binder_->bindText(tTotal, "r2Total", ui::RecordBinder::Form::Money, domain::amountField);

@@ -229,7 +229,8 @@ void fRes::Calculate_Total() {
             if (v.userType() == qMetaTypeId<Money>())
                 totals.push_back(v.value<Money>());
         }
-        const domain::ReservationDraft draft({tAcharge->text(), tTotal->text(), tPickupPax->text()});
+        const domain::ReservationDraft draft(
+            {tAcharge->text(), tTotal->text(), tPickupPax->text()});
         tTotal->setText(draft.totalOf(totals).toString());
     } catch (const DbError& e) {
         Messages::error(e);

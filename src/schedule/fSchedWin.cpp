@@ -138,8 +138,8 @@ void fSchedWin::repriceLine(const QVariant& typedPax) {
     try {
         std::optional<domain::CommissionSettings> agency;
         if (!c.isNull("AID"))
-            agency = domain::CommissionSettings{c.value("aComm"), c.value("aPct"),
-                                                c.value("aRate")};
+            agency =
+                domain::CommissionSettings{c.value("aComm"), c.value("aPct"), c.value("aRate")};
         const domain::Repriced line = domain::repricedForPax(c.money("r2Price"), *pax, agency);
         c.setValue("r2Pax", *pax);
         c.setValue("r2Total", QVariant::fromValue(line.total));

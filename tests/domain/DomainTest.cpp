@@ -39,7 +39,7 @@ TEST_P(PaxTextTest, theBoxTheTotalAndTheSaveReadThePaxAlike) {
     const PaxCase& c = GetParam();
     const LineDraft line({"$45.00", c.text, ""});
     EXPECT_EQ(line.pax(), c.pax);
-    EXPECT_EQ(line.paxReading(), c.pax      ? LineDraft::Pax::Count
+    EXPECT_EQ(line.paxReading(), c.pax       ? LineDraft::Pax::Count
                                  : c.numeric ? LineDraft::Pax::NotACount
                                              : LineDraft::Pax::NotNumeric);
     EXPECT_EQ(line.priceTimesPax(),
@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaxCase{"1,200", 1200, true}, PaxCase{"1200", 1200, true},
                       PaxCase{"12,000", 12000, true}, PaxCase{"2.0", 2, true},
                       PaxCase{"2.5", std::nullopt, true}, PaxCase{"-3", std::nullopt, true},
-                      PaxCase{"(3)", std::nullopt, true},
-                      PaxCase{"3000000000", std::nullopt, true},
+                      PaxCase{"(3)", std::nullopt, true}, PaxCase{"3000000000", std::nullopt, true},
                       PaxCase{"two", std::nullopt, false}, PaxCase{"3 pax", std::nullopt, false},
                       PaxCase{"1.2.3", std::nullopt, false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -102,7 +101,7 @@ TEST(TimeTextTest, aDepartureTimeIsReadOnceForTheBoxAndTheField) {
         const char* text;
         std::optional<QTime> time;
     } cases[] = {
-        {"1pm", QTime(13, 0)}, {"2:15", QTime(2, 15)}, {"8a", QTime(8, 0)},
+        {"1pm", QTime(13, 0)}, {"2:15", QTime(2, 15)},   {"8a", QTime(8, 0)},
         {"3:00", QTime(3, 0)}, {"6/15/24", QTime(0, 0)}, {"abc", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -241,7 +240,8 @@ TEST(RepriceTest, aNewPaxGivesPriceTimesPaxAndTheCommissionOfThatTotal) {
          Money::fromUnits(270), Money::fromUnits(27)},
         {"15 % keeps four decimals", CommissionSettings{"Percentage", 15.0, never},
          Money::fromCents(3333), 1, Money::fromCents(3333), Money::fromRaw(49995)},
-        {"flat 5.00", CommissionSettings{"Flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5))},
+        {"flat 5.00",
+         CommissionSettings{"Flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5))},
          Money::fromCents(6750), 4, Money::fromUnits(270), Money::fromUnits(20)},
         {"no commission", CommissionSettings{QString(""), 10.0, never}, Money::fromUnits(45), 2,
          Money::fromUnits(90), Money()},

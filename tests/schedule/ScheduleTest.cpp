@@ -258,10 +258,22 @@ TEST_F(GroupScheduleTest, aPaxTypedInTheGridRepricesTheLinesTotalAndCommission) 
         Money commission;
     } cases[] = {
         {"10 %", "Percentage", 10.0, {}, 6, 6, Money::fromUnits(270), Money::fromUnits(27)},
-        {"15 % keeps four decimals", "Percentage", 15.0, {}, 7, 7, Money::fromUnits(315),
+        {"15 % keeps four decimals",
+         "Percentage",
+         15.0,
+         {},
+         7,
+         7,
+         Money::fromUnits(315),
          Money::fromCents(4725)},
-        {"flat 5.00, typed with grouping", "Flat rate", {}, QVariant::fromValue(Money::fromUnits(5)),
-         "1,200", 1200, Money::fromUnits(54000), Money::fromUnits(6000)},
+        {"flat 5.00, typed with grouping",
+         "Flat rate",
+         {},
+         QVariant::fromValue(Money::fromUnits(5)),
+         "1,200",
+         1200,
+         Money::fromUnits(54000),
+         Money::fromUnits(6000)},
         {"no commission", "", 10.0, {}, 2, 2, Money::fromUnits(90), Money()},
     };
     ui::ReservationStandIn res(day);
@@ -272,20 +284,19 @@ TEST_F(GroupScheduleTest, aPaxTypedInTheGridRepricesTheLinesTotalAndCommission) 
             givenAgency(QString("Agency %1").arg(++n), {{"aPct", c.pct}, {"aRate", c.rate}});
         data::Database::exec("UPDATE Agency SET aComm = ? WHERE AID = ?", {c.type.toString(), a});
         const qint64 group = givenGroup(QString("Group %1").arg(n));
-        const qint64 r = givenRecord("Res", {{"rDate", QDate(2024, 1, 1)},
-                                             {"rTourDate", day},
-                                             {"rAgency", a},
-                                             {"rName", "GUEST"}});
+        const qint64 r = givenRecord(
+            "Res",
+            {{"rDate", QDate(2024, 1, 1)}, {"rTourDate", day}, {"rAgency", a}, {"rName", "GUEST"}});
         // Five pax at 45.00, priced and commissioned when they were booked.
-        const qint64 line = givenRecord(
-            "Res2", {{"r2Link", r},
-                     {"r2Tour", city},
-                     {"r2Special", standard},
-                     {"r2Pax", 5},
-                     {"r2Group", group},
-                     {"r2Price", QVariant::fromValue(Money::fromUnits(45))},
-                     {"r2Total", QVariant::fromValue(Money::fromUnits(225))},
-                     {"r2Comm", QVariant::fromValue(Money::fromCents(1234))}});
+        const qint64 line =
+            givenRecord("Res2", {{"r2Link", r},
+                                 {"r2Tour", city},
+                                 {"r2Special", standard},
+                                 {"r2Pax", 5},
+                                 {"r2Group", group},
+                                 {"r2Price", QVariant::fromValue(Money::fromUnits(45))},
+                                 {"r2Total", QVariant::fromValue(Money::fromUnits(225))},
+                                 {"r2Comm", QVariant::fromValue(Money::fromCents(1234))}});
         fSchedWin* w = openGroup(group, "Group");
         QAbstractItemModel* m = w->gSched->model();
         ASSERT_TRUE(m->setData(m->index(0, 1), c.typed));
