@@ -560,6 +560,23 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
     return copied;
 }
 
+CopiedFile keepVerifiedCopy(const QString& source, const QString& copyPath) {
+    if (QFileInfo::exists(copyPath))
+        throw BackupError(QString("'%1' already exists.").arg(native(copyPath)));
+    const QString tmp = copyPath + ".backup-tmp";
+    removeWithCompanions(tmp);
+    try {
+        CopiedFile f = copyDatabase(source, tmp, [](int) {});
+        f.name = QFileInfo(copyPath).fileName();
+        renameOrThrow(tmp, copyPath);
+        syncFolder(QFileInfo(copyPath).absolutePath());
+        return f;
+    } catch (...) {
+        removeWithCompanions(tmp);
+        throw;
+    }
+}
+
 namespace {
 
 // The restore's own record of what it is swapping in, beside the files: once
