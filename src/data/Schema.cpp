@@ -115,7 +115,8 @@ std::vector<TableDef> declareTables() {
          {counter("lfID"), text("lfLogin", 100), whole("lfCount"), text("lfLast", 20),
           text("lfNextTry", 20)},
          {pk("lfID"), idx("Login", "lfLogin")},
-         2},
+         2,
+         false},
     };
 }
 

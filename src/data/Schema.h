@@ -43,6 +43,9 @@ struct TableDef {
     // The schema version that added the table: an older database lacks it
     // until it is migrated, and is judged without it.
     int since = 1;
+    // Whether archiving copies its rows (the reference data the archived
+    // reservations name); the archive has every table either way.
+    bool archived = true;
 
     const FieldDef* field(const QString& name) const; // case-insensitive
     int fieldIndex(const QString& name) const;        // -1 when unknown
