@@ -8,6 +8,10 @@ namespace dalvoria::data::loginfailures {
 
 namespace {
 
+// The server's lock for counting a refusal, held to the end of the
+// transaction ("Dalv" "Logn").
+constexpr qint64 loginLockKey = 0x44616C764C6F676ELL;
+
 // UTC text that sorts as it compares: "2027-01-02T10:15:00Z".
 QString utcText(const QDateTime& t) {
     return t.toUTC().toString(Qt::ISODate);
@@ -56,7 +60,7 @@ void recordRefusal(const QString& login, const QDateTime& now) {
         // Two PCs refusing the same name at once must not both add it (the
         // file's write transaction is one at a time already).
         if (onServer())
-            Database::exec("LOCK TABLE LoginFailure IN EXCLUSIVE MODE");
+            Database::exec("SELECT pg_advisory_xact_lock(?)", {loginLockKey});
         Database::exec("DELETE FROM LoginFailure WHERE lfLast < ?", {utcText(now.addDays(-1))});
         QSqlQuery q =
             Database::exec("SELECT lfID, lfCount FROM LoginFailure WHERE lfLogin = ?", {name});
