@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "CaseFolding.h"
+#include "FileModes.h"
 #include "KillPoint.h"
 #include "Schema.h"
 #include "Server.h"
@@ -17,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -599,6 +602,12 @@ void removeWithLogs(const QString& file) {
 
 void Database::buildFile(const QString& tmp, bool withCompany) {
     removeWithLogs(tmp);
+    // Made here, empty and private, whatever the umask: SQLite gives a file
+    // it makes the umask's mode, and its journal and log that of the file.
+    if (const int e = filemodes::createPrivateFile(tmp))
+        throw DbError(e == ENOSPC || e == EDQUOT ? err::DiskFull : err::CannotOpenFile,
+                      QString("Cannot create '%1': %2.")
+                          .arg(nativePath(tmp), QString::fromLocal8Bit(std::strerror(e))));
     try {
         ScratchConnection c(tmp, true);
         execOn(c.db(), "PRAGMA synchronous = FULL");
@@ -661,7 +670,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
     if (q.next())
         collation = q.value(0).toString();
     q.finish();
-    if (!dir.isEmpty() && !d.exists() && !QDir().mkpath(d.absolutePath()))
+    if (!dir.isEmpty() && !d.exists() && !filemodes::makeFolders(d.absolutePath()))
         throw DbError(err::CannotOpenFile,
                       QString("Cannot create the folder '%1'.").arg(nativePath(d.absolutePath())));
     run("BEGIN");
@@ -682,7 +691,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
 
 void Database::createFresh(const QString& dir, const std::function<void()>& fill) {
     QDir d(dir);
-    if (!d.exists() && !QDir().mkpath(d.absolutePath()))
+    if (!d.exists() && !filemodes::makeFolders(d.absolutePath()))
         throw DbError(err::CannotOpenFile,
                       QString("Cannot create the folder '%1'.").arg(nativePath(d.absolutePath())));
     const QString main = d.filePath(mainFileName);
