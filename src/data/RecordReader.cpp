@@ -454,6 +454,12 @@ void RecordReader::toFirst() {
 
 void RecordReader::toLast() {
     noMatch = false;
+    standOnLast();
+    if (!keyset && data.empty())
+        setEmpty();
+}
+
+void RecordReader::standOnLast() {
     if (keyset) {
         if (fetch({}, true))
             position = recordCount() - 1;
@@ -461,8 +467,6 @@ void RecordReader::toLast() {
             setEmpty();
     } else {
         standAt(qint64(data.size()) - 1);
-        if (data.empty())
-            setEmpty();
     }
 }
 
@@ -485,14 +489,7 @@ void RecordReader::toNext() {
 
 void RecordReader::toPrevious() {
     if (place == Place::Eof) {
-        if (keyset) {
-            if (fetch({}, true))
-                position = recordCount() - 1;
-            else
-                setEmpty();
-        } else {
-            standAt(qint64(data.size()) - 1);
-        }
+        standOnLast();
     } else if (keyset) {
         const std::optional<qint64> pos = position;
         if (step(false)) {

@@ -120,6 +120,7 @@ struct RecordReader {
 
     void toFirst();
     void toLast();
+    void standOnLast(); // the last record (a table source with none: empty)
     void toNext();
     void toPrevious();
     bool toPosition(qint64 position); // false when no row is there
