@@ -3,6 +3,7 @@
 #include "CaseFolding.h"
 #include "Database.h"
 #include "FileModes.h"
+#include "Migrations.h"
 #include "SqliteFiles.h"
 #include "WholeFile.h"
 
@@ -353,6 +354,17 @@ struct Inspection {
     QString checksum;
 };
 
+// Said of a sound database of an older schema: it is read as it is, and
+// brought up when the program or "dalvoria migrate" opens it.
+QString olderSchemaNote(int version, bool file = true) {
+    if (version >= knownSchemaVersion())
+        return {};
+    return QString(" (older than this program's %1: \"dalvoria migrate\" or the program brings "
+                   "it up%2)")
+        .arg(knownSchemaVersion())
+        .arg(file ? ", keeping a copy" : "");
+}
+
 // How a file is read: a data directory's as the program reads it; a
 // backup's as it is, the file alone, exactly what restore would copy.
 enum class Reading { AsTheProgram, AsIs };
@@ -404,8 +416,9 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             counts = countRows(c);
         }
         const bool recovered = wasHot && !hotJournal(at.path);
+        int version = 0;
         try {
-            Database::checkFile(at.path);
+            version = Database::checkFile(at.path);
         } catch (const DbError& e) {
             QString why = e.description();
             why.replace(native(at.path), who);
@@ -413,8 +426,10 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             return r;
         }
         r.finding.sound = true;
-        r.finding.text = QString("%1: %2sound, %3 tables, %4 rows.")
+        r.finding.text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
                              .arg(who, recovered ? "recovered, " : "")
+                             .arg(version)
+                             .arg(olderSchemaNote(version))
                              .arg(counts.size())
                              .arg(totalRows(counts));
         if (recovered)
@@ -478,10 +493,12 @@ FileFinding checkServerDatabase(const QString& dir) {
     FileFinding f{serverSettingsFileName, false, {}};
     try {
         const auto server = serverOfDataDirectory(dir);
-        Database::checkFile(QDir(dir).filePath(mainFileName));
+        const int version = Database::checkFile(QDir(dir).filePath(mainFileName));
         f.sound = true;
-        f.text = QString("The database on %1 answers and is a Dalvoria database.")
-                     .arg(server->describe());
+        f.text = QString("The database on %1 answers and is a Dalvoria database, schema %2%3.")
+                     .arg(server->describe())
+                     .arg(version)
+                     .arg(olderSchemaNote(version, false));
     } catch (const DbError& e) {
         f.text = e.description();
     }
@@ -567,6 +584,23 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
     if (progress)
         progress(100, "Done");
     return copied;
+}
+
+CopiedFile keepVerifiedCopy(const QString& source, const QString& copyPath) {
+    if (QFileInfo::exists(copyPath))
+        throw BackupError(QString("'%1' already exists.").arg(native(copyPath)));
+    const QString tmp = copyPath + ".backup-tmp";
+    removeWithCompanions(tmp);
+    try {
+        CopiedFile f = copyDatabase(source, tmp, [](int) {});
+        f.name = QFileInfo(copyPath).fileName();
+        renameOrThrow(tmp, copyPath);
+        syncFolder(QFileInfo(copyPath).absolutePath());
+        return f;
+    } catch (...) {
+        removeWithCompanions(tmp);
+        throw;
+    }
 }
 
 namespace {

@@ -254,7 +254,10 @@ bool CursorModel::setData(const QModelIndex& idx, const QVariant& v, int role) {
     cursor_.setValue(c.field, given);
     if (beforeSave)
         beforeSave(c.field, given);
-    if (!cursor_.updateRecord()) {
+    if (const SaveResult saved = cursor_.updateRecord(); !saved) {
+        // Told where the cursor's owner hears of failed saves.
+        if (saved.outcome == SaveOutcome::Failed && saved.error && cursor_.onError)
+            cursor_.onError(*saved.error);
         if (cursor_.editMode() != EditMode::None)
             cursor_.cancelUpdate();
         return false;
