@@ -348,6 +348,30 @@ QMap<QString, QString> readChecksums(const QString& dir, bool* present) {
     return out;
 }
 
+// Detail lines whose reservation is missing, which no window or report
+// shows: a sentence naming how many and the first few, empty when none.
+QString orphanLinesProblem(const QString& path) {
+    Connection c(path, true);
+    static const char orphans[] =
+        " FROM Res2 WHERE NOT EXISTS (SELECT 1 FROM Res WHERE Res.rID = Res2.r2Link)";
+    const qint64 n = c.rows(QByteArray("SELECT count(*)").append(orphans).constData(),
+                            "cannot read the detail lines")
+                         .value(0)
+                         .toLongLong();
+    if (n == 0)
+        return {};
+    const QStringList first = c.rows(
+        QByteArray("SELECT r2ID").append(orphans).append(" ORDER BY r2ID LIMIT 5").constData(),
+        "cannot read the detail lines");
+    return QString("%1 detail line%2 (Res2) belong%3 to no reservation (Res): r2ID %4%5. No "
+                   "window or report shows them. Find their reservations (by r2Link) in a backup "
+                   "and restore it, or, once sure they are not needed, delete these lines with an "
+                   "SQLite tool.")
+        .arg(n)
+        .arg(n == 1 ? "" : "s", n == 1 ? "s" : "", first.join(", "),
+             n > first.size() ? " and more" : "");
+}
+
 struct Inspection {
     FileFinding finding;
     QString checksum;
@@ -410,6 +434,10 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             QString why = e.description();
             why.replace(native(at.path), who);
             r.finding.text = QString("%1: %2").arg(who, why);
+            return r;
+        }
+        if (const QString orphans = orphanLinesProblem(at.path); !orphans.isEmpty()) {
+            r.finding.text = QString("%1: %2").arg(who, orphans);
             return r;
         }
         r.finding.sound = true;

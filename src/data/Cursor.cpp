@@ -558,6 +558,15 @@ struct Cursor::Impl {
         return nullptr;
     }
 
+    // The key of the record being saved, in its table.
+    qint64 recordKey() const {
+        if (keyset)
+            return key;
+        const TableDef* t = writeTables.empty() ? nullptr : writeTables.front();
+        const int k = t && t->counter() ? columnIndex(t->counter()->name) : -1;
+        return k >= 0 ? row[k].toLongLong() : 0;
+    }
+
     // --- position bookkeeping -------------------------------------------------
 
     void invalidate() {
@@ -1441,6 +1450,8 @@ SaveOutcome Cursor::Impl::store() {
                                          params);
             if (!t->counter() && keyset)
                 key = q.lastInsertId().toLongLong();
+            if (self->alsoStore)
+                self->alsoStore(t->counter() ? params.value(0).toLongLong() : key);
         });
         finishSave(stored, true);
         return SaveOutcome::Saved;
@@ -1494,6 +1505,8 @@ SaveOutcome Cursor::Impl::store() {
                     conflictTable = t;
                     throw ConflictFound{};
                 }
+                if (self->alsoStore)
+                    self->alsoStore(recordKey());
             });
             finishSave(stored, false);
             return outcome;
@@ -1561,6 +1574,8 @@ SaveOutcome Cursor::Impl::store() {
                                              params);
                 if (!t->counter())
                     newKey = q.lastInsertId().toLongLong();
+                if (self->alsoStore && byTable.size() == 1)
+                    self->alsoStore(newKey);
             });
             // The form now stands on the new record; what was stored there is
             // no longer pending.
@@ -1645,6 +1660,8 @@ void Cursor::Impl::finishSave(const std::map<int, QVariant>& stored, bool wasAdd
                 readBack([&] { refreshOwned(t, row[k]); });
         }
     }
+    if (self->onStored)
+        self->onStored();
 }
 
 SaveResult Cursor::updateRecord() {
