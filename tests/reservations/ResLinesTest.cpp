@@ -598,6 +598,54 @@ TEST_F(ResLinesTest, deleteAsksWithTheToursNameAndTheFocusThenGoesToTheCharge) {
     EXPECT_EQ(stored("Res", "rTotal", res).value<Money>(), Money::fromUnits(145));
 }
 
+// An edited reservation's own change and its line's change commit together
+// or not at all: a failure injected into either statement of the save
+// leaves both as they were, still pending in the window, and the next "Ok "
+// stores both.
+class WholeSaveTest : public ResLinesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WholeSaveTest, aLinesChangeAndTheReservationsChangeCommitTogether) {
+    const qint64 line = givenLine(res, city, standard, 2, Money::fromUnits(90));
+    fRes* w = openRes();
+    focus(w->tName);
+    w->tName->selectAll();
+    type(w->tName, "CHANGED");
+    click(w->bDEdit);
+    fRes2* e = editor();
+    ASSERT_TRUE(e);
+    focus(e->tPax);
+    e->tPax->selectAll();
+    type(e->tPax, "4");
+    focus(e->tTotal);
+    click(e->bOk);
+    settle(w);
+    ASSERT_EQ(w->gDetails->model()->index(0, 1).data().toString(), "4");
+    data::Database::exec(QString("CREATE TRIGGER injected BEFORE UPDATE ON %1 BEGIN SELECT "
+                                 "RAISE(ABORT, 'injected failure'); END")
+                             .arg(GetParam()));
+    msgs->clear();
+    click(w->bOk);
+    ASSERT_EQ(msgs->texts().size(), 1);
+    EXPECT_TRUE(msgs->texts()[0].startsWith("There has been an error ")) << msgs->texts()[0];
+    EXPECT_EQ(stored("Res", "rName", res), "GUEST");
+    EXPECT_EQ(stored("Res2", "r2Pax", line), 2);
+    EXPECT_EQ(w->tName->text(), "CHANGED") << "still pending";
+    EXPECT_EQ(w->gDetails->model()->index(0, 1).data().toString(), "4");
+
+    data::Database::exec("DROP TRIGGER injected");
+    msgs->clear();
+    click(w->bOk);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    EXPECT_EQ(stored("Res", "rName", res), "CHANGED");
+    EXPECT_EQ(stored("Res2", "r2Pax", line), 4);
+    EXPECT_EQ(stored("Res", "rTotal", res).value<Money>(), Money::fromUnits(180));
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingStatement, WholeSaveTest, ::testing::Values("Res2", "Res"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "Res2" ? "theLine" : "theReservation";
+                         });
+
 TEST_F(ResLinesTest, withTheChargeSwitchedOffTheFocusGoesToTheTotalWhichStays) {
     ui::appState().EntrySettings = "eedeeeeeeeeeee";
     givenLine(res, city, standard, 3, Money::fromUnits(135));
