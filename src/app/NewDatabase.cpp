@@ -117,7 +117,16 @@ void createNewDatabase(const NewDatabase& spec) {
     Database::createOnServer(spec.directory, spec.server);
     try {
         Database::open(main);
-        fill();
+        // In one transaction: a run killed part-way leaves no sample login
+        // without its lock and no half of the sample.
+        Database::begin();
+        try {
+            fill();
+            Database::commit();
+        } catch (...) {
+            Database::rollback();
+            throw;
+        }
     } catch (...) {
         Database::close();
         // The empty schema stays on the server; without the settings file

@@ -2,7 +2,10 @@
 
 #include "CaseFolding.h"
 #include "Database.h"
+#include "FileModes.h"
+#include "Migrations.h"
 #include "SqliteFiles.h"
+#include "WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +13,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -274,12 +276,11 @@ CopiedFile copyDatabase(const QString& source, const QString& copyPath,
     src.rows("BEGIN", "cannot start reading");
     // Reading fixes the snapshot the copy and the counts both see.
     const TableCounts counts = countRows(src);
-    {
-        QFile probe(copyPath);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw BackupError(
-                QString("Cannot create '%1': %2.").arg(native(copyPath), probe.errorString()));
-    }
+    // Made here, empty and private, so that SQLite writes into a file only
+    // its owner can read.
+    if (const int e = filemodes::createPrivateFile(copyPath))
+        throw BackupError(QString("Cannot create '%1': %2.")
+                              .arg(native(copyPath), QString::fromLocal8Bit(std::strerror(e))));
     {
         Connection dst(copyPath, false);
         sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
@@ -377,6 +378,17 @@ struct Inspection {
     QString checksum;
 };
 
+// Said of a sound database of an older schema: it is read as it is, and
+// brought up when the program or "dalvoria migrate" opens it.
+QString olderSchemaNote(int version, bool file = true) {
+    if (version >= knownSchemaVersion())
+        return {};
+    return QString(" (older than this program's %1: \"dalvoria migrate\" or the program brings "
+                   "it up%2)")
+        .arg(knownSchemaVersion())
+        .arg(file ? ", keeping a copy" : "");
+}
+
 // How a file is read: a data directory's as the program reads it; a
 // backup's as it is, the file alone, exactly what restore would copy.
 enum class Reading { AsTheProgram, AsIs };
@@ -428,8 +440,9 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             counts = countRows(c);
         }
         const bool recovered = wasHot && !hotJournal(at.path);
+        int version = 0;
         try {
-            Database::checkFile(at.path);
+            version = Database::checkFile(at.path);
         } catch (const DbError& e) {
             QString why = e.description();
             why.replace(native(at.path), who);
@@ -441,8 +454,10 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             return r;
         }
         r.finding.sound = true;
-        r.finding.text = QString("%1: %2sound, %3 tables, %4 rows.")
+        r.finding.text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
                              .arg(who, recovered ? "recovered, " : "")
+                             .arg(version)
+                             .arg(olderSchemaNote(version))
                              .arg(counts.size())
                              .arg(totalRows(counts));
         if (recovered)
@@ -464,22 +479,32 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
 }
 
 // Copies a file that nobody writes and makes sure the copy is on the disk.
-void copyFileSynced(const QString& from, const QString& to) {
+// The copy has the mode of the file it is to replace (or 600) before any
+// byte is in it.
+void copyFileSynced(const QString& from, const QString& to, const QString& replaced) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw BackupError(QString("Cannot read '%1': %2.").arg(native(from), in.errorString()));
     QFile out(to);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw BackupError(QString("Cannot create '%1': %2.").arg(native(to), out.errorString()));
+    if (const int e = filemodes::keepModeOf(int(out.handle()), replaced))
+        throw BackupError(QString("Cannot create '%1': %2.")
+                              .arg(native(to), QString::fromLocal8Bit(std::strerror(e))));
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        errno = 0;
+        // A short write sets no error of its own: the words come from errno.
         if (out.write(chunk) != chunk.size())
-            throw BackupError(QString("Cannot write '%1': %2.").arg(native(to), out.errorString()));
+            throw BackupError(QString("Cannot write '%1': %2.")
+                                  .arg(native(to), writeFailureWords(errno, out.errorString())));
+    }
     if (in.error() != QFile::NoError)
         throw BackupError(QString("Cannot read '%1': %2.").arg(native(from), in.errorString()));
+    errno = 0;
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw BackupError(QString("Cannot write '%1': %2.")
-                              .arg(native(to), QString::fromLocal8Bit(std::strerror(errno))));
+        throw BackupError(
+            QString("Cannot write '%1': %2.").arg(native(to), writeFailureWords(errno)));
 }
 
 // A data directory whose dalvoria.ini names a server keeps its data there:
@@ -496,10 +521,12 @@ FileFinding checkServerDatabase(const QString& dir) {
     FileFinding f{serverSettingsFileName, false, {}};
     try {
         const auto server = serverOfDataDirectory(dir);
-        Database::checkFile(QDir(dir).filePath(mainFileName));
+        const int version = Database::checkFile(QDir(dir).filePath(mainFileName));
         f.sound = true;
-        f.text = QString("The database on %1 answers and is a Dalvoria database.")
-                     .arg(server->describe());
+        f.text = QString("The database on %1 answers and is a Dalvoria database, schema %2%3.")
+                     .arg(server->describe())
+                     .arg(version)
+                     .arg(olderSchemaNote(version, false));
     } catch (const DbError& e) {
         f.text = e.description();
     }
@@ -538,7 +565,7 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
                 .arg(native(dest)));
     bool madeFolder = false;
     if (!destInfo.exists()) {
-        if (!QDir().mkpath(destInfo.absoluteFilePath()))
+        if (!filemodes::makeFolders(destInfo.absoluteFilePath()))
             throw BackupError(QString("Cannot create the folder '%1'.").arg(native(dest)));
         madeFolder = true;
     }
@@ -567,14 +594,13 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
             written << to.filePath(n);
             renameOrThrow(to.filePath(n + ".backup-tmp"), to.filePath(n));
         }
-        QSaveFile sums(to.filePath(checksumFileName));
-        written << sums.fileName();
+        const QString sums = to.filePath(checksumFileName);
+        written << sums;
         QByteArray text;
         for (const CopiedFile& f : copied)
             text += f.checksum.toLatin1() + "  " + f.name.toUtf8() + "\n";
-        if (!sums.open(QIODevice::WriteOnly) || sums.write(text) != text.size() || !sums.commit())
-            throw BackupError(
-                QString("Cannot write '%1': %2.").arg(native(sums.fileName()), sums.errorString()));
+        if (const auto failed = writeWholeFile(sums, text))
+            throw BackupError(QString("Cannot write '%1': %2.").arg(native(sums), failed->why));
         syncFolder(to.absolutePath());
     } catch (...) {
         for (const QString& w : written)
@@ -586,6 +612,23 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
     if (progress)
         progress(100, "Done");
     return copied;
+}
+
+CopiedFile keepVerifiedCopy(const QString& source, const QString& copyPath) {
+    if (QFileInfo::exists(copyPath))
+        throw BackupError(QString("'%1' already exists.").arg(native(copyPath)));
+    const QString tmp = copyPath + ".backup-tmp";
+    removeWithCompanions(tmp);
+    try {
+        CopiedFile f = copyDatabase(source, tmp, [](int) {});
+        f.name = QFileInfo(copyPath).fileName();
+        renameOrThrow(tmp, copyPath);
+        syncFolder(QFileInfo(copyPath).absolutePath());
+        return f;
+    } catch (...) {
+        removeWithCompanions(tmp);
+        throw;
+    }
 }
 
 namespace {
@@ -632,10 +675,9 @@ void writePlan(const QDir& data, const Plan& p) {
     QByteArray text = "from " + p.source.toUtf8() + "\n";
     for (const Planned& f : p.files)
         text += "file " + f.checksum.toLatin1() + " " + f.name.toUtf8() + "\n";
-    QSaveFile out(planPath(data));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    if (const auto failed = writeWholeFile(planPath(data), text))
         throw BackupError(
-            QString("Cannot write '%1': %2.").arg(native(out.fileName()), out.errorString()));
+            QString("Cannot write '%1': %2.").arg(native(planPath(data)), failed->why));
     syncFolder(data.absolutePath());
 }
 
@@ -822,7 +864,7 @@ void copyBeside(const QString& src, const QDir& data,
             const QString tmp = data.filePath(name + ".restoring");
             removeWithCompanions(tmp); // left by an interrupted restore
             temps << tmp;
-            copyFileSynced(QDir(src).filePath(name), tmp);
+            copyFileSynced(QDir(src).filePath(name), tmp, data.filePath(name));
             if (sha256(tmp) != checksum)
                 throw BackupError(
                     QString("'%1' changed while it was being restored. Nothing was restored.")
@@ -874,7 +916,7 @@ QStringList restoreDatabases(const QString& src, const QString& dataDir, bool re
     for (const auto& d : databases)
         names << d.first;
 
-    if (!data.exists() && !QDir().mkpath(data.absolutePath()))
+    if (!data.exists() && !filemodes::makeFolders(data.absolutePath()))
         throw BackupError(QString("Cannot create the folder '%1'.").arg(native(dataDir)));
     QStringList present;
     for (const QString& n : names) {

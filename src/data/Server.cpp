@@ -1,11 +1,11 @@
 #include "Server.h"
 
 #include "Schema.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTime>
@@ -532,14 +532,13 @@ void writeServerSettings(const QString& dir, const ServerAddress& server) {
     if (QFileInfo::exists(ini))
         throw DbError(err::FileExists,
                       QString("'%1' already exists; nothing was changed.").arg(nativePath(ini)));
-    QSaveFile f(ini);
     QByteArray text = "; The database of this data directory is on a PostgreSQL server.\n"
                       "; The password comes from ~/.pgpass or PGPASSWORD, never from here.\n"
                       "[database]\nurl=";
     text += server.url.toUtf8() + "\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        throw DbError(err::CannotOpenFile,
-                      QString("Cannot write '%1': %2").arg(nativePath(ini), f.errorString()));
+    if (const auto failed = writeWholeFile(ini, text))
+        throw DbError(failed->diskFull ? err::DiskFull : err::CannotOpenFile,
+                      QString("Cannot write '%1': %2.").arg(nativePath(ini), failed->why));
 }
 
 void requireSupportedRelease(const ServerAddress& server, int release) {

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 namespace dalvoria::data {
 
@@ -121,14 +121,15 @@ sqlite3_io_methods forwarding(const sqlite3_io_methods* m) {
 
 const sqlite3_io_methods* methodsFor(const sqlite3_io_methods* m) {
     static std::mutex lock;
-    // Never shrinks or moves: the files keep pointers into it.
-    static std::vector<Methods*> known;
+    // Never shrinks, moves or goes away, not even at exit (a connection may
+    // close after the statics are destroyed): the files keep pointers into it.
+    static auto* known = new std::deque<Methods>;
     const std::lock_guard<std::mutex> hold(lock);
-    for (const Methods* k : known)
-        if (k->innerMethods == m)
-            return &k->ours;
-    known.push_back(new Methods{m, forwarding(m)});
-    return &known.back()->ours;
+    for (const Methods& k : *known)
+        if (k.innerMethods == m)
+            return &k.ours;
+    known->push_back(Methods{m, forwarding(m)});
+    return &known->back().ours;
 }
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {

@@ -2,6 +2,8 @@
 
 #include "CaseFolding.h"
 #include "Database.h"
+#include "FileModes.h"
+#include "Migrations.h"
 #include "Schema.h"
 #include "Server.h"
 
@@ -28,9 +30,21 @@ bool isServer(const QSqlDatabase& db) {
 }
 
 DbError failure(const QSqlQuery& q, const QString& where) {
-    return DbError(err::GeneralFailure,
+    // SQLite's result code 13: the disk is full.
+    const bool full = q.driver() && q.driver()->dbmsType() == QSqlDriver::SQLite &&
+                      (q.lastError().nativeErrorCode().toInt() & 0xff) == 13;
+    return DbError(full ? err::DiskFull : err::GeneralFailure,
                    QString("The transfer failed on %1: %2. The target was left as it was.")
-                       .arg(where, q.lastError().text()));
+                       .arg(where, full ? QString("the disk is full") : q.lastError().text()));
+}
+
+// A scratch copy of the target and what SQLite keeps beside it; a journal
+// left from an earlier run would otherwise be taken for the new file's.
+void removeScratch(const QString& path) {
+    if (path.isEmpty())
+        return;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 // A connection that is closed and removed with the object.
@@ -223,7 +237,7 @@ void refuseNonEmpty(QSqlDatabase& db, const QString& prefix, const QString& wher
 
 // A new, empty database file at path for a transfer to copy into.
 void openNewFile(Connection& c, const QString& path) {
-    QFile::remove(path);
+    removeScratch(path);
     Database::createFile(path, false);
     c.db_ = QSqlDatabase::addDatabase("QSQLITE", c.name());
     c.db_.setDatabaseName(path);
@@ -319,8 +333,8 @@ void putInPlace(const QString& mainTmp, const QString& arcTmp, const QDir& dst,
                 const QString& where) {
     if (!QFile::rename(arcTmp, dst.filePath(archiveFileName)) ||
         !QFile::rename(mainTmp, dst.filePath(mainFileName))) {
-        QFile::remove(mainTmp);
-        QFile::remove(arcTmp);
+        removeScratch(mainTmp);
+        removeScratch(arcTmp);
         throw DbError(err::CannotOpenFile,
                       QString("Cannot put the copied files in place in %1.").arg(where));
     }
@@ -337,6 +351,22 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
     if (!targetServer)
         refuseFilledFolder(dst);
 
+    // An older source lacks the tables added since; the copy would not be
+    // whole. It is brought up first with "dalvoria migrate".
+    for (const char* name : {mainFileName, archiveFileName}) {
+        const QString file = src.filePath(name);
+        if (name == QLatin1String(archiveFileName) && serverOfDataDirectory(src.absolutePath()))
+            continue;
+        if (const int version = Database::checkFile(file); version < knownSchemaVersion())
+            throw DbError(err::CannotOpenFile,
+                          QString("'%1' holds schema %2, older than this program's %3. Bring it "
+                                  "up first with \"dalvoria migrate --data-dir %4\" (or open it "
+                                  "in the program); nothing was transferred.")
+                              .arg(QDir::toNativeSeparators(file))
+                              .arg(version)
+                              .arg(knownSchemaVersion())
+                              .arg(QDir::toNativeSeparators(src.absolutePath())));
+    }
     Connection from;
     from.db_ = Database::openReader(src.filePath(mainFileName), from.name());
     Connection fromArchive;
@@ -356,14 +386,22 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
         openServerConnection(to.db_, *targetServer);
         where = targetServer->describe();
     } else {
-        if (!dst.exists() && !QDir().mkpath(dst.absolutePath()))
+        if (!dst.exists() && !filemodes::makeFolders(dst.absolutePath()))
             throw DbError(
                 err::CannotOpenFile,
                 QString("Cannot create the folder '%1'.").arg(native(dst.absolutePath())));
         mainTmp = dst.filePath(QString(mainFileName) + ".transfer");
         arcTmp = dst.filePath(QString(archiveFileName) + ".transfer");
-        openNewFile(to, mainTmp);
-        openNewFile(toArchive, arcTmp);
+        try {
+            openNewFile(to, mainTmp);
+            openNewFile(toArchive, arcTmp);
+        } catch (...) {
+            to.db_.close();
+            toArchive.db_.close();
+            removeScratch(mainTmp);
+            removeScratch(arcTmp);
+            throw;
+        }
         where = "'" + native(dst.absolutePath()) + "'";
     }
     QSqlDatabase& dstArc = targetServer ? to.db_ : toArchive.db_;
@@ -385,8 +423,8 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
             QSqlQuery(toArchive.db_).exec("ROLLBACK");
             to.db_.close();
             toArchive.db_.close();
-            QFile::remove(mainTmp);
-            QFile::remove(arcTmp);
+            removeScratch(mainTmp);
+            removeScratch(arcTmp);
         }
         throw;
     }

@@ -19,7 +19,6 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -71,28 +70,6 @@ struct ZoomChoice {
 };
 const ZoomChoice zoomChoices[] = {{"50%", 0.5},  {"75%", 0.75}, {"100%", 1.0},    {"125%", 1.25},
                                   {"150%", 1.5}, {"200%", 2.0}, {"Page Width", 0}};
-
-// Writes the whole file under a temporary name and puts it in place only
-// when complete, so a failed save never leaves a cut-off file where the
-// user's old one was.
-void saveFile(const QString& path, const QByteArray& bytes) {
-    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        throw ReportError(
-            rerr::ExportFile,
-            QString("The file '%1' cannot be created: the folder '%2' cannot be made.")
-                .arg(native, QDir::toNativeSeparators(folder)));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(
-            rerr::ExportFile,
-            QString("The file '%1' cannot be created: %2").arg(native, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw ReportError(
-            rerr::ExportFile,
-            QString("The file '%1' cannot be written: %2").arg(native, f.errorString()));
-}
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -415,7 +392,8 @@ void ReportPreview::saveAsPdf() {
         return !progress.wasCanceled();
     };
     try {
-        saveFile(path, ReportDocument::pdf(*report_, step));
+        // Whole or not at all, as every file the program writes.
+        writeOutputFile(path, ReportDocument::pdf(*report_, step));
         lStatus->setText("Saved as " + QDir::toNativeSeparators(path) + ".");
     } catch (const ReportError& e) {
         if (e.number() == rerr::Cancelled)

@@ -194,14 +194,10 @@ fRes::~fRes() {
 void fRes::print(ui::ReservationPrintout which) {
     // Changed lines too: the printout shows the lines the grid shows.
     if (isAddingNew() || shownLines_.hasChanges()) {
-        std::optional<DbError> failed;
-        auto previous = res_->onError;
-        res_->onError = [&failed](const DbError& e) { failed = e; };
         const data::SaveResult saved = res_->updateRecord();
-        res_->onError = previous;
         if (!saved) {
             if (saved.outcome != data::SaveOutcome::KeptPending)
-                Messages::error(failed ? *failed : cancelledByValidate);
+                Messages::error(saved.error ? *saved.error : cancelledByValidate);
             return;
         }
         reposition();
@@ -554,11 +550,12 @@ void fRes::validate(Action& action, bool&) {
 void fRes::cursorFailed(const DbError& e) {
     if (ending_)
         return;
-    if (okInProgress_) {
-        lastError_ = e;
-        return;
-    }
     Messages::information(e.description());
+}
+
+void fRes::saveFailed(const data::SaveResult& r) {
+    if (r.outcome == data::SaveOutcome::Failed && r.error)
+        cursorFailed(*r.error);
 }
 
 int fRes::IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const {
@@ -617,7 +614,6 @@ void fRes::navigate(Action action) {
 // --- "Ok " -------------------------------------------------------------------------------
 
 bool fRes::saveForOk() {
-    lastError_.reset();
     const data::SaveResult saved = res_->updateRecord();
     if (saved)
         return true;
@@ -625,10 +621,11 @@ bool fRes::saveForOk() {
     // an answer, not a failure to report.
     if (saved.outcome == data::SaveOutcome::KeptPending)
         return false;
-    if (lastError_ && lastError_->number() == data::err::RequiredFieldEmpty)
+    const std::optional<DbError>& failed = saved.error;
+    if (failed && failed->number() == data::err::RequiredFieldEmpty)
         Messages::information(requiredMessage);
     else
-        Messages::error(lastError_ ? *lastError_ : cancelledByValidate);
+        Messages::error(failed ? *failed : cancelledByValidate);
     return false;
 }
 
@@ -643,8 +640,6 @@ bool fRes::startNewRecord() {
 }
 
 void fRes::okClicked() {
-    okInProgress_ = true;
-    auto done = qScopeGuard([this] { okInProgress_ = false; });
     if (isAddingNew()) {
         if (agencyAndTourDateEmpty()) {
             Messages::information(moveMessage);
@@ -677,8 +672,10 @@ void fRes::addReservation() {
     }
     // A pending change of the record shown is saved first, through Validate;
     // a refusal has told why and keeps the change.
-    if (!res_->updateRecord())
+    if (const data::SaveResult saved = res_->updateRecord(); !saved) {
+        saveFailed(saved);
         return;
+    }
     if (!startNewRecord())
         return;
     cEmployee->setFocus(Qt::OtherFocusReason);
@@ -724,7 +721,8 @@ void fRes::closeEvent(QCloseEvent* e) {
         // The cursor writes a pending change on closing, after Validate. A
         // refused save never stores a record that fails the checks; the
         // operator chooses between fixing it and leaving without it.
-        if (!res_->close()) {
+        if (const data::SaveResult closed = res_->close(); !closed) {
+            saveFailed(closed);
             if (!Messages::yesNo(closeUnsavedQuestion)) {
                 e->ignore();
                 return;

@@ -168,6 +168,8 @@ private:
     void reposition();
     void validate(data::Action& action, bool& save);
     void cursorFailed(const data::DbError& e);
+    // A save that failed (not one the clerk chose to keep pending) told as a move's is.
+    void saveFailed(const data::SaveResult& r);
     void showCounter();
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
@@ -225,9 +227,7 @@ private:
     QStringList order_;
     std::optional<QVariant> hotelAtFocus_;
     bool agentNarrowed_ = false;
-    bool quietMoves_ = false;   // a compound move repositions once, at its end
-    bool okInProgress_ = false; // "Ok " reports cursor failures itself
-    std::optional<data::DbError> lastError_;
+    bool quietMoves_ = false; // a compound move repositions once, at its end
     bool checkMouseFocus_ = false;
     bool closeAccepted_ = false;
     bool newTouched_ = false; // the operator changed something of the pending new record

@@ -26,7 +26,7 @@ bool movedByDate(const data::TableDef& t) {
 std::vector<const data::TableDef*> referenceTables() {
     std::vector<const data::TableDef*> tables;
     for (const data::TableDef& t : data::Schema::instance().tables())
-        if (!movedByDate(t))
+        if (!movedByDate(t) && t.archived)
             tables.push_back(&t);
     return tables;
 }

@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
@@ -76,6 +78,45 @@ TEST_F(BackupEntriesTest, damagedBackupChangesNothingAndTheDataStaysOpen) {
     EXPECT_TRUE(msgs->lastText().startsWith("Nothing was restored."))
         << msgs->lastText().toStdString();
     EXPECT_TRUE(msgs->lastText().contains(QDir::toNativeSeparators(chosen + "/Tour_arc.mdb")));
+    ASSERT_TRUE(Database::isOpen());
+    EXPECT_EQ(hotels(), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("Tour.mdb.before-restore")));
+}
+
+// Whether process pid has path open (its descriptors, as /proc lists them).
+bool holdsOpen(qint64 pid, const QString& path) {
+    const QDir fds(QString("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == QFileInfo(path).canonicalFilePath())
+            return true;
+    return false;
+}
+
+// Another clerk's program on the same files, waiting at its login: the
+// restore would swap the file from under it, and its saves would go on into
+// the file kept beside.
+TEST_F(BackupEntriesTest, restoreIsRefusedWhileAnotherProgramHasTheDataOpen) {
+    chosen = scratch.filePath("b");
+    main->mBackup->trigger();
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    other.setProcessEnvironment(env);
+    other.start(DALVORIA_PROGRAM, {"--data-dir", dir.path()});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    for (int i = 0; i < 200 && !holdsOpen(other.processId(), dir.file("Tour.mdb")); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(holdsOpen(other.processId(), dir.file("Tour.mdb")));
+
+    Database::exec("INSERT INTO Hotel (hName) VALUES ('Current')");
+    msgs->queue(ui::Answer::ok());
+    main->mRestore->trigger();
+    other.kill();
+    other.waitForFinished();
+    EXPECT_TRUE(msgs->lastText().startsWith("Nothing was restored."))
+        << msgs->lastText().toStdString();
+    EXPECT_TRUE(msgs->lastText().contains("is open in another program"))
+        << msgs->lastText().toStdString();
     ASSERT_TRUE(Database::isOpen());
     EXPECT_EQ(hotels(), 1);
     EXPECT_FALSE(QFileInfo::exists(dir.file("Tour.mdb.before-restore")));

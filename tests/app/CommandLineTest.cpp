@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"backup", "--help"}, "Usage: dalvoria backup [--data-dir DIR] DEST"},
         HelpCase{{"restore", "-h"}, "Usage: dalvoria restore [--data-dir DIR] [--replace] SRC"},
         HelpCase{{"check", "--help"}, "Usage: dalvoria check [--data-dir DIR]"},
+        HelpCase{{"migrate", "--help"}, "Usage: dalvoria migrate [--data-dir DIR] [--dry-run]"},
         HelpCase{{"--version"}, "Dalvoria " DALVORIA_VERSION}),
     [](const auto& info) {
         std::string n;
@@ -244,6 +245,52 @@ TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(pages(data() + "/Tour.mdb.before-restore"), pages(data() + "/Tour.mdb.was"));
     EXPECT_EQ(bytes(data() + "/Tour.mdb"), bytes(backup() + "/Tour.mdb"));
+}
+
+// The files of schema version 1, made by the program before migrations.
+class OlderFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* n : {"Tour.mdb", "Tour_arc.mdb"})
+            ASSERT_TRUE(QFile::copy(QString(DALVORIA_V1_DATA) + "/" + n, tmp.filePath(n)));
+    }
+    QByteArray bytes(const QString& name) const {
+        QFile f(tmp.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(OlderFilesTest, checkNamesTheVersionAndMigrateDryRunChangesNothing) {
+    const QByteArray main = bytes("Tour.mdb");
+    const QByteArray arc = bytes("Tour_arc.mdb");
+    Outcome r = dalvoria({"check", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(", schema 1 (older than this program's 2"), 2) << r.out.toStdString();
+
+    r = dalvoria({"migrate", "--data-dir", tmp.path(), "--dry-run"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Tour.mdb: schema 1; would be brought to schema 2 (2: ") &&
+                r.out.contains("keeping a copy as " + tmp.filePath("Tour.mdb.v1")) &&
+                r.out.contains("Tour_arc.mdb: schema 1; would be brought to schema 2"))
+        << r.out.toStdString();
+    EXPECT_EQ(bytes("Tour.mdb"), main);
+    EXPECT_EQ(bytes("Tour_arc.mdb"), arc);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Tour.mdb", "Tour_arc.mdb"}));
+
+    r = dalvoria({"migrate", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char* n : {"Tour.mdb", "Tour_arc.mdb"})
+        EXPECT_TRUE(r.out.contains(QString("%1: brought from schema 1 to schema 2. The file as it "
+                                           "was is kept as %2 (verified: ")
+                                       .arg(tmp.filePath(n), tmp.filePath(QString(n) + ".v1"))))
+            << r.out.toStdString();
+    EXPECT_EQ(bytes("Tour.mdb.v1").size(), main.size());
+    r = dalvoria({"check", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.out.count(", schema 2, "), 2) << r.out.toStdString();
+    r = dalvoria({"migrate", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.out, "Nothing to do: the database is at schema 2.\n");
 }
 
 TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {

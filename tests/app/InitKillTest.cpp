@@ -3,6 +3,7 @@
 // whole database, supervisor included, with no login that takes an empty
 // password; and init run again then makes the database.
 
+#include "TestServer.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -22,14 +23,15 @@ struct InitOutcome {
     QString err;
 };
 
-InitOutcome init(const QString& dir, int killAt) {
+InitOutcome init(const QString& dir, int killAt, const QStringList& more = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DALVORIA_KILL_AT_STEP");
     if (killAt > 0)
         env.insert("DALVORIA_KILL_AT_STEP", QString::number(killAt));
     p.setProcessEnvironment(env);
-    p.start(DALVORIA_PROGRAM, {"init", "--data-dir", dir, "--sample", "--supervisor", "boss"});
+    p.start(DALVORIA_PROGRAM,
+            QStringList{"init", "--data-dir", dir, "--sample", "--supervisor", "boss"} + more);
     if (!p.waitForStarted(10000))
         return {};
     p.write("secret\n");
@@ -48,8 +50,8 @@ InitOutcome init(const QString& dir, int killAt) {
 
 // What is wrong with the database in dir as the program would find it; empty
 // when it is whole: the supervisor with a hashed password, the sample, and
-// no login that an empty password opens.
-QString faultOf(const QString& dir) {
+// no login that an empty password opens (and, for files, the archive).
+QString faultOf(const QString& dir, bool onServer = false) {
     try {
         Database::open(QDir(dir).filePath(data::mainFileName));
         QString fault;
@@ -64,7 +66,8 @@ QString faultOf(const QString& dir) {
         else if (Database::scalar("SELECT count(*) FROM Res").toInt() == 0)
             fault = "no sample reservations";
         Database::close();
-        if (fault.isEmpty() && !QFileInfo::exists(QDir(dir).filePath(data::archiveFileName)))
+        if (fault.isEmpty() && !onServer &&
+            !QFileInfo::exists(QDir(dir).filePath(data::archiveFileName)))
             fault = "no Tour_arc.mdb beside Tour.mdb";
         return fault;
     } catch (const data::DbError& e) {
@@ -95,6 +98,36 @@ TEST(InitKillTest, killedAtEveryStepLeavesNoTourMdbOrTheWholeOneAndInitThenWorks
         }
     }
     EXPECT_GT(step, 1) << "the program never reached a step: DALVORIA_KILL_AT_STEP is not read";
+}
+
+// On a server the schema is made first and named in dalvoria.ini; the
+// sample, its locked logins and the supervisor follow in one transaction, so
+// a run killed part-way leaves no login that an empty password opens.
+TEST(InitKillTest, onAServerAKilledRunLeavesNoLoginWithAnEmptyPassword) {
+    auto& server = test::TestServer::instance();
+    int step = 1;
+    for (;; ++step) {
+        const QString database = server.createDatabase();
+        QTemporaryDir dir;
+        const InitOutcome r = init(dir.path(), step, {"--server", server.url(database)});
+        if (!r.killed) {
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(faultOf(dir.path(), true).toStdString(), "");
+            server.dropDatabase(database);
+            break;
+        }
+        SCOPED_TRACE(r.err.trimmed().section('\n', -1).toStdString());
+        if (QFileInfo::exists(QDir(dir.path()).filePath(data::serverSettingsFileName))) {
+            Database::open(QDir(dir.path()).filePath(data::mainFileName));
+            EXPECT_EQ(Database::scalar("SELECT count(*) FROM Employee WHERE eLogin IS NOT NULL "
+                                       "AND ifnull(eWord, '') = ''")
+                          .toInt(),
+                      0);
+            Database::close();
+        }
+        server.dropDatabase(database);
+    }
+    EXPECT_GT(step, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <sys/mount.h>
 
@@ -16,6 +17,21 @@ bool SmallDisk::mount(const QString& path, const char* options, unsigned long fl
         return false;
     path_ = path;
     return true;
+}
+
+bool SmallDisk::fillLeaving(qint64 bytes) {
+    QFile filler(QDir(path_).filePath("filler"));
+    if (!mounted() || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    // tmpfs counts whole pages: giving back the last ones frees them.
+    return filler.resize(std::max<qint64>(0, filler.size() - bytes));
+}
+
+void SmallDisk::unfill() {
+    QFile::remove(QDir(path_).filePath("filler"));
 }
 
 } // namespace dalvoria::test

@@ -18,6 +18,10 @@ public:
     // where that is not permitted (not root, or no mount rights in this container).
     bool mount(const QString& path, const char* options, unsigned long flags = 0);
     bool mounted() const { return !path_.isEmpty(); }
+    // Fills the disk with the file "filler" until about bytes are free (a
+    // few pages: short of what a write needs, so that it is cut off part-way).
+    bool fillLeaving(qint64 bytes);
+    void unfill();
 
 private:
     QString path_;

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace dalvoria::test {
 
@@ -159,6 +160,19 @@ int errorNumberOf(const std::function<void()>& fn, QString* message) {
     if (message && e.number() != 0)
         *message = e.description();
     return e.number();
+}
+
+QString modeOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString::number(st.st_mode & 07777, 8);
+}
+
+ScopedUmask::ScopedUmask(unsigned mask) : old_(::umask(mode_t(mask))) {}
+
+ScopedUmask::~ScopedUmask() {
+    ::umask(mode_t(old_));
 }
 
 } // namespace dalvoria::test

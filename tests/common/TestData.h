@@ -69,4 +69,20 @@ bool writeFile(const QString& path, const QByteArray& bytes = {});
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray digestOf(const QString& path);
 
+// The permission bits of path (links not followed) in octal, "600"; empty
+// when it does not exist.
+QString modeOf(const QString& path);
+
+// The process's umask set to mask for the life of the object.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    unsigned old_;
+};
+
 } // namespace dalvoria::test

@@ -56,7 +56,14 @@ ChildRun runChild(const QStringList& args, int killAfterMs) {
         ::kill(pid_t(p.processId()), SIGKILL);
     }
     EXPECT_TRUE(p.waitForFinished(120000));
-    return parse(p.readAllStandardOutput());
+    ChildRun r = parse(p.readAllStandardOutput());
+    // Killed, done, or a database error it told: any other end is a fault of
+    // the child itself (a sanitizer's report among them), which would
+    // otherwise pass as one more kill.
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() != 0 && r.error.isEmpty())
+        ADD_FAILURE() << "the child ended with exit code " << p.exitCode() << ": "
+                      << p.readAllStandardError().toStdString();
+    return r;
 }
 
 class CrashTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "data/Transfer.h"
 
+#include "SmallDisk.h"
 #include "TestData.h"
 #include "TestServer.h"
 #include "data/Database.h"
@@ -91,6 +92,38 @@ TEST_F(TransferTest, aTargetThatIsNotEmptyIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(Database::rowCount("Res"), 115);
     Database::close();
     EXPECT_FALSE(QFile::exists(QDir(fileDir.path()).filePath(QString(mainFileName) + ".transfer")));
+}
+
+// A target folder on a small disk: the transfer runs out of room while
+// making the main file, the archive (the main file's scratch copy was left
+// there), while copying or while committing, and each time leaves nothing
+// there, as its message says.
+TEST(TransferToAFullDisk, saysSoAndLeavesNothingInTheTarget) {
+    QTemporaryDir source;
+    Database::createFresh(source.path());
+    Database::open(QDir(source.path()).filePath(mainFileName));
+    SampleOptions o;
+    o.reservations = 3000;
+    o.around = QDate(2026, 6, 1);
+    writeSampleData(o);
+    Database::close();
+    for (const char* size : {"size=64k", "size=256k", "size=512k", "size=1m"}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir target;
+        dalvoria::test::SmallDisk disk;
+        if (!disk.mount(target.path(), size))
+            GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
+        QString message;
+        EXPECT_EQ(dalvoria::test::errorNumberOf([&] { transferData(source.path(), target.path()); },
+                                                &message),
+                  err::DiskFull)
+            << qPrintable(message);
+        EXPECT_TRUE(message.contains("the disk is full", Qt::CaseInsensitive))
+            << qPrintable(message);
+        EXPECT_EQ(
+            QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+    }
 }
 
 } // namespace

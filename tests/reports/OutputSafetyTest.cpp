@@ -2,8 +2,10 @@
 // database files, no output from a read that failed part-way, no truncated
 // file after a failed write, and a full disk said in words.
 #include "ReportFixture.h"
+#include "SmallDisk.h"
 #include "TestData.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "reports/ReportCommand.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
@@ -11,10 +13,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,13 +77,12 @@ TEST(ReportOutput, neverGoesToADatabaseFileOfTheDataDirectory) {
         << err.toStdString();
 }
 
-TEST(ReportOutput, aReadThatFailsPartWayWritesNothingAndKeepsTheOldFile) {
-    TempDataDir dir;
+// Enough lines to fill many pages of the file and some hundred kilobytes
+// of each output; line 2000 is marked so that its page can be found.
+void givenThousandsOfLines(int lines = 3000) {
     givenJanuaryReservations();
-    // Enough lines to fill many pages of the file; one of them is marked so
-    // that its page can be found and damaged.
-    data::Database::transaction([] {
-        for (int i = 0; i < 3000; ++i) {
+    data::Database::transaction([lines] {
+        for (int i = 0; i < lines; ++i) {
             givenReservation({100 + i, "2020-01-02", "2020-01-10", 1, false,
                               QString("Guest %1 ").arg(i).repeated(4), 0});
             data::Database::exec(
@@ -88,6 +92,18 @@ TEST(ReportOutput, aReadThatFailsPartWayWritesNothingAndKeepsTheOldFile) {
                  i == 2000 ? QString("MARKER-LINE-2000") : QString("Tour %1").arg(i).repeated(6)});
         }
     });
+}
+
+const QString fromJanuary = "{Res.rTourDate} >= Date (2020,1,1)";
+
+QByteArray contentsOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(ReportOutput, aReadThatFailsPartWayWritesNothingAndKeepsTheOldFile) {
+    TempDataDir dir;
+    givenThousandsOfLines();
     const int pageSize = data::Database::scalar("PRAGMA page_size").toInt();
     data::Database::close();
     {
@@ -101,7 +117,7 @@ TEST(ReportOutput, aReadThatFailsPartWayWritesNothingAndKeepsTheOldFile) {
         db.write(QByteArray(16, '\xEE'));
     }
     writeFile(dir.file("old.txt"), "old report");
-    const QString formula = "{Res.rTourDate} >= Date (2020,1,1)";
+    const QString formula = fromJanuary;
     for (const QString& out : {QString("old.txt"), QString("new.pdf"), QString("new.xls")}) {
         SCOPED_TRACE(out.toStdString());
         const QString format = out.endsWith(".pdf")   ? "--pdf"
@@ -122,6 +138,67 @@ TEST(ReportOutput, aReadThatFailsPartWayWritesNothingAndKeepsTheOldFile) {
     EXPECT_EQ(
         QDir(dir.path()).entryList({"*.txt.*", "*.pdf.*", "*.xls.*"}, QDir::Files | QDir::Hidden),
         QStringList());
+}
+
+// A small disk holding a good old report of each format, filled until too
+// little is left for the new one: the write is cut off part-way, which the
+// system does not call an error.
+TEST(ReportOutput, aDiskFullPartWayFailsEveryFormatAndKeepsTheOldFileWhole) {
+    TempDataDir dir;
+    givenThousandsOfLines(600);
+    QTemporaryDir mountPoint;
+    test::SmallDisk disk;
+    if (!disk.mount(mountPoint.path(), "size=512k"))
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
+    const QByteArray old = QByteArray("a good report of last week\n").repeated(100);
+    for (const char* format : {"--xls", "--text", "--html", "--pdf"}) {
+        SCOPED_TRACE(format);
+        const QString name = QString("report.") + (format + 2);
+        const QString out = QDir(mountPoint.path()).filePath(name);
+        writeFile(out, old);
+        ASSERT_TRUE(disk.fillLeaving(16 * 1024));
+        QString err;
+        EXPECT_EQ(
+            runCommand(
+                {"dsba.rpt", "--data-dir", dir.path(), "--formula", fromJanuary, format, out}, err),
+            1);
+        EXPECT_TRUE(err.contains("error 3026 ")) << err.toStdString();
+        EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
+        EXPECT_TRUE(err.contains(QDir::toNativeSeparators(out))) << err.toStdString();
+        EXPECT_TRUE(contentsOf(out) == old) << "now " << QFileInfo(out).size() << " bytes";
+        EXPECT_EQ(
+            QDir(mountPoint.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            (QStringList{"filler", name}));
+        // With room, the same run writes more than was free.
+        disk.unfill();
+        ASSERT_EQ(
+            runCommand(
+                {"dsba.rpt", "--data-dir", dir.path(), "--formula", fromJanuary, format, out}, err),
+            0)
+            << err.toStdString();
+        EXPECT_GT(QFileInfo(out).size(), 32 * 1024);
+        QFile::remove(out);
+    }
+}
+
+// A report file is its owner's alone whatever the umask, and so are the
+// folders made for it; one that replaces a file keeps that file's mode.
+TEST(ReportOutput, anOutputIsPrivateAndAReplacedOneKeepsItsMode) {
+    for (const unsigned mask : {022u, 077u}) {
+        SCOPED_TRACE("umask 0" + std::to_string(mask / 8) + std::to_string(mask % 8));
+        ScopedUmask umask(mask);
+        QTemporaryDir root;
+        const QString out = QDir(root.path()).filePath("reports/may/sales.txt");
+        writeOutputFile(out, "sales of May");
+        EXPECT_EQ(modeOf(out), "600");
+        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports")), "700");
+        EXPECT_EQ(modeOf(QDir(root.path()).filePath("reports/may")), "700");
+        ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+        writeOutputFile(out, "sales of May, again");
+        EXPECT_EQ(modeOf(out), "640");
+        EXPECT_EQ(contentsOf(out), "sales of May, again");
+    }
 }
 
 // In a child process with a mount namespace of its own: a tiny file system,
@@ -180,7 +257,7 @@ TEST(ReportOutput, aFullDiskSaysSoAndLeavesTheOldFileWhole) {
             ::_exit(1);
         } catch (const ReportError& e) {
             say(e.description().toUtf8());
-            if (e.number() != rerr::ExportFile || !e.description().contains("disk is full"))
+            if (e.number() != data::err::DiskFull || !e.description().contains("disk is full"))
                 ::_exit(1);
         }
         QFile f(old);

@@ -1,6 +1,7 @@
 // The single-date report windows (fSched, fSchedG, fPickup, fRVerif), the
 // spreadsheet exports, and fList.
 
+#include "SmallDisk.h"
 #include "TestData.h"
 #include "WindowTestBase.h"
 #include "XlsRows.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 
 using namespace dalvoria;
 using namespace dalvoria::test;
@@ -440,6 +442,72 @@ TEST_F(ExportTest, aFailedExportLeavesTheOldFileAsItWasAndNoScratchFileBehind) {
         EXPECT_EQ(QFileInfo(file).permissions(), permissions); // not the scratch file's own
         e.w->close();
     }
+}
+
+// The export folder on a small disk of its own, filled until too little is
+// left for the export: the write is cut off part-way.
+TEST_F(ExportTest, aFullDiskSaysSoAndKeepsTheOldExportWhole) {
+    for (const auto& c : exportCases) {
+        SCOPED_TRACE(c.window);
+        const QString file = givenOldExport(c, "last week's export");
+        SmallDisk disk;
+        if (!disk.mount(QFileInfo(file).absolutePath(), "size=256k"))
+            GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
+        ASSERT_TRUE(writeFile(file, "last week's export"));
+        ASSERT_TRUE(disk.fillLeaving(4096));
+        msgs().clear();
+        auto e = openExport(c);
+        type(e.date, "1/15/2020");
+        e.check->setChecked(true);
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(),
+                  QStringList{"There has been an error: 3026 The export file '" +
+                              QDir::toNativeSeparators(file) +
+                              "' cannot be written: the disk is full. Nothing was written; free "
+                              "some space on the disk and try again."});
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "last week's export");
+        const QStringList left = QDir(QFileInfo(file).absolutePath())
+                                     .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                QDir::Name | QDir::IgnoreCase);
+        EXPECT_EQ(left, (QStringList{"filler", c.fileName}));
+
+        // With room, the same export fits, and is larger than what was free.
+        disk.unfill();
+        msgs().clear();
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        EXPECT_EQ(msgs().texts(), QStringList{"Your report has been exported to " +
+                                              QDir::toNativeSeparators(file)});
+        EXPECT_GT(QFileInfo(file).size(), 4096);
+        e.w->close();
+    }
+}
+
+// Exports are their owner's alone whatever the umask, in a folder of the
+// owner's; an export that replaces one keeps the old file's mode.
+TEST_F(ExportTest, anExportIsPrivateAndAReplacedOneKeepsItsMode) {
+    for (const unsigned mask : {022u, 077u})
+        for (const auto& c : exportCases) {
+            SCOPED_TRACE(std::string(c.window) + " under umask 0" + std::to_string(mask / 8) +
+                         std::to_string(mask % 8));
+            ScopedUmask umask(mask);
+            QDir(QDir(dir_->path()).filePath("temp")).removeRecursively();
+            const QString file = path(c);
+            auto e = openExport(c);
+            type(e.date, "1/15/2020");
+            e.check->setChecked(true);
+            QTest::mouseClick(e.preview, Qt::LeftButton);
+            EXPECT_EQ(modeOf(QFileInfo(file).absolutePath()), "700");
+            EXPECT_EQ(modeOf(file), "600");
+
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+            QTest::mouseClick(e.preview, Qt::LeftButton);
+            EXPECT_EQ(msgs().texts().last(),
+                      "Your report has been exported to " + QDir::toNativeSeparators(file));
+            EXPECT_EQ(modeOf(file), "640");
+            e.w->close();
+        }
 }
 
 TEST_F(ExportTest, theInUseMessagesNameTheRealFile) {

@@ -643,7 +643,8 @@ TEST_P(WholeSaveTest, aLinesChangeAndTheReservationsChangeCommitTogether) {
 
 INSTANTIATE_TEST_SUITE_P(FailingStatement, WholeSaveTest, ::testing::Values("Res2", "Res"),
                          [](const auto& info) {
-                             return std::string(info.param) == "Res2" ? "theLine" : "theReservation";
+                             return std::string(info.param) == "Res2" ? "theLine"
+                                                                      : "theReservation";
                          });
 
 TEST_F(ResLinesTest, withTheChargeSwitchedOffTheFocusGoesToTheTotalWhichStays) {

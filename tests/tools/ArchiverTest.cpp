@@ -292,6 +292,7 @@ QVariant sampleValue(const data::FieldDef& f) {
 // added to the schema is never left out.
 TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
     std::vector<QString> reference;
+    std::vector<QString> notArchived;
     for (const auto& t : data::Schema::instance().tables()) {
         if (t.name == "Res" || t.name == "Res2")
             continue;
@@ -300,8 +301,9 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
             if (f.type != data::FieldType::Counter)
                 fields[f.name] = sampleValue(f);
         givenRecord(t.name, fields);
-        reference.push_back(t.name);
+        (t.archived ? reference : notArchived).push_back(t.name);
     }
+    EXPECT_EQ(notArchived, std::vector<QString>{"LoginFailure"});
     ASSERT_GE(reference.size(), 12u);
 
     archive();
@@ -311,6 +313,8 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
         EXPECT_FALSE(inArc.empty()) << table;
         EXPECT_EQ(inArc, rowsOf(mainFile(path()), table)) << table;
     }
+    for (const QString& table : notArchived)
+        EXPECT_TRUE(rowsOf(arcFile(path()), table).empty()) << table;
 }
 
 TEST_F(ArchiverTest, rowsTheArchiveAlreadyHoldsAreSkippedAndDeletedOnlyWhenTheSame) {

@@ -10,6 +10,8 @@
 #include "XlsWorkbook.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/FileModes.h"
+#include "data/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +19,9 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUuid>
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace dalvoria::reports {
@@ -92,19 +91,6 @@ bool sameFile(const QString& a, const QString& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// The words of an operating-system error, never "Unknown error".
-QString systemError(int code, const QString& fallback) {
-    if (code == ENOSPC || fallback.contains("No space left", Qt::CaseInsensitive))
-        return QStringLiteral("the disk is full");
-    if (code == EDQUOT || fallback.contains("quota", Qt::CaseInsensitive))
-        return QStringLiteral("the disk quota is used up");
-    if (!fallback.isEmpty() && !fallback.contains("Unknown error", Qt::CaseInsensitive))
-        return fallback;
-    if (code != 0)
-        return QString::fromLocal8Bit(std::strerror(code));
-    return QStringLiteral("the disk refused the data");
-}
-
 // A sheet is named for what it holds: the report's title, in the
 // characters and length a sheet name may have.
 QString sheetName(const QString& title, const QString& fileName) {
@@ -146,7 +132,7 @@ void writeOutputFile(const QString& path, const OutputWriter& write, const QStri
     refuseDatabaseFile(path, dataDirectory);
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    if (!data::filemodes::makeFolders(folder))
         throw ReportError(rerr::ExportFile,
                           QString("The export file '%1' cannot be created: the folder '%2' does "
                                   "not exist and cannot be made.")
@@ -156,30 +142,21 @@ void writeOutputFile(const QString& path, const OutputWriter& write, const QStri
             rerr::ExportFile,
             QString("The export file '%1' cannot be created: it is a folder.").arg(native(path)));
     // Written beside the old file under another name and renamed over it
-    // only when complete: a failed write leaves the old file as it was (an
-    // uncommitted QSaveFile removes its temporary file).
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(rerr::ExportFile,
-                          QString("The export file '%1' cannot be created: %2")
-                              .arg(native(path), systemError(0, f.errorString())));
-    errno = 0;
-    write(f);
-    int code = errno;
-    if (f.error() != QFileDevice::NoError) {
-        const QString why = systemError(code, f.errorString());
-        f.cancelWriting();
+    // only when complete and on the disk: a failed write leaves the old
+    // file as it was and nothing of the new one.
+    data::WholeFile f(path);
+    if (!f.open())
         throw ReportError(
-            rerr::ExportFile,
-            QString("The export file '%1' cannot be written: %2").arg(native(path), why));
-    }
-    errno = 0;
-    if (!f.commit()) {
-        code = errno;
-        throw ReportError(rerr::ExportFile,
-                          QString("The export file '%1' cannot be written: %2")
-                              .arg(native(path), systemError(code, f.errorString())));
-    }
+            f.diskFull() ? data::err::DiskFull : rerr::ExportFile,
+            QString("The export file '%1' cannot be created: %2.").arg(native(path), f.failure()));
+    write(f);
+    if (!f.commit())
+        throw ReportError(f.diskFull() ? data::err::DiskFull : rerr::ExportFile,
+                          QString("The export file '%1' cannot be written: %2. %3")
+                              .arg(native(path), f.failure(),
+                                   f.diskFull() ? QString("Nothing was written; free some space "
+                                                          "on the disk and try again.")
+                                                : QString("Nothing was written.")));
 }
 
 void writeOutputFile(const QString& path, const QByteArray& bytes, const QString& dataDirectory) {

@@ -7,7 +7,8 @@
 //
 // run() returns 0 or an error number (ReportError.h): 20526 only for a
 // direct print on a machine without a printer, 20530 when an output file
-// cannot be created; lastErrorText() describes the last failure.
+// cannot be created, 3026 when the disk is full; lastErrorText() describes
+// the last failure.
 
 #include "ReportDocument.h"
 #include "ReportPresenter.h"
@@ -100,10 +101,11 @@ private:
 
 // Writes bytes to path, making its folder when missing: to a temporary file
 // beside it, renamed over path only when complete, so a failed write leaves
-// an old file as it was. Throws ReportError 20530 when the folder or the
-// file cannot be made or written, and when path is (or links to) a database
-// file of dataDirectory or of the open database: Tour.mdb, Tour_arc.mdb or
-// their -journal, -wal and -shm files.
+// an old file as it was (a new file is its owner's alone, a replaced one
+// keeps its mode). Throws ReportError 3026 when the disk is full, 20530 when
+// the folder or the file cannot be made or written otherwise, and when path is (or links to) a
+// database file of dataDirectory or of the open database: Tour.mdb, Tour_arc.mdb or their -journal,
+// -wal and -shm files.
 void writeOutputFile(const QString& path, const QByteArray& bytes,
                      const QString& dataDirectory = {});
 // The same, for output written straight to the file as it is made (a PDF of

@@ -1,6 +1,8 @@
 #include "ExcelExport.h"
 
 #include "ReportRun.h"
+#include "data/DbError.h"
+#include "data/FileModes.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
 #include "ui/Messages.h"
@@ -8,9 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
 namespace dalvoria::reportwindows {
 
@@ -43,7 +42,7 @@ bool heldOpen(const QFileInfo& file) {
 void prepareExportFile(const QString& path) {
     const QFileInfo info(QDir::fromNativeSeparators(path));
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    if (!data::filemodes::makeFolders(folder))
         throw TrapError(failure::PathAccess,
                         QString("Path/File access error: the folder '%1' cannot be made.")
                             .arg(QDir::toNativeSeparators(folder)));
@@ -80,18 +79,14 @@ void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QSt
     job.setDestination(reports::ReportJob::Destination::File);
     prepareExportFile(path);
 
-    const QFileInfo target(QDir::fromNativeSeparators(path));
-    // Hidden and beside the target, so that the rename stays on one file
-    // system and a spreadsheet program listing the folder does not offer it.
-    QTemporaryFile scratch(target.absoluteDir().filePath("." + target.fileName() + ".XXXXXX"));
-    if (!scratch.open()) {
-        ui::Messages::information(texts.noFolder);
-        return;
-    }
-    scratch.close();
-    job.setFilePath(scratch.fileName());
+    // The run writes the whole file beside the old one and renames it over
+    // it only once complete; a new export is its owner's alone, a replaced
+    // one keeps its mode.
+    job.setFilePath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
     const int n = job.run();
-    job.setFilePath(target.absoluteFilePath());
+    if (n == data::err::DiskFull)
+        // The trap's message names the file and the cause.
+        throw TrapError(n, job.lastErrorText());
     if (n == reports::rerr::ExportFile) {
         ui::Messages::information(texts.noFolder);
         return;
@@ -100,23 +95,6 @@ void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QSt
         ui::Messages::information(text::reportError(n));
         return;
     }
-    // rename(2) replaces the old file in one step; QFile::rename would not
-    // replace it at all.
-    std::error_code error;
-    // A temporary file is private to its owner; the export keeps the old
-    // file's permissions, or those of a fresh file.
-    // By name: the run replaced the scratch file (written whole, then
-    // renamed), so the temporary file object no longer holds what is there.
-    QFile::setPermissions(scratch.fileName(),
-                          target.exists() ? QFile::permissions(target.absoluteFilePath())
-                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::filesystem::rename(std::filesystem::path(scratch.fileName().toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()),
-                            error);
-    if (error)
-        inUse(path, "cannot be replaced: " + QString::fromStdString(error.message()));
-    scratch.setAutoRemove(false); // it is the export now
     ui::Messages::information(texts.done);
 }
 

@@ -35,8 +35,8 @@ ExportTexts pickupExportTexts(const QString& path);
 // file, the format and the destination, readies the file and runs into a
 // temporary file beside path, which replaces the old file only once it is
 // complete; a failed run leaves the old file as it was. Shows the result
-// with texts; a TrapError from readying or replacing the file reaches the
-// caller's trap.
+// with texts; a TrapError from readying the file, or 3026 from a full disk,
+// reaches the caller's trap.
 void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QString& path,
                    const ExportTexts& texts);
 
