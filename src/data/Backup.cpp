@@ -393,6 +393,27 @@ QString olderSchemaNote(int version, bool file = true) {
 // backup's as it is, the file alone, exactly what restore would copy.
 enum class Reading { AsTheProgram, AsIs };
 
+// What check says of a sound file.
+QString soundText(const QString& who, int version, const TableCounts& counts, bool recovered,
+                  const Readable& at, Reading reading) {
+    QString text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
+                       .arg(who, recovered ? "recovered, " : "")
+                       .arg(version)
+                       .arg(olderSchemaNote(version))
+                       .arg(counts.size())
+                       .arg(totalRows(counts));
+    if (recovered)
+        text += " A save cut short by a crash was rolled back, as the program does when it opens "
+                "the file.";
+    if (at.copied)
+        text += QString(" The file or its folder is read-only, so it was read through a temporary "
+                        "copy and left as it is%1.")
+                    .arg(recovered ? " (the program puts it right once it may write there)" : "");
+    else if (!at.writable && reading == Reading::AsTheProgram)
+        text += " The file or its folder is read-only; it was read without changing it.";
+    return text;
+}
+
 Inspection inspect(const QString& dir, const QString& name, const QMap<QString, QString>& sums,
                    bool haveSums, Reading reading) {
     const QString path = QDir(dir).filePath(name);
@@ -454,24 +475,7 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             return r;
         }
         r.finding.sound = true;
-        r.finding.text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
-                             .arg(who, recovered ? "recovered, " : "")
-                             .arg(version)
-                             .arg(olderSchemaNote(version))
-                             .arg(counts.size())
-                             .arg(totalRows(counts));
-        if (recovered)
-            r.finding.text += " A save cut short by a crash was rolled back, as the program "
-                              "does when it opens the file.";
-        if (at.copied)
-            r.finding.text += QString(" The file or its folder is read-only, so it was read "
-                                      "through a temporary copy and left as it is%1.")
-                                  .arg(recovered ? " (the program puts it right once it may "
-                                                   "write there)"
-                                                 : "");
-        else if (!at.writable && reading == Reading::AsTheProgram)
-            r.finding.text += " The file or its folder is read-only; it was read without "
-                              "changing it.";
+        r.finding.text = soundText(who, version, counts, recovered, at, reading);
     } catch (const BackupError& e) {
         r.finding.text = QString("%1: damaged or unreadable: %2").arg(who, e.message());
     }
