@@ -972,6 +972,13 @@ qint64 Database::moveToArchive(const QString& table, const QString& condition,
     return removed;
 }
 
+QString Database::tableIn(const QString& table, bool inArchive) {
+    const bool server = openServer.has_value();
+    if (inArchive)
+        return (server ? QString(archiveSchema) : QString("arc")) + "." + archivedTable(table).name;
+    return (server ? "public." : "main.") + archivedTable(table).name;
+}
+
 Database::LargeCache::LargeCache() {
     if (openServer)
         return; // the server's cache is its own
