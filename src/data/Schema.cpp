@@ -41,6 +41,22 @@ IndexDef idx(const char* name, const char* field) {
     return {name, field, false};
 }
 
+// Who changed which record of the tracked tables, and how: one row per
+// insert, update or delete, written in the change's own transaction. hFields
+// is a JSON array of {"f": field, "o": old, "n": new} in the stored form (a
+// secret field: {"f": field, "changed": true}); hParent is the record the row
+// belongs to (a line's reservation). Archived with its reservation, not as
+// reference data.
+TableDef historyTable() {
+    return {"History",
+            {counter("hID"), text("hWhen", 20), lng("hEmployee"), text("hWho", 100),
+             text("hVia", 100), text("hTable", 30), lng("hKey"), lng("hParent"), text("hAction", 6),
+             text("hFields")},
+            {pk("hID"), idx("Record", "hKey"), idx("Parent", "hParent"), idx("When", "hWhen")},
+            3,
+            false};
+}
+
 std::vector<TableDef> declareTables() {
     return {
         {"Res",
@@ -265,7 +281,9 @@ const Schema& Schema::instance() {
     return s;
 }
 
-Schema::Schema() : tables_(declareTables()), views_(declareViews()) {}
+Schema::Schema() : tables_(declareTables()), views_(declareViews()) {
+    tables_.push_back(historyTable());
+}
 
 const TableDef* Schema::table(const QString& n) const {
     for (const auto& t : tables_)

@@ -261,7 +261,7 @@ TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
 
     EXPECT_EQ(again.reservationsRemoved(), 0);
     for (const auto& t : data::Schema::instance().tables()) {
-        if (t.name == "Res" || t.name == "Res2")
+        if (t.name == "Res" || t.name == "Res2" || t.name == "History")
             continue;
         EXPECT_EQ(rowsOf(arcFile(path()), t.name), rowsOf(mainFile(path()), t.name)) << t.name;
     }
@@ -294,7 +294,8 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
     std::vector<QString> reference;
     std::vector<QString> notArchived;
     for (const auto& t : data::Schema::instance().tables()) {
-        if (t.name == "Res" || t.name == "Res2")
+        // The history goes with the reservations, and only the data layer writes it.
+        if (t.name == "Res" || t.name == "Res2" || t.name == "History")
             continue;
         QVariantMap fields;
         for (const auto& f : t.fields)
