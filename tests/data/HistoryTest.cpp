@@ -1,12 +1,15 @@
 #include "data/History.h"
 
 #include "TestServer.h"
+#include "data/Backup.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/Server.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
@@ -176,6 +179,20 @@ TEST_P(HistoryTest, anEditByOneClerkShowsInTheHistoryAnotherReads) {
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase("other-clerk");
+}
+
+TEST_P(HistoryTest, aBackupRestoredHoldsTheHistory) {
+    if (GetParam() == Engine::Server)
+        GTEST_SKIP() << "backup and restore copy the files; a server is carried by transfer";
+    const qint64 agency = add("Agency", {{"AName", "Island Tours"}});
+    QTemporaryDir dest, fresh;
+    data::backupDatabases(dir.path(), dest.filePath("b"));
+    Database::close();
+    data::restoreDatabases(dest.filePath("b"), fresh.path(), false);
+    Database::open(QDir(fresh.path()).filePath(data::mainFileName));
+    const auto entries = history::ofRecord("Agency", agency);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().who, "Lani");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryTest, ::testing::Values(Engine::File, Engine::Server),

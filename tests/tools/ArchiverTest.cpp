@@ -252,6 +252,28 @@ TEST_F(ArchiverTest, emptiedResStillArchivesTheLinesOfTheArchivedReservations) {
     EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), lines);
 }
 
+// A reservation's history and its lines' go with it; the rest stays.
+TEST_F(ArchiverTest, theHistoryOfArchivedReservationsAndTheirLinesGoesWithThem) {
+    const MixedData m = givenMixedReservations();
+    archive();
+    const auto belongs = [](const QVariantList& e, const Keys& res, const Keys& lines) {
+        const QString table = e[5].toString();
+        const qint64 key = e[6].toLongLong();
+        return (table == "Res" && std::count(res.begin(), res.end(), key)) ||
+               (table == "Res2" && std::count(lines.begin(), lines.end(), key));
+    };
+    const Rows inArc = rowsOf(arcFile(path()), "History");
+    const Rows inMain = rowsOf(mainFile(path()), "History");
+    ASSERT_EQ(inArc.size(), m.oldReservations.size() + m.oldLines.size());
+    for (const auto& [id, e] : inArc)
+        EXPECT_TRUE(belongs(e, m.oldReservations, m.oldLines)) << id;
+    for (const auto& [id, e] : inMain)
+        EXPECT_FALSE(belongs(e, m.oldReservations, m.oldLines)) << id;
+    EXPECT_TRUE(std::any_of(inMain.begin(), inMain.end(), [&](const auto& kv) {
+        return belongs(kv.second, m.recentReservations, m.recentLines);
+    }));
+}
+
 TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
     givenMixedReservations();
     archive();
