@@ -58,6 +58,7 @@ bool writePdf(const QString& path, const QString& title, const std::vector<ui::H
     if (!pdf.setPageSize(QPageSize(QPageSize::Letter)))
         return false;
     pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setResolution(96); // the text document lays out in screen points
     pdf.setTitle(title);
     QTextDocument doc;
     doc.setDefaultFont(QFont("DejaVu Sans", 8));
