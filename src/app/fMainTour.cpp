@@ -3,6 +3,7 @@
 #include "BackupEntries.h"
 #include "Pictures.h"
 #include "fAbout.h"
+#include "schedule/DayBoard.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
@@ -81,7 +82,12 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
     layout->addWidget(toolbar);
-    layout->addStretch(1);
+    // The day board fills the empty area; the teal shows round it.
+    board = new schedule::DayBoard(this);
+    auto* area = new QVBoxLayout;
+    area->setContentsMargins(12, 8, 12, 12);
+    area->addWidget(board);
+    layout->addLayout(area, 1);
     resize(ui::twipsToPixels(12000, this), ui::twipsToPixels(9000, this));
 
     // Loading.

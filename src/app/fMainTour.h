@@ -24,6 +24,10 @@ class QMenuBar;
 class QToolButton;
 class QPushButton;
 
+namespace dalvoria::schedule {
+class DayBoard;
+}
+
 namespace dalvoria::app {
 
 class fMainTour : public ui::Window, public ui::MainWindowServices {
@@ -46,6 +50,8 @@ public:
     QPushButton* Command1;
 
     QMenuBar* menuBar;
+    // The day board in the window's empty area.
+    schedule::DayBoard* board;
     // "&File"
     QAction* mComp;
     QAction* mExit;

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "ChangeWatch.h"
+
 #include "CaseFolding.h"
 #include "FileModes.h"
 #include "KillPoint.h"
@@ -1073,12 +1075,17 @@ void Database::commit() {
     --transactionDepth;
     if (transactionDepth == 0) {
         try {
+            // Other clerks' windows learn of the save from the server with
+            // the data itself: a notification goes out only if this commits.
+            if (openServer && mode() == OpenMode::ReadWrite)
+                control(QString("NOTIFY ") + ChangeWatch::channel);
             control("COMMIT");
         } catch (const DbError&) {
             // Cut off on its way, the COMMIT may have been carried out or not.
             commitCutOff = connectionLost();
             throw;
         }
+        ChangeWatch::committedHere();
     } else
         control(QString("RELEASE sp%1").arg(transactionDepth));
 }

@@ -121,9 +121,17 @@ fSchedWin::~fSchedWin() {
     model_ = nullptr;
 }
 
+namespace {
+QDate boardDay;
+}
+
+void fSchedWin::setDayWithoutReservation(const QDate& day) {
+    boardDay = day;
+}
+
 QDate fSchedWin::reservationTourDate() {
     const ui::ReservationEntry* entry = ui::ReservationEntry::current();
-    return entry ? entry->tourDate() : QDate();
+    return entry ? entry->tourDate() : boardDay;
 }
 
 void fSchedWin::showEvent(QShowEvent* e) {
