@@ -1,8 +1,7 @@
 #include "Database.h"
 
-#include "ChangeWatch.h"
-
 #include "CaseFolding.h"
+#include "ChangeWatch.h"
 #include "FileModes.h"
 #include "KillPoint.h"
 #include "Migrations.h"

@@ -1,10 +1,10 @@
 #include "DayBoard.h"
 
-#include "fSchedGen.h"
-#include "fSchedWin.h"
 #include "data/ChangeWatch.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "fSchedGen.h"
+#include "fSchedWin.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/MaskedDateEdit.h"
@@ -66,7 +66,7 @@ public:
         p->setBrush(loadColour(row.load()));
         p->drawRect(QRect(frame.topLeft(), QSize(int(frame.width() * share), frame.height())));
         p->setPen(row.load() == Load::Within || row.load() == Load::NoLimit ? Qt::white
-                                                                           : Qt::black);
+                                                                            : Qt::black);
         if (share < 0.5)
             p->setPen(Qt::black);
         p->drawText(frame, Qt::AlignCenter, bookedText(row));
@@ -216,7 +216,9 @@ DayBoard::DayBoard(QWidget* parent) : QWidget(parent) {
     connect(bNext, &QPushButton::clicked, this, [this] { showDay(day_.addDays(1)); });
     connect(bToday, &QPushButton::clicked, this, [this] { showDay(QDate::currentDate()); });
     connect(bShow, &QPushButton::clicked, this, &DayBoard::showTypedDay);
-    connect(tDay, &QLineEdit::returnPressed, this, &DayBoard::showTypedDay);
+    // Enter in the day field shows that day; the field's mask would keep
+    // returnPressed back for a date not wholly typed, which must be told.
+    tDay->installEventFilter(this);
     // Enter on a row and a double-click both activate it.
     connect(gBoard, &QAbstractItemView::activated, this,
             [this](const QModelIndex& i) { openRow(i.row()); });
@@ -226,6 +228,17 @@ DayBoard::DayBoard(QWidget* parent) : QWidget(parent) {
     });
 
     showDay(QDate::currentDate());
+}
+
+bool DayBoard::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tDay && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showTypedDay();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void DayBoard::showDay(const QDate& day) {
@@ -244,7 +257,8 @@ void DayBoard::showDay(const QDate& day) {
 void DayBoard::showTypedDay() {
     const std::optional<QDate> d = tDay->date();
     if (!d) {
-        ui::Messages::information("Please enter a valid date, using the following format: 6/15/99 ");
+        ui::Messages::information(
+            "Please enter a valid date, using the following format: 6/15/99 ");
         return;
     }
     showDay(*d);
@@ -268,8 +282,9 @@ void DayBoard::refresh() {
     const bool selected = gBoard->selectionModel()->hasSelection();
     const int column = at.isValid() ? at.column() : 0;
     model_->setRows(std::move(rows));
-    if (current && !(gBoard->currentIndex().isValid() &&
-                     model_->rows()[size_t(gBoard->currentIndex().row())].sameDeparture(*current))) {
+    if (current &&
+        !(gBoard->currentIndex().isValid() &&
+          model_->rows()[size_t(gBoard->currentIndex().row())].sameDeparture(*current))) {
         const auto& now = model_->rows();
         for (size_t i = 0; i < now.size(); ++i)
             if (now[i].sameDeparture(*current)) {

@@ -72,6 +72,9 @@ public:
 
     DayBoardModel* model() const { return model_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void showTypedDay();
 

@@ -40,8 +40,7 @@ const char* const groupSql =
     "WHERE Res.rTourDate = ? AND Res.rDeleted = 0 "
     "GROUP BY Groups.gID, Groups.gName, Groups.gMaxPax ORDER BY Groups.gName, Groups.gID";
 
-void readRows(const char* sql, BoardRow::Kind kind, const QDate& day,
-              std::vector<BoardRow>& rows) {
+void readRows(const char* sql, BoardRow::Kind kind, const QDate& day, std::vector<BoardRow>& rows) {
     QSqlQuery q = Database::exec(sql, {data::toStorageDate(day)});
     while (Database::next(q)) {
         BoardRow r;
@@ -90,9 +89,9 @@ QString bookedText(const BoardRow& row) {
 }
 
 QString spokenRow(const BoardRow& row) {
-    QString s = QString(row.kind == BoardRow::Kind::Tour ? "Tour %1: " : "Group %1: ")
-                    .arg(row.name) +
-                QString("%1 booked").arg(row.booked);
+    QString s =
+        QString(row.kind == BoardRow::Kind::Tour ? "Tour %1: " : "Group %1: ").arg(row.name) +
+        QString("%1 booked").arg(row.booked);
     if (row.limit)
         s += QString(" of %1").arg(*row.limit);
     switch (row.load()) {
