@@ -340,19 +340,9 @@ void putInPlace(const QString& mainTmp, const QString& arcTmp, const QDir& dst,
     }
 }
 
-} // namespace
-
-std::vector<TransferredTable> transferData(const QString& fromDir, const QString& toDir,
-                                           const std::function<void(const QString&)>& progress) {
-    const QDir src(fromDir);
-    const QDir dst(toDir);
-    refuseSameFolder(src, dst);
-    const auto targetServer = serverOfDataDirectory(dst.absolutePath());
-    if (!targetServer)
-        refuseFilledFolder(dst);
-
-    // An older source lacks the tables added since; the copy would not be
-    // whole. It is brought up first with "dalvoria migrate".
+// An older source lacks the tables added since, so the copy would not be
+// whole: it is brought up first with "dalvoria migrate".
+void refuseOlderSource(const QDir& src) {
     for (const char* name : {mainFileName, archiveFileName}) {
         const QString file = src.filePath(name);
         if (name == QLatin1String(archiveFileName) && serverOfDataDirectory(src.absolutePath()))
@@ -367,6 +357,20 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
                               .arg(knownSchemaVersion())
                               .arg(QDir::toNativeSeparators(src.absolutePath())));
     }
+}
+
+} // namespace
+
+std::vector<TransferredTable> transferData(const QString& fromDir, const QString& toDir,
+                                           const std::function<void(const QString&)>& progress) {
+    const QDir src(fromDir);
+    const QDir dst(toDir);
+    refuseSameFolder(src, dst);
+    const auto targetServer = serverOfDataDirectory(dst.absolutePath());
+    if (!targetServer)
+        refuseFilledFolder(dst);
+
+    refuseOlderSource(src);
     Connection from;
     from.db_ = Database::openReader(src.filePath(mainFileName), from.name());
     Connection fromArchive;

@@ -5,6 +5,7 @@
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
@@ -108,10 +109,12 @@ fRes::fRes(QWidget* parent)
     binder_->bindText(tTourDate, "rTourDate", ui::RecordBinder::Form::ReadOnly);
     binder_->bindText(tDay, "rDay");
     binder_->bindCheck(Check1, "rDeleted");
-    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money);
+    // The charges and the pickup pax store what the rules read from them
+    // (domain/Values.h), as their checks on leaving read them.
+    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money, domain::amountField);
     binder_->bindText(tChDescrip, "rChDescrip");
-    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money);
-    binder_->bindText(tPickupPax, "rPickupPax");
+    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money, domain::amountField);
+    binder_->bindText(tPickupPax, "rPickupPax", ui::RecordBinder::Form::Plain, domain::paxField);
     binder_->bindText(tPickupLocation, "rPickupLocation");
     binder_->bindText(tName, "rName");
     binder_->bindText(tNumber, "rNumber");

@@ -7,6 +7,7 @@
 // save. Left only through "Ok " (saved) or "Cancel" (discarded).
 
 #include "data/Cursor.h"
+#include "domain/Drafts.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -61,8 +62,8 @@ private:
     void specialEntered();
     void specialLeft();
     void setPrice(const data::Money& price);
-    void priceTyped(const QString& text);
-    void timeTyped(const QString& text);
+    // The line as its boxes hold it now.
+    domain::LineDraft draft() const;
     void paxLeft();
     // The pax field holds a whole number of passengers, not below 0 (or a
     // text that is not numeric at all, which the other checks refuse).

@@ -1,9 +1,9 @@
 // The reservation's detail lines (grid, add, edit, delete) and its charges
 // and total.
 
-#include "Charges.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
+#include "domain/Drafts.h"
 #include "fRes.h"
 #include "fRes2.h"
 #include "ui/AppState.h"
@@ -229,7 +229,9 @@ void fRes::Calculate_Total() {
             if (v.userType() == qMetaTypeId<Money>())
                 totals.push_back(v.value<Money>());
         }
-        tTotal->setText(reservationTotal(totals, tAcharge->text()).toString());
+        const domain::ReservationDraft draft(
+            {tAcharge->text(), tTotal->text(), tPickupPax->text()});
+        tTotal->setText(draft.totalOf(totals).toString());
     } catch (const DbError& e) {
         Messages::error(e);
     }

@@ -667,6 +667,66 @@ TEST_F(ResLinesTest, pickupPaxMustBeANumberOrEmpty) {
     EXPECT_TRUE(stored("Res", "rPickupPax", res).isNull());
 }
 
+// A pax with digit grouping is the number it shows: accepted when the box is
+// left, totalled and stored alike. Every pax text is accepted at the box
+// exactly when "Ok " stores it.
+TEST_F(ResLinesTest, aLinesPaxIsAcceptedWhenLeftExactlyWhenOkStoresIt) {
+    const QString invalid = "You have entered an invalid value for either your Price, or you Pax "
+                            "#, please check it before continuing.";
+    struct Case {
+        const char* typed;
+        std::optional<qint64> stored; // accepted, and stored as this
+        const char* total;            // shown when the box is left
+    } cases[] = {
+        {"1,200", 1200, "$54,000.00"},
+        {"12", 12, "$540.00"},
+        {"2.5", std::nullopt, nullptr},
+        {"two", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msgs->clear();
+        fRes* w = fRes::instance() ? fRes::instance() : openRes();
+        const qint64 before = countOf("Res2");
+        fRes2* e = startLine(w, "City Tour", "Standard", c.typed);
+        ASSERT_TRUE(e);
+        if (c.stored) {
+            EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+            EXPECT_EQ(e->tTotal->text(), c.total);
+        } else {
+            EXPECT_EQ(msgs->texts(), QStringList{invalid});
+        }
+        msgs->clear();
+        click(e->bOk);
+        if (c.stored) {
+            EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+            EXPECT_FALSE(e->isVisible());
+            EXPECT_EQ(stored("Res2", "r2Pax", lastLine()), *c.stored);
+            EXPECT_EQ(stored("Res2", "r2Total", lastLine()).value<Money>(),
+                      Money::fromUnits(45 * *c.stored));
+            EXPECT_EQ(stored("Res2", "r2Comm", lastLine()).value<Money>(),
+                      Money::fromUnits(45 * *c.stored).percentOf(10));
+        } else {
+            EXPECT_FALSE(msgs->texts().isEmpty()) << "refused at Ok too";
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(countOf("Res2"), before);
+            click(e->bCancel);
+        }
+        settle(w);
+    }
+}
+
+TEST_F(ResLinesTest, aPickupPaxWithDigitGroupingIsStoredAsTheNumberItShows) {
+    fRes* w = openRes();
+    focus(w->tPickupPax);
+    type(w->tPickupPax, "1,200");
+    focus(w->tName);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    click(w->bOk);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    EXPECT_EQ(stored("Res", "rPickupPax", res), 1200);
+}
+
 // A new reservation that is discarded takes the lines already stored for it.
 enum class Discard { Exit, CloseAndLoseTheChanges };
 
