@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -45,6 +46,9 @@ public:
     QLineEdit* tr2Link;
     QLineEdit* Text3;
     QLineEdit* tComm;
+    // How full the chosen tour and group are on the tour date with this
+    // line's pax, as the pax is typed.
+    QLabel* lCapacity;
     QPushButton* bOk;
     QPushButton* bCancel;
     QPushButton* bHelp;
@@ -69,6 +73,10 @@ private:
     // text that is not numeric at all, which the other checks refuse).
     bool paxIsACount() const;
     void timeLeft();
+    void showCapacity();
+    // Asks once before a save past a tour's or group's limit; false when the
+    // operator would rather not book.
+    bool bookPastLimit();
     void okClicked();
     void cancelClicked();
     void scheduleClicked();
@@ -79,6 +87,7 @@ private:
     bool setUpDone_ = false;
     bool specialChanged_ = false;
     bool mayClose_ = false;
+    QString acceptedQuestion_;
 };
 
 } // namespace dalvoria::reservations
