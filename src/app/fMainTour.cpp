@@ -211,6 +211,8 @@ void fMainTour::buildReportsMenu() {
                     callerContext("Tour")},
                });
     mVerification = namedMenu(reports, "mVerification", "Verification");
+    reports->addSeparator();
+    addEntries(reports, {{&fMainTour::mCharts, "mCharts", "C&harts...", "fCharts"}});
     addEntries(mVerification,
                {
                    {&fMainTour::SVR, "SVR", "Daily Sales Verification ", "fRVerif"},
@@ -270,7 +272,7 @@ void fMainTour::addEntries(QMenu* menu, std::initializer_list<WindowEntry> entri
 void fMainTour::applyAccessRights() {
     for (QAction* a : {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
                        mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive,
-                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore})
+                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore, mCharts})
         a->setEnabled(false);
     for (QToolButton* b : {bEmployee, bTour, bAgency, bCategory})
         b->setEnabled(false);

@@ -89,6 +89,7 @@ public:
     QAction* mTSGroup;
     QAction* mTStime;
     QAction* mTSched;
+    QAction* mCharts; // supervisors: sales and commission
     QMenu* mVerification;
     QAction* SVR;
     QAction* mCancel;
