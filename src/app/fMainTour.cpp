@@ -3,10 +3,10 @@
 #include "BackupEntries.h"
 #include "Pictures.h"
 #include "fAbout.h"
-#include "schedule/DayBoard.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
+#include "ui/MainArea.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
@@ -83,11 +83,15 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     layout->setMenuBar(menuBar);
     layout->addWidget(toolbar);
     // The day board fills the empty area; the teal shows round it.
-    board = new schedule::DayBoard(this);
-    auto* area = new QVBoxLayout;
-    area->setContentsMargins(12, 8, 12, 12);
-    area->addWidget(board);
-    layout->addLayout(area, 1);
+    if (ui::MainArea* provided = ui::MainArea::current()) {
+        board = provided->create(this);
+        auto* area = new QVBoxLayout;
+        area->setContentsMargins(12, 8, 12, 12);
+        area->addWidget(board);
+        layout->addLayout(area, 1);
+    } else {
+        layout->addStretch(1);
+    }
     resize(ui::twipsToPixels(12000, this), ui::twipsToPixels(9000, this));
 
     // Loading.

@@ -24,10 +24,6 @@ class QMenuBar;
 class QToolButton;
 class QPushButton;
 
-namespace dalvoria::schedule {
-class DayBoard;
-}
-
 namespace dalvoria::app {
 
 class fMainTour : public ui::Window, public ui::MainWindowServices {
@@ -50,8 +46,9 @@ public:
     QPushButton* Command1;
 
     QMenuBar* menuBar;
-    // The day board in the window's empty area.
-    schedule::DayBoard* board;
+    // The day board in the window's empty area (nullptr when none is
+    // provided).
+    QWidget* board = nullptr;
     // "&File"
     QAction* mComp;
     QAction* mExit;
