@@ -222,17 +222,26 @@ QString chartTitle(ChartKind kind) {
 }
 
 QChart* buildChart(ChartKind kind, const Period& p) {
+    QChart* chart = nullptr;
     switch (kind) {
     case ChartKind::SalesByMonth:
-        return salesByMonth(p.to.year());
+        chart = salesByMonth(p.to.year());
+        break;
     case ChartKind::PaxByTour:
-        return paxByTourChart(p);
+        chart = paxByTourChart(p);
+        break;
     case ChartKind::TopAgencies:
-        return topAgenciesChart(p);
+        chart = topAgenciesChart(p);
+        break;
     case ChartKind::LoadFactor:
-        return loadFactorChart(p);
+        chart = loadFactorChart(p);
+        break;
     }
-    return nullptr;
+    // Round ticks, once the series are on their axes.
+    for (QAbstractAxis* axis : chart->axes())
+        if (auto* values = qobject_cast<QValueAxis*>(axis); values && values->isVisible())
+            values->applyNiceNumbers();
+    return chart;
 }
 
 std::optional<QString> exportChart(QChart* chart, ChartFormat format, const QString& path) {
