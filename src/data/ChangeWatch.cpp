@@ -55,6 +55,10 @@ void ChangeWatch::followConnection() {
     listening_ = driver;
     dataVersion_ = -1;
     path_ = Database::path();
+    // What was saved before the watch took up this connection (a reopened
+    // or reconnected database) has not been told: the windows read afresh
+    // once, and from here on each change is told.
+    signalSoon();
     if (!onServer())
         return;
     driver->subscribeToNotification(channel);

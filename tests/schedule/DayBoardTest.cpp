@@ -306,8 +306,13 @@ protected:
     }
     QString dataDir() const { return server ? server->path() : data_.path(); }
 
-    // Another clerk's program saves; returns once it has ended.
+    // Another clerk's program saves; returns once it has ended. The watch
+    // takes up this test's connection and our own saves' signals (the
+    // fixture's) are let go first, so that only the other program's save
+    // can refresh the board after it.
     void secondProgramSaves(qint64 line) {
+        data::ChangeWatch::changes().poll();
+        QTest::qWait(200);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DALVORIA_BOARD_CHILD_DIR", dataDir());
