@@ -349,6 +349,30 @@ QMap<QString, QString> readChecksums(const QString& dir, bool* present) {
     return out;
 }
 
+// Detail lines whose reservation is missing, which no window or report
+// shows: a sentence naming how many and the first few, empty when none.
+QString orphanLinesProblem(const QString& path) {
+    Connection c(path, true);
+    static const char orphans[] =
+        " FROM Res2 WHERE NOT EXISTS (SELECT 1 FROM Res WHERE Res.rID = Res2.r2Link)";
+    const qint64 n = c.rows(QByteArray("SELECT count(*)").append(orphans).constData(),
+                            "cannot read the detail lines")
+                         .value(0)
+                         .toLongLong();
+    if (n == 0)
+        return {};
+    const QStringList first = c.rows(
+        QByteArray("SELECT r2ID").append(orphans).append(" ORDER BY r2ID LIMIT 5").constData(),
+        "cannot read the detail lines");
+    return QString("%1 detail line%2 (Res2) belong%3 to no reservation (Res): r2ID %4%5. No "
+                   "window or report shows them. Find their reservations (by r2Link) in a backup "
+                   "and restore it, or, once sure they are not needed, delete these lines with an "
+                   "SQLite tool.")
+        .arg(n)
+        .arg(n == 1 ? "" : "s", n == 1 ? "s" : "", first.join(", "),
+             n > first.size() ? " and more" : "");
+}
+
 struct Inspection {
     FileFinding finding;
     QString checksum;
@@ -368,6 +392,27 @@ QString olderSchemaNote(int version, bool file = true) {
 // How a file is read: a data directory's as the program reads it; a
 // backup's as it is, the file alone, exactly what restore would copy.
 enum class Reading { AsTheProgram, AsIs };
+
+// What check says of a sound file.
+QString soundText(const QString& who, int version, const TableCounts& counts, bool recovered,
+                  const Readable& at, Reading reading) {
+    QString text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
+                       .arg(who, recovered ? "recovered, " : "")
+                       .arg(version)
+                       .arg(olderSchemaNote(version))
+                       .arg(counts.size())
+                       .arg(totalRows(counts));
+    if (recovered)
+        text += " A save cut short by a crash was rolled back, as the program does when it opens "
+                "the file.";
+    if (at.copied)
+        text += QString(" The file or its folder is read-only, so it was read through a temporary "
+                        "copy and left as it is%1.")
+                    .arg(recovered ? " (the program puts it right once it may write there)" : "");
+    else if (!at.writable && reading == Reading::AsTheProgram)
+        text += " The file or its folder is read-only; it was read without changing it.";
+    return text;
+}
 
 Inspection inspect(const QString& dir, const QString& name, const QMap<QString, QString>& sums,
                    bool haveSums, Reading reading) {
@@ -425,25 +470,12 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             r.finding.text = QString("%1: %2").arg(who, why);
             return r;
         }
+        if (const QString orphans = orphanLinesProblem(at.path); !orphans.isEmpty()) {
+            r.finding.text = QString("%1: %2").arg(who, orphans);
+            return r;
+        }
         r.finding.sound = true;
-        r.finding.text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
-                             .arg(who, recovered ? "recovered, " : "")
-                             .arg(version)
-                             .arg(olderSchemaNote(version))
-                             .arg(counts.size())
-                             .arg(totalRows(counts));
-        if (recovered)
-            r.finding.text += " A save cut short by a crash was rolled back, as the program "
-                              "does when it opens the file.";
-        if (at.copied)
-            r.finding.text += QString(" The file or its folder is read-only, so it was read "
-                                      "through a temporary copy and left as it is%1.")
-                                  .arg(recovered ? " (the program puts it right once it may "
-                                                   "write there)"
-                                                 : "");
-        else if (!at.writable && reading == Reading::AsTheProgram)
-            r.finding.text += " The file or its folder is read-only; it was read without "
-                              "changing it.";
+        r.finding.text = soundText(who, version, counts, recovered, at, reading);
     } catch (const BackupError& e) {
         r.finding.text = QString("%1: damaged or unreadable: %2").arg(who, e.message());
     }

@@ -443,6 +443,13 @@ qint64 Connection::moveToArchive(const QString& table, const QString& condition,
     return removed;
 }
 
+QString Connection::tableIn(const QString& table, bool inArchive) const {
+    const bool server = server_.has_value();
+    if (inArchive)
+        return (server ? QString(archiveSchema) : QString("arc")) + "." + archivedTable(table).name;
+    return (server ? "public." : "main.") + archivedTable(table).name;
+}
+
 void Connection::detachArchive() {
     if (!archiveAttached_ || server_)
         return;

@@ -86,6 +86,7 @@ public:
     qint64 moveToArchive(const QString& table, const QString& condition, const QVariantList& params,
                          const std::function<void()>& afterCopy = {});
     void detachArchive();
+    QString tableIn(const QString& table, bool inArchive) const;
 
     qint64 reserveCounter(const QString& table);
     void catchUpCounters();

@@ -242,6 +242,13 @@ public:
     std::function<void(Action& action, bool& save)> onValidate;
     // When the save a move makes first fails (the move then does not happen).
     std::function<void(const DbError& error)> onError;
+    // Writes that belong with the record's own, as a reservation's detail
+    // lines do: run inside every save's transaction (however the save came
+    // about) after the record's row is written, given the record's key; a
+    // throw rolls the whole save back and fails it. onStored runs once such
+    // a save is committed.
+    std::function<void(qint64 key)> alsoStore;
+    std::function<void()> onStored;
 
 private:
     struct Impl;

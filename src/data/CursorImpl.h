@@ -58,6 +58,8 @@ struct Cursor::Impl : cursor::RecordReader, cursor::EditBuffer {
                                       std::set<const TableDef*>& overwrite, SaveOutcome& outcome);
     std::optional<SaveOutcome> storeAsNew(const TableDef* t, Change& change, SaveOutcome& outcome);
     void finishSave(const std::map<int, QVariant>& stored, bool wasAdding);
+    // The key of the record being saved, in its table (for alsoStore).
+    qint64 savedKey() const;
     void readBackSaved(bool wasAdding);
 
     SaveResult last;

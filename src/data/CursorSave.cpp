@@ -147,6 +147,8 @@ SaveOutcome Cursor::Impl::storeNew(const Change& change) {
         });
         if (!counter && keyset)
             key = k;
+        if (self->alsoStore)
+            self->alsoStore(counter ? reserved : k);
     });
     finishSave(change.stored, true);
     return SaveOutcome::Saved;
@@ -205,6 +207,8 @@ Cursor::Impl::writeRows(const Change& change, const std::set<const TableDef*>& o
                              t};
                 throw ConflictFound{};
             }
+            if (self->alsoStore)
+                self->alsoStore(savedKey());
         });
     } catch (const ConflictFound&) {
     }
@@ -266,6 +270,8 @@ std::optional<SaveOutcome> Cursor::Impl::storeAsNew(const TableDef* t, Change& c
                 return std::optional<QVariant>();
             return std::optional<QVariant>(valueAfter(change, i));
         });
+        if (self->alsoStore && change.byTable.size() == 1)
+            self->alsoStore(newKey);
     });
     // The form now stands on the new record; what was stored there is no
     // longer pending.
@@ -294,6 +300,16 @@ void Cursor::Impl::finishSave(const std::map<int, QVariant>& stored, bool wasAdd
     clear();
     commitUnknown = false;
     readBackSaved(wasAdding);
+    if (self->onStored)
+        self->onStored();
+}
+
+qint64 Cursor::Impl::savedKey() const {
+    if (keyset)
+        return key;
+    const TableDef* t = writeTables.empty() ? nullptr : writeTables.front();
+    const int k = t && t->counter() ? columnIndex(t->counter()->name) : -1;
+    return k >= 0 ? row[k].toLongLong() : 0;
 }
 
 // The save is stored: reading it back cut off by a lost connection leaves

@@ -147,6 +147,11 @@ public:
                                 const std::function<void()>& afterCopy = {}) {
         return program().moveToArchive(table, condition, params, afterCopy);
     }
+    // A table of Tour.mdb or of the archive as the conditions above may name
+    // it (say, in a subquery): the names differ between a file and a server.
+    static QString tableIn(const QString& table, bool inArchive) {
+        return program().tableIn(table, inArchive);
+    }
     // Makes the archive ready for appending: on a file, attaches
     // Tour_arc.mdb after checking that it exists (3024), is ours and can be
     // written (3051). Appending calls it by itself.
