@@ -352,7 +352,7 @@ QMap<QString, QString> readChecksums(const QString& dir, bool* present) {
 // Detail lines whose reservation is missing, which no window or report
 // shows: a sentence naming how many and the first few, empty when none.
 QString orphanLinesProblem(const QString& path) {
-    Connection c(path, true);
+    SqliteHandle c(path, true);
     static const char orphans[] =
         " FROM Res2 WHERE NOT EXISTS (SELECT 1 FROM Res WHERE Res.rID = Res2.r2Link)";
     const qint64 n = c.rows(QByteArray("SELECT count(*)").append(orphans).constData(),
