@@ -101,7 +101,7 @@ void RecordReader::makeSelectList() {
 }
 
 Statements::Read RecordReader::run(const QString& sql, const QVariantList& params) const {
-    return statements.run(sql, params);
+    return statements.run(*conn, sql, params);
 }
 
 qint64 RecordReader::countOf(const QString& sql, const QVariantList& params) const {
@@ -260,18 +260,18 @@ bool RecordReader::rowMeets(const QVariantList& r, const Cond& cond) const {
     for (size_t i = 0; i < cols.size(); ++i) {
         // A server must be told each value's type; the file takes them as
         // they come.
-        const QString value = onServer() && cols[i].def
+        const QString value = conn->onServer() && cols[i].def
                                   ? "CAST(? AS " + serverType(cols[i].def->type) + ")"
                                   : QString("?");
         // The server folds unquoted names to lower case.
-        const QString name = onServer() ? cols[i].name.toLower() : cols[i].name;
+        const QString name = conn->onServer() ? cols[i].name.toLower() : cols[i].name;
         names << value + " AS \"" + QString(name).replace('"', "\"\"") + "\"";
         params << r[int(i)];
     }
     const QString sql =
         "SELECT 1 FROM (SELECT " + names.join(", ") + ") AS thisRow WHERE " + cond.sql;
-    QSqlQuery q = Database::exec(sql, params + cond.params);
-    return Database::next(q);
+    QSqlQuery q = conn->exec(sql, params + cond.params);
+    return conn->next(q);
 }
 
 int RecordReader::columnIndex(const QString& name) const {
@@ -360,10 +360,10 @@ void RecordReader::refreshOwned(const TableDef* t, const QVariant& k) {
         }
     if (idx.empty())
         return;
-    QSqlQuery q = Database::exec("SELECT " + names.join(", ") + " FROM " + t->name + " WHERE " +
-                                     t->keyColumn() + " = ?",
-                                 {k});
-    if (!Database::next(q))
+    QSqlQuery q = conn->exec("SELECT " + names.join(", ") + " FROM " + t->name + " WHERE " +
+                                 t->keyColumn() + " = ?",
+                             {k});
+    if (!conn->next(q))
         return;
     for (size_t n = 0; n < idx.size(); ++n)
         row[idx[n]] = q.value(int(n));
@@ -624,8 +624,7 @@ qint64 RecordReader::recordCount() const {
     if (!keyset)
         return qint64(data.size());
     if (!count)
-        count =
-            (table && src.condition.isEmpty()) ? Database::rowCount(table->name) : countWhere({});
+        count = (table && src.condition.isEmpty()) ? conn->rowCount(table->name) : countWhere({});
     return *count;
 }
 

@@ -1,9 +1,11 @@
 #include "fRes2.h"
 
 #include "Capacity.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "domain/Drafts.h"
 #include "domain/Values.h"
+#include "fRes.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
@@ -226,18 +228,40 @@ void fRes2::setUp() {
             line_->addNew();
             tr2Link->setText(QString::number(appState().DetailLink));
         } else {
-            line_->setIndex("ID");
-            if (!line_->seek(appState().DetailId)) {
-                Messages::information("Reservation not found!");
+            fRes* res = fRes::instance();
+            const qint64 id = appState().DetailId;
+            const ReservationLines* lines = res ? &res->pendingLines() : nullptr;
+            const bool pending = lines && lines->isPending(id);
+            if (pending && !lines->isStored(id)) {
+                pendingId_ = id;
+                editPending(*lines->line(id), lines->fields(), false);
             } else {
-                line_->edit();
-                showLine();
+                line_->setIndex("ID");
+                if (!line_->seek(id)) {
+                    Messages::information("Reservation not found!");
+                } else {
+                    line_->edit();
+                    if (pending)
+                        editPending(*lines->line(id), lines->fields(), true);
+                    showLine();
+                }
             }
         }
     } catch (const DbError& e) {
         Messages::error(e);
     }
     specialChanged_ = false;
+}
+
+void fRes2::editPending(const QVariantList& values, const QStringList& fields, bool stored) {
+    // A line added and not stored yet is begun anew with what it holds; a
+    // stored one shows its changes over what is stored.
+    if (!stored)
+        line_->addNew();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare("r2ID", Qt::CaseInsensitive) != 0)
+            line_->setValue(fields[i], values.value(i));
+    showLine();
 }
 
 void fRes2::showLine() {
@@ -478,7 +502,7 @@ void fRes2::okClicked() {
             }
             tComm->setText(commission->toPlainString(4));
         }
-        line_->update();
+        saveLine();
     } catch (const DbError& e) {
         if (e.number() == data::err::ValueCannotBeStored)
             Messages::information(invalidDataMessage);
@@ -488,6 +512,34 @@ void fRes2::okClicked() {
     }
     mayClose_ = true;
     close();
+}
+
+void fRes2::saveLine() {
+    fRes* res = fRes::instance();
+    if (!res) {
+        line_->update();
+        return;
+    }
+    const qint64 id = pendingId_ ? pendingId_ : line_->integer("r2ID");
+    QStringList names;
+    QVariantList values;
+    // The checks of a real save (every value storable, required fields),
+    // and the values in their stored form, from a save that is always
+    // rolled back: the line is stored with its reservation.
+    data::Database::begin();
+    try {
+        line_->update();
+        for (int i = 0; i < line_->fieldCount(); ++i) {
+            names << line_->fieldName(i);
+            values << line_->value(names.back());
+        }
+    } catch (...) {
+        data::Database::rollback();
+        throw;
+    }
+    data::Database::rollback();
+    res->pendingLines().put(id, names, values);
+    res->linesChanged();
 }
 
 void fRes2::cancelClicked() {

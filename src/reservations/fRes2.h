@@ -4,7 +4,9 @@
 // reservation AppState.DetailLink names or edited by AppState.DetailId.
 // Prices the line from the chosen special, totals it from the pax, and
 // computes the selling agency's commission (AppState.AgencyId) on every
-// save. Left only through "Ok " (saved) or "Cancel" (discarded).
+// save. Left only through "Ok " (saved) or "Cancel" (discarded). "Ok "
+// hands the line to the reservation window, which stores it with the
+// reservation (fRes::pendingLines()); it is checked there as a save would.
 
 #include "data/Cursor.h"
 #include "domain/Drafts.h"
@@ -78,6 +80,10 @@ private:
     // operator would rather not book.
     bool bookPastLimit();
     void okClicked();
+    // Begins the edit of a line the reservation window holds unsaved.
+    void editPending(const QVariantList& values, const QStringList& fields, bool stored);
+    // Hands the line over to the reservation window (or stores it, without one).
+    void saveLine();
     void cancelClicked();
     void scheduleClicked();
 
@@ -88,6 +94,7 @@ private:
     bool specialChanged_ = false;
     bool mayClose_ = false;
     QString acceptedQuestion_;
+    qint64 pendingId_ = 0; // the line's number in the reservation window's lines
 };
 
 } // namespace dalvoria::reservations
