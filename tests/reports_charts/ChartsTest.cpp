@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QPrinter>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,15 @@ TEST_F(ChartsTest, theWindowShowsATypedPeriodAndExportsEachChartToPngSvgAndPdf) 
             EXPECT_GT(bytes.size(), 1000) << path.toStdString();
         }
     }
+    // Printed: the chart shown on the chosen printer (here one that writes a PDF).
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(data_.file("printed.pdf"));
+    w->printShown(printer);
+    QFile printed(data_.file("printed.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+
     // A folder that is not there: the words, nothing written.
     msgs->clear();
     EXPECT_FALSE(w->exportShown(ChartFormat::Png, data_.file("no/such/folder/x.png")));

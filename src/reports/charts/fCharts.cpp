@@ -139,9 +139,16 @@ void fCharts::print() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printShown(printer);
+}
+
+void fCharts::printShown(QPrinter& printer) {
     QPainter painter(&printer);
     QChartView* view = views_[size_t(shownChart())];
-    view->render(&painter, painter.viewport(), view->rect());
+    // The view's own proportions, as large as the page takes.
+    QSize size = view->size();
+    size.scale(painter.viewport().size(), Qt::KeepAspectRatio);
+    view->render(&painter, QRectF(QPointF(0, 0), size), view->rect());
 }
 
 } // namespace dalvoria::reportcharts

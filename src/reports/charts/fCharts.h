@@ -11,6 +11,7 @@
 QT_BEGIN_NAMESPACE
 class QChartView;
 QT_END_NAMESPACE
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 
@@ -33,6 +34,8 @@ public:
     void showChart(ChartKind kind);
     // Writes the chart shown; the failure's words, if any, are also told.
     bool exportShown(ChartFormat format, const QString& path);
+    // Prints the chart shown on a printer already chosen, filling its page.
+    void printShown(QPrinter& printer);
 
     ui::MaskedDateEdit* tFrom;
     ui::MaskedDateEdit* tTo;
