@@ -279,12 +279,12 @@ TEST_F(DayBoardTest, enterOnATourOpensTheDailyScheduleOfThatDayAndOnAGroupItsGro
     EXPECT_EQ(ui::appState().ListItemId, van);
 }
 
-// The second program of the live tests: opens the data directory it is
-// given and adds ten passengers to a line, through the program's own save.
-TEST(DayBoardSecondProgram, addsTenPassengersToTheLineItIsGiven) {
+// The second program of the live tests, not a test of its own (disabled, so
+// that only the live tests run it): opens the data directory it is given
+// and adds ten passengers to a line, through the program's own save.
+TEST(DayBoardSecondProgram, DISABLED_addsTenPassengersToTheLineItIsGiven) {
     const QString dir = qEnvironmentVariable("DALVORIA_BOARD_CHILD_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "runs only as the second program of the live board tests";
+    ASSERT_FALSE(dir.isEmpty()) << "runs only as the second program of the live board tests";
     Database::open(dir + "/Tour.mdb");
     Database::transaction([] {
         Database::exec("UPDATE Res2 SET r2Pax = r2Pax + 10 WHERE r2ID = ?",
@@ -319,7 +319,7 @@ protected:
         env.insert("DALVORIA_BOARD_CHILD_LINE", QString::number(line));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=DayBoardSecondProgram.*"});
+                    {"--gtest_filter=DayBoardSecondProgram.*", "--gtest_also_run_disabled_tests"});
         ASSERT_TRUE(child.waitForFinished(30000));
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
     }
