@@ -299,7 +299,7 @@ void DayBoard::refresh() {
     QString text = QString("Day's totals: %1 booked").arg(t.booked);
     if (t.limit > 0)
         text += QString(" of %1, %2 free").arg(t.limit).arg(t.free);
-    text += QString(", %1 pickups, %2 lines to collect from").arg(t.pickups).arg(t.collects);
+    text += ", " + pickupsAndCollects(t.pickups, t.collects);
     if (t.over > 0)
         text += QString(", %1 over the limit").arg(t.over);
     lTotals->setText(model_->rows().empty() ? QString("No departures on this day.") : text);

@@ -108,7 +108,15 @@ QString spokenRow(const BoardRow& row) {
         s += ", no limit";
         break;
     }
-    return s + QString(", %1 pickups, %2 lines to collect from").arg(row.pickups).arg(row.collects);
+    return s + ", " + pickupsAndCollects(row.pickups, row.collects);
+}
+
+QString pickupsAndCollects(qint64 pickups, qint64 collects) {
+    return QString("%1 %2, %3 %4 to collect from")
+        .arg(pickups)
+        .arg(pickups == 1 ? "pickup" : "pickups")
+        .arg(collects)
+        .arg(collects == 1 ? "line" : "lines");
 }
 
 } // namespace dalvoria::schedule

@@ -56,5 +56,8 @@ BoardTotals totalsOf(const std::vector<BoardRow>& rows);
 QString bookedText(const BoardRow& row);
 // The words a screen reader says for a row.
 QString spokenRow(const BoardRow& row);
+// "1 pickup, 2 lines to collect from": the counts that every row and the
+// totals end with.
+QString pickupsAndCollects(qint64 pickups, qint64 collects);
 
 } // namespace dalvoria::schedule

@@ -227,7 +227,7 @@ TEST_F(DayBoardTest, theBoardShowsEachDepartureWithItsBarTextAndTheTotals) {
               "over the limit");
     // What a screen reader says of a row.
     EXPECT_EQ(host.board->gBoard->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(),
-              "Tour Island Circle: 23 booked of 20, over the limit by 3, 1 pickups, 0 lines to "
+              "Tour Island Circle: 23 booked of 20, over the limit by 3, 1 pickup, 0 lines to "
               "collect from");
     EXPECT_EQ(host.board->gBoard->model()->index(0, 1).data(DayBoardModel::LoadRole).toInt(),
               int(Load::Near));
