@@ -74,18 +74,17 @@ const QVariant* find(const FieldValues& values, const QString& name) {
     return nullptr;
 }
 
-void write(const TableDef& t, const char* action, const QVariant& key, const QVariant& parent,
-           const QJsonArray& fields) {
+void write(Connection& conn, const TableDef& t, const char* action, const QVariant& key,
+           const QVariant& parent, const QJsonArray& fields) {
     const Actor a = actor();
     killPoint("history: change written");
-    Database::exec(
-        "INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, "
-        "hFields) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-         a.employee ? QVariant(a.employee) : QVariant(), a.who.left(100),
-         a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)), t.name, key,
-         parent.isNull() ? QVariant() : parent, QString::fromLatin1(action),
-         QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
+    conn.exec("INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, "
+              "hFields) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+               a.employee ? QVariant(a.employee) : QVariant(), a.who.left(100),
+               a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)), t.name, key,
+               parent.isNull() ? QVariant() : parent, QString::fromLatin1(action),
+               QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
 }
 
 QJsonObject fieldEntry(const TableDef& t, const QString& name, const QJsonValue& before,
@@ -100,12 +99,13 @@ QJsonObject fieldEntry(const TableDef& t, const QString& name, const QJsonValue&
     return o;
 }
 
-// Runs fn in the open transaction, or in one of its own.
+// Runs fn in the program connection's open transaction, or in one of its own.
 template <typename Fn> auto inTransaction(Fn&& fn) {
-    if (Database::inTransaction())
-        return fn();
-    decltype(fn()) out{};
-    Database::transaction([&] { out = fn(); });
+    Connection& conn = Database::program();
+    if (conn.inTransaction())
+        return fn(conn);
+    decltype(fn(conn)) out{};
+    conn.transaction([&] { out = fn(conn); });
     return out;
 }
 
@@ -183,7 +183,7 @@ const FieldDef* parentField(const TableDef& t) {
     return k && k->parent ? t.field(k->parent) : nullptr;
 }
 
-void recordInsert(const TableDef& t, qint64 key, const FieldValues& after) {
+void recordInsert(Connection& conn, const TableDef& t, qint64 key, const FieldValues& after) {
     if (!tracked(t))
         return;
     QJsonArray fields;
@@ -194,11 +194,11 @@ void recordInsert(const TableDef& t, qint64 key, const FieldValues& after) {
     }
     const FieldDef* p = parentField(t);
     const QVariant* parent = p ? find(after, p->name) : nullptr;
-    write(t, "add", key, parent ? *parent : QVariant(), fields);
+    write(conn, t, "add", key, parent ? *parent : QVariant(), fields);
 }
 
-void recordUpdate(const TableDef& t, const QVariant& key, const FieldValues& before,
-                  const FieldValues& after, const QVariant& parent) {
+void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
+                  const FieldValues& before, const FieldValues& after, const QVariant& parent) {
     if (!tracked(t))
         return;
     QJsonArray fields;
@@ -210,10 +210,11 @@ void recordUpdate(const TableDef& t, const QVariant& key, const FieldValues& bef
             fields.append(fieldEntry(t, name, o, n));
     }
     if (!fields.isEmpty())
-        write(t, "edit", key, parent, fields);
+        write(conn, t, "edit", key, parent, fields);
 }
 
-void recordDelete(const TableDef& t, const QVariant& key, const FieldValues& before) {
+void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
+                  const FieldValues& before) {
     if (!tracked(t))
         return;
     QJsonArray fields;
@@ -224,14 +225,14 @@ void recordDelete(const TableDef& t, const QVariant& key, const FieldValues& bef
     }
     const FieldDef* p = parentField(t);
     const QVariant* parent = p ? find(before, p->name) : nullptr;
-    write(t, "delete", key, parent ? *parent : QVariant(), fields);
+    write(conn, t, "delete", key, parent ? *parent : QVariant(), fields);
 }
 
 qint64 insertRecord(const QString& table, const FieldValues& values) {
     const TableDef& t = tableNamed(table);
-    return inTransaction([&] {
-        const qint64 reserved = t.counter() ? Database::reserveCounter(t.name) : 0;
-        return cursor::RowWriter::insert(t, reserved, [&](const FieldDef& f) {
+    return inTransaction([&](Connection& conn) {
+        const qint64 reserved = t.counter() ? conn.reserveCounter(t.name) : 0;
+        return cursor::RowWriter{conn}.insert(t, reserved, [&](const FieldDef& f) {
             const QVariant* v = find(values, f.name);
             return v ? std::optional<QVariant>(*v) : std::nullopt;
         });
@@ -243,12 +244,13 @@ void updateRecord(const QString& table, qint64 key, const FieldValues& sets) {
     FieldValues named;
     for (const auto& [n, v] : sets)
         named.emplace_back(t.field(n) ? t.field(n)->name : n, v);
-    inTransaction([&] { return cursor::RowWriter::update(t, named, key, {}); });
+    inTransaction(
+        [&](Connection& conn) { return cursor::RowWriter{conn}.update(t, named, key, {}); });
 }
 
 bool deleteRecord(const QString& table, qint64 key) {
     const TableDef& t = tableNamed(table);
-    return cursor::RowWriter::remove(t, key);
+    return cursor::RowWriter{Database::program()}.remove(t, key);
 }
 
 std::vector<Entry> ofRecord(const QString& table, qint64 key) {

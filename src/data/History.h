@@ -7,6 +7,7 @@
 // entry without its change. Nothing in the program edits or deletes them;
 // archiving moves a reservation's entries with it.
 
+#include "Connection.h"
 #include "Schema.h"
 
 #include <QDateTime>
@@ -44,16 +45,17 @@ bool secret(const TableDef& t, const QString& field);
 // agent's agency, a special's tour), or nullptr.
 const FieldDef* parentField(const TableDef& t);
 
-// Entries for a change just made, inside its transaction. before and after
+// Entries for a change just made on conn, inside its transaction. before and after
 // hold the stored values; fields whose value did not change are left out, and
 // an update that changed nothing writes no entry.
-void recordInsert(const TableDef& t, qint64 key, const FieldValues& after);
-void recordUpdate(const TableDef& t, const QVariant& key, const FieldValues& before,
-                  const FieldValues& after, const QVariant& parent);
-void recordDelete(const TableDef& t, const QVariant& key, const FieldValues& before);
+void recordInsert(Connection& conn, const TableDef& t, qint64 key, const FieldValues& after);
+void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
+                  const FieldValues& before, const FieldValues& after, const QVariant& parent);
+void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
+                  const FieldValues& before);
 
-// Writes outside the record cursor, each with its entry in one transaction
-// (the caller's, when one is open).
+// Writes outside the record cursor on the program's connection, each with
+// its entry in one transaction (the caller's, when one is open).
 qint64 insertRecord(const QString& table, const FieldValues& values);
 void updateRecord(const QString& table, qint64 key, const FieldValues& sets);
 bool deleteRecord(const QString& table, qint64 key);

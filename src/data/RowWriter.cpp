@@ -1,6 +1,5 @@
 #include "RowWriter.h"
 
-#include "Database.h"
 #include "History.h"
 
 #include <QSqlQuery>
@@ -34,12 +33,13 @@ const QVariant* valueIn(const FieldValues& values, const QString& name) {
 
 // The stored values of names in t's row of key (parent last, when given);
 // empty when there is no such row.
-FieldValues readRow(const TableDef& t, const QVariant& key, QStringList names) {
-    QSqlQuery q = Database::exec(
+FieldValues readRow(Connection& conn, const TableDef& t, const QVariant& key,
+                    const QStringList& names) {
+    QSqlQuery q = conn.exec(
         QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(", "), t.name, t.keyColumn()),
         {key});
     FieldValues out;
-    if (!Database::next(q))
+    if (!conn.next(q))
         return out;
     for (int i = 0; i < names.size(); ++i)
         out.emplace_back(names[i], q.value(i));
@@ -70,11 +70,11 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
         params << *v;
         stored.emplace_back(f.name, *v);
     }
-    QSqlQuery q = Database::exec(
+    QSqlQuery q = conn.exec(
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, names.join(", "), marks.join(", ")),
         params);
     const qint64 storedKey = t.counter() ? key : q.lastInsertId().toLongLong();
-    history::recordInsert(t, storedKey, stored);
+    history::recordInsert(conn, t, storedKey, stored);
     return storedKey;
 }
 
@@ -100,7 +100,7 @@ int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant
         else if (p)
             missing << p->name;
         if (!missing.isEmpty()) {
-            const FieldValues read = readRow(t, key, missing);
+            const FieldValues read = readRow(conn, t, key, missing);
             for (const auto& [name, v] : read)
                 if (p && name == p->name && !knownParent)
                     parent = v;
@@ -117,26 +117,24 @@ int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant
     params << key;
     const QString where = t.keyColumn() + " = ?" + sameAs(unchanged, params);
     const int changed =
-        Database::exec(
-            QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where), params)
+        conn.exec(QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where),
+                  params)
             .numRowsAffected();
     if (tracked && changed == 1)
-        history::recordUpdate(t, key, before, sets, parent);
+        history::recordUpdate(conn, t, key, before, sets, parent);
     return changed;
 }
 
 bool RowWriter::holds(const TableDef& t, const QVariant& key, const FieldValues& values) {
     QVariantList params{key};
     const QString where = t.keyColumn() + " = ?" + sameAs(values, params);
-    return Database::scalar(QString("SELECT 1 FROM %1 WHERE %2").arg(t.name, where), params)
-        .isValid();
+    return conn.scalar(QString("SELECT 1 FROM %1 WHERE %2").arg(t.name, where), params).isValid();
 }
 
 bool RowWriter::remove(const TableDef& t, const QVariant& key) {
     refuseHistory(t);
     const auto remove = [&] {
-        return Database::exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()),
-                              {key})
+        return conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
                    .numRowsAffected() > 0;
     };
     if (!history::tracked(t))
@@ -147,15 +145,15 @@ bool RowWriter::remove(const TableDef& t, const QVariant& key) {
         for (const auto& f : t.fields)
             if (f.type != FieldType::Counter)
                 names << f.name;
-        const FieldValues before = readRow(t, key, names);
+        const FieldValues before = readRow(conn, t, key, names);
         removed = remove();
         if (removed)
-            history::recordDelete(t, key, before);
+            history::recordDelete(conn, t, key, before);
     };
-    if (Database::inTransaction())
+    if (conn.inTransaction())
         withEntry();
     else
-        Database::transaction(withEntry);
+        conn.transaction(withEntry);
     return removed;
 }
 
