@@ -6,6 +6,7 @@
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
+#include "ui/GridExport.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,6 +20,7 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     setWindowTitle(kind_.caption);
 
     list = ui::named(new LookupList(this), kind_.listName);
+    ui::offerExport(list, [this] { return windowTitle(); });
     list->setAccessibleName(kind_.caption);
     bAdd = ui::makeButton("bAdd", "Add", this);
     bEdit = ui::makeButton("bEdit", "Edit", this);

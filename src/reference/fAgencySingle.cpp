@@ -14,6 +14,7 @@
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
+#include "ui/GridExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,7 @@ void fAgencySingle::buildLayout() {
     settings->addWidget(Check1);
 
     DBGrid1 = ui::named(new QTableView, "DBGrid1");
+    ui::offerExport(DBGrid1, [this] { return windowTitle(); });
     ui::pickRowsOnly(DBGrid1);
     agentsModel_ = std::make_unique<data::CursorModel>(
         *data3_,

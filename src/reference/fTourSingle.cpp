@@ -13,6 +13,7 @@
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
+#include "ui/GridExport.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -74,6 +75,7 @@ void fTourSingle::buildLayout() {
     auto* Frame2 = ui::named(new QGroupBox, "Frame2");
     auto* specialsBox = new QVBoxLayout(Frame2);
     gSpecials = ui::named(new QTableView, "gSpecials");
+    ui::offerExport(gSpecials, [this] { return windowTitle(); });
     gSpecials->setAccessibleName("Specials");
     specials_ = new SpecialsModel(this);
     gSpecials->setModel(specials_);

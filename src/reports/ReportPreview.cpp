@@ -3,6 +3,7 @@
 #include "reports/engine/ReportDocument.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
+#include "reports/engine/SheetExport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -131,6 +132,7 @@ void ReportPreview::buildControls() {
     cZoom->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bPrint = button("&Print", "bPrint", this);
     bSavePdf = button("Save as PDF", "bSavePdf", this);
+    bExport = button("&Export...", "bExport", this);
     bClose = button("&Close", "bClose", this);
     lStatus = new QLabel(this);
     lStatus->setObjectName("lStatus");
@@ -155,6 +157,7 @@ void ReportPreview::buildLayout() {
     actions->addWidget(lStatus, 1);
     actions->addWidget(bPrint);
     actions->addWidget(bSavePdf);
+    actions->addWidget(bExport);
     actions->addWidget(bClose);
 
     scroll_ = new QScrollArea(this);
@@ -171,7 +174,7 @@ void ReportPreview::buildLayout() {
 
     // Tab follows the eye: the paging row, the zoom, the page, the actions.
     QWidget* order[] = {bFirst, bPrevious, tPage,  bNext,    bLast,
-                        cZoom,  scroll_,   bPrint, bSavePdf, bClose};
+                        cZoom,  scroll_,   bPrint, bSavePdf, bExport, bClose};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -192,7 +195,15 @@ void ReportPreview::wireControls() {
     connect(cZoom, &QComboBox::currentIndexChanged, this, [this](int i) { zoomChosen(i); });
     connect(bPrint, &QPushButton::clicked, this, &ReportPreview::print);
     connect(bSavePdf, &QPushButton::clicked, this, &ReportPreview::saveAsPdf);
+    connect(bExport, &QPushButton::clicked, this, &ReportPreview::exportRecords);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+
+    chooseExportPath = [this] {
+        const QString suggested = QDir::home().filePath(
+            QFileInfo(report_->definition.fileName).completeBaseName() + ".xlsx");
+        return QFileDialog::getSaveFileName(this, "Export", suggested,
+                                            "Excel workbook (*.xlsx);;CSV, UTF-8 (*.csv)");
+    };
 
     choosePdfPath = [this] {
         const QString suggested = QDir::home().filePath(
@@ -401,6 +412,26 @@ void ReportPreview::saveAsPdf() {
         else
             lStatus->setText(
                 QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
+    }
+}
+
+void ReportPreview::exportRecords() {
+    QString path = chooseExportPath();
+    if (path.isEmpty())
+        return;
+    const bool csv = path.endsWith(".csv", Qt::CaseInsensitive);
+    if (!csv && !path.endsWith(".xlsx", Qt::CaseInsensitive))
+        path += ".xlsx";
+    const SheetTable table{report_->title(), report_->xlsCaptions, &report_->xlsRows};
+    try {
+        if (csv)
+            writeCsv(path, table);
+        else
+            writeXlsx(path, table);
+        lStatus->setText("Exported to " + QDir::toNativeSeparators(path) + ".");
+    } catch (const ReportError& e) {
+        lStatus->setText(
+            QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
     }
 }
 

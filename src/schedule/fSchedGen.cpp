@@ -6,6 +6,7 @@
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/GridExport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,6 +51,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     gTourCaption = ui::named(new QLabel(this), "gTourCaption");
     gTourCaption->setAlignment(Qt::AlignCenter);
     gTour = ui::named(new QTableView(this), "gTour");
+    ui::offerExport(gTour, [this] { return windowTitle(); });
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
     gTour->setSelectionBehavior(QAbstractItemView::SelectRows);

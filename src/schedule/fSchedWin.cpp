@@ -7,6 +7,7 @@
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
+#include "ui/GridExport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ fSchedWin::fSchedWin(QWidget* parent)
     tGroup = ui::named(new QLineEdit(this), "tGroup");
     tMax = ui::named(new QLineEdit(this), "tMax");
     gSched = ui::named(new QTableView(this), "gSched");
+    ui::offerExport(gSched, [this] { return windowTitle(); });
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
     gSched->setAccessibleName("Scheduled guests");

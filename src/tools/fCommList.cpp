@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
+#include "ui/GridExport.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     model_ = std::make_unique<data::CursorModel>(*data_, columns());
 
     gComm = ui::named(new QTableView(this), "gComm");
+    ui::offerExport(gComm, [this] { return windowTitle(); });
     gComm->setModel(model_.get());
     ui::pickRowsOnly(gComm);
     gComm->verticalHeader()->hide();

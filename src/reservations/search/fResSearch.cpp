@@ -8,6 +8,7 @@
 #include "ui/FormParts.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
+#include "ui/GridExport.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +49,7 @@ fResSearch::fResSearch(QWidget* parent)
     model_ = std::make_unique<data::CursorModel>(*data_, columns());
 
     gRes = ui::named(new QTableView(this), "gRes");
+    ui::offerExport(gRes, [this] { return windowTitle(); });
     gRes->setAccessibleName("Reservations");
     gRes->setModel(model_.get());
     ui::pickRowsOnly(gRes);
