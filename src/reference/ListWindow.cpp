@@ -3,10 +3,10 @@
 #include "LookupList.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
-#include "ui/GridExport.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

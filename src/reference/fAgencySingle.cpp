@@ -7,6 +7,7 @@
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
@@ -14,7 +15,6 @@
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
-#include "ui/GridExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

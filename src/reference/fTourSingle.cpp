@@ -7,13 +7,13 @@
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
-#include "ui/GridExport.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -41,9 +41,8 @@ const char* help =
 
 // --help is answered before anything needs fonts or a platform plugin.
 bool asksForHelp(const QStringList& arguments) {
-    static const QStringList withValue = {"data-dir", "formula", "set", "pdf",
-                                          "xlsx",     "csv",     "xls",
-                                          "html",     "text"};
+    static const QStringList withValue = {"data-dir", "formula", "set",  "pdf", "xlsx",
+                                          "csv",      "xls",     "html", "text"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
         if (a == "--")
@@ -59,12 +58,9 @@ bool asksForHelp(const QStringList& arguments) {
 }
 
 constexpr std::pair<const char*, ReportJob::FileFormat> outputs[] = {
-    {"pdf", ReportJob::FileFormat::Pdf},
-    {"xlsx", ReportJob::FileFormat::Xlsx},
-    {"csv", ReportJob::FileFormat::Csv},
-    {"xls", ReportJob::FileFormat::Excel5},
-    {"html", ReportJob::FileFormat::Html},
-    {"text", ReportJob::FileFormat::Text},
+    {"pdf", ReportJob::FileFormat::Pdf},   {"xlsx", ReportJob::FileFormat::Xlsx},
+    {"csv", ReportJob::FileFormat::Csv},   {"xls", ReportJob::FileFormat::Excel5},
+    {"html", ReportJob::FileFormat::Html}, {"text", ReportJob::FileFormat::Text},
 };
 
 // The output, the named formulas, the selection and the report file from
@@ -79,7 +75,9 @@ bool setUpJob(const QCommandLineParser& p, ReportJob& job, QTextStream& err) {
             job.setFilePath(QFileInfo(p.value(name)).absoluteFilePath());
         }
     if (given != 1) {
-        err << "dalvoria report: give exactly one of --pdf, --xlsx, --csv, --xls, --html or --text\n" << usage;
+        err << "dalvoria report: give exactly one of --pdf, --xlsx, --csv, --xls, --html or "
+               "--text\n"
+            << usage;
         return false;
     }
     for (const QString& s : p.values("set")) {

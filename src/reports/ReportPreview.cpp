@@ -4,6 +4,7 @@
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
 #include "reports/engine/SheetExport.h"
+#include "ui/GridExport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -173,8 +174,8 @@ void ReportPreview::buildLayout() {
     setFocusProxy(scroll_);
 
     // Tab follows the eye: the paging row, the zoom, the page, the actions.
-    QWidget* order[] = {bFirst, bPrevious, tPage,  bNext,    bLast,
-                        cZoom,  scroll_,   bPrint, bSavePdf, bExport, bClose};
+    QWidget* order[] = {bFirst,  bPrevious, tPage,    bNext,   bLast, cZoom,
+                        scroll_, bPrint,    bSavePdf, bExport, bClose};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -446,6 +447,26 @@ int PreviewPresenter::preview(std::shared_ptr<const RenderedReport> report,
 void installReportPreview() {
     static PreviewPresenter presenter;
     ReportPresenter::install(&presenter);
+}
+
+void installGridExport() {
+    ui::writeGridTable = [](const ui::GridTable& grid, const QString& path) -> QString {
+        std::vector<std::vector<XlsValue>> rows;
+        rows.reserve(grid.rows.size());
+        for (const auto& r : grid.rows) {
+            std::vector<XlsValue> row;
+            row.reserve(r.size());
+            for (const QVariant& v : r)
+                row.push_back(sheetValue(v));
+            rows.push_back(std::move(row));
+        }
+        try {
+            writeSheetFile(path, SheetTable{grid.title, grid.captions, &rows});
+            return {};
+        } catch (const ReportError& e) {
+            return QString("There has been an error %1 %2").arg(e.number()).arg(e.description());
+        }
+    };
 }
 
 } // namespace dalvoria::reports

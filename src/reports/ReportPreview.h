@@ -118,5 +118,8 @@ public:
 // Installs the preview window as the engine's presenter for the program's
 // life. Call once at start-up, after the application object exists.
 void installReportPreview();
+// The list and grid windows' File > Export... writes through the report
+// engine's XLSX and CSV writers.
+void installGridExport();
 
 } // namespace dalvoria::reports

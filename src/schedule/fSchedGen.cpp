@@ -3,10 +3,10 @@
 #include "data/CursorModel.h"
 #include "data/DateText.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/GridExport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

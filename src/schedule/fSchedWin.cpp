@@ -4,10 +4,10 @@
 #include "data/CursorModel.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
-#include "ui/GridExport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

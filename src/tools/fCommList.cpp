@@ -6,12 +6,12 @@
 #include "fCommEdit.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
-#include "ui/GridExport.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,30 +1,39 @@
 #pragma once
 
 // File > Export... of every list and grid window: the rows the window
-// shows, as an XLSX workbook or RFC 4180 CSV in UTF-8, through the same
-// writers as the reports' exports. Offered on the grid's context menu
-// ("Export...") and by Ctrl+E while the grid has the focus.
-
-#include "reports/engine/SheetExport.h"
+// shows, as an XLSX workbook or RFC 4180 CSV in UTF-8. Offered on the
+// grid's context menu ("Export...") and by Ctrl+E while the grid has the
+// focus. The writing itself is the report engine's, installed by the
+// program (writeGridTable).
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <vector>
 
 class QAbstractItemModel;
 class QAbstractItemView;
+class QWidget;
 
 namespace dalvoria::ui {
 
-// The model's cells, typed: a data grid's money, numbers, dates, times and
-// yes/no values as such (shown texts where a column shows something else
-// than its value); another model's shown texts, read as money, dates, times
-// or numbers where they have that form.
-std::vector<std::vector<reports::XlsValue>> gridRows(const QAbstractItemModel& model);
-QStringList gridCaptions(const QAbstractItemModel& model);
+// Cells typed: data::Money, double, QDate, QTime, bool, QString, or null.
+struct GridTable {
+    QString title; // names the sheet
+    QStringList captions;
+    std::vector<std::vector<QVariant>> rows;
+};
 
-// Writes the model to path: CSV for a name ending in ".csv", else XLSX.
-// Throws reports::ReportError when the file cannot be written.
-void exportGrid(const QAbstractItemModel& model, const QString& title, const QString& path);
+// The model's cells, typed: a data grid's money, numbers, dates, times and
+// yes/no values as such (the shown text where a column shows a number as
+// something else); another model's shown texts, read as money, dates,
+// times or numbers where they have that form.
+GridTable gridTable(const QAbstractItemModel& model, const QString& title);
+
+// Writes the table to path (CSV for a name ending in ".csv", else XLSX);
+// returns the failure's message, or empty when written.
+extern std::function<QString(const GridTable& table, const QString& path)> writeGridTable;
 
 // Adds Export... to view; title() names the sheet (the window's caption).
 void offerExport(QAbstractItemView* view, std::function<QString()> title);

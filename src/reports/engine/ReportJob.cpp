@@ -201,8 +201,8 @@ RenderRequest ReportJob::request(const ReportDefinition& def) const {
     // The preview keeps the records too, for its spreadsheet and CSV exports.
     const bool sheet = fileFormat_ == FileFormat::Excel5 || fileFormat_ == FileFormat::Xlsx ||
                        fileFormat_ == FileFormat::Csv;
-    request.spreadsheet = (destination_ == Destination::File && sheet) ||
-                          destination_ == Destination::Preview;
+    request.spreadsheet =
+        (destination_ == Destination::File && sheet) || destination_ == Destination::Preview;
     request.progress = progress_;
     return request;
 }
@@ -249,8 +249,7 @@ void ReportJob::writeFile(RenderedReport& report, const ReportDefinition& def,
     QByteArray bytes;
     switch (fileFormat_) {
     case FileFormat::Excel5: {
-        XlsWorkbook book(
-            sheetNameFor(report.title(), QFileInfo(def.fileName).completeBaseName()));
+        XlsWorkbook book(sheetNameFor(report.title(), QFileInfo(def.fileName).completeBaseName()));
         book.setColumns(report.xlsCaptions, report.xlsWidths);
         for (auto& row : report.xlsRows)
             book.addRow(std::move(row));

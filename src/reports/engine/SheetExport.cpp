@@ -5,6 +5,7 @@
 #include "ValueFormat.h"
 #include "data/DbError.h"
 #include "data/FileModes.h"
+#include "data/Money.h"
 #include "data/WholeFile.h"
 
 #include <QDir>
@@ -238,8 +239,9 @@ void writeXlsx(const QString& path, const SheetTable& table, const QString& data
         if (!sheet)
             cannotWrite(path, "the sheet '" + name + "' could not be made");
         for (int c = 0; c < int(widths.size()); ++c)
-            check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)], nullptr),
-                  path);
+            check(
+                worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)], nullptr),
+                path);
         worksheet_freeze_panes(sheet, 1, 0);
         for (int c = 0; c < table.captions.size(); ++c)
             check(worksheet_write_string(sheet, 0, lxw_col_t(c),
@@ -258,10 +260,9 @@ void writeXlsx(const QString& path, const SheetTable& table, const QString& data
                     break;
                 case XlsValue::Text:
                     if (!v.text.isEmpty())
-                        check(worksheet_write_string(
-                                  sheet, r, col,
-                                  v.text.left(maxCellText).toUtf8().constData(),
-                                  v.text.contains(u'\n') ? wrapped : nullptr),
+                        check(worksheet_write_string(sheet, r, col,
+                                                     v.text.left(maxCellText).toUtf8().constData(),
+                                                     v.text.contains(u'\n') ? wrapped : nullptr),
                               path);
                     break;
                 case XlsValue::Number:
@@ -272,21 +273,24 @@ void writeXlsx(const QString& path, const SheetTable& table, const QString& data
                     break;
                 case XlsValue::Date:
                     if (v.date.isValid()) {
-                        lxw_datetime d{v.date.year(), uint8_t(v.date.month()),
-                                       uint8_t(v.date.day()), 0, 0, 0};
+                        lxw_datetime d{
+                            v.date.year(), uint8_t(v.date.month()), uint8_t(v.date.day()), 0, 0, 0};
                         check(worksheet_write_datetime(sheet, r, col, &d, date), path);
                     }
                     break;
                 case XlsValue::Time:
                     if (v.time.isValid()) {
-                        lxw_datetime t{0, 0, 0, uint8_t(v.time.hour()), uint8_t(v.time.minute()),
+                        lxw_datetime t{0,
+                                       0,
+                                       0,
+                                       uint8_t(v.time.hour()),
+                                       uint8_t(v.time.minute()),
                                        double(v.time.second())};
                         check(worksheet_write_datetime(sheet, r, col, &t, time), path);
                     }
                     break;
                 case XlsValue::Boolean:
-                    check(worksheet_write_boolean(sheet, r, col, v.boolean ? 1 : 0, nullptr),
-                          path);
+                    check(worksheet_write_boolean(sheet, r, col, v.boolean ? 1 : 0, nullptr), path);
                     break;
                 }
             }
@@ -311,6 +315,36 @@ void writeXlsx(const QString& path, const SheetTable& table, const QString& data
                 cannotWrite(path, in.errorString());
         },
         dataDirectory);
+}
+
+XlsValue sheetValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.userType() == qMetaTypeId<data::Money>())
+        return XlsValue::ofMoney(v.value<data::Money>().roundedToCents().toDouble());
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return XlsValue::ofBoolean(v.toBool());
+    case QMetaType::QDate:
+        return XlsValue::ofDate(v.toDate());
+    case QMetaType::QTime:
+        return XlsValue::ofTime(v.toTime());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return XlsValue::ofNumber(v.toDouble());
+    default:
+        return XlsValue::ofText(v.toString());
+    }
+}
+
+void writeSheetFile(const QString& path, const SheetTable& table) {
+    if (path.endsWith(".csv", Qt::CaseInsensitive))
+        writeCsv(path, table);
+    else
+        writeXlsx(path, table);
 }
 
 QString excel5FoldWarning(int folded) {

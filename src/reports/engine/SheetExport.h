@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace dalvoria::reports {
@@ -44,6 +45,12 @@ inline constexpr int xlsxRowsPerSheet = 1048575;
 // written, and refuse the files of dataDirectory that writeOutputFile refuses.
 void writeXlsx(const QString& path, const SheetTable& table, const QString& dataDirectory = {});
 void writeCsv(const QString& path, const SheetTable& table, const QString& dataDirectory = {});
+
+// A typed value (data::Money, a number, QDate, QTime, bool, text, null) as
+// a cell.
+XlsValue sheetValue(const QVariant& v);
+// writeCsv for a name ending in ".csv", else writeXlsx.
+void writeSheetFile(const QString& path, const SheetTable& table);
 
 // Excel 5.0 cannot hold every letter: told when some were folded to their
 // nearest Latin letters (or, for those with none, written as "?").

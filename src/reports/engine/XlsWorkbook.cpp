@@ -169,12 +169,12 @@ char codePage1252(char32_t u) {
 // there is none.
 QByteArray folded1252(char32_t u) {
     static const std::pair<char32_t, const char*> alike[] = {
-        {0x02BB, "'"}, {0x02BC, "'"}, {0x02BD, "'"}, {0x02B9, "'"}, {0x2032, "'"},
-        {0x02BA, "\""}, {0x2033, "\""}, {0x0141, "L"}, {0x0142, "l"}, {0x0110, "D"},
-        {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"}, {0x0138, "k"},
-        {0x013F, "L"}, {0x0140, "l"}, {0x0166, "T"}, {0x0167, "t"}, {0x0132, "IJ"},
-        {0x0133, "ij"}, {0x014A, "N"}, {0x014B, "n"}, {0x0149, "'n"}, {0x0192, "f"},
-        {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2212, "-"}, {0x00A0, " "}};
+        {0x02BB, "'"},  {0x02BC, "'"},  {0x02BD, "'"}, {0x02B9, "'"},  {0x2032, "'"},
+        {0x02BA, "\""}, {0x2033, "\""}, {0x0141, "L"}, {0x0142, "l"},  {0x0110, "D"},
+        {0x0111, "d"},  {0x0126, "H"},  {0x0127, "h"}, {0x0131, "i"},  {0x0138, "k"},
+        {0x013F, "L"},  {0x0140, "l"},  {0x0166, "T"}, {0x0167, "t"},  {0x0132, "IJ"},
+        {0x0133, "ij"}, {0x014A, "N"},  {0x014B, "n"}, {0x0149, "'n"}, {0x0192, "f"},
+        {0x2010, "-"},  {0x2011, "-"},  {0x2012, "-"}, {0x2212, "-"},  {0x00A0, " "}};
     for (const auto& [from, to] : alike)
         if (from == u)
             return to;
@@ -216,14 +216,14 @@ void addCell(Records& r, quint16 row, quint16 col, const XlsValue& v, int* folde
     case XlsValue::Empty:
         break;
     case XlsValue::Text:
-        r.add(recLabel,
-              Body()
-                  .u16(row)
-                  .u16(col)
-                  .u16(xfGeneral)
-                  .str16(XlsWorkbook::toCodePage1252(v.text.left(XlsWorkbook::maxTextLength), folded)
-                             .left(XlsWorkbook::maxTextLength))
-                  .b);
+        r.add(recLabel, Body()
+                            .u16(row)
+                            .u16(col)
+                            .u16(xfGeneral)
+                            .str16(XlsWorkbook::toCodePage1252(
+                                       v.text.left(XlsWorkbook::maxTextLength), folded)
+                                       .left(XlsWorkbook::maxTextLength))
+                            .b);
         break;
     case XlsValue::Number:
         r.add(recNumber, Body().u16(row).u16(col).u16(xfGeneral).f64(v.number).b);
@@ -306,12 +306,15 @@ QByteArray XlsWorkbook::sheet(int index, size_t first, size_t last) const {
     r.add(recDimensions,
           Body().u16(0).u16(quint16(rowsHere)).u16(0).u16(quint16(columns)).u16(0).b);
     for (int c = 0; c < captions_.size(); ++c)
-        r.add(recLabel, Body()
-                            .u16(0)
-                            .u16(quint16(c))
-                            .u16(xfHeader)
-                            .str16(toCodePage1252(captions_[c].left(maxTextLength), &folded_).left(maxTextLength))
-                            .b);
+        r.add(
+            recLabel,
+            Body()
+                .u16(0)
+                .u16(quint16(c))
+                .u16(xfHeader)
+                .str16(
+                    toCodePage1252(captions_[c].left(maxTextLength), &folded_).left(maxTextLength))
+                .b);
     for (size_t i = first; i < last; ++i) {
         const auto& values = rows_[i];
         for (size_t c = 0; c < values.size(); ++c)

@@ -96,8 +96,8 @@ void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QSt
         return;
     }
     // Letters the old format cannot hold are said, with where they are kept.
-    ui::Messages::information(job.lastWarning().isEmpty() ? texts.done
-                                                          : texts.done + "\n\n" + job.lastWarning());
+    ui::Messages::information(
+        job.lastWarning().isEmpty() ? texts.done : texts.done + "\n\n" + job.lastWarning());
 }
 
 } // namespace dalvoria::reportwindows

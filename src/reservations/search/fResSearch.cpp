@@ -6,9 +6,9 @@
 #include "data/DbError.h"
 #include "reservations/fRes.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
-#include "ui/GridExport.h"
 
 #include <QComboBox>
 #include <QGroupBox>
