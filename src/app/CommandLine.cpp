@@ -4,6 +4,7 @@
 #include "Licence.h"
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "data/Migrations.h"
 #include "data/Transfer.h"
 
 #include <QCommandLineParser>
@@ -76,6 +77,7 @@ QString programHelp(const QCommandLineParser& p) {
             "program runs.\n"
             "  restore   Put a backup in place of the data directory's database files.\n"
             "  check     Check the database files for damage.\n"
+            "  migrate   Bring the database of an older version up to this program's schema.\n"
             "  transfer  Copy the whole database into an empty data directory of either kind\n"
             "            (file to server, server to file).\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
@@ -85,7 +87,7 @@ QString programHelp(const QCommandLineParser& p) {
 } // namespace
 
 QStringList commandNames() {
-    return {"init", "report", "backup", "restore", "check", "transfer"};
+    return {"init", "report", "backup", "restore", "check", "migrate", "transfer"};
 }
 
 QString commandHelp(const QString& usage, const QString& parserHelp) {
@@ -106,6 +108,8 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
         return runCheckCommand(args, out, err);
     if (command == "transfer")
         return runTransferCommand(args, out, err);
+    if (command == "migrate")
+        return runMigrateCommand(args, out, err);
 
     QCommandLineParser p;
     p.setApplicationDescription(programDescription);
@@ -270,6 +274,79 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     } catch (const data::BackupError& e) {
         err << "dalvoria check: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+// What migrating would do to the database of path (a file, or the server a
+// data directory names): its version now and the steps it would get.
+void describePending(const QString& path, const QString& name, QTextStream& out) {
+    const int version = data::Database::checkFile(path);
+    const auto steps = data::pendingMigrations(version);
+    if (steps.empty()) {
+        out << name << ": schema " << version << ", nothing to do.\n";
+        return;
+    }
+    out << name << ": schema " << version << "; would be brought to schema "
+        << data::knownSchemaVersion() << " (";
+    for (size_t i = 0; i < steps.size(); ++i)
+        out << (i > 0 ? "; " : "") << steps[i]->version << ": " << steps[i]->description;
+    out << ")";
+    if (!data::serverOfDataDirectory(QFileInfo(path).absolutePath()))
+        out << ", keeping a copy as " << shown(data::keptCopyPath(path, version));
+    out << ".\n";
+}
+
+} // namespace
+
+int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Brings Tour.mdb and Tour_arc.mdb of the data directory (or the server its dalvoria.ini "
+        "names) from an older schema version up to this program's, as the program does when it "
+        "opens them: all steps in one transaction per file, after a verified copy of each file "
+        "is kept beside it (Tour.mdb.v1: named by the version it holds). A failure leaves the "
+        "file as it was.");
+    p.addOption(dataDirOption());
+    p.addOption({"dry-run", "Say what would be done, changing nothing."});
+    const QString usage = "dalvoria migrate [--data-dir DIR] [--dry-run]";
+    if (const int code = parseCommand(p, args, "migrate", usage, {}, out, err); code >= 0)
+        return code;
+    const QDir dir(dataDirectory(p));
+    const QString main = dir.filePath(data::mainFileName);
+    const bool server = QFileInfo::exists(dir.filePath(data::serverSettingsFileName));
+    try {
+        if (!data::Database::existsIn(dir.path())) {
+            err << "dalvoria migrate: there is no database in " << shown(dir.path()) << ".\n";
+            return 1;
+        }
+        if (p.isSet("dry-run")) {
+            describePending(main, server ? QString("The database") : QString(data::mainFileName),
+                            out);
+            if (!server && QFileInfo::exists(dir.filePath(data::archiveFileName)))
+                describePending(dir.filePath(data::archiveFileName), data::archiveFileName, out);
+            out << "Nothing was changed (--dry-run).\n";
+            return 0;
+        }
+        data::Database::open(main);
+        const auto done = data::migrationsDone();
+        data::Database::close();
+        for (const auto& d : done) {
+            out << QDir::toNativeSeparators(d.what) << ": brought from schema " << d.from
+                << " to schema " << d.to << ".";
+            if (!d.keptCopy.isEmpty())
+                out << " The file as it was is kept as " << shown(d.keptCopy)
+                    << " (verified: " << d.tables << " tables, " << d.rows << " rows).";
+            out << "\n";
+        }
+        if (done.empty())
+            out << "Nothing to do: the database is at schema " << data::knownSchemaVersion()
+                << ".\n";
+        return 0;
+    } catch (const data::DbError& e) {
+        err << "dalvoria migrate: error " << e.numbered() << "\n";
         return 1;
     }
 }

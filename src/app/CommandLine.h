@@ -10,6 +10,7 @@
 //   dalvoria backup [--data-dir DIR] DEST
 //   dalvoria restore [--data-dir DIR] [--replace] SRC
 //   dalvoria check [--data-dir DIR]
+//   dalvoria migrate [--data-dir DIR] [--dry-run]
 //   dalvoria transfer --from DIR --to DIR2
 //
 // Messages go to standard output, faults to standard error. Exit codes:
@@ -37,6 +38,7 @@ int runBackupCommand(const QStringList& args, QTextStream& out, QTextStream& err
 int runRestoreCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runTransferCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // A command's --help: "Usage: USAGE" in place of the first line of the
 // parser's own help text (which names the program by its full path).

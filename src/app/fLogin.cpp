@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
+#include "data/LoginFailures.h"
 #include "fMainTour.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
@@ -44,6 +45,21 @@ const QString fLogin::helpMessage =
     "If you have forgotten your password, ask a supervisor to give you a new one.";
 
 namespace {
+
+std::function<QDateTime()>& clock() {
+    static std::function<QDateTime()> c = [] { return QDateTime::currentDateTimeUtc(); };
+    return c;
+}
+
+// The wait before the next try of login at now (0 when it may be tried);
+// an unreadable table delays nobody.
+int waitFor(const QString& login, const QDateTime& now) {
+    try {
+        return data::loginfailures::secondsToWait(login, now);
+    } catch (const DbError&) {
+        return 0;
+    }
+}
 
 // The first Company record gives the entry settings and the caption of the
 // reservation's additional field. A missing record or empty values must not
@@ -142,11 +158,31 @@ fLogin::fLogin(const QString& dataDirectory)
 
 fLogin::~fLogin() = default;
 
+QString fLogin::waitMessage(const QString& login, int seconds) {
+    return QString("Too many wrong passwords for %1. Try again in %2 %3.")
+        .arg(login.isEmpty() ? QString("an empty login name") : login)
+        .arg(seconds)
+        .arg(seconds == 1 ? "second" : "seconds");
+}
+
+void fLogin::setClock(std::function<QDateTime()> now) {
+    clock() = now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); };
+}
+
 void fLogin::bOk_Click() {
-    ++attempts_;
     // Pasted text counts as typed: the same normalising as the employee
     // window's when it stores a login name and a password.
     const QString user = ui::normalisedLogin(tUser->text());
+    const QDateTime now = clock()();
+    // After repeated refusals a try during the wait is not checked at all, so
+    // that guessing cannot go faster than the wait; nor does it count as one
+    // of the three refusals that end the program.
+    if (const int wait = waitFor(user, now); wait > 0) {
+        Messages::information(waitMessage(user, wait));
+        tUser->setFocus();
+        return;
+    }
+    ++attempts_;
     try {
         if (!employees_)
             employees_ = std::make_unique<Cursor>(Source::table("employee"));
@@ -157,6 +193,7 @@ void fLogin::bOk_Click() {
             const QVariant eWord = employees_->value("eWord");
             bool remake = false;
             if (ui::Password::acceptsBox(eWord, tPassword->text(), &remake)) {
+                forgetRefusals(user);
                 accept(employees_->integer("eID"), employees_->value("eLevel").toBool(), eWord,
                        ui::Password::normalised(tPassword->text()), remake);
                 return;
@@ -165,7 +202,24 @@ void fLogin::bOk_Click() {
     } catch (const DbError&) {
         // An unreadable Employee table refuses the login like a wrong password.
     }
+    countRefusal(user, now);
     refuse();
+}
+
+void fLogin::countRefusal(const QString& user, const QDateTime& now) {
+    try {
+        data::loginfailures::recordRefusal(user, now);
+    } catch (const DbError&) {
+        // The refusal stands; only the slowing down misses one count.
+    }
+}
+
+void fLogin::forgetRefusals(const QString& user) {
+    try {
+        data::loginfailures::clearRefusals(user);
+    } catch (const DbError&) {
+        // The count stays; the next success clears it.
+    }
 }
 
 void fLogin::accept(qint64 employeeId, bool supervisor, const QVariant& eWord, const QString& typed,

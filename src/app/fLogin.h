@@ -1,11 +1,14 @@
 #pragma once
 
 // The login window: checks a login name and password against the Employee
-// table, gives up after three refusals, and on success fills AppState from
+// table, gives up after three refusals, makes further tries of a login wait
+// after three refusals in a row (data/LoginFailures.h), and on success fills AppState from
 // the employee and the first Company record and opens the main window.
 
 #include "ui/Window.h"
 
+#include <QDateTime>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -25,6 +28,10 @@ public:
     static const QString refusedMessage;
     static const QString closingMessage;
     static const QString helpMessage;
+    // Said to a try during the wait that repeated refusals of login impose.
+    static QString waitMessage(const QString& login, int seconds);
+    // The clock the waits are counted by (UTC); empty: the real one again.
+    static void setClock(std::function<QDateTime()> now);
 
     // dataDirectory becomes the working directory, so that every window
     // finds Tour.mdb (and Tour.hlp) by its bare name; empty leaves it.
@@ -50,6 +57,8 @@ signals:
 private:
     void bOk_Click();
     void refuse();
+    void countRefusal(const QString& user, const QDateTime& now);
+    void forgetRefusals(const QString& user);
     void accept(qint64 employeeId, bool supervisor, const QVariant& eWord, const QString& typed,
                 bool remake);
 

@@ -3,6 +3,7 @@
 #include "CaseFolding.h"
 #include "Database.h"
 #include "FileModes.h"
+#include "Migrations.h"
 #include "SqliteFiles.h"
 #include "WholeFile.h"
 
@@ -348,14 +349,70 @@ QMap<QString, QString> readChecksums(const QString& dir, bool* present) {
     return out;
 }
 
+// Detail lines whose reservation is missing, which no window or report
+// shows: a sentence naming how many and the first few, empty when none.
+QString orphanLinesProblem(const QString& path) {
+    Connection c(path, true);
+    static const char orphans[] =
+        " FROM Res2 WHERE NOT EXISTS (SELECT 1 FROM Res WHERE Res.rID = Res2.r2Link)";
+    const qint64 n = c.rows(QByteArray("SELECT count(*)").append(orphans).constData(),
+                            "cannot read the detail lines")
+                         .value(0)
+                         .toLongLong();
+    if (n == 0)
+        return {};
+    const QStringList first = c.rows(
+        QByteArray("SELECT r2ID").append(orphans).append(" ORDER BY r2ID LIMIT 5").constData(),
+        "cannot read the detail lines");
+    return QString("%1 detail line%2 (Res2) belong%3 to no reservation (Res): r2ID %4%5. No "
+                   "window or report shows them. Find their reservations (by r2Link) in a backup "
+                   "and restore it, or, once sure they are not needed, delete these lines with an "
+                   "SQLite tool.")
+        .arg(n)
+        .arg(n == 1 ? "" : "s", n == 1 ? "s" : "", first.join(", "),
+             n > first.size() ? " and more" : "");
+}
+
 struct Inspection {
     FileFinding finding;
     QString checksum;
 };
 
+// Said of a sound database of an older schema: it is read as it is, and
+// brought up when the program or "dalvoria migrate" opens it.
+QString olderSchemaNote(int version, bool file = true) {
+    if (version >= knownSchemaVersion())
+        return {};
+    return QString(" (older than this program's %1: \"dalvoria migrate\" or the program brings "
+                   "it up%2)")
+        .arg(knownSchemaVersion())
+        .arg(file ? ", keeping a copy" : "");
+}
+
 // How a file is read: a data directory's as the program reads it; a
 // backup's as it is, the file alone, exactly what restore would copy.
 enum class Reading { AsTheProgram, AsIs };
+
+// What check says of a sound file.
+QString soundText(const QString& who, int version, const TableCounts& counts, bool recovered,
+                  const Readable& at, Reading reading) {
+    QString text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
+                       .arg(who, recovered ? "recovered, " : "")
+                       .arg(version)
+                       .arg(olderSchemaNote(version))
+                       .arg(counts.size())
+                       .arg(totalRows(counts));
+    if (recovered)
+        text += " A save cut short by a crash was rolled back, as the program does when it opens "
+                "the file.";
+    if (at.copied)
+        text += QString(" The file or its folder is read-only, so it was read through a temporary "
+                        "copy and left as it is%1.")
+                    .arg(recovered ? " (the program puts it right once it may write there)" : "");
+    else if (!at.writable && reading == Reading::AsTheProgram)
+        text += " The file or its folder is read-only; it was read without changing it.";
+    return text;
+}
 
 Inspection inspect(const QString& dir, const QString& name, const QMap<QString, QString>& sums,
                    bool haveSums, Reading reading) {
@@ -404,31 +461,21 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             counts = countRows(c);
         }
         const bool recovered = wasHot && !hotJournal(at.path);
+        int version = 0;
         try {
-            Database::checkFile(at.path);
+            version = Database::checkFile(at.path);
         } catch (const DbError& e) {
             QString why = e.description();
             why.replace(native(at.path), who);
             r.finding.text = QString("%1: %2").arg(who, why);
             return r;
         }
+        if (const QString orphans = orphanLinesProblem(at.path); !orphans.isEmpty()) {
+            r.finding.text = QString("%1: %2").arg(who, orphans);
+            return r;
+        }
         r.finding.sound = true;
-        r.finding.text = QString("%1: %2sound, %3 tables, %4 rows.")
-                             .arg(who, recovered ? "recovered, " : "")
-                             .arg(counts.size())
-                             .arg(totalRows(counts));
-        if (recovered)
-            r.finding.text += " A save cut short by a crash was rolled back, as the program "
-                              "does when it opens the file.";
-        if (at.copied)
-            r.finding.text += QString(" The file or its folder is read-only, so it was read "
-                                      "through a temporary copy and left as it is%1.")
-                                  .arg(recovered ? " (the program puts it right once it may "
-                                                   "write there)"
-                                                 : "");
-        else if (!at.writable && reading == Reading::AsTheProgram)
-            r.finding.text += " The file or its folder is read-only; it was read without "
-                              "changing it.";
+        r.finding.text = soundText(who, version, counts, recovered, at, reading);
     } catch (const BackupError& e) {
         r.finding.text = QString("%1: damaged or unreadable: %2").arg(who, e.message());
     }
@@ -478,10 +525,12 @@ FileFinding checkServerDatabase(const QString& dir) {
     FileFinding f{serverSettingsFileName, false, {}};
     try {
         const auto server = serverOfDataDirectory(dir);
-        Database::checkFile(QDir(dir).filePath(mainFileName));
+        const int version = Database::checkFile(QDir(dir).filePath(mainFileName));
         f.sound = true;
-        f.text = QString("The database on %1 answers and is a Dalvoria database.")
-                     .arg(server->describe());
+        f.text = QString("The database on %1 answers and is a Dalvoria database, schema %2%3.")
+                     .arg(server->describe())
+                     .arg(version)
+                     .arg(olderSchemaNote(version, false));
     } catch (const DbError& e) {
         f.text = e.description();
     }
@@ -567,6 +616,23 @@ QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
     if (progress)
         progress(100, "Done");
     return copied;
+}
+
+CopiedFile keepVerifiedCopy(const QString& source, const QString& copyPath) {
+    if (QFileInfo::exists(copyPath))
+        throw BackupError(QString("'%1' already exists.").arg(native(copyPath)));
+    const QString tmp = copyPath + ".backup-tmp";
+    removeWithCompanions(tmp);
+    try {
+        CopiedFile f = copyDatabase(source, tmp, [](int) {});
+        f.name = QFileInfo(copyPath).fileName();
+        renameOrThrow(tmp, copyPath);
+        syncFolder(QFileInfo(copyPath).absolutePath());
+        return f;
+    } catch (...) {
+        removeWithCompanions(tmp);
+        throw;
+    }
 }
 
 namespace {

@@ -61,6 +61,13 @@ struct CopiedFile {
 QList<CopiedFile> backupDatabases(const QString& dataDir, const QString& dest,
                                   const BackupProgress& progress = {});
 
+// Copies the database file source into copyPath (which must not exist) as a
+// backup copies it: SQLite's online backup under a temporary name, verified
+// (integrity check, every table's row count equal to the source's at that
+// moment), one plain file, then renamed. Schema migrations keep their copy
+// with it. Throws BackupError naming the file; nothing is left on a failure.
+CopiedFile keepVerifiedCopy(const QString& source, const QString& copyPath);
+
 // One file's finding.
 struct FileFinding {
     QString name;

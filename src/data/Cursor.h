@@ -194,22 +194,27 @@ public:
     void addNew(); // the counter is reserved now and readable at once
     void setValue(const QString& name, const QVariant& value);
     bool isDirty() const; // a field was set since the edit began
+    // A save reports its failure in one way only: update() by throwing,
+    // updateRecord() and close() in the result they return, which the caller
+    // must look at. A move's own save (which the move cannot return) is told
+    // to onError.
+    //
     // Saves the edit. Throws 3020 without an edit in progress, the database's
     // error when it refuses, and on a conflict the user answered with "back to
     // the form" (or with no resolver installed) 3197 (changed by someone else)
     // or 3167 (deleted by someone else), the edit still pending.
     SaveOutcome update();
     // Saves as a bound window does: Validate(Update), then update. Never
-    // throws: a failure is in the result (and told to onError).
-    SaveResult updateRecord();
+    // throws: a failure is in the result's error.
+    [[nodiscard]] SaveResult updateRecord();
     void cancelUpdate(); // 3020 without an edit in progress
     // Deletes the current record, then stands on the next (or last). False
     // when someone else had deleted it already (it is gone either way).
     bool remove();
     // Writes a pending change as a move would (Validate, then update); not ok
     // when Validate cancelled, the save failed or the user kept the change
-    // pending. Call when the window closes.
-    SaveResult close();
+    // pending (a failure in the result's error). Call when the window closes.
+    [[nodiscard]] SaveResult close();
     // The result of the last save this cursor attempted (update, a move's
     // implicit save, updateRecord, close).
     const SaveResult& lastSave() const;
@@ -231,8 +236,15 @@ public:
     // with an edit in progress. Set action to Cancel to stop; set save to
     // false to discard the pending change instead of writing it.
     std::function<void(Action& action, bool& save)> onValidate;
-    // When the cursor's own save (on a move, updateRecord() or close()) fails.
+    // When the save a move makes first fails (the move then does not happen).
     std::function<void(const DbError& error)> onError;
+    // Writes that belong with the record's own, as a reservation's detail
+    // lines do: run inside every save's transaction (however the save came
+    // about) after the record's row is written, given the record's key; a
+    // throw rolls the whole save back and fails it. onStored runs once such
+    // a save is committed.
+    std::function<void(qint64 key)> alsoStore;
+    std::function<void()> onStored;
 
 private:
     struct Impl;

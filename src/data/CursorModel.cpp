@@ -252,7 +252,12 @@ bool CursorModel::setData(const QModelIndex& idx, const QVariant& v, int role) {
         return false;
     const QVariant given = role == Qt::CheckStateRole ? QVariant(v.toInt() == Qt::Checked) : v;
     cursor_.setValue(c.field, given);
-    if (!cursor_.updateRecord()) {
+    if (beforeSave)
+        beforeSave(c.field, given);
+    if (const SaveResult saved = cursor_.updateRecord(); !saved) {
+        // Told where the cursor's owner hears of failed saves.
+        if (saved.outcome == SaveOutcome::Failed && saved.error && cursor_.onError)
+            cursor_.onError(*saved.error);
         if (cursor_.editMode() != EditMode::None)
             cursor_.cancelUpdate();
         return false;

@@ -3,6 +3,7 @@
 #include "CaseFolding.h"
 #include "FileModes.h"
 #include "KillPoint.h"
+#include "Migrations.h"
 #include "Schema.h"
 #include "Server.h"
 #include "SqliteFiles.h"
@@ -206,10 +207,20 @@ QStringList readColumn(QSqlDatabase& db, const QString& sql, const QString& path
     return out;
 }
 
+// The refusal of a database written by a newer program.
+DbError newerSchema(const QString& what, int version) {
+    return DbError(err::NewerSchema,
+                   QString("%1 was written by a newer version of Dalvoria (schema %2; this program "
+                           "knows schema %3). It was left as it is.")
+                       .arg(what)
+                       .arg(version)
+                       .arg(knownSchemaVersion()));
+}
+
 // Judges an open file: a database of this program, of a schema this program
-// knows, with every table and field; reads only. quick adds PRAGMA
-// quick_check over every page.
-void judge(QSqlDatabase& db, const QString& path, bool quick) {
+// knows, with every table and field of its version; reads only. quick adds
+// PRAGMA quick_check over every page. Returns the file's schema version.
+int judge(QSqlDatabase& db, const QString& path, bool quick) {
     QSqlQuery q(db);
     if (!q.exec("PRAGMA user_version") || !q.next()) {
         const DbError e = errorOn(q, path);
@@ -219,13 +230,8 @@ void judge(QSqlDatabase& db, const QString& path, bool quick) {
     }
     const int version = q.value(0).toInt();
     q.finish();
-    if (version > Schema::version)
-        throw DbError(err::NewerSchema,
-                      QString("'%1' was written by a newer version of Dalvoria (schema %2; this "
-                              "program knows schema %3). The file was left as it is.")
-                          .arg(nativePath(path))
-                          .arg(version)
-                          .arg(Schema::version));
+    if (version > knownSchemaVersion())
+        throw newerSchema("'" + nativePath(path) + "'", version);
     // The fields of every table in one read; a lock or a damaged page shows
     // as its own error here, never as a missing table.
     const QStringList have = readColumn(db,
@@ -235,6 +241,8 @@ void judge(QSqlDatabase& db, const QString& path, bool quick) {
                                         path);
     const QSet<QString> fields(have.begin(), have.end());
     for (const TableDef& t : Schema::instance().tables()) {
+        if (t.since > std::max(version, 1))
+            continue; // added by a migration this file has not had yet
         bool any = false;
         for (const auto& f : t.fields)
             if (fields.contains(t.name.toLower() + "." + f.name.toLower()))
@@ -252,6 +260,7 @@ void judge(QSqlDatabase& db, const QString& path, bool quick) {
         if (problems != QStringList{"ok"})
             throw DbError(err::Damaged, damaged(path, problems.mid(0, 3).join("; ")));
     }
+    return version;
 }
 
 void checkHeader(const QString& path) {
@@ -308,8 +317,9 @@ std::optional<ServerAddress> serverFor(const QString& path) {
 }
 
 // Judges a server database as judge() does a file: ours, of a schema we
-// know, with every table and field; reads only.
-void judgeServer(QSqlDatabase& db, const ServerAddress& server) {
+// know, with every table and field of its version; reads only. Returns its
+// schema version.
+int judgeServer(QSqlDatabase& db, const ServerAddress& server) {
     const QString where = server.describe();
     QSqlQuery q(db);
     if (!q.exec("SELECT value FROM dalvoriainfo WHERE name = 'schema'") || !q.next()) {
@@ -324,13 +334,8 @@ void judgeServer(QSqlDatabase& db, const ServerAddress& server) {
     }
     const int version = q.value(0).toInt();
     q.finish();
-    if (version > Schema::version)
-        throw DbError(err::NewerSchema,
-                      QString("The database on %1 was written by a newer version of Dalvoria "
-                              "(schema %2; this program knows schema %3). It was left as it is.")
-                          .arg(where)
-                          .arg(version)
-                          .arg(Schema::version));
+    if (version > knownSchemaVersion())
+        throw newerSchema("The database on " + where, version);
     QSet<QString> fields;
     if (!q.exec("SELECT lower(table_name) || '.' || lower(column_name) FROM "
                 "information_schema.columns WHERE table_schema = 'public'"))
@@ -339,25 +344,25 @@ void judgeServer(QSqlDatabase& db, const ServerAddress& server) {
         fields << q.value(0).toString();
     for (const TableDef& t : Schema::instance().tables())
         for (const auto& f : t.fields)
-            if (!fields.contains(t.name.toLower() + "." + f.name.toLower()))
+            if (t.since <= version && !fields.contains(t.name.toLower() + "." + f.name.toLower()))
                 throw DbError(err::UnrecognizedDatabase,
                               QString("The database on %1 is not a Dalvoria database (field "
                                       "%2.%3 is missing). It was left as it is.")
                                   .arg(where, t.name, f.name));
+    return version;
 }
 
 } // namespace
 
-void Database::checkFile(const QString& path) {
+int Database::checkFile(const QString& path) {
     if (const auto server = serverFor(path)) {
         ScratchConnection c(*server);
-        judgeServer(c.db(), *server);
-        return;
+        return judgeServer(c.db(), *server);
     }
     checkHeader(path);
     const bool hot = hasHotJournal(path);
     ScratchConnection c(path, writableHere(path));
-    judge(c.db(), path, hot);
+    return judge(c.db(), path, hot);
 }
 
 QStringList Database::quickCheck(const QString& path) {
@@ -446,11 +451,13 @@ void Database::openOnServer(const QString& path, const ServerAddress& server, Op
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connectionName);
         openServerConnection(db, server);
-        judgeServer(db, server);
+        const int version = judgeServer(db, server);
         if (mode == OpenMode::ReadOnly) {
             QSqlQuery q(db);
             if (!q.exec("SET default_transaction_read_only = on"))
                 throw serverError(q.lastError(), server.describe());
+        } else if (version < knownSchemaVersion()) {
+            migrateServer(db, server, version);
         }
     } catch (...) {
         {
@@ -470,6 +477,7 @@ void Database::openOnServer(const QString& path, const ServerAddress& server, Op
 
 void Database::open(const QString& path, OpenMode mode) {
     close();
+    clearMigrationsDone();
     if (const auto server = serverFor(path)) {
         openOnServer(path, *server, mode);
         return;
@@ -487,8 +495,15 @@ void Database::open(const QString& path, OpenMode mode) {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
         openConnection(db, path, writable);
         // The first read rolls back a hot journal; then the file is judged
-        // before anything of ours is written to it.
-        judge(db, path, hot);
+        // before anything of ours is written to it, and an older one is
+        // migrated before anything else is (the journal mode included), so
+        // that a failed migration leaves it byte for byte as it was.
+        const int version = judge(db, path, hot);
+        if (mode == OpenMode::ReadWrite) {
+            if (version < knownSchemaVersion())
+                migrateFile(db, path, version);
+            migrateArchiveBeside(path);
+        }
         if (mode == OpenMode::ReadOnly) {
             execOn(db, "PRAGMA query_only = 1");
         } else {
@@ -535,6 +550,25 @@ void Database::open(const QString& path, OpenMode mode) {
         close();
         throw;
     }
+}
+
+void Database::migrateArchiveBeside(const QString& path) {
+    // Tour_arc.mdb mirrors Tour.mdb's tables and is judged alike, so it is
+    // brought up with it; one that may not be written is left until it may
+    // (it is read as it is until then).
+    const QString arc = QFileInfo(path).absoluteDir().filePath(archiveFileName);
+    if (!QFileInfo(arc).isFile() || !writableHere(arc))
+        return;
+    checkHeader(arc);
+    ScratchConnection c(arc, true);
+    QSqlQuery q(c.db());
+    if (!q.exec("PRAGMA user_version") || !q.next())
+        throw errorOn(q, arc);
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version >= knownSchemaVersion())
+        return;
+    migrateFile(c.db(), arc, judge(c.db(), arc, hasHotJournal(arc)));
 }
 
 void Database::ensureIndexes() {
@@ -936,6 +970,13 @@ qint64 Database::moveToArchive(const QString& table, const QString& condition,
     else
         move();
     return removed;
+}
+
+QString Database::tableIn(const QString& table, bool inArchive) {
+    const bool server = openServer.has_value();
+    if (inArchive)
+        return (server ? QString(archiveSchema) : QString("arc")) + "." + archivedTable(table).name;
+    return (server ? "public." : "main.") + archivedTable(table).name;
 }
 
 Database::LargeCache::LargeCache() {

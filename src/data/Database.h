@@ -47,7 +47,9 @@ public:
     // one that cannot be written (3051).
     // ReadWrite turns on the write-ahead log (synchronous=FULL) and adds a
     // missing index in its own short transaction; nothing is written when
-    // nothing is missing.
+    // nothing is missing. ReadWrite migrates a file (and Tour_arc.mdb beside
+    // it) or a server of an older schema first (Migrations.h); ReadOnly reads
+    // it as it is.
     static void open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     static OpenMode mode();
     // How long a statement waits for another program's lock before failing
@@ -90,8 +92,9 @@ public:
     static void createFile(const QString& path, bool withCompany);
     // Checks that path is a database of this program without opening it
     // for the program; throws as open() does. Rolls back a hot journal where
-    // the file is writable.
-    static void checkFile(const QString& path);
+    // the file is writable. Returns its schema version (an older one is
+    // judged by its own version's tables and is not migrated).
+    static int checkFile(const QString& path);
 
     static bool isOpen();
     // For the About box: the SQLite library's release ("3.40.1"), and the
@@ -128,6 +131,9 @@ public:
     static qint64 moveToArchive(const QString& table, const QString& condition,
                                 const QVariantList& params,
                                 const std::function<void()>& afterCopy = {});
+    // A table of Tour.mdb or of the archive as the conditions above may name
+    // it (say, in a subquery): the names differ between a file and a server.
+    static QString tableIn(const QString& table, bool inArchive);
     // Makes the archive ready for appending: on a file, attaches
     // Tour_arc.mdb after checking that it exists (3024), is ours and can be
     // written (3051). Appending calls it by itself.
@@ -208,6 +214,8 @@ public:
 
 private:
     static void openOnServer(const QString& path, const ServerAddress& server, OpenMode mode);
+    // Migrates Tour_arc.mdb beside path when it is older and may be written.
+    static void migrateArchiveBeside(const QString& path);
     // Writes the whole schema into a new file at tmp (replacing what a killed
     // run left there), in the rollback-journal mode; removes it on a failure.
     static void buildFile(const QString& tmp, bool withCompany);

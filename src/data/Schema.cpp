@@ -109,6 +109,14 @@ std::vector<TableDef> declareTables() {
           money("tPrice"), money("tCost"), whole("tPersonLimit"), whole("tTourLenght"),
           text("tNotes", 100)},
          {pk("tID"), idx("Name", "tName")}},
+        // Refusals in a row of one typed login name (known or not), so that
+        // guessing slows down across restarts and PCs; times are UTC text.
+        {"LoginFailure",
+         {counter("lfID"), text("lfLogin", 100), whole("lfCount"), text("lfLast", 20),
+          text("lfNextTry", 20)},
+         {pk("lfID"), idx("Login", "lfLogin")},
+         2,
+         false},
     };
 }
 
@@ -328,17 +336,20 @@ QStringList Schema::rowCountStatements() const {
     out << QString("CREATE TABLE IF NOT EXISTS %1 (tableName TEXT PRIMARY KEY, n INTEGER NOT NULL) "
                    "WITHOUT ROWID")
                .arg(rowCountTable);
-    for (const auto& t : tables_) {
-        out << QString("INSERT OR REPLACE INTO %1 (tableName, n) SELECT '%2', count(*) FROM %2")
-                   .arg(rowCountTable, t.name);
-        out << QString("CREATE TRIGGER IF NOT EXISTS %2_counted_insert AFTER INSERT ON %2 BEGIN "
-                       "UPDATE %1 SET n = n + 1 WHERE tableName = '%2'; END")
-                   .arg(rowCountTable, t.name);
-        out << QString("CREATE TRIGGER IF NOT EXISTS %2_counted_delete AFTER DELETE ON %2 BEGIN "
-                       "UPDATE %1 SET n = n - 1 WHERE tableName = '%2'; END")
-                   .arg(rowCountTable, t.name);
-    }
+    for (const auto& t : tables_)
+        out << rowCountStatementsFor(t.name);
     return out;
+}
+
+QStringList Schema::rowCountStatementsFor(const QString& table) {
+    return {QString("INSERT OR REPLACE INTO %1 (tableName, n) SELECT '%2', count(*) FROM %2")
+                .arg(rowCountTable, table),
+            QString("CREATE TRIGGER IF NOT EXISTS %2_counted_insert AFTER INSERT ON %2 BEGIN "
+                    "UPDATE %1 SET n = n + 1 WHERE tableName = '%2'; END")
+                .arg(rowCountTable, table),
+            QString("CREATE TRIGGER IF NOT EXISTS %2_counted_delete AFTER DELETE ON %2 BEGIN "
+                    "UPDATE %1 SET n = n - 1 WHERE tableName = '%2'; END")
+                .arg(rowCountTable, table)};
 }
 
 } // namespace dalvoria::data

@@ -40,6 +40,12 @@ struct TableDef {
     QString name;
     std::vector<FieldDef> fields;
     std::vector<IndexDef> indexes;
+    // The schema version that added the table: an older database lacks it
+    // until it is migrated, and is judged without it.
+    int since = 1;
+    // Whether archiving copies its rows (the reference data the archived
+    // reservations name); the archive has every table either way.
+    bool archived = true;
 
     const FieldDef* field(const QString& name) const; // case-insensitive
     int fieldIndex(const QString& name) const;        // -1 when unknown
@@ -73,7 +79,10 @@ class Schema {
 public:
     static const Schema& instance();
 
-    static constexpr int version = 1;
+    // The version this program writes (PRAGMA user_version on a file, the
+    // 'schema' entry of dalvoriainfo on a server); Migrations.h brings an
+    // older database up to it.
+    static constexpr int version = 2;
 
     const std::vector<TableDef>& tables() const { return tables_; }
     const std::vector<ViewDef>& views() const { return views_; }
@@ -91,6 +100,9 @@ public:
     // The table of row counts and the triggers that keep it, for a database
     // that lacks them.
     QStringList rowCountStatements() const;
+    // The row count and its triggers for one table, in a database that has
+    // the table of row counts.
+    static QStringList rowCountStatementsFor(const QString& table);
     static constexpr char rowCountTable[] = "RowCounts";
     // SQLite's physical name of a named index.
     static QString physicalIndexName(const TableDef& t, const IndexDef& i);

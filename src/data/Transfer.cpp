@@ -3,6 +3,7 @@
 #include "CaseFolding.h"
 #include "Database.h"
 #include "FileModes.h"
+#include "Migrations.h"
 #include "Schema.h"
 #include "Server.h"
 
@@ -339,6 +340,25 @@ void putInPlace(const QString& mainTmp, const QString& arcTmp, const QDir& dst,
     }
 }
 
+// An older source lacks the tables added since, so the copy would not be
+// whole: it is brought up first with "dalvoria migrate".
+void refuseOlderSource(const QDir& src) {
+    for (const char* name : {mainFileName, archiveFileName}) {
+        const QString file = src.filePath(name);
+        if (name == QLatin1String(archiveFileName) && serverOfDataDirectory(src.absolutePath()))
+            continue;
+        if (const int version = Database::checkFile(file); version < knownSchemaVersion())
+            throw DbError(err::CannotOpenFile,
+                          QString("'%1' holds schema %2, older than this program's %3. Bring it "
+                                  "up first with \"dalvoria migrate --data-dir %4\" (or open it "
+                                  "in the program); nothing was transferred.")
+                              .arg(QDir::toNativeSeparators(file))
+                              .arg(version)
+                              .arg(knownSchemaVersion())
+                              .arg(QDir::toNativeSeparators(src.absolutePath())));
+    }
+}
+
 } // namespace
 
 std::vector<TransferredTable> transferData(const QString& fromDir, const QString& toDir,
@@ -350,6 +370,7 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
     if (!targetServer)
         refuseFilledFolder(dst);
 
+    refuseOlderSource(src);
     Connection from;
     from.db_ = Database::openReader(src.filePath(mainFileName), from.name());
     Connection fromArchive;

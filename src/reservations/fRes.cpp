@@ -1,10 +1,11 @@
 #include "fRes.h"
 
 #include "DateEntry.h"
+#include "LinesModel.h"
 #include "NavigatorBar.h"
-#include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
@@ -108,10 +109,12 @@ fRes::fRes(QWidget* parent)
     binder_->bindText(tTourDate, "rTourDate", ui::RecordBinder::Form::ReadOnly);
     binder_->bindText(tDay, "rDay");
     binder_->bindCheck(Check1, "rDeleted");
-    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money);
+    // The charges and the pickup pax store what the rules read from them
+    // (domain/Values.h), as their checks on leaving read them.
+    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money, domain::amountField);
     binder_->bindText(tChDescrip, "rChDescrip");
-    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money);
-    binder_->bindText(tPickupPax, "rPickupPax");
+    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money, domain::amountField);
+    binder_->bindText(tPickupPax, "rPickupPax", ui::RecordBinder::Form::Plain, domain::paxField);
     binder_->bindText(tPickupLocation, "rPickupLocation");
     binder_->bindText(tName, "rName");
     binder_->bindText(tNumber, "rNumber");
@@ -132,6 +135,14 @@ fRes::fRes(QWidget* parent)
     res_->onReposition = [this] { reposition(); };
     res_->onValidate = [this](Action& a, bool& save) { validate(a, save); };
     res_->onError = [this](const DbError& e) { cursorFailed(e); };
+    // However the reservation is saved ("Ok ", a move, closing, a printout),
+    // its lines go in the same transaction.
+    res_->alsoStore = [this](qint64 key) { shownLines_.store(key); };
+    res_->onStored = [this] {
+        shownLines_.stored();
+        if (linesModel_)
+            linesModel_->refreshRows();
+    };
 
     connect(MaskedEdit1, &QLineEdit::textChanged, this, [this] { dateTyped(MaskedEdit1); });
     connect(MaskedEdit2, &QLineEdit::textChanged, this, [this] { dateTyped(MaskedEdit2); });
@@ -184,15 +195,12 @@ fRes::~fRes() {
 // new reservation is saved first so that the report can read it; changes to
 // a saved one are not: the printout shows it as last saved.
 void fRes::print(ui::ReservationPrintout which) {
-    if (isAddingNew()) {
-        std::optional<DbError> failed;
-        auto previous = res_->onError;
-        res_->onError = [&failed](const DbError& e) { failed = e; };
+    // Changed lines too: the printout shows the lines the grid shows.
+    if (isAddingNew() || shownLines_.hasChanges()) {
         const data::SaveResult saved = res_->updateRecord();
-        res_->onError = previous;
         if (!saved) {
             if (saved.outcome != data::SaveOutcome::KeptPending)
-                Messages::error(failed ? *failed : cancelledByValidate);
+                Messages::error(saved.error ? *saved.error : cancelledByValidate);
             return;
         }
         reposition();
@@ -458,17 +466,9 @@ bool fRes::isAddingNew() const {
 void fRes::discardNewRecord() {
     if (!isAddingNew())
         return;
-    // Lines may already be stored for it (the detail editor saves them at
-    // once); they go with it, or they would point at no reservation.
-    const QVariant id = res_->value("rID");
+    // Its lines are held with it, never stored before it: they go with it.
+    shownLines_.read(*lines_);
     res_->cancelUpdate();
-    try {
-        data::Database::exec("DELETE FROM Res2 WHERE r2Link = ? AND NOT EXISTS "
-                             "(SELECT 1 FROM Res WHERE rID = ?)",
-                             {id, id});
-    } catch (const DbError& e) {
-        Messages::error(e);
-    }
 }
 
 void fRes::reposition() {
@@ -495,7 +495,7 @@ void fRes::reposition() {
             pointLinesAt(res_->value("rID"));
             widenAgentList();
         } else if (linesModel_) {
-            linesModel_->reload();
+            linesModel_->refreshRows();
         }
     }
     showCounter();
@@ -531,27 +531,34 @@ bool fRes::agencyAndTourDateEmpty() const {
 }
 
 void fRes::validate(Action& action, bool&) {
+    const auto tell = [this](const QString& text) {
+        if (!ending_)
+            Messages::information(text);
+    };
     if (action == Action::MoveNext && agencyAndTourDateEmpty()) {
-        Messages::information(moveMessage);
+        tell(moveMessage);
         action = Action::Cancel;
     }
     if (IsValidDate(MaskedEdit1, 6) == DateInvalid) {
-        Messages::information("Please enter a valid date!");
+        tell("Please enter a valid date!");
         action = Action::Cancel;
         MaskedEdit1->setFocus(Qt::OtherFocusReason);
     } else if (IsValidDate(MaskedEdit2, 6) == DateInvalid) {
-        Messages::information("Please enter a valid Tour Date!");
+        tell("Please enter a valid Tour Date!");
         action = Action::Cancel;
         MaskedEdit2->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void fRes::cursorFailed(const DbError& e) {
-    if (okInProgress_) {
-        lastError_ = e;
+    if (ending_)
         return;
-    }
     Messages::information(e.description());
+}
+
+void fRes::saveFailed(const data::SaveResult& r) {
+    if (r.outcome == data::SaveOutcome::Failed && r.error)
+        cursorFailed(*r.error);
 }
 
 int fRes::IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const {
@@ -610,7 +617,6 @@ void fRes::navigate(Action action) {
 // --- "Ok " -------------------------------------------------------------------------------
 
 bool fRes::saveForOk() {
-    lastError_.reset();
     const data::SaveResult saved = res_->updateRecord();
     if (saved)
         return true;
@@ -618,10 +624,11 @@ bool fRes::saveForOk() {
     // an answer, not a failure to report.
     if (saved.outcome == data::SaveOutcome::KeptPending)
         return false;
-    if (lastError_ && lastError_->number() == data::err::RequiredFieldEmpty)
+    const std::optional<DbError>& failed = saved.error;
+    if (failed && failed->number() == data::err::RequiredFieldEmpty)
         Messages::information(requiredMessage);
     else
-        Messages::error(lastError_ ? *lastError_ : cancelledByValidate);
+        Messages::error(failed ? *failed : cancelledByValidate);
     return false;
 }
 
@@ -636,8 +643,6 @@ bool fRes::startNewRecord() {
 }
 
 void fRes::okClicked() {
-    okInProgress_ = true;
-    auto done = qScopeGuard([this] { okInProgress_ = false; });
     if (isAddingNew()) {
         if (agencyAndTourDateEmpty()) {
             Messages::information(moveMessage);
@@ -670,8 +675,10 @@ void fRes::addReservation() {
     }
     // A pending change of the record shown is saved first, through Validate;
     // a refusal has told why and keeps the change.
-    if (!res_->updateRecord())
+    if (const data::SaveResult saved = res_->updateRecord(); !saved) {
+        saveFailed(saved);
         return;
+    }
     if (!startNewRecord())
         return;
     cEmployee->setFocus(Qt::OtherFocusReason);
@@ -717,7 +724,8 @@ void fRes::closeEvent(QCloseEvent* e) {
         // The cursor writes a pending change on closing, after Validate. A
         // refused save never stores a record that fails the checks; the
         // operator chooses between fixing it and leaving without it.
-        if (!res_->close()) {
+        if (const data::SaveResult closed = res_->close(); !closed) {
+            saveFailed(closed);
             if (!Messages::yesNo(closeUnsavedQuestion)) {
                 e->ignore();
                 return;
@@ -732,6 +740,34 @@ void fRes::closeEvent(QCloseEvent* e) {
         closeAccepted_ = true;
     }
     ui::Window::closeEvent(e);
+}
+
+// The program ends without closing the window: what its close would store
+// is stored (the lines with the reservation), the rest dropped, quietly. A
+// change of a stored reservation's own fields alone is dropped, as ending
+// always did.
+void fRes::endOfSession() {
+    if (closeAccepted_ || res_->editMode() == EditMode::None)
+        return;
+    ending_ = true;
+    quietMoves_ = true;
+    auto done = qScopeGuard([this] {
+        ending_ = false;
+        quietMoves_ = false;
+        closeAccepted_ = true;
+    });
+    if (isAddingNew() && !newTouched_) {
+        discardNewRecord();
+        return;
+    }
+    if (!isAddingNew() && !shownLines_.hasChanges())
+        return;
+    if (res_->close())
+        return;
+    if (isAddingNew())
+        discardNewRecord();
+    else if (res_->editMode() != EditMode::None)
+        res_->cancelUpdate();
 }
 
 // --- dates -------------------------------------------------------------------------------------

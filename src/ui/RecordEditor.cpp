@@ -10,18 +10,19 @@ namespace dalvoria::ui {
 
 namespace {
 
-// The cursor's save calls return a SaveResult that tests as the old bool.
+// The cursor's save calls report in their SaveResult; Validate may throw.
 template <typename Op> CursorOutcome runCaught(data::Cursor& cursor, Op op) {
     CursorOutcome out;
-    auto previous = cursor.onError;
-    cursor.onError = [&out](const data::DbError& e) { out.error = e; };
     try {
-        out.ok = bool((cursor.*op)());
+        const data::SaveResult r = (cursor.*op)();
+        out.ok = r.ok();
+        // A change the user chose to keep pending is no failure to report.
+        if (r.outcome == data::SaveOutcome::Failed)
+            out.error = r.error;
     } catch (const data::DbError& e) {
         out.ok = false;
         out.error = e;
     }
-    cursor.onError = previous;
     return out;
 }
 

@@ -47,8 +47,8 @@ class QCloseEvent;
 
 namespace dalvoria::ui {
 
-// The outcome of a cursor operation that reports failures through onError
-// (updateRecord, close) as well as by throwing.
+// The outcome of a cursor save (updateRecord, close), or of the Validate
+// before it throwing.
 struct CursorOutcome {
     bool ok = true;
     std::optional<data::DbError> error; // none with !ok: the cursor's Validate kept it pending

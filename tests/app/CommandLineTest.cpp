@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"backup", "--help"}, "Usage: dalvoria backup [--data-dir DIR] DEST"},
         HelpCase{{"restore", "-h"}, "Usage: dalvoria restore [--data-dir DIR] [--replace] SRC"},
         HelpCase{{"check", "--help"}, "Usage: dalvoria check [--data-dir DIR]"},
+        HelpCase{{"migrate", "--help"}, "Usage: dalvoria migrate [--data-dir DIR] [--dry-run]"},
         HelpCase{{"--version"}, "Dalvoria " DALVORIA_VERSION}),
     [](const auto& info) {
         std::string n;
@@ -244,6 +247,52 @@ TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
     EXPECT_EQ(bytes(data() + "/Tour.mdb"), bytes(backup() + "/Tour.mdb"));
 }
 
+// The files of schema version 1, made by the program before migrations.
+class OlderFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* n : {"Tour.mdb", "Tour_arc.mdb"})
+            ASSERT_TRUE(QFile::copy(QString(DALVORIA_V1_DATA) + "/" + n, tmp.filePath(n)));
+    }
+    QByteArray bytes(const QString& name) const {
+        QFile f(tmp.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(OlderFilesTest, checkNamesTheVersionAndMigrateDryRunChangesNothing) {
+    const QByteArray main = bytes("Tour.mdb");
+    const QByteArray arc = bytes("Tour_arc.mdb");
+    Outcome r = dalvoria({"check", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(", schema 1 (older than this program's 2"), 2) << r.out.toStdString();
+
+    r = dalvoria({"migrate", "--data-dir", tmp.path(), "--dry-run"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Tour.mdb: schema 1; would be brought to schema 2 (2: ") &&
+                r.out.contains("keeping a copy as " + tmp.filePath("Tour.mdb.v1")) &&
+                r.out.contains("Tour_arc.mdb: schema 1; would be brought to schema 2"))
+        << r.out.toStdString();
+    EXPECT_EQ(bytes("Tour.mdb"), main);
+    EXPECT_EQ(bytes("Tour_arc.mdb"), arc);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Tour.mdb", "Tour_arc.mdb"}));
+
+    r = dalvoria({"migrate", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char* n : {"Tour.mdb", "Tour_arc.mdb"})
+        EXPECT_TRUE(r.out.contains(QString("%1: brought from schema 1 to schema 2. The file as it "
+                                           "was is kept as %2 (verified: ")
+                                       .arg(tmp.filePath(n), tmp.filePath(QString(n) + ".v1"))))
+            << r.out.toStdString();
+    EXPECT_EQ(bytes("Tour.mdb.v1").size(), main.size());
+    r = dalvoria({"check", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.out.count(", schema 2, "), 2) << r.out.toStdString();
+    r = dalvoria({"migrate", "--data-dir", tmp.path()});
+    EXPECT_EQ(r.out, "Nothing to do: the database is at schema 2.\n");
+}
+
 TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {
     ASSERT_EQ(dalvoria({"backup", "--data-dir", data(), backup()}).code, 0);
     {
@@ -265,6 +314,56 @@ TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {
     EXPECT_TRUE(r.err.contains(backup() + "/Tour.mdb")) << r.err.toStdString();
     EXPECT_EQ(bytes(data() + "/Tour.mdb"), current);
 }
+
+// Lines whose reservation is missing, in either file: check names the file,
+// how many and the first few, says what to do, and ends with 1.
+struct OrphanCase {
+    const char* file;
+    int lines;
+    const char* named;
+};
+
+class OrphanLinesTest : public DataCommandsTest, public ::testing::WithParamInterface<OrphanCase> {
+protected:
+    // Lines linked to a reservation number that neither file holds; their
+    // numbers, in order.
+    QStringList givenOrphans(const QString& path, int n) {
+        QStringList ids;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "orphans");
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_TRUE(q.exec("INSERT INTO Res2 (r2Link, r2Pax) VALUES (987654, 2)"));
+                ids << q.lastInsertId().toString();
+            }
+        }
+        QSqlDatabase::removeDatabase("orphans");
+        return ids;
+    }
+};
+
+TEST_P(OrphanLinesTest, checkReportsLinesWithoutTheirReservation) {
+    const OrphanCase& c = GetParam();
+    const QString path = data() + "/" + c.file;
+    const QStringList ids = givenOrphans(path, c.lines);
+    const Outcome r = dalvoria({"check", "--data-dir", data()});
+    EXPECT_EQ(r.code, 1);
+    const QString expected = path +
+                             QString(": %1 belong%2 to no reservation (Res): r2ID %3")
+                                 .arg(c.named, c.lines == 1 ? "s" : "", ids.mid(0, 5).join(", ")) +
+                             (c.lines > 5 ? " and more." : ".");
+    EXPECT_TRUE(r.err.contains(expected)) << r.err.toStdString() << "\n" << expected.toStdString();
+    EXPECT_TRUE(r.err.contains("Find their reservations (by r2Link) in a backup"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("one file is not sound")) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OrphanLinesTest,
+                         ::testing::Values(OrphanCase{"Tour.mdb", 7, "7 detail lines (Res2)"},
+                                           OrphanCase{"Tour_arc.mdb", 1, "1 detail line (Res2)"}),
+                         [](const auto& info) { return info.index == 0 ? "main" : "archive"; });
 
 struct BadDest {
     const char* what;

@@ -3,6 +3,7 @@
 #include "app/fLogin.h"
 #include "app/fMainTour.h"
 #include "data/Database.h"
+#include "data/LoginFailures.h"
 #include "reference/fEmployeeSingle.h"
 #include "ui/AppState.h"
 #include "ui/Password.h"
@@ -226,6 +227,75 @@ TEST_F(LoginTest, thirdRefusalShowsBothMessagesAndEndsTheProgram) {
     EXPECT_EQ(Program::exitCode(), ui::exitcode::loginRefused);
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_FALSE(login->isVisible());
+}
+
+// A clock the test moves by hand, from 2027-01-02 10:15 UTC.
+class WaitingLoginTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        fLogin::setClock([this] { return now; });
+    }
+    void TearDown() override {
+        fLogin::setClock({});
+        LoginTest::TearDown();
+    }
+    // The program ended by three refusals, started again.
+    void restart() {
+        delete login.data();
+        Program::reset();
+        msgs->clear();
+        showLogin();
+    }
+    QDateTime now = QDateTime::fromString("2027-01-02T10:15:00Z", Qt::ISODate);
+};
+
+TEST_F(WaitingLoginTest, afterThreeRefusalsATryWaitsUncheckedAcrossARestartAndSuccessClearsIt) {
+    givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    for (const char* wrong : {"a", "b", "c"})
+        attempt("jsmith", wrong);
+    ASSERT_TRUE(Program::ended());
+    restart();
+    // Half a second after the third refusal: the right password is not even
+    // looked at, and the try is not one of the three that end the program.
+    now = now.addMSecs(500);
+    for (int i = 0; i < 4; ++i)
+        attempt("jsmith", "tiger");
+    EXPECT_EQ(msgs->texts(), QStringList(4, "Too many wrong passwords for JSMITH. Try again in 1 "
+                                            "second."));
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_FALSE(Program::ended());
+    EXPECT_EQ(login->attempts(), 0);
+    // Once the wait is over a wrong password doubles it.
+    now = now.addMSecs(500);
+    attempt("jsmith", "d");
+    now = now.addSecs(1);
+    msgs->clear();
+    attempt("jsmith", "tiger");
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Too many wrong passwords for JSMITH. Try again in 1 second."});
+    now = now.addSecs(1);
+    msgs->clear();
+    attempt("jsmith", "tiger");
+    EXPECT_TRUE(msgs->texts().isEmpty()) << qPrintable(msgs->texts().join("\n"));
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(data::loginfailures::refusalsInARow("JSMITH"), 0) << "a success clears the count";
+}
+
+TEST_F(WaitingLoginTest, anUnknownNameIsHeldUpAsAKnownOneIs) {
+    givenEmployee({"JSMITH", "TIGER"});
+    showLogin();
+    for (const char* name : {"nobody", "nobody", "nobody"})
+        attempt(name, "tiger");
+    restart();
+    attempt("nobody", "tiger");
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Too many wrong passwords for NOBODY. Try again in 1 second."});
+    // Another login is not held up by it.
+    msgs->clear();
+    attempt("jsmith", "tiger");
+    EXPECT_NE(mainWindow(), nullptr);
 }
 
 TEST_F(LoginTest, successOnTheThirdAttemptOpensTheMainWindow) {

@@ -237,11 +237,9 @@ TEST_P(ConflictTest, withoutAResolverAConflictFailsWithItsNumberAndKeepsTheEdit)
         EXPECT_EQ(number, c.number);
         EXPECT_EQ(hotel.editMode(), EditMode::Editing);
         EXPECT_EQ(hotel.text("hContact"), "mine");
-        int told = 0;
-        hotel.onError = [&](const DbError& e) { told = e.number(); };
         const SaveResult r = hotel.updateRecord();
         EXPECT_EQ(r.outcome, SaveOutcome::Failed);
-        EXPECT_EQ(told, c.number);
+        EXPECT_EQ(r.error ? r.error->number() : 0, c.number);
         EXPECT_FALSE(r);
     }
     EXPECT_FALSE(hotelField(changed, "hContact").toString() == "mine");

@@ -392,6 +392,33 @@ TEST_P(CursorTest, failedImplicitSaveReportsErrorAndStays) {
     EXPECT_TRUE(res.isNull("rAgency"));
 }
 
+// Each save reports a failure one way: updateRecord() and close() in their
+// result only, update() by throwing only; onError hears only of a move's save.
+TEST_P(CursorTest, eachSaveReportsItsFailureOneWayOnly) {
+    givenReservation("First");
+    Cursor res(Source::table("Res"));
+    int told = 0;
+    res.onError = [&](const DbError&) { ++told; };
+    const std::vector<std::pair<const char*, std::function<SaveResult()>>> saves = {
+        {"updateRecord", [&] { return res.updateRecord(); }},
+        {"close", [&] { return res.close(); }},
+    };
+    for (const auto& [what, save] : saves) {
+        res.setValue("rAgency", QVariant());
+        SaveResult r;
+        EXPECT_NO_THROW(r = save()) << what;
+        EXPECT_EQ(r.outcome, SaveOutcome::Failed) << what;
+        ASSERT_TRUE(r.error) << what;
+        EXPECT_EQ(r.error->number(), err::RequiredFieldEmpty) << what;
+        EXPECT_EQ(told, 0) << what;
+        res.cancelUpdate();
+    }
+    res.setValue("rAgency", QVariant());
+    EXPECT_EQ(dalvoria::test::errorNumberOf([&] { res.update(); }), err::RequiredFieldEmpty);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(res.lastSave().outcome, SaveOutcome::Failed);
+}
+
 TEST_P(CursorTest, narrowedCursorSeesOnlyItsRowsAndUnknownSourcesFail) {
     const qint64 a = givenReservation("A");
     const qint64 b = givenReservation("B");

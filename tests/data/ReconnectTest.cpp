@@ -204,9 +204,9 @@ TEST_F(ReconnectThroughProxy, aSaveThatLandedAndWasChangedSinceIsAConflictNotASe
     hotels.setValue("hName", "Renamed Inn");
     // Stored, the answer lost, and the server away: the outcome is unknown.
     proxy.cutAtNextCommit(ServerProxy::Cut::AfterCommit, true);
-    QString message;
-    hotels.onError = [&](const DbError& e) { message = e.numbered(); };
-    EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::Failed);
+    const SaveResult failed = hotels.updateRecord();
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+    const QString message = failed.error ? failed.error->numbered() : QString();
     EXPECT_TRUE(message.startsWith("3051 The connection to")) << qPrintable(message);
     // Meanwhile another clerk changed the record.
     proxy.setDown(false);
@@ -224,12 +224,11 @@ TEST_F(ReconnectThroughProxy, aServerThatStaysAwayIsReportedWithItsReasonEveryTi
     Cursor hotels(Source::table("Hotel", "Name"));
     hotels.setValue("hPhone", "555-0100");
     proxy.setDown(true);
-    QString saveMessage;
-    hotels.onError = [&](const DbError& e) { saveMessage = e.numbered(); };
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        saveMessage.clear();
-        EXPECT_EQ(hotels.updateRecord().outcome, SaveOutcome::Failed);
+        const SaveResult saved = hotels.updateRecord();
+        EXPECT_EQ(saved.outcome, SaveOutcome::Failed);
+        const QString saveMessage = saved.error ? saved.error->numbered() : QString();
         EXPECT_TRUE(saveMessage.startsWith("3051 The connection to the PostgreSQL server at " +
                                            proxy.socketDir()))
             << qPrintable(saveMessage);

@@ -8,9 +8,11 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheFourteenTablesAndThreeQueries) {
+TEST(Schema, declaresTheFifteenTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 14u);
+    EXPECT_EQ(s.tables().size(), 15u);
+    ASSERT_NE(s.table("LoginFailure"), nullptr);
+    EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;
 }
