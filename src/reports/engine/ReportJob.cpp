@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/FileModes.h"
+#include "data/Server.h"
 #include "data/WholeFile.h"
 
 #include <QDir>
@@ -114,6 +115,22 @@ void refuseDatabaseFile(const QString& path, const QString& dataDirectory) {
                             "(or its journal). Choose another file name.")
                             .arg(native(path), QDir::toNativeSeparators(db)));
             }
+    // Nor over a file the program reads from the data directory: a report
+    // definition there replaces the built-in one, and the settings and help
+    // files are read at start.
+    const QFileInfo t(target);
+    const bool read =
+        t.suffix().compare("rpt", Qt::CaseInsensitive) == 0 ||
+        t.fileName().compare(data::serverSettingsFileName, Qt::CaseInsensitive) == 0 ||
+        t.fileName().compare("Tour.hlp", Qt::CaseInsensitive) == 0;
+    if (!read)
+        return;
+    for (const QString& folder : folders)
+        if (resolvedPath(QDir(folder).absoluteFilePath(t.fileName())) == target)
+            throw ReportError(rerr::ExportFile,
+                              QString("The report cannot be written to '%1': the program reads "
+                                      "that file from its data folder. Choose another file name.")
+                                  .arg(native(path)));
 }
 
 void writeOutputFile(const QString& path, const OutputWriter& write, const QString& dataDirectory) {

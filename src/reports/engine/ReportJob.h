@@ -117,7 +117,9 @@ void writeOutputFile(const QString& path, const QByteArray& bytes,
 using OutputWriter = std::function<void(QIODevice& device)>;
 void writeOutputFile(const QString& path, const OutputWriter& write,
                      const QString& dataDirectory = {});
-// Throws ReportError 20530 when path is one of those database files.
+// Throws ReportError 20530 when path is one of those database files, or a
+// file the program reads from the data directory (a report definition
+// "*.rpt", the settings file, the help file).
 void refuseDatabaseFile(const QString& path, const QString& dataDirectory);
 
 } // namespace dalvoria::reports

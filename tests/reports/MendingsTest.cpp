@@ -1,0 +1,150 @@
+// Reports on a realistic day: text columns keep what fits their width on
+// one line, groups without a key say so in the report's words, a group's
+// total stays with its last lines, and no file the program reads is taken
+// for output.
+#include "TempDataDir.h"
+#include "data/Database.h"
+#include "data/SampleData.h"
+#include "reports/engine/DefinitionReader.h"
+#include "reports/engine/RenderedReport.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportJob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dalvoria;
+using namespace dalvoria::reports;
+
+namespace {
+
+const QString theDay = "{Res.rDeleted} = False and {Res.rTourDate} = Date ( 2026,3,10)";
+const QString theDayAsText =
+    "({Res.rDeleted} = False ) and Date(ToNumber({Res.rTourDate}[1 to 4]), ToNumber "
+    "({Res.rTourDate}[6 to 7] ), ToNumber ({Res.rTourDate}[9 to 10] )) = Date ( 2026,3,10)";
+
+class OnASampleDay : public ::testing::Test {
+protected:
+    test::TempDataDir dir;
+
+    void SetUp() override {
+        data::SampleOptions o;
+        o.reservations = 900;
+        o.around = QDate(2026, 3, 10);
+        o.spreadDays = 2;
+        data::writeSampleData(o);
+    }
+
+    void exec(const QString& sql) {
+        QSqlQuery q(data::Database::connection());
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+
+    std::shared_ptr<const RenderedReport> run(const QString& report, const QString& selection,
+                                              int expect = 0, const QString& out = {}) {
+        ReportJob job;
+        job.setDataFile(dir.file("Tour.mdb"));
+        job.setReportFile(report);
+        job.setSelectionFormula(selection);
+        job.setDestination(ReportJob::Destination::File);
+        job.setFileFormat(ReportJob::FileFormat::Text);
+        job.setFilePath(out.isEmpty() ? dir.file("out.txt") : out);
+        EXPECT_EQ(job.run(), expect)
+            << report.toStdString() << " " << job.lastErrorText().toStdString();
+        return job.lastReport();
+    }
+};
+
+TEST_F(OnASampleDay, aTextThatFitsItsColumnsWidthStaysOnOneLine) {
+    for (const char* report : {"verif.rpt", "SchedgX.rpt", "pickupx.rpt"}) {
+        SCOPED_TRACE(report);
+        const auto r = run(report, QString(report) == "verif.rpt" ? theDay : theDayAsText);
+        ASSERT_TRUE(r);
+        int details = 0;
+        for (const ReportLine& l : r->lines) {
+            if (l.kind != ReportLine::Detail)
+                continue;
+            ++details;
+            for (size_t c = 0; c < r->definition.columns.size(); ++c) {
+                const ColumnDef& col = r->definition.columns[c];
+                const QString& cell = l.cells[qsizetype(c)];
+                if (col.neverWrapped() || cell.size() > col.width)
+                    continue;
+                EXPECT_LE(r->layout.body->width(cell), r->layout.columnWidth[c])
+                    << col.caption.toStdString() << ": " << cell.toStdString();
+            }
+        }
+        EXPECT_GT(details, 20);
+    }
+}
+
+TEST_F(OnASampleDay, aGroupWithoutAKeyIsNamedInTheReportsWords) {
+    // A line with no time and no group, a reservation with no agent.
+    exec("UPDATE Res2 SET r2Time = NULL, r2Group = NULL WHERE r2ID = (SELECT MIN(r2ID) FROM Res2 "
+         "JOIN Res ON Res.rID = Res2.r2Link WHERE Res.rDeleted = 0 AND Res.rTourDate = "
+         "'2026-03-10')");
+    exec("UPDATE Res SET rAgencyEmployee = NULL WHERE rDeleted = 0");
+    const struct {
+        const char* report;
+        QString selection;
+        QStringList labels;
+    } cases[] = {
+        {"sched.rpt", theDayAsText, {"Departure (no time)", "Passengers at (no time)"}},
+        {"schedg.rpt", theDayAsText, {"Group: (no group)", "Total for group (no group)"}},
+        {"dsbaa.rpt", theDay, {"Agent: (no agent)", "Total for (no agent)"}},
+        {"psbaa.rpt", theDay, {"(no agent)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const auto r = run(c.report, c.selection);
+        ASSERT_TRUE(r);
+        QStringList labels;
+        for (const ReportLine& l : r->lines)
+            if (l.kind == ReportLine::GroupHeader || l.kind == ReportLine::GroupFooter)
+                labels << l.label.trimmed();
+        for (const QString& want : c.labels)
+            EXPECT_TRUE(labels.contains(want)) << want.toStdString();
+        for (const QString& l : labels)
+            EXPECT_FALSE(l.isEmpty() || l.endsWith(':') || l.endsWith(" for") ||
+                         l.contains("(maximum  pax)"))
+                << l.toStdString();
+    }
+}
+
+TEST_F(OnASampleDay, aGroupsTotalNeverOpensAPageAlone) {
+    int pages = 0;
+    for (const QString& report : DefinitionReader::builtInNames()) {
+        SCOPED_TRACE(report.toStdString());
+        const auto r = run(report, {});
+        ASSERT_TRUE(r);
+        pages += r->pageCount();
+        for (int p = 1; p < r->pageCount(); ++p) {
+            int i = r->pageStarts[size_t(p)];
+            while (i < r->pageEnd(p) && r->lines[size_t(i)].continued)
+                ++i;
+            ASSERT_LT(i, r->pageEnd(p));
+            const ReportLine& first = r->lines[size_t(i)];
+            EXPECT_NE(first.kind, ReportLine::GroupFooter) << "page " << p + 1;
+            EXPECT_NE(first.kind, ReportLine::ReportFooter) << "page " << p + 1;
+        }
+    }
+    EXPECT_GT(pages, 200);
+}
+
+TEST_F(OnASampleDay, noFileTheProgramReadsFromItsFolderIsTakenForOutput) {
+    for (const QString& name :
+         {QString("psba.rpt"), QString("MY.RPT"), QString("dalvoria.ini"), QString("TOUR.HLP")}) {
+        SCOPED_TRACE(name.toStdString());
+        run("aList.rpt", {}, rerr::ExportFile, dir.file(name));
+        EXPECT_FALSE(QFile::exists(dir.file(name)));
+    }
+    // Elsewhere such a name is just a name.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    run("aList.rpt", {}, 0, dir.file("out/psba.rpt"));
+    EXPECT_TRUE(QFile::exists(dir.file("out/psba.rpt")));
+}
+
+} // namespace
