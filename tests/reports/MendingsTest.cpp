@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/SampleData.h"
 #include "reports/engine/DefinitionReader.h"
+#include "reports/engine/FormulaText.h"
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
@@ -132,6 +134,41 @@ TEST_F(OnASampleDay, aGroupsTotalNeverOpensAPageAlone) {
         }
     }
     EXPECT_GT(pages, 200);
+}
+
+TEST_F(OnASampleDay, aLongHeadingIsWrappedAndTheBodyAlwaysPrints) {
+    QString heading;
+    for (int i = 0; heading.size() < 7500; ++i)
+        heading += QString("word%1 ").arg(i);
+    std::array<int, 2> pages{};
+    for (int longOne = 0; longOne < 2; ++longOne) {
+        ReportJob job;
+        job.setDataFile(dir.file("Tour.mdb"));
+        job.setReportFile("dsba.rpt");
+        job.setSelectionFormula(theDay);
+        job.setFormula(namedFormulaText("STRINGFIELD", longOne ? heading : QString("For: 3/10")));
+        job.setDestination(ReportJob::Destination::File);
+        job.setFileFormat(ReportJob::FileFormat::Text);
+        job.setFilePath(dir.file("long.txt"));
+        ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
+        const auto r = job.lastReport();
+        pages[size_t(longOne)] = r->pageCount();
+        // Every page but the last is full of the body, the heading as far as it fits.
+        for (int p = 0; p + 1 < r->pageCount(); ++p) {
+            int body = 0;
+            for (int i = r->pageStarts[size_t(p)]; i < r->pageEnd(p); ++i)
+                body += r->lines[size_t(i)].continued ? 0 : 1;
+            EXPECT_GT(body, 5) << "page " << p + 1;
+        }
+        if (longOne) {
+            bool wrapped = false;
+            for (const HeaderLine& h : r->pageHeader(0))
+                if (h.style == HeaderLine::Heading && h.text.startsWith("word0 word1"))
+                    wrapped = r->layout.headerRows(h) > 1 && h.text.endsWith(u'\u2026');
+            EXPECT_TRUE(wrapped);
+        }
+    }
+    EXPECT_LE(pages[1], pages[0] * 2 + 1);
 }
 
 TEST_F(OnASampleDay, noFileTheProgramReadsFromItsFolderIsTakenForOutput) {

@@ -97,7 +97,50 @@ std::vector<HeaderLine> RenderedReport::pageHeader(int page) const {
     for (const auto& c : definition.columns)
         captions << c.caption;
     out.push_back({HeaderLine::Columns, captions.join(u'\t'), {}});
+    fitHeadings(out);
     return out;
+}
+
+void RenderedReport::fitHeadings(std::vector<HeaderLine>& header) const {
+    if (!layout.body)
+        return;
+    // The header may take half the page: the body always prints. Headings
+    // past that room are cut at a word and end in an ellipsis.
+    const qreal room = layout.bodyHeight() / 2;
+    qreal used = 0;
+    for (const HeaderLine& h : header)
+        used += layout.lineHeight(h.style) *
+                    (h.style == HeaderLine::Heading ? 0 : layout.headerRows(h)) +
+                (h.style == HeaderLine::Columns ? layout.bodyLine / 2 : 0);
+    int rowsLeft = int(std::floor((room - used) / layout.bodyLine));
+    for (HeaderLine& h : header) {
+        if (h.style != HeaderLine::Heading)
+            continue;
+        const int rows = layout.headerRows(h);
+        if (rows <= rowsLeft) {
+            rowsLeft -= rows;
+            continue;
+        }
+        const QString text = h.text.simplified();
+        const auto cutAt = [&](qsizetype n) {
+            QString t = text.left(n);
+            if (n < text.size() && t.lastIndexOf(u' ') > 0 && text[n] != u' ')
+                t = t.left(t.lastIndexOf(u' '));
+            return t.trimmed() + QStringLiteral(" \u2026");
+        };
+        qsizetype lo = 0, hi = text.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            HeaderLine cut = h;
+            cut.text = cutAt(mid);
+            if (layout.headerRows(cut) <= std::max(rowsLeft, 1))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        h.text = rowsLeft > 0 ? cutAt(lo) : QString();
+        rowsLeft = std::max(0, rowsLeft - layout.headerRows(h));
+    }
 }
 
 namespace {
