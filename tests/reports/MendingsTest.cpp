@@ -2,9 +2,11 @@
 // one line, groups without a key say so in the report's words, a group's
 // total stays with its last lines, and no file the program reads is taken
 // for output.
+#include "SmallDisk.h"
 #include "TempDataDir.h"
 #include "data/Database.h"
 #include "data/SampleData.h"
+#include "reports/ReportCommand.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaText.h"
 #include "reports/engine/RenderedReport.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 using namespace dalvoria;
 using namespace dalvoria::reports;
@@ -182,6 +185,30 @@ TEST_F(OnASampleDay, noFileTheProgramReadsFromItsFolderIsTakenForOutput) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
     run("aList.rpt", {}, 0, dir.file("out/psba.rpt"));
     EXPECT_TRUE(QFile::exists(dir.file("out/psba.rpt")));
+}
+
+TEST_F(OnASampleDay, aReportRunsFromAReadOnlyFolder) {
+    QTemporaryDir where;
+    test::SmallDisk disk;
+    if (!disk.mount(where.path(), "size=32m"))
+        GTEST_SKIP() << "needs root to mount a read-only file system";
+    exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    for (const char* name : {"Tour.mdb", "Tour_arc.mdb"})
+        ASSERT_TRUE(QFile::copy(dir.file(name), QDir(where.path()).filePath(name)));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(where.path()).constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    EXPECT_EQ(runReportCommand({"dsba.rpt", "--data-dir", where.path(), "--formula", theDay,
+                                "--text", dir.file("ro.txt")},
+                               o, e),
+              0)
+        << err.toStdString();
+    QFile text(dir.file("ro.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().contains("Total of all agencies"));
+    EXPECT_EQ(QDir(where.path()).entryList(QDir::Files), (QStringList{"Tour.mdb", "Tour_arc.mdb"}));
 }
 
 } // namespace
