@@ -220,6 +220,8 @@ RenderRequest ReportJob::request(const ReportDefinition& def) const {
                        fileFormat_ == FileFormat::Csv;
     request.spreadsheet =
         (destination_ == Destination::File && sheet) || destination_ == Destination::Preview;
+    // A spreadsheet file holds rows, not printed lines.
+    request.printed = !(destination_ == Destination::File && sheet);
     request.progress = progress_;
     return request;
 }

@@ -434,7 +434,7 @@ private:
     // The record's column values into the totals, then its detail line and
     // spreadsheet row when the report keeps them.
     void addValues() {
-        const bool keepDetail = def_.showDetail;
+        const bool keepDetail = def_.showDetail && request_.printed;
         const bool keepXls = request_.spreadsheet && def_.showDetail;
         const int lineAt = keepDetail ? int(r_.lines.size()) : -1;
         const int xlsAt = keepXls ? int(r_.xlsRows.size()) : -1;
