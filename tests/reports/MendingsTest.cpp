@@ -187,6 +187,18 @@ TEST_F(OnASampleDay, noFileTheProgramReadsFromItsFolderIsTakenForOutput) {
     EXPECT_TRUE(QFile::exists(dir.file("out/psba.rpt")));
 }
 
+TEST(ExportLayouts, theSpreadsheetOfAScheduleCarriesEveryColumnItsReportShows) {
+    for (const auto& [printed, exported] :
+         {std::pair{"pickup.rpt", "pickupx.rpt"}, std::pair{"schedg.rpt", "SchedgX.rpt"}}) {
+        SCOPED_TRACE(exported);
+        QStringList sheet;
+        for (const ColumnDef& c : DefinitionReader::load(exported, {}).columns)
+            sheet << c.caption;
+        for (const ColumnDef& c : DefinitionReader::load(printed, {}).columns)
+            EXPECT_TRUE(sheet.contains(c.caption)) << c.caption.toStdString();
+    }
+}
+
 TEST_F(OnASampleDay, aReportRunsFromAReadOnlyFolder) {
     QTemporaryDir where;
     test::SmallDisk disk;
