@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <array>
@@ -185,6 +186,41 @@ TEST_F(OnASampleDay, noFileTheProgramReadsFromItsFolderIsTakenForOutput) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
     run("aList.rpt", {}, 0, dir.file("out/psba.rpt"));
     EXPECT_TRUE(QFile::exists(dir.file("out/psba.rpt")));
+}
+
+TEST_F(OnASampleDay, printoutsPrintTheirHeaderBlockFlushLeftWithItsPartsApart) {
+    QSqlQuery q(data::Database::connection());
+    ASSERT_TRUE(
+        q.exec("SELECT MIN(rID) FROM Res WHERE rDeleted = 0 AND rPickup > 0 AND rHotel > 0"));
+    ASSERT_TRUE(q.next());
+    const QString one = "{Res.rID} = " + q.value(0).toString();
+    for (const char* report : {"res.rpt", "receipt.rpt", "res_conf.rpt"}) {
+        SCOPED_TRACE(report);
+        run(report, one, 0, dir.file("printout.txt"));
+        QFile f(dir.file("printout.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        int block = 0;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            if (!QRegularExpression(R"(^\s*(Agency|Guest|Hotel|Pickup|Booked through):)")
+                     .match(line)
+                     .hasMatch())
+                continue;
+            ++block;
+            EXPECT_FALSE(line.startsWith(u' ')) << line.toStdString();
+        }
+        EXPECT_GE(block, 2);
+    }
+    // The pickup's name and description are two things, not one phrase.
+    const auto r = run("res_conf.rpt", one, 0, dir.file("printout.txt"));
+    ASSERT_TRUE(r);
+    bool pickup = false;
+    for (const ReportLine& l : r->lines)
+        if (l.label.startsWith("Pickup: ")) {
+            pickup = true;
+            EXPECT_TRUE(QRegularExpression(R"(^Pickup: \S.*\S {3}\S)").match(l.label).hasMatch())
+                << l.label.toStdString();
+        }
+    EXPECT_TRUE(pickup);
 }
 
 TEST(ExportLayouts, theSpreadsheetOfAScheduleCarriesEveryColumnItsReportShows) {

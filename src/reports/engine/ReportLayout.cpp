@@ -267,7 +267,9 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
         return rows;
     }
     case ReportLine::GroupHeader:
-        return int(bold->wrap(lineLabel(l), bodyWidth() - l.level * groupIndent).size());
+        return int(
+            bold->wrap(lineLabel(l), bodyWidth() - (d.indentGroups ? l.level * groupIndent : 0))
+                .size());
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
         if (firstTotal < 0)
