@@ -4,6 +4,8 @@
 #include "data/DateText.h"
 #include "data/History.h"
 #include "data/Migrations.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/SheetExport.h"
 #include "ui/HistoryView.h"
 
 #include <QCommandLineParser>
@@ -26,7 +28,7 @@ namespace history = data::history;
 
 const char* usage =
     "dalvoria history [--data-dir DIR] [--res N | --table T --id N | --from D --to D "
-    "[--table T] [--employee N]] [--csv | --pdf OUT]";
+    "[--table T] [--employee N]] [--csv | --pdf OUT | --xlsx OUT]";
 
 std::optional<QDate> dateOf(const QString& text) {
     if (const auto d = data::fromStorageDate(text))
@@ -85,6 +87,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     p.addOption({"employee", "The changes made by employee number N.", "N"});
     p.addOption({"csv", "Write comma-separated values instead of lines of text."});
     p.addOption({"pdf", "Write the journal into the PDF file OUT.", "OUT"});
+    p.addOption({"xlsx", "Write the journal into the spreadsheet file OUT.", "OUT"});
     p.addOption({{"h", "help"}, "Show this help."});
     p.addPositionalArgument("history", "The command.");
     const auto fault = [&](const QString& what) {
@@ -103,8 +106,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (p.positionalArguments().size() != 1)
         return fault("unexpected argument " + p.positionalArguments().value(1));
-    if (p.isSet("csv") && p.isSet("pdf"))
-        return fault("give at most one of --csv and --pdf");
+    if (int(p.isSet("csv")) + int(p.isSet("pdf")) + int(p.isSet("xlsx")) > 1)
+        return fault("give at most one of --csv, --pdf and --xlsx");
     if (p.isSet("id") && !p.isSet("table"))
         return fault("--id needs --table");
     if (p.isSet("res") && (p.isSet("table") || p.isSet("from") || p.isSet("to")))
@@ -169,6 +172,16 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
             out << rows.size() << " changes written to " << p.value("pdf") << "\n";
             return 0;
         }
+        if (p.isSet("xlsx")) {
+            std::vector<std::vector<reports::XlsValue>> cells;
+            for (const ui::HistoryRow& r : rows)
+                cells.push_back({reports::sheetValue(r.when), reports::sheetValue(r.who),
+                                 reports::sheetValue(r.record), reports::sheetValue(r.change)});
+            reports::writeXlsx(p.value("xlsx"),
+                               {title, {"When", "Who", "Record", "Change"}, &cells});
+            out << rows.size() << " changes written to " << p.value("xlsx") << "\n";
+            return 0;
+        }
         if (p.isSet("csv"))
             out << "When,Who,Record,Change\n";
         for (const ui::HistoryRow& r : rows) {
@@ -182,6 +195,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     } catch (const data::DbError& e) {
         data::Database::close();
         err << "dalvoria history: error " << e.numbered() << "\n";
+        return 1;
+    } catch (const reports::ReportError& e) {
+        err << "dalvoria history: error " << e.number() << ": " << e.description() << "\n";
         return 1;
     }
 }

@@ -252,6 +252,12 @@ TEST(HistoryCommand, initsWritesAreInTheHistoryAsTheUserAndTheCommandWithoutAHas
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
+    const QString sheet = tmp.filePath("journal.xlsx");
+    r = dalvoria({"history", "--data-dir", data, "--table", "Employee", "--xlsx", sheet});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    QFile x(sheet);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.read(2) == "PK") << "an XLSX file is a zip";
 }
 
 TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
