@@ -41,8 +41,10 @@ IndexDef idx(const char* name, const char* field) {
     return {name, field, false};
 }
 
+std::vector<TableDef> accountTables();
+
 std::vector<TableDef> declareTables() {
-    return {
+    std::vector<TableDef> tables = {
         {"Res",
          {counter("rID"),          date("rDate", true),
           date("rTourDate", true), text("rDay", 3),
@@ -116,6 +118,41 @@ std::vector<TableDef> declareTables() {
           text("lfNextTry", 20)},
          {pk("lfID"), idx("Login", "lfLogin")},
          2,
+         false},
+    };
+    for (TableDef& t : accountTables())
+        tables.push_back(std::move(t));
+    return tables;
+}
+
+std::vector<TableDef> accountTables() {
+    return {
+        // An agency's account beside its reservations' lines: money received
+        // from it, commission paid to it (one payment covers many lines, whose
+        // r2CommPaid, r2DatePaid and r2Checknum it sets), adjustments (debit
+        // positive, credit negative) and the months closed to change.
+        {"AgencyPayment",
+         {counter("apID"), lng("apAgency"), date("apDate"), money("apAmount"), lng("apPayment"),
+          text("apReference", 30), text("apNote", 100), lng("apEmployee")},
+         {pk("apID"), idx("Agency", "apAgency"), idx("Date", "apDate")},
+         3,
+         false},
+        {"CommissionPayment",
+         {counter("cpID"), lng("cpAgency"), date("cpDate"), text("cpChecknum", 15),
+          money("cpAmount"), lng("cpEmployee")},
+         {pk("cpID"), idx("Agency", "cpAgency")},
+         3,
+         false},
+        {"CommissionPaymentLine",
+         {counter("cplID"), lng("cplPayment"), lng("cplLine"), money("cplAmount")},
+         {pk("cplID"), idx("Payment", "cplPayment"), idx("Line", "cplLine")},
+         3,
+         false},
+        {"AgencyAdjustment",
+         {counter("aaID"), lng("aaAgency"), date("aaDate"), money("aaAmount"),
+          text("aaReason", 100), lng("aaEmployee")},
+         {pk("aaID"), idx("Agency", "aaAgency")},
+         3,
          false},
     };
 }

@@ -8,11 +8,17 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheFifteenTablesAndThreeQueries) {
+TEST(Schema, declaresTheNineteenTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 15u);
+    EXPECT_EQ(s.tables().size(), 19u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
+    for (const char* name :
+         {"AgencyPayment", "CommissionPayment", "CommissionPaymentLine", "AgencyAdjustment"}) {
+        ASSERT_NE(s.table(name), nullptr) << name;
+        EXPECT_EQ(s.table(name)->since, 3) << name << " added by the migration to version 3";
+        EXPECT_FALSE(s.table(name)->archived) << name;
+    }
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;
 }
