@@ -201,6 +201,21 @@ std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
     return {by.begin(), by.end()};
 }
 
+Money openCommission(std::optional<qint64> agency) {
+    QString sql = "SELECT Res2.r2Comm FROM Res2 JOIN Res ON Res2.r2Link = Res.rID WHERE "
+                  "COALESCE(Res.rDeleted, 0) = 0 AND COALESCE(Res2.r2CommPaid, 0) = 0";
+    QVariantList params;
+    if (agency) {
+        sql += " AND Res.rAgency = ?";
+        params << *agency;
+    }
+    QSqlQuery q = Database::exec(sql, params);
+    Money sum;
+    while (Database::next(q))
+        sum += cents(moneyOf(q.value(0)));
+    return sum;
+}
+
 namespace {
 
 void requireAgency(qint64 agency) {

@@ -117,6 +117,10 @@ std::vector<Entry> ledger(std::optional<qint64> agency, const QDate& upTo = {});
 // Every agency's balance as of asOf, by agency.
 std::vector<std::pair<qint64, Money>> balances(const QDate& asOf);
 
+// The open commission (lines not marked paid, of reservations not
+// cancelled), each line rounded by the rule: one agency's, or every one's.
+Money openCommission(std::optional<qint64> agency);
+
 // A payment received from the agency; returns its row.
 qint64 recordPayment(qint64 agency, const QDate& date, Money amount, std::optional<qint64> method,
                      const QString& reference, const QString& note, qint64 employee);

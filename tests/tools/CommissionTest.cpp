@@ -12,6 +12,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -98,6 +102,40 @@ TEST_F(CommissionTest, freshListShowsOpenLinesShowAllAddsPaidShowOpenOnlyHidesTh
 
     click(w->bUnpaid);
     EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2}));
+}
+
+TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDateAndCheck) {
+    const qint64 other = givenAgency("Reef Trips");
+    const qint64 otherLine = givenLine(givenReservation(QDate(2026, 5, 5), {}, other),
+                                       {{"r2Comm", "3"}, {"r2Total", "30"}});
+    fCommList* w = openList();
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2, otherLine}));
+    EXPECT_EQ(w->tPayDate->date(), QDate::currentDate()) << "today by default";
+
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please choose the agency whose commission you are paying"});
+    msgs->clear();
+
+    w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2})) << "filtered by agency";
+    EXPECT_EQ(w->lOpenTotal->text(), "Open: $17.50") << "12.50 and 4.9995, each to the cent";
+    click(w->bTickAll);
+    EXPECT_EQ(w->gComm->selectionModel()->selectedRows().size(), 2);
+    w->tPayDate->setDate(QDate(2026, 7, 1));
+    w->tChecknum->setText("2002");
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(), QStringList{"2 lines paid: $17.50, check # 2002"});
+    for (const qint64 line : {open1, open2}) {
+        EXPECT_EQ(field(line, "r2CommPaid").toInt(), 1) << line;
+        EXPECT_EQ(field(line, "r2DatePaid").toDate(), QDate(2026, 7, 1)) << line;
+        EXPECT_EQ(field(line, "r2Checknum").toString(), "2002") << line;
+    }
+    EXPECT_EQ(field(paid, "r2Checknum").toString(), "1001") << "the paid line untouched";
+    EXPECT_EQ(field(otherLine, "r2CommPaid").toInt(), 0) << "another agency's line untouched";
+    EXPECT_EQ(data::Database::rowCount("CommissionPayment"), 1);
+    EXPECT_EQ(w->model().rowCount(), 0) << "the paid lines left the open list";
+    EXPECT_EQ(w->lOpenTotal->text(), "Open: $0.00");
 }
 
 TEST_F(CommissionTest, okAtOnceMarksTheLinePaidAndItLeavesTheOpenList) {
