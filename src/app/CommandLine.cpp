@@ -6,6 +6,8 @@
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "data/Transfer.h"
+#include "data/WholeFile.h"
+#include "domain/Account.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -80,6 +82,7 @@ QString programHelp(const QCommandLineParser& p) {
             "  migrate   Bring the database of an older version up to this program's schema.\n"
             "  transfer  Copy the whole database into an empty data directory of either kind\n"
             "            (file to server, server to file).\n"
+            "  statement Write agencies' account statements for a period into a CSV file.\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
     return text;
 }
@@ -87,7 +90,7 @@ QString programHelp(const QCommandLineParser& p) {
 } // namespace
 
 QStringList commandNames() {
-    return {"init", "report", "backup", "restore", "check", "migrate", "transfer"};
+    return {"init", "report", "backup", "restore", "check", "migrate", "transfer", "statement"};
 }
 
 QString commandHelp(const QString& usage, const QString& parserHelp) {
@@ -110,6 +113,8 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
         return runTransferCommand(args, out, err);
     if (command == "migrate")
         return runMigrateCommand(args, out, err);
+    if (command == "statement")
+        return runStatementCommand(args, out, err);
 
     QCommandLineParser p;
     p.setApplicationDescription(programDescription);
@@ -347,6 +352,105 @@ int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& er
         return 0;
     } catch (const data::DbError& e) {
         err << "dalvoria migrate: error " << e.numbered() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+QString csvField(const QString& v) {
+    if (!v.contains(',') && !v.contains('"') && !v.contains('\n'))
+        return v;
+    return '"' + QString(v).replace('"', "\"\"") + '"';
+}
+
+void writeStatement(const domain::account::Statement& st, QTextStream& csv) {
+    namespace acc = domain::account;
+    auto row = [&](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& f : fields)
+            quoted << csvField(f);
+        csv << quoted.join(',') << "\n";
+    };
+    const auto amount = [](data::Money m) { return m.toPlainString(2); };
+    row({"Agency", QString::number(st.agency), st.name, st.address.join(", ")});
+    row({"Period", st.from.toString(Qt::ISODate), st.to.toString(Qt::ISODate)});
+    row({"Date", "Entry", "Reservation", "Line", "Voucher", "Guest or note", "Amount"});
+    row({st.from.addDays(-1).toString(Qt::ISODate),
+         "Opening balance",
+         {},
+         {},
+         {},
+         {},
+         amount(st.opening)});
+    for (const acc::StatementLine& l : st.lines)
+        row({l.entry.date.toString(Qt::ISODate), acc::kindText(l.entry.kind),
+             l.entry.reservation ? QString::number(l.entry.reservation) : QString(),
+             l.entry.line ? QString::number(l.entry.line) : QString(), l.voucher, l.guest,
+             amount(l.entry.amount)});
+    row({st.to.toString(Qt::ISODate), "Closing balance", {}, {}, {}, {}, amount(st.closing)});
+    row({"Ageing", "Current", amount(st.ageing.current), "30 days", amount(st.ageing.days30),
+         "60 days", amount(st.ageing.days60), "90+ days", amount(st.ageing.days90)});
+    csv << "\n";
+}
+
+} // namespace
+
+int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Writes the account statement of one agency, or of every agency, for the tour and "
+        "payment dates from..to into a CSV file: the opening balance, each entry in date order "
+        "(billed, commission, collected, payments, commission paid, adjustments), the closing "
+        "balance and the ageing of the open amount.");
+    p.addOption(dataDirOption());
+    p.addOption({"agency", "The agency's number (AID).", "ID"});
+    p.addOption({"all", "Every agency, one after the other."});
+    p.addOption({"from", "First day of the period (YYYY-MM-DD).", "DATE"});
+    p.addOption({"to", "Last day of the period (YYYY-MM-DD).", "DATE"});
+    p.addOption({"csv", "The CSV file to write.", "OUT"});
+    const QString usage =
+        "dalvoria statement [--data-dir DIR] --agency ID|--all --from DATE --to DATE --csv OUT";
+    if (const int code = parseCommand(p, args, "statement", usage, {}, out, err); code >= 0)
+        return code;
+    const QDate from = QDate::fromString(p.value("from"), Qt::ISODate);
+    const QDate to = QDate::fromString(p.value("to"), Qt::ISODate);
+    bool numeric = false;
+    const qint64 agency = p.value("agency").toLongLong(&numeric);
+    if (p.isSet("all") == p.isSet("agency") || (p.isSet("agency") && !numeric) || !from.isValid() ||
+        !to.isValid() || to < from || p.value("csv").isEmpty()) {
+        err << "dalvoria statement: give --agency ID or --all, --from and --to as YYYY-MM-DD "
+               "(from not after to), and --csv OUT.\nUsage: "
+            << usage << "\n";
+        return 2;
+    }
+    const QDir dir(dataDirectory(p));
+    try {
+        data::Database::open(dir.filePath(data::mainFileName), data::OpenMode::ReadOnly);
+        QString text;
+        QTextStream csv(&text);
+        const QList<qint64> which =
+            p.isSet("all") ? domain::account::agencies() : QList<qint64>{agency};
+        for (const qint64 a : which)
+            writeStatement(domain::account::statement(a, from, to), csv);
+        data::Database::close();
+        csv.flush();
+        // The program's one checked write: whole or not at all, mode 600.
+        if (const auto failure = data::writeWholeFile(p.value("csv"), text.toUtf8())) {
+            err << "dalvoria statement: cannot write " << shown(p.value("csv")) << ": "
+                << failure->why << "\n";
+            return 1;
+        }
+        out << which.size() << (which.size() == 1 ? " statement" : " statements") << " written to "
+            << shown(p.value("csv")) << ".\n";
+        return 0;
+    } catch (const data::DbError& e) {
+        data::Database::close();
+        err << "dalvoria statement: error " << e.numbered() << "\n";
+        return 1;
+    } catch (const domain::account::AccountError& e) {
+        data::Database::close();
+        err << "dalvoria statement: " << e.message() << "\n";
         return 1;
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace dalvoria::domain::account {
 
@@ -199,6 +200,89 @@ std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
     for (const Entry& e : ledger(std::nullopt, asOf))
         by[e.agency] += e.amount;
     return {by.begin(), by.end()};
+}
+
+Statement statement(qint64 agency, const QDate& from, const QDate& to) {
+    Statement st;
+    st.agency = agency;
+    st.from = from;
+    st.to = to;
+    QSqlQuery a = Database::exec(
+        "SELECT AName, aAddress, aAddress2, aPhone FROM Agency WHERE AID = ?", {agency});
+    if (!Database::next(a))
+        throw AccountError(QString("Agency %1 was not found.").arg(agency));
+    st.name = a.value(0).toString();
+    for (int i = 1; i <= 3; ++i)
+        if (!a.value(i).toString().trimmed().isEmpty())
+            st.address << a.value(i).toString().trimmed();
+    const std::vector<Entry> entries = ledger(agency, to);
+    st.opening = balance(entries, from.addDays(-1));
+    st.closing = balance(entries, to);
+    st.ageing = ageing(entries, to);
+    std::map<qint64, std::pair<QString, QString>> res;
+    QSqlQuery r = Database::exec(
+        "SELECT rID, rNumber, rName FROM Res WHERE rAgency = ? AND rTourDate >= ? AND rTourDate "
+        "<= ?",
+        {agency, iso(from), iso(to)});
+    while (Database::next(r))
+        res[r.value(0).toLongLong()] = {r.value(1).toString(), r.value(2).toString()};
+    std::map<std::pair<int, qint64>, QString> notes;
+    for (const auto& [kind, sql] : std::vector<std::pair<EntryKind, QString>>{
+             {EntryKind::Received,
+              "SELECT apID, apReference FROM AgencyPayment WHERE apAgency = ?"},
+             {EntryKind::Adjustment,
+              "SELECT aaID, aaReason FROM AgencyAdjustment WHERE aaAgency = ?"}}) {
+        QSqlQuery q = Database::exec(sql, {agency});
+        while (Database::next(q))
+            notes[{int(kind), q.value(0).toLongLong()}] = q.value(1).toString();
+    }
+    for (const Entry& e : entries) {
+        if (e.date < from)
+            continue;
+        StatementLine l{e, {}, {}};
+        if (e.reservation != 0) {
+            // A commission paid in the period for a tour of an earlier one.
+            const auto it = res.find(e.reservation);
+            if (it != res.end())
+                std::tie(l.voucher, l.guest) = it->second;
+            else
+                l.voucher =
+                    Database::scalar("SELECT rNumber FROM Res WHERE rID = ?", {e.reservation})
+                        .toString();
+        } else {
+            l.guest = notes[{int(e.kind), e.source}];
+        }
+        st.lines.push_back(l);
+    }
+    return st;
+}
+
+QList<qint64> agencies() {
+    QList<qint64> out;
+    QSqlQuery q = Database::exec("SELECT AID FROM Agency ORDER BY AName, AID");
+    while (Database::next(q))
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+QString kindText(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Billed:
+        return "Billed";
+    case EntryKind::Charge:
+        return "Additional charge";
+    case EntryKind::Commission:
+        return "Commission";
+    case EntryKind::Collected:
+        return "Collected";
+    case EntryKind::Received:
+        return "Payment received";
+    case EntryKind::CommissionPaid:
+        return "Commission paid";
+    case EntryKind::Adjustment:
+        return "Adjustment";
+    }
+    return {};
 }
 
 Money openCommission(std::optional<qint64> agency) {

@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -116,6 +117,31 @@ private:
 std::vector<Entry> ledger(std::optional<qint64> agency, const QDate& upTo = {});
 // Every agency's balance as of asOf, by agency.
 std::vector<std::pair<qint64, Money>> balances(const QDate& asOf);
+
+// One agency's statement for the days from..to: its address block, the
+// opening balance (as of the day before from), every entry of the period in
+// date order with the reservation's voucher and guest (or the payment's
+// reference, the adjustment's reason), the closing balance and the ageing
+// as of to.
+struct StatementLine {
+    Entry entry;
+    QString voucher;
+    QString guest; // or the reference or reason of a payment or adjustment
+};
+struct Statement {
+    qint64 agency = 0;
+    QString name;
+    QStringList address; // address, second line, phone: the ones given
+    QDate from, to;
+    Money opening, closing;
+    std::vector<StatementLine> lines;
+    Ageing ageing;
+};
+Statement statement(qint64 agency, const QDate& from, const QDate& to);
+// Every agency's number, by name.
+QList<qint64> agencies();
+// "Billed", "Commission" ... as a statement shows the kind of an entry.
+QString kindText(EntryKind kind);
 
 // The open commission (lines not marked paid, of reservations not
 // cancelled), each line rounded by the rule: one agency's, or every one's.

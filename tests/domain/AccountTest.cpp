@@ -213,6 +213,61 @@ TEST_P(AccountLedgerTest, balancesMatchIndependentSqlAndEachMonthOpensWhereTheLa
               Money::fromCents(100 + 7778 - 778 + 1251 - 5001 + 10000 - 1000));
 }
 
+TEST_P(AccountLedgerTest, aStatementsLinesBalancesAndAgeingAgreeWithSqlMonthAfterMonth) {
+    const std::vector<std::pair<QDate, QDate>> months = {{QDate(2027, 1, 1), QDate(2027, 1, 31)},
+                                                         {QDate(2027, 2, 1), QDate(2027, 2, 28)},
+                                                         {QDate(2027, 3, 1), QDate(2027, 3, 31)}};
+    for (const qint64 agency : {1, 2, 3}) {
+        Money previousClosing;
+        for (size_t m = 0; m < months.size(); ++m) {
+            const auto [from, to] = months[m];
+            const acc::Statement st = acc::statement(agency, from, to);
+            const std::string at = std::to_string(agency) + " " + from.toString().toStdString();
+            EXPECT_EQ(st.opening.raw() / 100,
+                      sqlBalance(agency, from.addDays(-1).toString(Qt::ISODate)))
+                << at;
+            EXPECT_EQ(st.closing.raw() / 100, sqlBalance(agency, to.toString(Qt::ISODate))) << at;
+            if (m > 0) {
+                EXPECT_EQ(st.opening, previousClosing) << at << ": opens where the last closed";
+            }
+            previousClosing = st.closing;
+            Money sum = st.opening;
+            QDate last;
+            for (const acc::StatementLine& l : st.lines) {
+                EXPECT_GE(l.entry.date, from) << at;
+                EXPECT_LE(l.entry.date, to) << at;
+                EXPECT_GE(l.entry.date, last) << at << ": in date order";
+                last = l.entry.date;
+                sum += l.entry.amount;
+                if (l.entry.reservation != 0) {
+                    EXPECT_EQ(l.voucher, QString("V%1").arg(l.entry.reservation)) << at;
+                }
+            }
+            EXPECT_EQ(sum, st.closing) << at << ": the lines foot";
+            EXPECT_EQ(st.ageing.total(), st.closing) << at;
+            const qint64 sqlLines =
+                Database::scalar("SELECT count(*) FROM Res2 JOIN Res ON r2Link = rID WHERE "
+                                 "rAgency = ? AND rDeleted = 0 AND rTourDate BETWEEN ? AND ?",
+                                 {agency, from.toString(Qt::ISODate), to.toString(Qt::ISODate)})
+                    .toLongLong();
+            qint64 billedLines = 0;
+            for (const acc::StatementLine& l : st.lines)
+                billedLines += l.entry.kind == acc::EntryKind::Billed;
+            EXPECT_EQ(billedLines, sqlLines) << at;
+        }
+    }
+    const acc::Statement reef = acc::statement(2, QDate(2027, 1, 1), QDate(2027, 3, 31));
+    EXPECT_EQ(reef.name, "Reef");
+    // The tour of 3/31 is current; that of 1/20 (70 days) is in 60 days,
+    // less the 50.01 received, which goes to the oldest first.
+    EXPECT_EQ(reef.ageing.current, Money::fromCents(10000 - 1000));
+    EXPECT_EQ(reef.ageing.days60, Money::fromCents(100 + 7778 - 778 + 1251 - 5001));
+    EXPECT_EQ(reef.ageing.days30 + reef.ageing.days90, Money());
+    const acc::Statement march = acc::statement(1, QDate(2027, 3, 1), QDate(2027, 3, 31));
+    ASSERT_FALSE(march.lines.empty());
+    EXPECT_EQ(march.lines.back().guest, "damaged bus") << "an adjustment shows its reason";
+}
+
 TEST_P(AccountLedgerTest, theAgenciesBalancesAddUpToTheWholeLedger) {
     const QDate asOf(2027, 3, 31);
     Money sum;
