@@ -4,6 +4,8 @@
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/Money.h"
+#include "domain/Account.h"
+#include "tools/fAccounts.h"
 #include "tools/fCommEdit.h"
 #include "tools/fCommList.h"
 #include "ui/AppState.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 namespace dalvoria::test {
@@ -136,6 +139,30 @@ TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDa
     EXPECT_EQ(data::Database::rowCount("CommissionPayment"), 1);
     EXPECT_EQ(w->model().rowCount(), 0) << "the paid lines left the open list";
     EXPECT_EQ(w->lOpenTotal->text(), "Open: $0.00");
+}
+
+TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentReceived) {
+    auto* w = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
+    ASSERT_NE(w, nullptr);
+    w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
+    w->tFrom->setDate(QDate(2026, 5, 1));
+    w->tTo->setDate(QDate(2026, 5, 31));
+    click(w->bShow);
+    const qint64 agency = w->cAgency->currentData().toLongLong();
+    const auto st = domain::account::statement(agency, QDate(2026, 5, 1), QDate(2026, 5, 31));
+    EXPECT_EQ(w->gItems->rowCount(), int(st.lines.size()));
+    EXPECT_EQ(w->lClosing->text(), "Closing balance on 5/31/2026: " + st.closing.toString());
+    EXPECT_EQ(w->gItems->item(0, 2)->text(), "V-100");
+
+    w->tAmount->setText("$100.00");
+    w->tReceived->setDate(QDate(2026, 5, 20));
+    w->tReference->setText("wire 55");
+    click(w->bRecord);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
+    EXPECT_EQ(w->lClosing->text(),
+              "Closing balance on 5/31/2026: " + (st.closing - Money::fromUnits(100)).toString());
+    EXPECT_EQ(stored("AgencyPayment", "apAgency", agency, "apReference").toString(), "wire 55");
+    w->close();
 }
 
 TEST_F(CommissionTest, okAtOnceMarksTheLinePaidAndItLeavesTheOpenList) {
