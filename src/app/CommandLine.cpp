@@ -6,8 +6,8 @@
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "data/Transfer.h"
-#include "data/WholeFile.h"
 #include "domain/Account.h"
+#include "reports/engine/SheetExport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -82,7 +82,7 @@ QString programHelp(const QCommandLineParser& p) {
             "  migrate   Bring the database of an older version up to this program's schema.\n"
             "  transfer  Copy the whole database into an empty data directory of either kind\n"
             "            (file to server, server to file).\n"
-            "  statement Write agencies' account statements for a period into a CSV file.\n"
+            "  statement Write agencies' account statements for a period into a CSV or XLSX file.\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
     return text;
 }
@@ -358,40 +358,30 @@ int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
 namespace {
 
-QString csvField(const QString& v) {
-    if (!v.contains(',') && !v.contains('"') && !v.contains('\n'))
-        return v;
-    return '"' + QString(v).replace('"', "\"\"") + '"';
-}
-
-void writeStatement(const domain::account::Statement& st, QTextStream& csv) {
+// One table of every statement asked for, so that the exports' writers put
+// it into a CSV or XLSX file: per agency its opening balance, its entries in
+// date order, its closing balance and the four parts of its ageing.
+void addStatement(const domain::account::Statement& st,
+                  std::vector<std::vector<reports::XlsValue>>& rows) {
     namespace acc = domain::account;
-    auto row = [&](const QStringList& fields) {
-        QStringList quoted;
-        for (const QString& f : fields)
-            quoted << csvField(f);
-        csv << quoted.join(',') << "\n";
+    using reports::sheetValue;
+    auto row = [&](const QDate& date, const QString& entry, qint64 reservation, qint64 line,
+                   const QString& voucher, const QString& note, data::Money amount) {
+        rows.push_back({sheetValue(st.agency), sheetValue(st.name), sheetValue(date),
+                        sheetValue(entry),
+                        reservation ? sheetValue(reservation) : reports::XlsValue{},
+                        line ? sheetValue(line) : reports::XlsValue{}, sheetValue(voucher),
+                        sheetValue(note), sheetValue(QVariant::fromValue(amount))});
     };
-    const auto amount = [](data::Money m) { return m.toPlainString(2); };
-    row({"Agency", QString::number(st.agency), st.name, st.address.join(", ")});
-    row({"Period", st.from.toString(Qt::ISODate), st.to.toString(Qt::ISODate)});
-    row({"Date", "Entry", "Reservation", "Line", "Voucher", "Guest or note", "Amount"});
-    row({st.from.addDays(-1).toString(Qt::ISODate),
-         "Opening balance",
-         {},
-         {},
-         {},
-         {},
-         amount(st.opening)});
+    row(st.from.addDays(-1), "Opening balance", 0, 0, {}, st.address.join(", "), st.opening);
     for (const acc::StatementLine& l : st.lines)
-        row({l.entry.date.toString(Qt::ISODate), acc::kindText(l.entry.kind),
-             l.entry.reservation ? QString::number(l.entry.reservation) : QString(),
-             l.entry.line ? QString::number(l.entry.line) : QString(), l.voucher, l.guest,
-             amount(l.entry.amount)});
-    row({st.to.toString(Qt::ISODate), "Closing balance", {}, {}, {}, {}, amount(st.closing)});
-    row({"Ageing", "Current", amount(st.ageing.current), "30 days", amount(st.ageing.days30),
-         "60 days", amount(st.ageing.days60), "90+ days", amount(st.ageing.days90)});
-    csv << "\n";
+        row(l.entry.date, acc::kindText(l.entry.kind), l.entry.reservation, l.entry.line, l.voucher,
+            l.guest, l.entry.amount);
+    row(st.to, "Closing balance", 0, 0, {}, {}, st.closing);
+    row(st.to, "Open, current", 0, 0, {}, {}, st.ageing.current);
+    row(st.to, "Open, 30 days", 0, 0, {}, {}, st.ageing.days30);
+    row(st.to, "Open, 60 days", 0, 0, {}, {}, st.ageing.days60);
+    row(st.to, "Open, 90+ days", 0, 0, {}, {}, st.ageing.days90);
 }
 
 } // namespace
@@ -399,18 +389,19 @@ void writeStatement(const domain::account::Statement& st, QTextStream& csv) {
 int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setApplicationDescription(
-        "Writes the account statement of one agency, or of every agency, for the tour and "
-        "payment dates from..to into a CSV file: the opening balance, each entry in date order "
-        "(billed, commission, collected, payments, commission paid, adjustments), the closing "
-        "balance and the ageing of the open amount.");
+        "Writes the account statement of one agency, or of every agency, for the days "
+        "from..to into a CSV or XLSX file: per agency the opening balance, each entry in date "
+        "order (billed, commission, collected, payments, commission paid, adjustments), the "
+        "closing balance and the ageing of the open amount.");
     p.addOption(dataDirOption());
     p.addOption({"agency", "The agency's number (AID).", "ID"});
     p.addOption({"all", "Every agency, one after the other."});
     p.addOption({"from", "First day of the period (YYYY-MM-DD).", "DATE"});
     p.addOption({"to", "Last day of the period (YYYY-MM-DD).", "DATE"});
     p.addOption({"csv", "The CSV file to write.", "OUT"});
-    const QString usage =
-        "dalvoria statement [--data-dir DIR] --agency ID|--all --from DATE --to DATE --csv OUT";
+    p.addOption({"xlsx", "The XLSX file to write.", "OUT"});
+    const QString usage = "dalvoria statement [--data-dir DIR] --agency ID|--all --from DATE "
+                          "--to DATE --csv|--xlsx OUT";
     if (const int code = parseCommand(p, args, "statement", usage, {}, out, err); code >= 0)
         return code;
     const QDate from = QDate::fromString(p.value("from"), Qt::ISODate);
@@ -418,35 +409,36 @@ int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& 
     bool numeric = false;
     const qint64 agency = p.value("agency").toLongLong(&numeric);
     if (p.isSet("all") == p.isSet("agency") || (p.isSet("agency") && !numeric) || !from.isValid() ||
-        !to.isValid() || to < from || p.value("csv").isEmpty()) {
+        !to.isValid() || to < from || p.isSet("csv") == p.isSet("xlsx")) {
         err << "dalvoria statement: give --agency ID or --all, --from and --to as YYYY-MM-DD "
-               "(from not after to), and --csv OUT.\nUsage: "
+               "(from not after to), and one of --csv OUT and --xlsx OUT.\nUsage: "
             << usage << "\n";
         return 2;
     }
+    const QString target = p.isSet("csv") ? p.value("csv") : p.value("xlsx");
     const QDir dir(dataDirectory(p));
     try {
         data::Database::open(dir.filePath(data::mainFileName), data::OpenMode::ReadOnly);
-        QString text;
-        QTextStream csv(&text);
+        std::vector<std::vector<reports::XlsValue>> rows;
         const QList<qint64> which =
             p.isSet("all") ? domain::account::agencies() : QList<qint64>{agency};
         for (const qint64 a : which)
-            writeStatement(domain::account::statement(a, from, to), csv);
+            addStatement(domain::account::statement(a, from, to), rows);
         data::Database::close();
-        csv.flush();
-        // The program's one checked write: whole or not at all, mode 600.
-        if (const auto failure = data::writeWholeFile(p.value("csv"), text.toUtf8())) {
-            err << "dalvoria statement: cannot write " << shown(p.value("csv")) << ": "
-                << failure->why << "\n";
-            return 1;
-        }
+        const reports::SheetTable table{"Statements",
+                                        {"Agency", "Agency name", "Date", "Entry", "Reservation",
+                                         "Line", "Voucher", "Guest or note", "Amount"},
+                                        &rows};
+        if (p.isSet("csv"))
+            reports::writeCsv(target, table, dir.path());
+        else
+            reports::writeXlsx(target, table, dir.path());
         out << which.size() << (which.size() == 1 ? " statement" : " statements") << " written to "
-            << shown(p.value("csv")) << ".\n";
+            << shown(target) << ".\n";
         return 0;
-    } catch (const data::DbError& e) {
+    } catch (const data::NumberedError& e) {
         data::Database::close();
-        err << "dalvoria statement: error " << e.numbered() << "\n";
+        err << "dalvoria statement: error " << e.number() << ": " << e.description() << "\n";
         return 1;
     } catch (const domain::account::AccountError& e) {
         data::Database::close();

@@ -12,7 +12,7 @@
 //   dalvoria check [--data-dir DIR]
 //   dalvoria migrate [--data-dir DIR] [--dry-run]
 //   dalvoria transfer --from DIR --to DIR2
-//   dalvoria statement --agency ID|--all --from DATE --to DATE --csv OUT
+//   dalvoria statement --agency ID|--all --from DATE --to DATE --csv|--xlsx OUT
 //
 // Messages go to standard output, faults to standard error. Exit codes:
 // 0 done, 1 the command failed, 2 a usage fault.
