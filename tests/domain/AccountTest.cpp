@@ -7,9 +7,15 @@
 #include "QtPrinters.h"
 #include "TestServer.h"
 #include "data/Database.h"
+#include "data/Server.h"
 
+#include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace dalvoria;
 using data::Database;
@@ -349,6 +355,51 @@ TEST_P(AccountLedgerTest, ofTwoClerksPayingTheSameLineTheSecondIsToldAndStoresNo
     EXPECT_EQ(Database::scalar("SELECT COALESCE(r2CommPaid, 0) FROM Res2 WHERE r2ID = 3").toInt(),
               0)
         << "line 3, paid before line 1 in A's transaction, was rolled back with it";
+}
+
+TEST_P(AccountLedgerTest, aClerkWhosePaymentWaitsOnAnotherClerksIsToldOnceThatOneCommits) {
+    // Clerk B, on another PC, is inside the transaction that pays line 1
+    // when clerk A pays lines 3 and 1: A waits for B's commit, then finds
+    // line 1 paid and stores nothing.
+    const QString path = Database::path();
+    const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
+    std::promise<bool> holding;
+    std::future<bool> held = holding.get_future();
+    std::thread clerkB([&] {
+        {
+            QSqlDatabase db = server ? QSqlDatabase::addDatabase("QPSQL", "clerk-b")
+                                     : QSqlDatabase::addDatabase("QSQLITE", "clerk-b");
+            if (server)
+                data::openServerConnection(db, *server);
+            else {
+                db.setDatabaseName(path);
+                db.open();
+            }
+            QSqlQuery q(db);
+            const bool ok =
+                q.exec(server ? "BEGIN" : "BEGIN IMMEDIATE") &&
+                q.exec("UPDATE Res2 SET r2CommPaid = 1, r2DatePaid = '2027-03-04', r2Checknum = "
+                       "'B-1' WHERE r2ID = 1 AND COALESCE(r2CommPaid, 0) = 0");
+            holding.set_value(ok);
+            QThread::msleep(300);
+            q.exec("COMMIT");
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("clerk-b");
+    });
+    ASSERT_TRUE(held.get()) << "clerk B holds line 1";
+    try {
+        acc::payCommission(1, {3, 1}, QDate(2027, 3, 5), "A-1", 2);
+        ADD_FAILURE() << "clerk A paid a line clerk B paid";
+    } catch (const acc::AccountError& e) {
+        EXPECT_TRUE(e.message().contains("line 1 has already been paid")) << e.what();
+    }
+    clerkB.join();
+    EXPECT_EQ(Database::scalar("SELECT r2Checknum FROM Res2 WHERE r2ID = 1").toString(), "B-1");
+    EXPECT_EQ(Database::scalar("SELECT COALESCE(r2CommPaid, 0) FROM Res2 WHERE r2ID = 3").toInt(),
+              0);
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM CommissionPayment").toInt(), 0);
 }
 
 TEST_P(AccountLedgerTest, paymentsAndAdjustmentsNeedTheirFacts) {
