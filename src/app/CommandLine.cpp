@@ -7,6 +7,8 @@
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "data/Transfer.h"
+#include "domain/Account.h"
+#include "reports/engine/SheetExport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -83,6 +85,7 @@ QString programHelp(const QCommandLineParser& p) {
             "            (file to server, server to file).\n"
             "  history   Show who changed which record, and when: a reservation's history,\n"
             "            a record's, or a journal of days (text, CSV or PDF).\n"
+            "  statement Write agencies' account statements for a period into a CSV or XLSX file.\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
     return text;
 }
@@ -90,7 +93,8 @@ QString programHelp(const QCommandLineParser& p) {
 } // namespace
 
 QStringList commandNames() {
-    return {"init", "report", "backup", "restore", "check", "migrate", "transfer", "history"};
+    return {"init",    "report",   "backup",  "restore",  "check",
+            "migrate", "transfer", "history", "statement"};
 }
 
 QString commandHelp(const QString& usage, const QString& parserHelp) {
@@ -115,6 +119,8 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
         return runMigrateCommand(args, out, err);
     if (command == "history")
         return runHistoryCommand(args, out, err);
+    if (command == "statement")
+        return runStatementCommand(args, out, err);
 
     QCommandLineParser p;
     p.setApplicationDescription(programDescription);
@@ -352,6 +358,97 @@ int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& er
         return 0;
     } catch (const data::DbError& e) {
         err << "dalvoria migrate: error " << e.numbered() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+// One table of every statement asked for, so that the exports' writers put
+// it into a CSV or XLSX file: per agency its opening balance, its entries in
+// date order, its closing balance and the four parts of its ageing.
+void addStatement(const domain::account::Statement& st,
+                  std::vector<std::vector<reports::XlsValue>>& rows) {
+    namespace acc = domain::account;
+    using reports::sheetValue;
+    auto row = [&](const QDate& date, const QString& entry, qint64 reservation, qint64 line,
+                   const QString& voucher, const QString& note, data::Money amount) {
+        rows.push_back({sheetValue(st.agency), sheetValue(st.name), sheetValue(date),
+                        sheetValue(entry),
+                        reservation ? sheetValue(reservation) : reports::XlsValue{},
+                        line ? sheetValue(line) : reports::XlsValue{}, sheetValue(voucher),
+                        sheetValue(note), sheetValue(QVariant::fromValue(amount))});
+    };
+    row(st.from.addDays(-1), "Opening balance", 0, 0, {}, st.address.join(", "), st.opening);
+    for (const acc::StatementLine& l : st.lines)
+        row(l.entry.date, acc::kindText(l.entry.kind), l.entry.reservation, l.entry.line, l.voucher,
+            l.guest, l.entry.amount);
+    row(st.to, "Closing balance", 0, 0, {}, {}, st.closing);
+    row(st.to, "Open, current", 0, 0, {}, {}, st.ageing.current);
+    row(st.to, "Open, 30 days", 0, 0, {}, {}, st.ageing.days30);
+    row(st.to, "Open, 60 days", 0, 0, {}, {}, st.ageing.days60);
+    row(st.to, "Open, 90+ days", 0, 0, {}, {}, st.ageing.days90);
+}
+
+} // namespace
+
+int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Writes the account statement of one agency, or of every agency, for the days "
+        "from..to into a CSV or XLSX file: per agency the opening balance, each entry in date "
+        "order (billed, commission, collected, payments, commission paid, adjustments), the "
+        "closing balance and the ageing of the open amount.");
+    p.addOption(dataDirOption());
+    p.addOption({"agency", "The agency's number (AID).", "ID"});
+    p.addOption({"all", "Every agency, one after the other."});
+    p.addOption({"from", "First day of the period (YYYY-MM-DD).", "DATE"});
+    p.addOption({"to", "Last day of the period (YYYY-MM-DD).", "DATE"});
+    p.addOption({"csv", "The CSV file to write.", "OUT"});
+    p.addOption({"xlsx", "The XLSX file to write.", "OUT"});
+    const QString usage = "dalvoria statement [--data-dir DIR] --agency ID|--all --from DATE "
+                          "--to DATE --csv|--xlsx OUT";
+    if (const int code = parseCommand(p, args, "statement", usage, {}, out, err); code >= 0)
+        return code;
+    const QDate from = QDate::fromString(p.value("from"), Qt::ISODate);
+    const QDate to = QDate::fromString(p.value("to"), Qt::ISODate);
+    bool numeric = false;
+    const qint64 agency = p.value("agency").toLongLong(&numeric);
+    if (p.isSet("all") == p.isSet("agency") || (p.isSet("agency") && !numeric) || !from.isValid() ||
+        !to.isValid() || to < from || p.isSet("csv") == p.isSet("xlsx")) {
+        err << "dalvoria statement: give --agency ID or --all, --from and --to as YYYY-MM-DD "
+               "(from not after to), and one of --csv OUT and --xlsx OUT.\nUsage: "
+            << usage << "\n";
+        return 2;
+    }
+    const QString target = p.isSet("csv") ? p.value("csv") : p.value("xlsx");
+    const QDir dir(dataDirectory(p));
+    try {
+        data::Database::open(dir.filePath(data::mainFileName), data::OpenMode::ReadOnly);
+        std::vector<std::vector<reports::XlsValue>> rows;
+        const QList<qint64> which =
+            p.isSet("all") ? domain::account::agencies() : QList<qint64>{agency};
+        for (const qint64 a : which)
+            addStatement(domain::account::statement(a, from, to), rows);
+        data::Database::close();
+        const reports::SheetTable table{"Statements",
+                                        {"Agency", "Agency name", "Date", "Entry", "Reservation",
+                                         "Line", "Voucher", "Guest or note", "Amount"},
+                                        &rows};
+        if (p.isSet("csv"))
+            reports::writeCsv(target, table, dir.path());
+        else
+            reports::writeXlsx(target, table, dir.path());
+        out << which.size() << (which.size() == 1 ? " statement" : " statements") << " written to "
+            << shown(target) << ".\n";
+        return 0;
+    } catch (const data::NumberedError& e) {
+        data::Database::close();
+        err << "dalvoria statement: error " << e.number() << ": " << e.description() << "\n";
+        return 1;
+    } catch (const domain::account::AccountError& e) {
+        data::Database::close();
+        err << "dalvoria statement: " << e.message() << "\n";
         return 1;
     }
 }

@@ -12,6 +12,7 @@
 //   dalvoria check [--data-dir DIR]
 //   dalvoria migrate [--data-dir DIR] [--dry-run]
 //   dalvoria transfer --from DIR --to DIR2
+//   dalvoria statement --agency ID|--all --from DATE --to DATE --csv|--xlsx OUT
 //
 // Messages go to standard output, faults to standard error. Exit codes:
 // 0 done, 1 the command failed, 2 a usage fault.
@@ -39,6 +40,7 @@ int runRestoreCommand(const QStringList& args, QTextStream& out, QTextStream& er
 int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runTransferCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // A command's --help: "Usage: USAGE" in place of the first line of the
 // parser's own help text (which names the program by its full path).

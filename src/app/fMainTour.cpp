@@ -229,6 +229,7 @@ void fMainTour::buildToolsMenu() {
     addEntries(tools, {
                           {&fMainTour::mArchive, "mArchive", "Archive Reservations", "fArchive"},
                           {&fMainTour::mComm, "mComm", "Commission Tracking", "fCommList"},
+                          {&fMainTour::mAccounts, "mAccounts", "Agency &Accounts...", "fAccounts"},
                           {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings",
                            "fCustom"},
                       });

@@ -41,6 +41,17 @@ IndexDef idx(const char* name, const char* field) {
     return {name, field, false};
 }
 
+// Refusals in a row of one typed login name (known or not), so that guessing
+// slows down across restarts and PCs; times are UTC text.
+TableDef loginFailureTable() {
+    return {"LoginFailure",
+            {counter("lfID"), text("lfLogin", 100), whole("lfCount"), text("lfLast", 20),
+             text("lfNextTry", 20)},
+            {pk("lfID"), idx("Login", "lfLogin")},
+            2,
+            false};
+}
+
 // Who changed which record of the tracked tables, and how: one row per
 // insert, update or delete, written in the change's own transaction. hFields
 // is a JSON array of {"f": field, "o": old, "n": new} in the stored form (a
@@ -57,8 +68,10 @@ TableDef historyTable() {
             false};
 }
 
+std::vector<TableDef> accountTables();
+
 std::vector<TableDef> declareTables() {
-    return {
+    std::vector<TableDef> tables = {
         {"Res",
          {counter("rID"),          date("rDate", true),
           date("rTourDate", true), text("rDay", 3),
@@ -125,13 +138,44 @@ std::vector<TableDef> declareTables() {
           money("tPrice"), money("tCost"), whole("tPersonLimit"), whole("tTourLenght"),
           text("tNotes", 100)},
          {pk("tID"), idx("Name", "tName")}},
-        // Refusals in a row of one typed login name (known or not), so that
-        // guessing slows down across restarts and PCs; times are UTC text.
-        {"LoginFailure",
-         {counter("lfID"), text("lfLogin", 100), whole("lfCount"), text("lfLast", 20),
-          text("lfNextTry", 20)},
-         {pk("lfID"), idx("Login", "lfLogin")},
-         2,
+    };
+    // The tables added since the first version, each with the version of its
+    // migration.
+    tables.push_back(loginFailureTable());
+    tables.push_back(historyTable());
+    for (TableDef& t : accountTables())
+        tables.push_back(std::move(t));
+    return tables;
+}
+
+std::vector<TableDef> accountTables() {
+    return {
+        // An agency's account beside its reservations' lines: money received
+        // from it, commission paid to it (one payment covers many lines, whose
+        // r2CommPaid, r2DatePaid and r2Checknum it sets), adjustments (debit
+        // positive, credit negative) and the months closed to change.
+        {"AgencyPayment",
+         {counter("apID"), lng("apAgency"), date("apDate"), money("apAmount"), lng("apPayment"),
+          text("apReference", 30), text("apNote", 100), lng("apEmployee")},
+         {pk("apID"), idx("Agency", "apAgency"), idx("Date", "apDate")},
+         4,
+         false},
+        {"CommissionPayment",
+         {counter("cpID"), lng("cpAgency"), date("cpDate"), text("cpChecknum", 15),
+          money("cpAmount"), lng("cpEmployee")},
+         {pk("cpID"), idx("Agency", "cpAgency")},
+         4,
+         false},
+        {"CommissionPaymentLine",
+         {counter("cplID"), lng("cplPayment"), lng("cplLine"), money("cplAmount")},
+         {pk("cplID"), idx("Payment", "cplPayment"), idx("Line", "cplLine")},
+         4,
+         false},
+        {"AgencyAdjustment",
+         {counter("aaID"), lng("aaAgency"), date("aaDate"), money("aaAmount"),
+          text("aaReason", 100), lng("aaEmployee")},
+         {pk("aaID"), idx("Agency", "aaAgency")},
+         4,
          false},
     };
 }
@@ -281,9 +325,7 @@ const Schema& Schema::instance() {
     return s;
 }
 
-Schema::Schema() : tables_(declareTables()), views_(declareViews()) {
-    tables_.push_back(historyTable());
-}
+Schema::Schema() : tables_(declareTables()), views_(declareViews()) {}
 
 const TableDef* Schema::table(const QString& n) const {
     for (const auto& t : tables_)

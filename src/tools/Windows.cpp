@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "fAccounts.h"
 #include "fArchive.h"
 #include "fCommEdit.h"
 #include "fCommList.h"
@@ -8,6 +9,7 @@
 namespace dalvoria::tools {
 
 void registerWindows() {
+    ui::WindowRegistry::add("fAccounts", [] { return new fAccounts; });
     ui::WindowRegistry::add("fArchive", [] { return new fArchive; });
     ui::WindowRegistry::add("fCommList", [] { return new fCommList; });
     ui::WindowRegistry::add("fCommEdit", [] { return new fCommEdit; });

@@ -2,7 +2,9 @@
 
 #include "data/Cursor.h"
 #include "data/CursorModel.h"
+#include "data/Database.h"
 #include "data/DbError.h"
+#include "domain/Account.h"
 #include "fCommEdit.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
@@ -13,12 +15,18 @@
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dalvoria::tools {
 
@@ -63,6 +71,8 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     ui::offerExport(gComm, [this] { return windowTitle(); });
     gComm->setModel(model_.get());
     ui::pickRowsOnly(gComm);
+    // Ctrl and Shift tick several lines for one payment.
+    gComm->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gComm->verticalHeader()->hide();
     gComm->setColumnHidden(idColumn, true);
     gComm->setAccessibleName("Commission details");
@@ -79,6 +89,37 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     bAll = ui::named(new QPushButton("Show All", Frame1), "bAll");
     bUnpaid = ui::named(new QPushButton("Show Open Only", Frame1), "bUnpaid");
 
+    fPay = ui::named(new QGroupBox("Pay several lines", this), "fPay");
+    cAgency = ui::named(new QComboBox(fPay), "cAgency");
+    cAgency->setAccessibleName("Agency");
+    cAgency->addItem("(all agencies)", QVariant());
+    try {
+        QSqlQuery q = data::Database::exec("SELECT AID, AName FROM Agency ORDER BY AName, AID");
+        while (data::Database::next(q))
+            cAgency->addItem(q.value(1).toString(), q.value(0));
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    lOpenTotal = ui::named(new QLabel(fPay), "lOpenTotal");
+    bTickAll = ui::named(new QPushButton("Tick All Shown", fPay), "bTickAll");
+    tPayDate = ui::named(new QDateEdit(QDate::currentDate(), fPay), "tPayDate");
+    tPayDate->setDisplayFormat("M/d/yyyy");
+    tPayDate->setAccessibleName("Date of Payment");
+    tChecknum = ui::named(new QLineEdit(fPay), "tChecknum");
+    tChecknum->setAccessibleName("Check #");
+    tChecknum->setMaxLength(15);
+    bPay = ui::named(new QPushButton("Pay Ticked", fPay), "bPay");
+    auto* pay = new QHBoxLayout(fPay);
+    pay->addWidget(new QLabel("Agency:", fPay));
+    pay->addWidget(cAgency, 1);
+    pay->addWidget(lOpenTotal);
+    pay->addWidget(bTickAll);
+    pay->addWidget(new QLabel("Date:", fPay));
+    pay->addWidget(tPayDate);
+    pay->addWidget(new QLabel("Check #:", fPay));
+    pay->addWidget(tChecknum);
+    pay->addWidget(bPay);
+
     auto* display = new QHBoxLayout(Frame1);
     display->addWidget(bAll);
     display->addWidget(bUnpaid);
@@ -90,8 +131,9 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     buttons->addWidget(bHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gComm);
+    layout->addWidget(fPay);
     layout->addLayout(buttons);
-    ui::sizeWindow(this, {.width = 13800, .height = 6600});
+    ui::sizeWindow(this, {.width = 13800, .height = 7400});
     setFixedSize(size());
 
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
@@ -104,9 +146,13 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(helpTopic); });
     connect(bAll, &QPushButton::clicked, this, [this] { showQuery("CommissionAll"); });
     connect(bUnpaid, &QPushButton::clicked, this, [this] { showQuery("Commission"); });
+    connect(cAgency, &QComboBox::currentIndexChanged, this, [this] { showAgency(); });
+    connect(bTickAll, &QPushButton::clicked, this, &fCommList::tickAllShown);
+    connect(bPay, &QPushButton::clicked, this, &fCommList::payTicked);
 
     // The model has read the source as it was made.
     showFirstRow();
+    showAgency();
     ui::placeWindow(this, {.top = 1455, .left = 45});
 }
 
@@ -139,12 +185,68 @@ void fCommList::activated() {
 }
 
 void fCommList::showQuery(const QString& savedQuery) {
+    query_ = savedQuery;
+    showAgency();
+}
+
+void fCommList::showAgency() {
+    const QVariant agency = cAgency->currentData();
     try {
-        data_->setSource(data::Source::table(savedQuery));
+        data_->setSource(agency.isValid() ? data::Source::filtered(query_, "rAgency = ?", {agency})
+                                          : data::Source::table(query_));
+        const auto id =
+            agency.isValid() ? std::optional<qint64>(agency.toLongLong()) : std::nullopt;
+        lOpenTotal->setText("Open: " + domain::account::openCommission(id).toString());
     } catch (const data::DbError& e) {
         ui::Messages::error(e);
     }
     refresh();
+}
+
+void fCommList::tickAllShown() {
+    auto tick = [this] { gComm->selectAll(); };
+    if (model_->isCountComplete())
+        tick();
+    else
+        connect(model_.get(), &data::CursorModel::countCompleted, this, tick,
+                Qt::SingleShotConnection);
+}
+
+void fCommList::payTicked() {
+    const QVariant agency = cAgency->currentData();
+    if (!agency.isValid()) {
+        ui::Messages::information("Please choose the agency whose commission you are paying");
+        return;
+    }
+    QList<qint64> lines;
+    for (const QModelIndex& i : gComm->selectionModel()->selectedRows()) {
+        if (model_->value(i.row(), "r2CommPaid").toBool()) {
+            ui::Messages::information(
+                QString("The line of voucher %1 is already paid; untick it to pay the others")
+                    .arg(model_->value(i.row(), "rNumber").toString()));
+            return;
+        }
+        lines << model_->value(i.row(), "r2ID").toLongLong();
+    }
+    if (lines.isEmpty()) {
+        ui::Messages::information("Please tick the lines to pay");
+        return;
+    }
+    std::sort(lines.begin(), lines.end());
+    try {
+        const auto paid =
+            domain::account::payCommission(agency.toLongLong(), lines, tPayDate->date(),
+                                           tChecknum->text(), ui::appState().LoginEmployeeId);
+        ui::Messages::information(QString("%1 lines paid: %2, check # %3")
+                                      .arg(lines.size())
+                                      .arg(paid.amount.toString(), tChecknum->text()));
+    } catch (const domain::account::AccountError& e) {
+        ui::Messages::information(e.message());
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    data_->requery();
+    showAgency();
 }
 
 void fCommList::refresh() {

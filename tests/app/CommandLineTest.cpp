@@ -260,6 +260,45 @@ TEST(HistoryCommand, initsWritesAreInTheHistoryAsTheUserAndTheCommandWithoutAHas
     EXPECT_TRUE(x.read(2) == "PK") << "an XLSX file is a zip";
 }
 
+TEST_F(DataCommandsTest, statementWritesEachAgencysStatementIntoOneCsvAndRefusesWhatItCannot) {
+    const QString out = tmp.filePath("june.csv");
+    Outcome r = dalvoria({"statement", "--data-dir", data(), "--all", "--from", "2026-06-01",
+                          "--to", "2026-06-30", "--csv", out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(csv.startsWith("Agency,Agency name,Date,Entry,Reservation,Line,Voucher,Guest or "
+                               "note,Amount\r\n"))
+        << csv.left(200).toStdString();
+    EXPECT_EQ(csv.count(",2026-05-31,Opening balance,"), r.out.section(' ', 0, 0).toInt())
+        << "one statement per agency";
+    EXPECT_EQ(csv.count(",2026-06-30,Closing balance,"), r.out.section(' ', 0, 0).toInt());
+    const QString book = tmp.filePath("june.xlsx");
+    r = dalvoria({"statement", "--data-dir", data(), "--agency", "1", "--from", "2026-06-01",
+                  "--to", "2026-06-30", "--xlsx", book});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "1 statement written to " + QDir::toNativeSeparators(book) + ".\n");
+    QFile x(book);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.read(2) == "PK") << "a zip, as every XLSX";
+    EXPECT_EQ(QFileInfo(out).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    for (const QStringList& bad :
+         {QStringList{"--agency", "1", "--all"}, QStringList{"--agency", "x"},
+          QStringList{"--all", "--from", "2026-06-30", "--to", "2026-06-01"},
+          QStringList{"--all", "--xlsx", "x.xlsx"}}) {
+        QStringList args = {"statement", "--data-dir", data(), "--csv", out};
+        args += bad;
+        if (!bad.contains("--from"))
+            args += QStringList{"--from", "2026-06-01", "--to", "2026-06-30"};
+        EXPECT_EQ(dalvoria(args).code, 2) << bad.join(' ').toStdString();
+    }
+    r = dalvoria({"statement", "--data-dir", data(), "--agency", "999999", "--from", "2026-06-01",
+                  "--to", "2026-06-30", "--csv", out});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Agency 999999 was not found.")) << r.err.toStdString();
+}
+
 TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
     Outcome r = dalvoria({"backup", "--data-dir", data(), backup()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

@@ -8,13 +8,19 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheSixteenTablesAndThreeQueries) {
+TEST(Schema, declaresTheTwentyTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 16u);
+    EXPECT_EQ(s.tables().size(), 20u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
     ASSERT_NE(s.table("History"), nullptr);
     EXPECT_EQ(s.table("History")->since, 3) << "added by the migration to version 3";
+    for (const char* name :
+         {"AgencyPayment", "CommissionPayment", "CommissionPaymentLine", "AgencyAdjustment"}) {
+        ASSERT_NE(s.table(name), nullptr) << name;
+        EXPECT_EQ(s.table(name)->since, 4) << name << " added by the migration to version 4";
+        EXPECT_FALSE(s.table(name)->archived) << name;
+    }
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;
 }

@@ -326,7 +326,9 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
         givenRecord(t.name, fields);
         (t.archived ? reference : notArchived).push_back(t.name);
     }
-    EXPECT_EQ(notArchived, std::vector<QString>{"LoginFailure"});
+    EXPECT_EQ(notArchived,
+              (std::vector<QString>{"LoginFailure", "AgencyPayment", "CommissionPayment",
+                                    "CommissionPaymentLine", "AgencyAdjustment"}));
     ASSERT_GE(reference.size(), 12u);
 
     archive();

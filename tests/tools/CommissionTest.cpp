@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/Money.h"
+#include "domain/Account.h"
+#include "tools/fAccounts.h"
 #include "tools/fCommEdit.h"
 #include "tools/fCommList.h"
 #include "ui/AppState.h"
@@ -13,9 +15,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 namespace dalvoria::test {
@@ -99,6 +106,64 @@ TEST_F(CommissionTest, freshListShowsOpenLinesShowAllAddsPaidShowOpenOnlyHidesTh
 
     click(w->bUnpaid);
     EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2}));
+}
+
+TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDateAndCheck) {
+    const qint64 other = givenAgency("Reef Trips");
+    const qint64 otherLine = givenLine(givenReservation(QDate(2026, 5, 5), {}, other),
+                                       {{"r2Comm", "3"}, {"r2Total", "30"}});
+    fCommList* w = openList();
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2, otherLine}));
+    EXPECT_EQ(w->tPayDate->date(), QDate::currentDate()) << "today by default";
+
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please choose the agency whose commission you are paying"});
+    msgs->clear();
+
+    w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
+    EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2})) << "filtered by agency";
+    EXPECT_EQ(w->lOpenTotal->text(), "Open: $17.50") << "12.50 and 4.9995, each to the cent";
+    click(w->bTickAll);
+    EXPECT_EQ(w->gComm->selectionModel()->selectedRows().size(), 2);
+    w->tPayDate->setDate(QDate(2026, 7, 1));
+    w->tChecknum->setText("2002");
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(), QStringList{"2 lines paid: $17.50, check # 2002"});
+    for (const qint64 line : {open1, open2}) {
+        EXPECT_EQ(field(line, "r2CommPaid").toInt(), 1) << line;
+        EXPECT_EQ(field(line, "r2DatePaid").toDate(), QDate(2026, 7, 1)) << line;
+        EXPECT_EQ(field(line, "r2Checknum").toString(), "2002") << line;
+    }
+    EXPECT_EQ(field(paid, "r2Checknum").toString(), "1001") << "the paid line untouched";
+    EXPECT_EQ(field(otherLine, "r2CommPaid").toInt(), 0) << "another agency's line untouched";
+    EXPECT_EQ(data::Database::rowCount("CommissionPayment"), 1);
+    EXPECT_EQ(w->model().rowCount(), 0) << "the paid lines left the open list";
+    EXPECT_EQ(w->lOpenTotal->text(), "Open: $0.00");
+}
+
+TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentReceived) {
+    auto* w = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
+    ASSERT_NE(w, nullptr);
+    w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
+    w->tFrom->setDate(QDate(2026, 5, 1));
+    w->tTo->setDate(QDate(2026, 5, 31));
+    click(w->bShow);
+    const qint64 agency = w->cAgency->currentData().toLongLong();
+    const auto st = domain::account::statement(agency, QDate(2026, 5, 1), QDate(2026, 5, 31));
+    EXPECT_EQ(w->gItems->rowCount(), int(st.lines.size()));
+    EXPECT_EQ(w->lClosing->text(), "Closing balance on 5/31/2026: " + st.closing.toString());
+    EXPECT_EQ(w->gItems->item(0, 2)->text(), "V-100");
+
+    w->tAmount->setText("$100.00");
+    w->tReceived->setDate(QDate(2026, 5, 20));
+    w->tReference->setText("wire 55");
+    click(w->bRecord);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
+    EXPECT_EQ(w->lClosing->text(),
+              "Closing balance on 5/31/2026: " + (st.closing - Money::fromUnits(100)).toString());
+    EXPECT_EQ(stored("AgencyPayment", "apAgency", agency, "apReference").toString(), "wire 55");
+    w->close();
 }
 
 TEST_F(CommissionTest, okAtOnceMarksTheLinePaidAndItLeavesTheOpenList) {

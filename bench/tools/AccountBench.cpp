@@ -1,0 +1,130 @@
+// The agency account on a million reservations, each beside the bare SQL it
+// rests on: one agency's month (its opening balance and the month's
+// entries), every agency's month, and every agency's balance as of a day.
+//
+//   bench_account [--data-dir DIR] [Google Benchmark flags]
+
+#include "BenchData.h"
+#include "data/Database.h"
+#include "domain/Account.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+using namespace dalvoria;
+using data::Database;
+namespace acc = domain::account;
+
+namespace {
+
+constexpr qint64 sampleSize = 1'000'000;
+// A month of the sample's ten years (2020-2030), and an agency of its 400.
+const QDate monthStart(2025, 6, 1);
+const QDate monthEnd(2025, 6, 30);
+constexpr qint64 agency = 17;
+
+qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
+    QSqlQuery q = Database::exec(sql, params);
+    qint64 rows = 0;
+    while (Database::next(q))
+        ++rows;
+    return rows;
+}
+
+// What a statement needs: the balance before the month and its entries.
+void statementOf(const std::vector<acc::Entry>& entries, benchmark::State& state) {
+    const acc::Money opening = acc::balance(entries, monthStart.addDays(-1));
+    qint64 inMonth = 0;
+    for (const acc::Entry& e : entries)
+        inMonth += e.date >= monthStart && e.date <= monthEnd;
+    benchmark::DoNotOptimize(opening);
+    state.counters["entries"] = double(inMonth);
+}
+
+void BM_OneAgencyMonth_Account(benchmark::State& state) {
+    for (auto _ : state)
+        statementOf(acc::ledger(agency, monthEnd), state);
+}
+BENCHMARK(BM_OneAgencyMonth_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const char lineSql[] =
+    "SELECT Res.rAgency, Res.rID, Res2.r2ID, Res.rTourDate, Res2.r2Total, Res2.r2Comm, "
+    "Res2.r2AmtCollect, Res2.r2CommPaid, Res2.r2DatePaid, Agency.aBilltax FROM Res2 JOIN Res "
+    "ON Res2.r2Link = Res.rID LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE "
+    "COALESCE(Res.rDeleted, 0) = 0";
+
+void BM_OneAgencyMonth_BareSql(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runAndRead(QString(lineSql) + " AND Res.rAgency = ? AND "
+                                                               "Res.rTourDate <= ?",
+                                            {agency, monthEnd.toString(Qt::ISODate)}));
+}
+BENCHMARK(BM_OneAgencyMonth_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EveryAgencyMonth_Account(benchmark::State& state) {
+    for (auto _ : state)
+        statementOf(acc::ledger(std::nullopt, monthEnd), state);
+}
+BENCHMARK(BM_EveryAgencyMonth_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EveryAgencyMonth_BareSql(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runAndRead(QString(lineSql) + " AND Res.rTourDate <= ?",
+                                            {monthEnd.toString(Qt::ISODate)}));
+}
+BENCHMARK(BM_EveryAgencyMonth_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EveryBalance_Account(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(acc::balances(QDate(2027, 1, 2)));
+}
+BENCHMARK(BM_EveryBalance_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same sums by SQL alone, grouped by agency (the rounding of each line
+// as (raw + 50) / 100 is exact only for amounts that are not negative).
+void BM_EveryBalance_BareSql(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runAndRead(
+            "SELECT Res.rAgency, SUM((Res2.r2Total + 50) / 100 - (Res2.r2Comm + 50) / 100 - "
+            "(COALESCE(Res2.r2AmtCollect, 0) + 50) / 100) FROM Res2 JOIN Res ON Res2.r2Link = "
+            "Res.rID WHERE COALESCE(Res.rDeleted, 0) = 0 AND Res.rTourDate <= '2027-01-02' "
+            "GROUP BY Res.rAgency"));
+}
+BENCHMARK(BM_EveryBalance_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv)) {
+        std::printf("usage: bench_account [--data-dir DIR] [benchmark flags]\n");
+        benchmark::PrintDefaultHelp();
+        return 0;
+    }
+    QString root = DALVORIA_BENCH_DATA_DIR;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
+            root = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+    try {
+        const QString dir = bench::ensureSampleDatabase(root, sampleSize);
+        Database::open(QDir(dir).filePath(data::mainFileName));
+    } catch (const data::DbError& e) {
+        std::fprintf(stderr, "bench_account: %s\n", qPrintable(e.numbered()));
+        return 1;
+    }
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Database::close();
+    return 0;
+}
