@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "CaseFolding.h"
+#include "CheckIns.h"
 #include "FileModes.h"
 #include "KillPoint.h"
 #include "Migrations.h"
@@ -651,6 +652,9 @@ void Database::buildFile(const QString& tmp, bool withCompany) {
         if (withCompany)
             execOn(c.db(), "INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', "
                            "'Additional:')");
+        if (withCompany)
+            execOn(c.db(), QString("INSERT INTO CheckKey (ckKey) VALUES ('%1')")
+                               .arg(checkins::newOfficeKey()));
         execOn(c.db(), QString("PRAGMA user_version = %1").arg(Schema::version));
         execOn(c.db(), QString("PRAGMA application_id = %1").arg(applicationId));
         execOn(c.db(), "COMMIT");
@@ -712,6 +716,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
         for (const QString& sql : serverSchemaStatements(collation))
             run(sql);
         run("INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', 'Additional:')");
+        run(QString("INSERT INTO CheckKey (ckKey) VALUES ('%1')").arg(checkins::newOfficeKey()));
         writeServerSettings(d.absolutePath(), server);
     } catch (...) {
         QSqlQuery(c.db()).exec("ROLLBACK");

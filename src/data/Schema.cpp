@@ -41,8 +41,25 @@ IndexDef idx(const char* name, const char* field) {
     return {name, field, false};
 }
 
-std::vector<TableDef> declareTables() {
+// What the desks' check-ins keep (version 3).
+std::vector<TableDef> checkInTables() {
     return {
+        // Guests checked in at a desk or the bus door: one row per check-in
+        // (its undo deletes it), pax of one reservation line; times UTC text.
+        {"CheckIn",
+         {counter("ciID"), lng("ciLine"), lng("ciRes"), whole("ciPax"), text("ciWhen", 20),
+          text("ciBy", 20), text("ciDesk", 64)},
+         {pk("ciID"), idx("Line", "ciLine"), idx("Res", "ciRes")},
+         3,
+         false},
+        // The office's key of the vouchers' check codes, made once with the
+        // database: never shown, never read by a report.
+        {"CheckKey", {counter("ckID"), text("ckKey", 64)}, {pk("ckID")}, 3, false, true},
+    };
+}
+
+std::vector<TableDef> declareTables() {
+    std::vector<TableDef> out = {
         {"Res",
          {counter("rID"),          date("rDate", true),
           date("rTourDate", true), text("rDay", 3),
@@ -118,6 +135,9 @@ std::vector<TableDef> declareTables() {
          2,
          false},
     };
+    for (TableDef& t : checkInTables())
+        out.push_back(std::move(t));
+    return out;
 }
 
 std::vector<ViewColumn> commissionColumns() {

@@ -4,6 +4,7 @@
 
 #include "SmallDisk.h"
 #include "TestData.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,13 +267,15 @@ TEST_F(OlderFilesTest, checkNamesTheVersionAndMigrateDryRunChangesNothing) {
     const QByteArray arc = bytes("Tour_arc.mdb");
     Outcome r = dalvoria({"check", "--data-dir", tmp.path()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.count(", schema 1 (older than this program's 2"), 2) << r.out.toStdString();
+    const QString now = QString::number(dalvoria::data::Schema::version);
+    EXPECT_EQ(r.out.count(", schema 1 (older than this program's " + now), 2)
+        << r.out.toStdString();
 
     r = dalvoria({"migrate", "--data-dir", tmp.path(), "--dry-run"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Tour.mdb: schema 1; would be brought to schema 2 (2: ") &&
+    EXPECT_TRUE(r.out.contains("Tour.mdb: schema 1; would be brought to schema " + now + " (2: ") &&
                 r.out.contains("keeping a copy as " + tmp.filePath("Tour.mdb.v1")) &&
-                r.out.contains("Tour_arc.mdb: schema 1; would be brought to schema 2"))
+                r.out.contains("Tour_arc.mdb: schema 1; would be brought to schema " + now))
         << r.out.toStdString();
     EXPECT_EQ(bytes("Tour.mdb"), main);
     EXPECT_EQ(bytes("Tour_arc.mdb"), arc);
@@ -282,15 +285,16 @@ TEST_F(OlderFilesTest, checkNamesTheVersionAndMigrateDryRunChangesNothing) {
     r = dalvoria({"migrate", "--data-dir", tmp.path()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     for (const char* n : {"Tour.mdb", "Tour_arc.mdb"})
-        EXPECT_TRUE(r.out.contains(QString("%1: brought from schema 1 to schema 2. The file as it "
-                                           "was is kept as %2 (verified: ")
-                                       .arg(tmp.filePath(n), tmp.filePath(QString(n) + ".v1"))))
+        EXPECT_TRUE(
+            r.out.contains(QString("%1: brought from schema 1 to schema %3. The file as it "
+                                   "was is kept as %2 (verified: ")
+                               .arg(tmp.filePath(n), tmp.filePath(QString(n) + ".v1"), now)))
             << r.out.toStdString();
     EXPECT_EQ(bytes("Tour.mdb.v1").size(), main.size());
     r = dalvoria({"check", "--data-dir", tmp.path()});
-    EXPECT_EQ(r.out.count(", schema 2, "), 2) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(", schema " + now + ", "), 2) << r.out.toStdString();
     r = dalvoria({"migrate", "--data-dir", tmp.path()});
-    EXPECT_EQ(r.out, "Nothing to do: the database is at schema 2.\n");
+    EXPECT_EQ(r.out, "Nothing to do: the database is at schema " + now + ".\n");
 }
 
 TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {

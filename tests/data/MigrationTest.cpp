@@ -79,13 +79,20 @@ public:
                              "information_schema.tables WHERE table_type = 'BASE TABLE' AND "
                              "table_schema IN ('public', 'archive')")
                     : column("SELECT name FROM sqlite_master WHERE type = 'table'");
+        // The tables later versions added, and their rows of the counts.
+        QStringList added;
+        for (const auto& d : data::Schema::instance().tables())
+            if (d.since > 1)
+                added << "'" + d.name.toLower() + "'";
         std::map<std::string, std::string> out;
         for (const QString& t : tables) {
-            if (t.endsWith("loginfailure", Qt::CaseInsensitive))
-                continue; // added by version 2
+            if (added.contains("'" + t.section('.', -1).toLower() + "'"))
+                continue;
             QString sql = "SELECT * FROM " + t;
             if (t.endsWith("rowcounts", Qt::CaseInsensitive))
-                sql += " WHERE lower(tablename) <> 'loginfailure'";
+                sql += " WHERE lower(tablename) NOT IN (" + added.join(", ") + ")";
+            if (t.endsWith("sqlite_sequence", Qt::CaseInsensitive))
+                sql += " WHERE lower(name) NOT IN (" + added.join(", ") + ")";
             if (t.endsWith("dalvoriainfo"))
                 sql += " WHERE name <> 'schema'"; // the version, compared on its own
             sql += " ORDER BY 1";
@@ -275,7 +282,8 @@ TEST_P(FailedMigrationTest, aStepFailingHalfWayLeavesTheDatabaseExactlyAsItWas) 
             EXPECT_EQ(e.number(), data::err::DiskFull);
             EXPECT_TRUE(e.description().contains("left exactly as it was"))
                 << qPrintable(e.description());
-            EXPECT_TRUE(e.description().contains("from schema 1 to schema 2"))
+            EXPECT_TRUE(e.description().contains(
+                QString("from schema 1 to schema %1").arg(data::Schema::version)))
                 << qPrintable(e.description());
             if (engine == Engine::File) {
                 EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(v1.file(failing))))
@@ -304,7 +312,7 @@ TEST_P(FailedMigrationTest, aStepFailingHalfWayLeavesTheDatabaseExactlyAsItWas) 
         Database::open(v1.mainFile());
         Database::close();
         EXPECT_EQ(v1.checksums(), before);
-        EXPECT_EQ(v1.look(failing)->version(), 2);
+        EXPECT_EQ(v1.look(failing)->version(), data::Schema::version);
     }
 }
 
@@ -330,7 +338,8 @@ TEST_P(MigrationTest, anOlderProgramIsRefusedNamingTheVersionAndReadersReadAnOld
             ADD_FAILURE() << "an older program opened a newer database";
         } catch (const data::DbError& e) {
             EXPECT_EQ(e.number(), data::err::NewerSchema);
-            EXPECT_TRUE(e.description().contains("schema 2; this program knows schema 1"))
+            EXPECT_TRUE(e.description().contains(
+                QString("schema %1; this program knows schema 1").arg(data::Schema::version)))
                 << qPrintable(e.description());
         }
     }

@@ -8,9 +8,9 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheFifteenTablesAndThreeQueries) {
+TEST(Schema, declaresTheSeventeenTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 15u);
+    EXPECT_EQ(s.tables().size(), 17u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
