@@ -69,6 +69,8 @@ QByteArray officeKey() {
     return key;
 }
 
+std::function<void()> countedHook;
+
 QString utcText(const QDateTime& t) {
     return t.toUTC().toString(Qt::ISODate);
 }
@@ -283,6 +285,8 @@ Result checkIn(const Scan& scan, const Filter& filter, int pax, const Desk& desk
             Database::exec("SELECT r2ID FROM Res2 WHERE r2Link = ? FOR UPDATE", {r->number});
         r->lines.clear();
         readLines(*r, filter);
+        if (countedHook)
+            countedHook();
         int wanted = pax > 0 ? pax : r->booked();
         for (Line& l : r->lines) {
             const int take = std::min(wanted, std::max(0, l.booked - l.checkedIn));
@@ -318,6 +322,10 @@ Result checkIn(const Scan& scan, const Filter& filter, int pax, const Desk& desk
     }
     return said(Outcome::AlreadyCheckedIn, r, wordsFor(Outcome::AlreadyCheckedIn, {}, at, by),
                 r->checkedIn());
+}
+
+void setCountedHookForTests(std::function<void()> hook) {
+    countedHook = std::move(hook);
 }
 
 void undo(const std::vector<qint64>& rows) {

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,10 @@ struct Desk {
 // scan names, on the filter's lines, at now.
 Result checkIn(const Scan& scan, const Filter& filter, int pax, const Desk& desk,
                const QDateTime& now);
+// For the tests of two desks at once: called inside a check-in's
+// transaction after the lines were counted, before anything is added.
+void setCountedHookForTests(std::function<void()> hook);
+
 // Deletes the rows a check-in added.
 void undo(const std::vector<qint64>& rows);
 
