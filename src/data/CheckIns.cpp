@@ -150,8 +150,19 @@ QString newOfficeKey() {
     return hex;
 }
 
+QByteArray officeKeyOn(QSqlDatabase db) {
+    QSqlQuery q(db);
+    if (!q.exec("SELECT ckKey FROM CheckKey ORDER BY ckID LIMIT 1") || !q.next())
+        return {};
+    const QByteArray key = QByteArray::fromHex(q.value(0).toString().toLatin1());
+    return key.size() < int(crypto_generichash_KEYBYTES_MIN) ? QByteArray() : key;
+}
+
 QString checkCode(qint64 number) {
-    const QByteArray key = officeKey();
+    return checkCode(number, officeKey());
+}
+
+QString checkCode(qint64 number, const QByteArray& key) {
     const QByteArray message = "dalvoria check-in " + QByteArray::number(number);
     unsigned char hash[16];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(message.data()),
@@ -179,7 +190,11 @@ QString qrText(qint64 number) {
 }
 
 QString printedText(qint64 number) {
-    return QString("Check-in code: %1  %2").arg(number).arg(grouped(checkCode(number)));
+    return printedText(number, checkCode(number));
+}
+
+QString printedText(qint64 number, const QString& code) {
+    return QString("Check-in code: %1  %2").arg(number).arg(grouped(code));
 }
 
 bool checkSymbolFits(const QString& code) {

@@ -15,6 +15,7 @@
 // on the server), so two desks scanning one voucher at once count it once.
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -24,14 +25,20 @@ namespace dalvoria::data::checkins {
 
 // A new office key: 32 random bytes as 64 hexadecimal digits.
 QString newOfficeKey();
-// The nine-symbol code of reservation number ("7K3M9QXZ4").
+// The office's key as stored in the database open on db (a report's reader);
+// empty when it has none (a database of an older schema, read as it is).
+QByteArray officeKeyOn(QSqlDatabase db);
+// The nine-symbol code of reservation number ("7K3M9QXZ4"), under the key
+// of the program's database, or under key.
 QString checkCode(qint64 number);
+QString checkCode(qint64 number, const QByteArray& key);
 // As printed for typing: "7K3M-9QXZ-4".
 QString grouped(const QString& code);
 // What the QR code holds: "1234-7K3M9QXZ4".
 QString qrText(qint64 number);
-// The text printed beside the QR code.
+// The text printed beside the QR code: "Check-in code: 1234  7K3M-9QXZ-4".
 QString printedText(qint64 number);
+QString printedText(qint64 number, const QString& code);
 // Whether code (any case, dashes and blanks ignored, O read as 0, I and L as
 // 1) is number's.
 bool codeMatches(qint64 number, const QString& code);

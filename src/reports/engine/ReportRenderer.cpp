@@ -399,18 +399,24 @@ private:
         const QVariant n = current_[size_t(codeIndex_)];
         if (n.isNull())
             return;
+        // A database of an older schema, read as it is, has no key yet.
+        if (key_.isEmpty())
+            return;
         const qint64 number = n.toLongLong();
+        const QString code = data::checkins::checkCode(number, key_);
         ReportLine l;
         l.kind = ReportLine::CheckCode;
         l.level = level;
-        try {
-            l.label = data::checkins::printedText(number);
-            l.cells << data::checkins::qrText(number);
-        } catch (const data::DbError&) {
-            return; // a database of an older schema, read as it is: no key yet
-        }
+        l.label = data::checkins::printedText(number, code);
+        l.cells << QString::number(number) + "-" + code;
         r_.lines.push_back(std::move(l));
     }
+
+public:
+    void setOfficeKey(const QByteArray& key) { key_ = key; }
+
+private:
+    QByteArray key_;
 
     int codeIndex_ = -1;
     int codeLevel_ = -1;
@@ -598,6 +604,8 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         throw refusedQuery(q);
 
     LineWriter lines(def, request, *r, fields);
+    if (def.checkCode)
+        lines.setOfficeKey(data::checkins::officeKeyOn(db));
     int sinceProgress = 0;
     while (q.next()) {
         lines.add(q);
