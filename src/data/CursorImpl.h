@@ -17,7 +17,7 @@ namespace dalvoria::data {
 
 struct Cursor::Impl : cursor::RecordReader, cursor::EditBuffer {
     Cursor* self;
-    explicit Impl(Cursor* c) : self(c) {}
+    Impl(Cursor* c, Connection& connection) : self(c) { conn = &connection; }
 
     void reposition();
     // Runs Validate and the implicit save; not ok when the move must not happen.

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "LookupList.h"
+#include "data/ChangeWatch.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace dalvoria::reference {
@@ -54,6 +56,23 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     if (!kind_.placeOnActivation)
         ui::placeWindow(this, kind_.at);
     list->setListSource(kind_.source, kind_.shownField, kind_.keyField);
+
+    // Saves by anyone show in an open list at once; a hidden list (its
+    // editor open) is read again when it comes back.
+    connect(&data::ChangeWatch::changes(), &data::ChangeWatch::changed, this, [this] {
+        if (!isVisible())
+            return;
+        QScrollBar* bar = list->verticalScrollBar();
+        const int scrolled = bar->value();
+        try {
+            list->refill();
+        } catch (const data::DbError&) {
+            // Told by the next thing the user does; a refresh nobody asked
+            // for shows no message.
+            return;
+        }
+        bar->setValue(scrolled);
+    });
 }
 
 void ListWindow::activated() {

@@ -127,6 +127,14 @@ fSchedWin::~fSchedWin() {
     model_ = nullptr;
 }
 
+namespace {
+QDate boardDay;
+}
+
+void fSchedWin::setDayWithoutReservation(const QDate& day) {
+    boardDay = day;
+}
+
 void fSchedWin::repriceLine(const QVariant& typedPax) {
     // The line's pax, total and commission must agree in every report: the
     // total and commission follow the new pax as the detail editor's save
@@ -152,7 +160,7 @@ void fSchedWin::repriceLine(const QVariant& typedPax) {
 
 QDate fSchedWin::reservationTourDate() {
     const ui::ReservationEntry* entry = ui::ReservationEntry::current();
-    return entry ? entry->tourDate() : QDate();
+    return entry ? entry->tourDate() : boardDay;
 }
 
 void fSchedWin::showEvent(QShowEvent* e) {
