@@ -396,10 +396,10 @@ void Database::buildFile(const QString& tmp, bool withCompany) {
                    "'Additional:')",
                    program());
         if (withCompany)
-            execOn(c.db(),
-                   QString("INSERT INTO CheckKey (ckKey) VALUES ('%1')")
-                       .arg(checkins::newOfficeKey()),
-                   program());
+            execOn(
+                c.db(),
+                QString("INSERT INTO CheckKey (ckKey) VALUES ('%1')").arg(checkins::newOfficeKey()),
+                program());
         execOn(c.db(), QString("PRAGMA user_version = %1").arg(Schema::version), program());
         execOn(c.db(), QString("PRAGMA application_id = %1").arg(applicationId), program());
         execOn(c.db(), "COMMIT", program());
