@@ -231,6 +231,7 @@ void fMainTour::buildToolsMenu() {
                           {&fMainTour::mComm, "mComm", "Commission Tracking", "fCommList"},
                           {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings",
                            "fCustom"},
+                          {&fMainTour::mCheckIn, "mCheckIn", "Check-in...", "fCheckIn"},
                       });
     tools->addSeparator();
     mBackup = ui::menuEntry(tools, "mBackup", "Back Up Data...");

@@ -93,6 +93,7 @@ public:
     // "Tools"
     QAction* mArchive;
     QAction* mComm;
+    QAction* mCheckIn;
     QAction* mCustom;
     QAction* mBackup;  // supervisors
     QAction* mRestore; // supervisors

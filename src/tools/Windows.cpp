@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include "fArchive.h"
+#include "fCheckIn.h"
 #include "fCommEdit.h"
 #include "fCommList.h"
 #include "ui/WindowRegistry.h"
@@ -9,6 +10,7 @@ namespace dalvoria::tools {
 
 void registerWindows() {
     ui::WindowRegistry::add("fArchive", [] { return new fArchive; });
+    ui::WindowRegistry::add("fCheckIn", [] { return new fCheckIn; });
     ui::WindowRegistry::add("fCommList", [] { return new fCommList; });
     ui::WindowRegistry::add("fCommEdit", [] { return new fCommEdit; });
 }
