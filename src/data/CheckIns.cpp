@@ -339,6 +339,35 @@ Result checkIn(const Scan& scan, const Filter& filter, int pax, const Desk& desk
                 r->checkedIn());
 }
 
+std::vector<TourDay> noShows(const QDate& day, qint64 tour) {
+    QString sql = "SELECT Res2.r2Tour, Tour.tName, Res.rID, Res.rName, sum(Res2.r2Pax), "
+                  "sum((SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine = Res2.r2ID)) "
+                  "FROM Res JOIN Res2 ON Res2.r2Link = Res.rID LEFT JOIN Tour ON Tour.tID = "
+                  "Res2.r2Tour WHERE Res.rTourDate = ? AND Res.rDeleted = 0";
+    QVariantList params{toStorageDate(day)};
+    if (tour) {
+        sql += " AND Res2.r2Tour = ?";
+        params << tour;
+    }
+    sql += " GROUP BY Res2.r2Tour, Tour.tName, Res.rID, Res.rName ORDER BY Tour.tName, "
+           "Res2.r2Tour, Res.rName, Res.rID";
+    std::vector<TourDay> out;
+    QSqlQuery q = Database::exec(sql, params);
+    while (Database::next(q)) {
+        const qint64 t = q.value(0).toLongLong();
+        if (out.empty() || out.back().tour != t)
+            out.push_back({t, q.value(1).toString(), 0, 0, {}});
+        TourDay& d = out.back();
+        NoShow n{q.value(2).toLongLong(), q.value(3).toString(), q.value(4).toInt(),
+                 q.value(5).toInt()};
+        d.booked += n.booked;
+        d.checkedIn += n.checkedIn;
+        if (n.checkedIn < n.booked)
+            d.noShows.push_back(n);
+    }
+    return out;
+}
+
 void setCountedHookForTests(std::function<void()> hook) {
     countedHook = std::move(hook);
 }

@@ -111,6 +111,25 @@ void setCountedHookForTests(std::function<void()> hook);
 // Deletes the rows a check-in added.
 void undo(const std::vector<qint64>& rows);
 
+// Who turned up on a day, per tour: booked, checked in, and the guests of
+// every reservation with pax not checked in (cancelled reservations left out).
+struct NoShow {
+    qint64 number = 0;
+    QString name;
+    int booked = 0;
+    int checkedIn = 0;
+};
+struct TourDay {
+    qint64 tour = 0;
+    QString tourName;
+    int booked = 0;
+    int checkedIn = 0;
+    std::vector<NoShow> noShows; // by name
+    int noShowPax() const { return booked - checkedIn; }
+};
+// tour 0: every tour of the day, by tour name.
+std::vector<TourDay> noShows(const QDate& day, qint64 tour = 0);
+
 // "not today: booked for 12/16/26" ...: the words of each outcome.
 QString wordsFor(Outcome o, const QDate& bookedFor = {}, const QString& at = {},
                  const QString& by = {});

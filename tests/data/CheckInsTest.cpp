@@ -3,6 +3,7 @@
 #include "TestServer.h"
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "data/DateText.h"
 #include "data/Transfer.h"
 
 #include <QDateTime>
@@ -230,6 +231,54 @@ TEST_P(CheckInsTest, aTransferCarriesTheKeySoPrintedVouchersStillCheckIn) {
         Database::close();
     }
     Database::open(dir.mainFile());
+}
+
+TEST_P(CheckInsTest, theNoShowsOfADayPerTourAgreeWithTheCheckInRows) {
+    Database::exec("INSERT INTO Tour (tID, tName) VALUES (1, 'Harbor Loop'), (2, 'Crater Rim')");
+    const ci::Filter today{day, 0, 0};
+    const ci::Desk desk{"ANNA", "D"};
+    std::vector<qint64> numbers;
+    for (int i = 0; i < 30; ++i) {
+        const qint64 n =
+            givenReservation(QString("GUEST%1").arg(i, 2, 10, QChar('0')),
+                             i % 7 == 6 ? day.addDays(1) : day, {1 + i % 3, 2}, i % 11 == 10);
+        Database::exec("UPDATE Res2 SET r2Tour = CASE WHEN r2Pax = 2 THEN 2 ELSE 1 END WHERE "
+                       "r2Link = ?",
+                       {n});
+        if (i % 3 != 0)
+            ci::checkIn(ci::readScan(QString::number(n)), today, i % 4, desk, QDateTime());
+        numbers.push_back(n);
+    }
+    const auto days = ci::noShows(day);
+    ASSERT_EQ(days.size(), 2u);
+    for (const ci::TourDay& d : days) {
+        SCOPED_TRACE(d.tourName.toStdString());
+        const QString live = "FROM Res2 JOIN Res ON r2Link = rID WHERE rTourDate = ? AND "
+                             "rDeleted = 0 AND r2Tour = ?";
+        const QVariantList p{data::toStorageDate(day), d.tour};
+        EXPECT_EQ(d.booked, Database::scalar("SELECT sum(r2Pax) " + live, p).toInt());
+        EXPECT_EQ(d.checkedIn,
+                  Database::scalar("SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine IN "
+                                   "(SELECT r2ID " +
+                                       live + ")",
+                                   p)
+                      .toInt());
+        QStringList expected;
+        QSqlQuery q = Database::exec(
+            "SELECT rName FROM Res2 JOIN Res ON r2Link = rID WHERE rTourDate = ? AND rDeleted = 0 "
+            "AND r2Tour = ? GROUP BY rID, rName HAVING sum(r2Pax) > (SELECT coalesce(sum(ciPax), "
+            "0) FROM CheckIn JOIN Res2 AS l ON ciLine = l.r2ID WHERE l.r2Link = rID AND l.r2Tour "
+            "= ?) ORDER BY rName",
+            p + QVariantList{d.tour});
+        while (Database::next(q))
+            expected << q.value(0).toString();
+        QStringList got;
+        for (const ci::NoShow& n : d.noShows)
+            got << n.name;
+        EXPECT_EQ(got, expected);
+        EXPECT_GT(d.noShowPax(), 0);
+    }
+    EXPECT_EQ(ci::noShows(day, 2).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CheckInsTest, ::testing::Values(Engine::File, Engine::Server),
