@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     nameTheApplication();
     // Report runs sent to the screen open in the program's preview window.
     dalvoria::reports::installReportPreview();
+    dalvoria::reports::installGridExport();
     const QString dir = dalvoria::data::resolveDataDirectory(
         dataDirOption, QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

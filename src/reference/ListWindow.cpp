@@ -4,6 +4,7 @@
 #include "data/ChangeWatch.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
@@ -21,6 +22,7 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     setWindowTitle(kind_.caption);
 
     list = ui::named(new LookupList(this), kind_.listName);
+    ui::offerExport(list, [this] { return windowTitle(); });
     list->setAccessibleName(kind_.caption);
     bAdd = ui::makeButton("bAdd", "Add", this);
     bEdit = ui::makeButton("bEdit", "Edit", this);

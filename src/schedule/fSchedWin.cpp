@@ -6,6 +6,7 @@
 #include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
@@ -34,6 +35,7 @@ fSchedWin::fSchedWin(QWidget* parent)
     tGroup = ui::named(new QLineEdit(this), "tGroup");
     tMax = ui::named(new QLineEdit(this), "tMax");
     gSched = ui::named(new QTableView(this), "gSched");
+    ui::offerExport(gSched, [this] { return windowTitle(); });
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
     gSched->setAccessibleName("Scheduled guests");

@@ -32,7 +32,7 @@ import tempfile
 SUBSYSTEM_NEEDS = {"data", "domain", "ui", "reports/engine"}
 ENGINE_PUBLIC = {
     "FormulaText.h", "RenderedReport.h", "ReportDefinition.h", "ReportDocument.h",
-    "ReportError.h", "ReportJob.h", "ReportPresenter.h",
+    "ReportError.h", "ReportJob.h", "ReportPresenter.h", "SheetExport.h",
 }
 UNITS = {
     "data": (set(), None),

@@ -37,6 +37,14 @@ QChart* newChart(const QString& title) {
     return chart;
 }
 
+// Whole names, upright: a clerk tells agencies and tours apart by them, and
+// Qt Charts leaves out a slanted label that would reach past the axis's end
+// (the first one, for long names).
+void uprightNames(QBarCategoryAxis* axis) {
+    axis->setLabelsAngle(-90);
+    axis->setTruncateLabels(false);
+}
+
 QChart* salesByMonth(int year) {
     const MonthFigures now = byMonth(year);
     const MonthFigures before = byMonth(year - 1);
@@ -111,6 +119,7 @@ QChart* paxByTourChart(const Period& p) {
     series->setLabelsVisible(true);
     auto* names = new QBarCategoryAxis;
     names->append(tours);
+    names->setTruncateLabels(false);
     auto* count = new QValueAxis;
     count->setLabelFormat("%.0f");
     count->setRange(0, top > 0 ? top * 1.1 : 1);
@@ -143,7 +152,7 @@ QChart* topAgenciesChart(const Period& p) {
     series->append(commission);
     auto* x = new QBarCategoryAxis;
     x->append(names);
-    x->setLabelsAngle(-30);
+    uprightNames(x);
     auto* y = new QValueAxis;
     y->setLabelFormat("%.0f");
     y->setRange(0, top > 0 ? top * 1.1 : 1);
@@ -171,7 +180,7 @@ QChart* loadFactorChart(const Period& p) {
     }
     auto* x = new QBarCategoryAxis;
     x->append(tours);
-    x->setLabelsAngle(-30);
+    uprightNames(x);
     auto* y = new QValueAxis;
     y->setLabelFormat("%.0f %%");
     double top = 100;
