@@ -211,6 +211,23 @@ TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum
     EXPECT_EQ(rowsOf(w->gSched), (QStringList{"SMITH|5", "JONES|4"}));
 }
 
+TEST_F(GroupScheduleTest, showsTheCheckedInBesideTheScheduledTotal) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
+    const qint64 evening = givenGroup("Evening", {{"gMaxPax", 4}});
+    const qint64 smith = booking(day, city, standard, 5, false, morning, "SMITH");
+    booking(day, cruise, sunset, 4, false, morning, "JONES");
+    const qint64 later = booking(day.addDays(1), city, standard, 7, false, morning, "LATER");
+    const qint64 other = booking(day, city, standard, 3, false, evening, "OTHER");
+    for (const auto& [line, pax] :
+         std::vector<std::pair<qint64, int>>{{smith, 2}, {smith, 1}, {later, 7}, {other, 3}})
+        data::Database::exec("INSERT INTO CheckIn (ciLine, ciPax) VALUES (?, ?)", {line, pax});
+    ui::ReservationStandIn res(QDate(2024, 7, 4));
+    fSchedWin* w = openGroup(morning, "Morning");
+    EXPECT_EQ(w->tTotalPax->text(), "9");
+    EXPECT_EQ(w->tCheckedIn->text(), "3 of 9") << "only the group's lines of the day";
+}
+
 TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows) {
     const QDate day(2024, 7, 4);
     const qint64 open = givenGroup("Open");
