@@ -115,6 +115,21 @@ TEST_F(ScheduleTest, anOverbookedRowIsShownInTheWarningColourAndNothingElseHappe
     EXPECT_TRUE(msgs->texts().isEmpty());
 }
 
+TEST_F(ScheduleTest, theCheckedInOfTheDayShowBelowTheGridWhichStaysAsItWas) {
+    const QDate day(2024, 7, 4);
+    const qint64 a = booking(day, city, standard, 6);
+    booking(day, cruise, sunset, 5);
+    const qint64 other = booking(day.addDays(1), city, standard, 3);
+    for (const auto& [line, pax] : std::vector<std::pair<qint64, int>>{{a, 4}, {other, 3}})
+        data::Database::exec("INSERT INTO CheckIn (ciLine, ciPax) VALUES (?, ?)", {line, pax});
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    w->UpdateSchedule(DayKind::AnyDay, day);
+    EXPECT_EQ(rowsOf(w->gTour),
+              (QStringList{"City Tour|Standard|8|6", "Harbour Cruise|Sunset|40|5"}));
+    EXPECT_EQ(w->lCheckedIn->text(), "Checked in: 4 of 11 pax");
+}
+
 TEST_F(ScheduleTest, opensOnTodayAndTheButtonsChooseTheDay) {
     const QDate today = QDate::currentDate();
     booking(today, city, standard, 2);
