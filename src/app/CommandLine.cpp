@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "HistoryCommand.h"
 #include "InitCommand.h"
 #include "Licence.h"
 #include "data/Backup.h"
@@ -80,6 +81,8 @@ QString programHelp(const QCommandLineParser& p) {
             "  migrate   Bring the database of an older version up to this program's schema.\n"
             "  transfer  Copy the whole database into an empty data directory of either kind\n"
             "            (file to server, server to file).\n"
+            "  history   Show who changed which record, and when: a reservation's history,\n"
+            "            a record's, or a journal of days (text, CSV or PDF).\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
     return text;
 }
@@ -87,7 +90,7 @@ QString programHelp(const QCommandLineParser& p) {
 } // namespace
 
 QStringList commandNames() {
-    return {"init", "report", "backup", "restore", "check", "migrate", "transfer"};
+    return {"init", "report", "backup", "restore", "check", "migrate", "transfer", "history"};
 }
 
 QString commandHelp(const QString& usage, const QString& parserHelp) {
@@ -110,6 +113,8 @@ int runCommandLine(const QStringList& args, QTextStream& out, QTextStream& err,
         return runTransferCommand(args, out, err);
     if (command == "migrate")
         return runMigrateCommand(args, out, err);
+    if (command == "history")
+        return runHistoryCommand(args, out, err);
 
     QCommandLineParser p;
     p.setApplicationDescription(programDescription);

@@ -1,6 +1,7 @@
 #include "NewDatabase.h"
 
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/KillPoint.h"
 #include "data/SampleData.h"
 #include "ui/Password.h"
@@ -42,8 +43,13 @@ namespace {
 // sample login equal to the supervisor's is taken away, since only the first
 // employee with a login is ever tried.
 void lockSampleLogins(const QString& supervisorLogin) {
-    Database::exec("UPDATE Employee SET eLogin = NULL WHERE trim(eLogin, ' ') = ?",
-                   {supervisorLogin});
+    QSqlQuery same =
+        Database::exec("SELECT eID FROM Employee WHERE trim(eLogin, ' ') = ?", {supervisorLogin});
+    QList<qint64> taken;
+    while (Database::next(same))
+        taken << same.value(0).toLongLong();
+    for (qint64 id : taken)
+        data::history::updateRecord("Employee", id, {{"eLogin", QVariant()}});
     QSqlQuery rows = Database::exec("SELECT eID FROM Employee WHERE eLogin IS NOT NULL AND "
                                     "ifnull(eWord, '') = ''");
     QList<qint64> ids;
@@ -55,8 +61,7 @@ void lockSampleLogins(const QString& supervisorLogin) {
         const QString nobodyKnows = QString::fromLatin1(
             QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toBase64());
         sodium_memzero(secret, sizeof secret);
-        Database::exec("UPDATE Employee SET eWord = ? WHERE eID = ?",
-                       {ui::Password::hash(nobodyKnows), id});
+        data::history::updateRecord("Employee", id, {{"eWord", ui::Password::hash(nobodyKnows)}});
     }
 }
 
@@ -91,9 +96,11 @@ void createNewDatabase(const NewDatabase& spec) {
             data::killPoint("sample logins locked");
         }
         if (withSupervisor) {
-            Database::exec(
-                "INSERT INTO Employee (eName, eLogin, eWord, eLevel) VALUES (?, ?, ?, 1)",
-                {name, login, ui::Password::hash(ui::Password::normalised(spec.password))});
+            data::history::insertRecord(
+                "Employee", {{"eName", name},
+                             {"eLogin", login},
+                             {"eWord", ui::Password::hash(ui::Password::normalised(spec.password))},
+                             {"eLevel", 1}});
             data::killPoint("supervisor written");
         }
     };

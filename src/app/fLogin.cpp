@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/LoginFailures.h"
 #include "fMainTour.h"
 #include "ui/AppState.h"
@@ -87,8 +88,7 @@ void upgradePassword(qint64 employeeId, const QVariant& eWord, const QString& ty
     try {
         if (!remake && !ui::Password::needsRehash(eWord))
             return;
-        data::Database::exec("UPDATE Employee SET eWord = ? WHERE eID = ?",
-                             {ui::Password::hash(typed), employeeId});
+        data::history::updateRecord("Employee", employeeId, {{"eWord", ui::Password::hash(typed)}});
     } catch (const std::exception&) {
     }
 }
@@ -224,6 +224,14 @@ void fLogin::forgetRefusals(const QString& user) {
 
 void fLogin::accept(qint64 employeeId, bool supervisor, const QVariant& eWord, const QString& typed,
                     bool remake) {
+    QString name;
+    try {
+        name = data::Database::scalar("SELECT eName FROM Employee WHERE eID = ?", {employeeId})
+                   .toString();
+    } catch (const DbError&) {
+        // The history then names the employee by number alone.
+    }
+    data::setActor({employeeId, name.isEmpty() ? QString("#%1").arg(employeeId) : name, {}});
     upgradePassword(employeeId, eWord, typed, remake);
     appState().IsSupervisor = supervisor;
     appState().LoginEmployeeId = employeeId;

@@ -1,6 +1,7 @@
 // Entry point. The command line is read before any window exists (see
 // CommandLine.h); only starting the windows needs a display.
 #include "CommandLine.h"
+#include "HistoryCommand.h"
 #include "StartUp.h"
 #include "data/Database.h"
 #include "reports/ReportCommand.h"
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
     if (args.size() > 1 && args[1] == "report") {
         nameTheApplication();
         return dalvoria::reports::runReportCommand(args.mid(2));
+    }
+    // So does the history's journal in a PDF.
+    if (args.size() > 1 && args[1] == "history") {
+        nameTheApplication();
+        return dalvoria::app::runHistoryCommand(args);
     }
 
     QString dataDirOption;

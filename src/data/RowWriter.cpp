@@ -1,5 +1,7 @@
 #include "RowWriter.h"
 
+#include "History.h"
+
 #include <QSqlQuery>
 
 namespace dalvoria::data::cursor {
@@ -16,12 +18,42 @@ QString sameAs(const FieldValues& values, QVariantList& params) {
     return sql;
 }
 
+// The change history is written by the data layer alone.
+void refuseHistory(const TableDef& t) {
+    if (t.name == history::table)
+        throw DbError(err::ReadOnly, "The change history cannot be edited or deleted.");
+}
+
+const QVariant* valueIn(const FieldValues& values, const QString& name) {
+    for (const auto& [n, v] : values)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+// The stored values of names in t's row of key (parent last, when given);
+// empty when there is no such row.
+FieldValues readRow(Connection& conn, const TableDef& t, const QVariant& key,
+                    const QStringList& names) {
+    QSqlQuery q = conn.exec(
+        QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(", "), t.name, t.keyColumn()),
+        {key});
+    FieldValues out;
+    if (!conn.next(q))
+        return out;
+    for (int i = 0; i < names.size(); ++i)
+        out.emplace_back(names[i], q.value(i));
+    return out;
+}
+
 } // namespace
 
 qint64 RowWriter::insert(const TableDef& t, qint64 key,
                          const std::function<std::optional<QVariant>(const FieldDef&)>& valueOf) {
+    refuseHistory(t);
     QStringList names, marks;
     QVariantList params;
+    FieldValues stored;
     if (const FieldDef* counter = t.counter()) {
         names << counter->name;
         marks << "?";
@@ -36,15 +68,46 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
         names << f.name;
         marks << "?";
         params << *v;
+        stored.emplace_back(f.name, *v);
     }
     QSqlQuery q = conn.exec(
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, names.join(", "), marks.join(", ")),
         params);
-    return t.counter() ? key : q.lastInsertId().toLongLong();
+    const qint64 storedKey = t.counter() ? key : q.lastInsertId().toLongLong();
+    history::recordInsert(conn, t, storedKey, stored);
+    return storedKey;
 }
 
 int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant& key,
                       const FieldValues& unchanged) {
+    refuseHistory(t);
+    // The values before, for the history: those the row must still hold,
+    // else read (in the transaction, before the row is written).
+    FieldValues before;
+    QVariant parent;
+    const bool tracked = history::tracked(t);
+    if (tracked) {
+        const FieldDef* p = history::parentField(t);
+        QStringList missing;
+        for (const auto& [name, v] : sets)
+            if (const QVariant* old = valueIn(unchanged, name))
+                before.emplace_back(name, *old);
+            else
+                missing << name;
+        const QVariant* knownParent = p ? valueIn(unchanged, p->name) : nullptr;
+        if (knownParent)
+            parent = *knownParent;
+        else if (p)
+            missing << p->name;
+        if (!missing.isEmpty()) {
+            const FieldValues read = readRow(conn, t, key, missing);
+            for (const auto& [name, v] : read)
+                if (p && name == p->name && !knownParent)
+                    parent = v;
+                else
+                    before.emplace_back(name, v);
+        }
+    }
     QStringList assignments;
     QVariantList params;
     for (const auto& [name, v] : sets) {
@@ -53,10 +116,13 @@ int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant
     }
     params << key;
     const QString where = t.keyColumn() + " = ?" + sameAs(unchanged, params);
-    return conn
-        .exec(QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where),
-              params)
-        .numRowsAffected();
+    const int changed =
+        conn.exec(QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where),
+                  params)
+            .numRowsAffected();
+    if (tracked && changed == 1)
+        history::recordUpdate(conn, t, key, before, sets, parent);
+    return changed;
 }
 
 bool RowWriter::holds(const TableDef& t, const QVariant& key, const FieldValues& values) {
@@ -66,8 +132,29 @@ bool RowWriter::holds(const TableDef& t, const QVariant& key, const FieldValues&
 }
 
 bool RowWriter::remove(const TableDef& t, const QVariant& key) {
-    return conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
-               .numRowsAffected() > 0;
+    refuseHistory(t);
+    const auto remove = [&] {
+        return conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
+                   .numRowsAffected() > 0;
+    };
+    if (!history::tracked(t))
+        return remove();
+    bool removed = false;
+    const auto withEntry = [&] {
+        QStringList names;
+        for (const auto& f : t.fields)
+            if (f.type != FieldType::Counter)
+                names << f.name;
+        const FieldValues before = readRow(conn, t, key, names);
+        removed = remove();
+        if (removed)
+            history::recordDelete(conn, t, key, before);
+    };
+    if (conn.inTransaction())
+        withEntry();
+    else
+        conn.transaction(withEntry);
+    return removed;
 }
 
 } // namespace dalvoria::data::cursor

@@ -41,7 +41,23 @@ IndexDef idx(const char* name, const char* field) {
     return {name, field, false};
 }
 
-// What the desks' check-ins keep (version 3).
+// Who changed which record of the tracked tables, and how: one row per
+// insert, update or delete, written in the change's own transaction. hFields
+// is a JSON array of {"f": field, "o": old, "n": new} in the stored form (a
+// secret field: {"f": field, "changed": true}); hParent is the record the row
+// belongs to (a line's reservation). Archived with its reservation, not as
+// reference data.
+TableDef historyTable() {
+    return {"History",
+            {counter("hID"), text("hWhen", 20), lng("hEmployee"), text("hWho", 100),
+             text("hVia", 100), text("hTable", 30), lng("hKey"), lng("hParent"), text("hAction", 6),
+             text("hFields")},
+            {pk("hID"), idx("Record", "hKey"), idx("Parent", "hParent"), idx("When", "hWhen")},
+            3,
+            false};
+}
+
+// What the desks' check-ins keep (version 4).
 std::vector<TableDef> checkInTables() {
     return {
         // Guests checked in at a desk or the bus door: one row per check-in
@@ -50,11 +66,11 @@ std::vector<TableDef> checkInTables() {
          {counter("ciID"), lng("ciLine"), lng("ciRes"), whole("ciPax"), text("ciWhen", 20),
           text("ciBy", 20), text("ciDesk", 64)},
          {pk("ciID"), idx("Line", "ciLine"), idx("Res", "ciRes")},
-         3,
+         4,
          false},
         // The office's key of the vouchers' check codes, made once with the
         // database: never shown, never read by a report.
-        {"CheckKey", {counter("ckID"), text("ckKey", 64)}, {pk("ckID")}, 3, false, true},
+        {"CheckKey", {counter("ckID"), text("ckKey", 64)}, {pk("ckID")}, 4, false, true},
     };
 }
 
@@ -285,7 +301,9 @@ const Schema& Schema::instance() {
     return s;
 }
 
-Schema::Schema() : tables_(declareTables()), views_(declareViews()) {}
+Schema::Schema() : tables_(declareTables()), views_(declareViews()) {
+    tables_.push_back(historyTable());
+}
 
 const TableDef* Schema::table(const QString& n) const {
     for (const auto& t : tables_)

@@ -1,6 +1,8 @@
 #include "BoundEditor.h"
 
+#include "data/History.h"
 #include "ui/FieldKeys.h"
+#include "ui/HistoryView.h"
 
 #include <QLineEdit>
 
@@ -19,6 +21,16 @@ void BoundEditor::openRecord(const QString& table, Lookup lookup, Opening openin
               opening);
     binder_ = new ui::RecordBinder(record(), table, this);
     record().onReposition = [this] { binder_->load(); };
+    // F9: the history of the record in the window (and of its agents or specials).
+    const data::TableDef* t = data::Schema::instance().table(table);
+    if (t && t->counter() && data::history::tracked(*t)) {
+        const QString key = t->counter()->name;
+        ui::addHistoryKey(this, t->name, [this, key] {
+            return record().hasCurrent() && record().editMode() != data::EditMode::Adding
+                       ? record().integer(key)
+                       : 0;
+        });
+    }
 }
 
 void BoundEditor::bindBoxes(std::initializer_list<BoundBox> boxes) {

@@ -1,6 +1,7 @@
 #include "ReservationLines.h"
 
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/KillPoint.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ void ReservationLines::store(qint64 reservation) {
         const Line& l = lines_[n];
         if (l.deleted) {
             if (!l.original.isEmpty())
-                data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {l.id});
+                data::history::deleteRecord("Res2", l.id);
         } else if (l.original.isEmpty()) {
             if (!adding)
                 adding.emplace(Source::table("Res2"));

@@ -9,6 +9,7 @@
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
+#include "ui/HistoryView.h"
 #include "ui/LookupCombo.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
@@ -166,6 +167,10 @@ fRes::fRes(QWidget* parent)
     connect(bHelp, &QPushButton::clicked, this, [] { ui::Help::showTopic(2); });
     connect(mResHelp, &QAction::triggered, this, [] { ui::Help::showTopic(2); });
     connect(mAdd, &QAction::triggered, this, [this] { addReservation(); });
+    connect(mHistory, &QAction::triggered, this, [this] {
+        if (res_->hasCurrent() && res_->editMode() != data::EditMode::Adding)
+            ui::showHistory(this, "Res", res_->integer("rID"));
+    });
     connect(mDelete, &QAction::triggered, this, [this] { cancelReservation(); });
     connect(mExit, &QAction::triggered, this, [this] { exitClicked(); });
     connect(mList, &QAction::triggered, this, [this] {
@@ -266,6 +271,9 @@ QMenuBar* fRes::buildMenus() {
     QMenu* edit = bar->addMenu("&Edit");
     mAdd = ui::menuEntry(edit, "mAdd", "&Add Reservation");
     mDelete = ui::menuEntry(edit, "mDelete", "&Cancel Reservation");
+    edit->addSeparator();
+    mHistory = ui::menuEntry(edit, "mHistory", "&History...");
+    mHistory->setShortcut(QKeySequence(Qt::Key_F9));
     QMenu* tools = bar->addMenu("&Tools");
     mList = ui::menuEntry(tools, "mList", "&List Reservations");
     mSearch = ui::menuEntry(tools, "mSearch", "&Search for a Reservation");

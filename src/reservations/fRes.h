@@ -145,6 +145,7 @@ public:
     QAction* mExit;
     QAction* mAdd;
     QAction* mDelete;
+    QAction* mHistory;
     QAction* mList;
     QAction* mSearch;
     QAction* mResHelp;

@@ -10,6 +10,7 @@
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
+#include "ui/HistoryView.h"
 #include "ui/LeaveCheck.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
@@ -93,6 +94,11 @@ fRes2::fRes2(QWidget* parent)
     line_ = std::make_unique<Cursor>(Source::table("Res2"));
     agency_ = std::make_unique<Cursor>(Source::table("Agency"));
     buildLayout();
+    ui::addHistoryKey(this, "Res2", [this] {
+        return line_->hasCurrent() && line_->editMode() != data::EditMode::Adding
+                   ? line_->integer("r2ID")
+                   : 0;
+    });
 
     cTour->setListSource(Source::table("Tour"), "tName", "tID");
     cTour->bindField(line_.get(), "r2Tour");

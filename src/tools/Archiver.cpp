@@ -158,6 +158,20 @@ void Archiver::moveLines(ArchiveResult& r) {
                             {*first, end});
 }
 
+// The history of the reservations that are now in the archive alone, and of
+// their lines, goes with them.
+void Archiver::moveHistory() {
+    const QString archivedOnly =
+        "EXISTS (SELECT 1 FROM %1 moved WHERE moved.rID = %3) AND NOT EXISTS (SELECT 1 FROM %2 "
+        "kept WHERE kept.rID = %3)";
+    const QString res = Database::tableIn("Res", true), kept = Database::tableIn("Res", false);
+    Database::moveToArchive(
+        "History",
+        QString("(hTable = 'Res' AND %1) OR (hTable = 'Res2' AND %2)")
+            .arg(archivedOnly.arg(res, kept, "hKey"), archivedOnly.arg(res, kept, "hParent")),
+        {});
+}
+
 void Archiver::copyReferenceTables() {
     const std::vector<const data::TableDef*> reference = referenceTables();
     for (size_t i = 0; i < reference.size(); ++i) {
@@ -185,6 +199,7 @@ ArchiveResult Archiver::run() {
     r.countAfter = scalarInt("SELECT count(*) FROM main.Res");
     r.reservationsKept = scalarInt("SELECT count(*) FROM main.Res WHERE rTourDate < ?", {cutoff});
     moveLines(r);
+    moveHistory();
     copyReferenceTables();
     progress(1.0, "Done");
     return r;

@@ -88,6 +88,7 @@ private:
     // The steps of run().
     void moveReservations(const QVariant& cutoff);
     void moveLines(ArchiveResult& r);
+    void moveHistory();
     void copyReferenceTables();
 
     QDate cutoff_;

@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{{"restore", "a", "b"}, "unexpected argument b"},
                       FaultCase{{"check", "x"}, "unexpected argument x"},
                       FaultCase{{"transfer", "--from", "x"}, "give both --from and --to"},
-                      FaultCase{{"report", "x.rpt"}, "give exactly one of"}),
+                      FaultCase{{"report", "x.rpt"}, "give exactly one of"},
+                      FaultCase{{"history", "--id", "3"}, "--id needs --table"},
+                      FaultCase{{"history", "--from", "soon"}, "--from 'soon' is not a date"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         return "case" + std::to_string(info.index);
     });
@@ -224,6 +226,39 @@ protected:
     }
     QTemporaryDir tmp;
 };
+
+// The command line's writes are in the history under the system user and
+// the command; a password only as changed, never its hash.
+TEST(HistoryCommand, initsWritesAreInTheHistoryAsTheUserAndTheCommandWithoutAHash) {
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("data");
+    Outcome r = dalvoria({"init", "--data-dir", data, "--sample", "--supervisor", "BOSS"},
+                         "Secret#123\nSecret#123\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = dalvoria({"history", "--data-dir", data, "--table", "Employee", "--csv"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("When,Who,Record,Change\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("(dalvoria init)")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Added: Name: BOSS; Login Name: BOSS; Password: changed; "
+                               "Supervisor: Yes"))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("argon")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Secret")) << r.out.toStdString();
+    const QString pdf = tmp.filePath("journal.pdf");
+    r = dalvoria({"history", "--data-dir", data, "--from",
+                  QDate::currentDate().toString(Qt::ISODate), "--to",
+                  QDate::currentDate().toString(Qt::ISODate), "--pdf", pdf});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    const QString sheet = tmp.filePath("journal.xlsx");
+    r = dalvoria({"history", "--data-dir", data, "--table", "Employee", "--xlsx", sheet});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    QFile x(sheet);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.read(2) == "PK") << "an XLSX file is a zip";
+}
 
 TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
     Outcome r = dalvoria({"backup", "--data-dir", data(), backup()});
@@ -263,11 +298,11 @@ protected:
 };
 
 TEST_F(OlderFilesTest, checkNamesTheVersionAndMigrateDryRunChangesNothing) {
+    const QString now = QString::number(dalvoria::data::Schema::version);
     const QByteArray main = bytes("Tour.mdb");
     const QByteArray arc = bytes("Tour_arc.mdb");
     Outcome r = dalvoria({"check", "--data-dir", tmp.path()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    const QString now = QString::number(dalvoria::data::Schema::version);
     EXPECT_EQ(r.out.count(", schema 1 (older than this program's " + now), 2)
         << r.out.toStdString();
 

@@ -111,6 +111,23 @@ protected:
                     << "reservation " << n << " stored without all its lines";
                 EXPECT_TRUE(begun.count(n)) << "reservation " << n << " came from nowhere";
             }
+            // Each stored reservation and line has its history entry, and no
+            // entry names a reservation or a line that is not stored.
+            EXPECT_EQ(Database::scalar("SELECT count(*) FROM History h WHERE (hTable = 'Res' AND "
+                                       "NOT EXISTS (SELECT 1 FROM Res WHERE rID = h.hKey)) OR "
+                                       "(hTable = 'Res2' AND NOT EXISTS (SELECT 1 FROM Res2 "
+                                       "WHERE r2ID = h.hKey))")
+                          .toInt(),
+                      0)
+                << "an entry without its change, after kill " << k;
+            EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res WHERE NOT EXISTS (SELECT 1 FROM "
+                                       "History WHERE hTable = 'Res' AND hKey = rID AND hAction "
+                                       "= 'add') OR EXISTS (SELECT 1 FROM Res2 WHERE r2Link = "
+                                       "rID AND NOT EXISTS (SELECT 1 FROM History WHERE hTable "
+                                       "= 'Res2' AND hKey = r2ID))")
+                          .toInt(),
+                      0)
+                << "a change without its entry, after kill " << k;
             for (qint64 n : saved)
                 EXPECT_TRUE(stored.count(n))
                     << "reservation " << n << " was reported saved and is lost";

@@ -39,6 +39,8 @@ protected:
 
 TEST_P(CursorTest, everyTextWidthIsEnforcedWith3426) {
     for (const auto& t : Schema::instance().tables()) {
+        if (t.name == "History")
+            continue; // written by the data layer alone
         for (const auto& f : t.fields) {
             if (f.type != FieldType::Text || f.width == 0)
                 continue;

@@ -81,9 +81,8 @@ public:
                              "information_schema.tables WHERE table_type = 'BASE TABLE' AND "
                              "table_schema IN ('public', 'archive')")
                     : column("SELECT name FROM sqlite_master WHERE type = 'table'");
-        // The tables later versions added, and their rows of the counts.
-        QStringList added;
-        for (const auto& d : data::Schema::instance().tables())
+        QStringList added; // by the migrations
+        for (const data::TableDef& d : data::Schema::instance().tables())
             if (d.since > 1)
                 added << "'" + d.name.toLower() + "'";
         std::map<std::string, std::string> out;

@@ -8,11 +8,13 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheSeventeenTablesAndThreeQueries) {
+TEST(Schema, declaresTheEighteenTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 17u);
+    EXPECT_EQ(s.tables().size(), 18u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
+    ASSERT_NE(s.table("History"), nullptr);
+    EXPECT_EQ(s.table("History")->since, 3) << "added by the migration to version 3";
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;
 }

@@ -8,6 +8,7 @@
 #include "TestData.h"
 #include "TestServer.h"
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/SampleData.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ protected:
         o.reservations = 120;
         o.around = QDate(2026, 6, 1);
         writeSampleData(o);
+        history::updateRecord("Res", 10, {{"rName", "Changed before the transfer"}});
         // Something in the archive, and a burnt counter past the last key.
         Database::appendToArchive("Res", "rID <= 5");
         Database::appendToArchive("Res2", "r2Link <= 5");
@@ -62,6 +64,9 @@ TEST_F(TransferTest, fileToServerAndBackKeepsEveryRowCounterAndArchive) {
         EXPECT_EQ(up[i].checksum, down[i].checksum);
         if (up[i].name == "Res")
             reservations = up[i].rows;
+        if (up[i].name == "History") {
+            EXPECT_EQ(up[i].rows, 1) << "the history goes with the data";
+        }
         if (up[i].name == "archive.Res") {
             EXPECT_EQ(up[i].rows, 5);
         }

@@ -8,6 +8,7 @@
 #include "reference/fAgent.h"
 #include "ui/AppState.h"
 #include "ui/Help.h"
+#include "ui/HistoryView.h"
 #include "ui/LookupCombo.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 namespace dalvoria::test {
@@ -98,6 +100,41 @@ TEST_F(AgencyTest, editHidesTheListWhileADoubleClickLeavesItShownButDisabled) {
     EXPECT_FALSE(w->isEnabled());
     click(e->bCancel);
     EXPECT_TRUE(w->isEnabled());
+}
+
+// The editor's save is in the agency's history, which F9 shows in the
+// editor's words: the category by its name, the rate as money.
+TEST_F(AgencyTest, f9ShowsTheAgencysHistoryInTheEditorsWords) {
+    const qint64 category = givenCategory("Hotel desk");
+    givenAgency("Harbour Tours");
+    ui::Window* w = openList();
+    auto* e = edit(w, "Harbour Tours");
+    e->tName->setFocus();
+    e->tName->selectAll();
+    QTest::keyClicks(e->tName, "Harbour Tours Ltd");
+    e->cCategory->setFocus();
+    e->cCategory->setEditText("Hotel desk");
+    e->cCategory->commitTyped();
+    e->tRate->clear();
+    typeInto(e->tRate, "12");
+    leave(e->tRate, e->tPct);
+    click(e->Command1);
+    ASSERT_EQ(shownWindow("fAgencySingle"), nullptr);
+    e = edit(w, "Harbour Tours Ltd");
+    QTest::keyClick(e, Qt::Key_F9);
+    ui::HistoryView* h = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<ui::HistoryView*>(t); v && v->isVisible())
+            h = v;
+    ASSERT_TRUE(h) << "F9 opens the History window";
+    ASSERT_GE(h->table()->rowCount(), 1);
+    const QString newest = h->table()->item(0, 3)->text();
+    EXPECT_TRUE(newest.contains("Name: Harbour Tours → Harbour Tours Ltd")) << qPrintable(newest);
+    EXPECT_TRUE(newest.contains("Category: (empty) → Hotel desk")) << qPrintable(newest);
+    EXPECT_TRUE(newest.contains("Rate: ") && newest.contains("→ $12.00")) << qPrintable(newest);
+    EXPECT_GT(category, 0);
+    h->close();
+    click(e->bCancel);
 }
 
 TEST_F(AgencyTest, okStoresTheTypedAgencyWithCategoryCommissionAndSettings) {

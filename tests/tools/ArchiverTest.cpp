@@ -252,6 +252,28 @@ TEST_F(ArchiverTest, emptiedResStillArchivesTheLinesOfTheArchivedReservations) {
     EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), lines);
 }
 
+// A reservation's history and its lines' go with it; the rest stays.
+TEST_F(ArchiverTest, theHistoryOfArchivedReservationsAndTheirLinesGoesWithThem) {
+    const MixedData m = givenMixedReservations();
+    archive();
+    const auto belongs = [](const QVariantList& e, const Keys& res, const Keys& lines) {
+        const QString table = e[5].toString();
+        const qint64 key = e[6].toLongLong();
+        return (table == "Res" && std::count(res.begin(), res.end(), key)) ||
+               (table == "Res2" && std::count(lines.begin(), lines.end(), key));
+    };
+    const Rows inArc = rowsOf(arcFile(path()), "History");
+    const Rows inMain = rowsOf(mainFile(path()), "History");
+    ASSERT_EQ(inArc.size(), m.oldReservations.size() + m.oldLines.size());
+    for (const auto& [id, e] : inArc)
+        EXPECT_TRUE(belongs(e, m.oldReservations, m.oldLines)) << id;
+    for (const auto& [id, e] : inMain)
+        EXPECT_FALSE(belongs(e, m.oldReservations, m.oldLines)) << id;
+    EXPECT_TRUE(std::any_of(inMain.begin(), inMain.end(), [&](const auto& kv) {
+        return belongs(kv.second, m.recentReservations, m.recentLines);
+    }));
+}
+
 TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
     givenMixedReservations();
     archive();
@@ -261,7 +283,7 @@ TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
 
     EXPECT_EQ(again.reservationsRemoved(), 0);
     for (const auto& t : data::Schema::instance().tables()) {
-        if (t.name == "Res" || t.name == "Res2" || !t.archived)
+        if (t.name == "Res" || t.name == "Res2" || t.name == "History" || !t.archived)
             continue;
         EXPECT_EQ(rowsOf(arcFile(path()), t.name), rowsOf(mainFile(path()), t.name)) << t.name;
     }
@@ -294,7 +316,8 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
     std::vector<QString> reference;
     std::vector<QString> notArchived;
     for (const auto& t : data::Schema::instance().tables()) {
-        if (t.name == "Res" || t.name == "Res2")
+        // The history goes with the reservations, and only the data layer writes it.
+        if (t.name == "Res" || t.name == "Res2" || t.name == "History")
             continue;
         QVariantMap fields;
         for (const auto& f : t.fields)

@@ -3,6 +3,7 @@
 #include "ToolsFixture.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/Money.h"
 #include "tools/fCommEdit.h"
 #include "tools/fCommList.h"
@@ -159,6 +160,16 @@ TEST_F(CommissionTest, typedPaymentWalksWithEnterAndIsStored) {
     EXPECT_EQ(field(open1, "r2DatePaid").toDate(), QDate(2024, 12, 15));
     EXPECT_EQ(field(open1, "r2Checknum").toString(), "A-77");
     EXPECT_EQ(field(open1, "r2CommPaid"), QVariant(true));
+    // The payment is in the line's history, field by field, before and after.
+    const auto entries = data::history::ofRecord("Res2", open1);
+    ASSERT_FALSE(entries.empty());
+    QStringList changed;
+    for (const auto& f : entries.front().fields)
+        changed << f.field + " " + f.before.toString() + ">" + f.after.toString();
+    EXPECT_EQ(entries.front().action, "edit");
+    EXPECT_TRUE(changed.contains("r2CommPaid 0>1")) << qPrintable(changed.join(", "));
+    EXPECT_TRUE(changed.contains("r2Checknum >A-77")) << qPrintable(changed.join(", "));
+    EXPECT_TRUE(changed.contains("r2DatePaid >2024-12-15")) << qPrintable(changed.join(", "));
 }
 
 TEST_F(CommissionTest, editOnAnEmptyGridAsksForAVoucher) {

@@ -1,0 +1,313 @@
+#include "History.h"
+
+#include "Database.h"
+#include "KillPoint.h"
+#include "Migrations.h"
+#include "RowWriter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace dalvoria::data {
+
+namespace {
+
+using history::FieldValues;
+
+std::optional<Actor> chosen;
+
+// The version that added the history table.
+constexpr int historySince = 3;
+
+struct Tracked {
+    const char* table;
+    const char* parent;      // field naming the owning record, or nullptr
+    const char* parentTable; // the owning record's table
+};
+
+constexpr Tracked trackedTables[] = {
+    {"Res", nullptr, nullptr},      {"Res2", "r2Link", "Res"},
+    {"Agency", nullptr, nullptr},   {"AgencyEmployee", "AeAgency", "Agency"},
+    {"Tour", nullptr, nullptr},     {"Special", "sTour", "Tour"},
+    {"Employee", nullptr, nullptr}, {"Company", nullptr, nullptr},
+};
+
+const Tracked* trackedOf(const QString& name) {
+    for (const Tracked& t : trackedTables)
+        if (name.compare(t.table, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString osUser() {
+    if (const passwd* pw = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::fromLocal8Bit(qgetenv("USER"));
+}
+
+// The stored form as text: whole numbers and money as their integers, reals
+// in full, dates and times as stored; null stays null.
+QJsonValue storedText(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QJsonValue::Null;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+        return QString::number(v.toBool() ? 1 : 0);
+    default:
+        return v.toString();
+    }
+}
+
+const QVariant* find(const FieldValues& values, const QString& name) {
+    for (const auto& [n, v] : values)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+void write(Connection& conn, const TableDef& t, const char* action, const QVariant& key,
+           const QVariant& parent, const QJsonArray& fields) {
+    const Actor a = actor();
+    killPoint("history: change written");
+    conn.exec("INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, "
+              "hFields) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+               a.employee ? QVariant(a.employee) : QVariant(), a.who.left(100),
+               a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)), t.name, key,
+               parent.isNull() ? QVariant() : parent, QString::fromLatin1(action),
+               QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
+}
+
+QJsonObject fieldEntry(const TableDef& t, const QString& name, const QJsonValue& before,
+                       const QJsonValue& after) {
+    if (history::secret(t, name))
+        return {{"f", name}, {"changed", true}};
+    QJsonObject o{{"f", name}};
+    if (!before.isUndefined())
+        o["o"] = before;
+    if (!after.isUndefined())
+        o["n"] = after;
+    return o;
+}
+
+// Runs fn in the program connection's open transaction, or in one of its own.
+template <typename Fn> auto inTransaction(Fn&& fn) {
+    Connection& conn = Database::program();
+    if (conn.inTransaction())
+        return fn(conn);
+    decltype(fn(conn)) out{};
+    conn.transaction([&] { out = fn(conn); });
+    return out;
+}
+
+const TableDef& tableNamed(const QString& name) {
+    const TableDef* t = Schema::instance().table(name);
+    if (!t)
+        throw DbError(err::NoSuchTable, QString("The table '%1' does not exist.").arg(name));
+    return *t;
+}
+
+std::vector<history::Entry> read(const QString& where, const QVariantList& params,
+                                 const QString& order) {
+    QSqlQuery q = Database::exec(
+        "SELECT hID, hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields FROM "
+        "History" +
+            (where.isEmpty() ? QString() : " WHERE " + where) + " ORDER BY hID " + order,
+        params);
+    std::vector<history::Entry> out;
+    while (Database::next(q)) {
+        history::Entry e;
+        e.id = q.value(0).toLongLong();
+        e.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        e.employee = q.value(2).toLongLong();
+        e.who = q.value(3).toString();
+        e.via = q.value(4).toString();
+        e.table = q.value(5).toString();
+        e.key = q.value(6).toLongLong();
+        e.parent = q.value(7).toLongLong();
+        e.action = q.value(8).toString();
+        const QJsonArray fields = QJsonDocument::fromJson(q.value(9).toString().toUtf8()).array();
+        for (const QJsonValue& f : fields) {
+            const QJsonObject o = f.toObject();
+            history::FieldChange c;
+            c.field = o["f"].toString();
+            c.secret = o["changed"].toBool();
+            if (o["o"].isString())
+                c.before = o["o"].toString();
+            if (o["n"].isString())
+                c.after = o["n"].toString();
+            e.fields.push_back(std::move(c));
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+} // namespace
+
+void setActor(const Actor& a) {
+    chosen = a;
+}
+
+Actor actor() {
+    if (chosen)
+        return *chosen;
+    const QStringList args = QCoreApplication::arguments();
+    QString via = "dalvoria";
+    if (args.size() > 1 && !args[1].startsWith('-'))
+        via += " " + args[1];
+    return {0, osUser(), via};
+}
+
+namespace history {
+
+bool tracked(const TableDef& t) {
+    return trackedOf(t.name) && knownSchemaVersion() >= historySince;
+}
+
+bool secret(const TableDef& t, const QString& field) {
+    return t.name == "Employee" && field.compare("eWord", Qt::CaseInsensitive) == 0;
+}
+
+const FieldDef* parentField(const TableDef& t) {
+    const Tracked* k = trackedOf(t.name);
+    return k && k->parent ? t.field(k->parent) : nullptr;
+}
+
+void recordInsert(Connection& conn, const TableDef& t, qint64 key, const FieldValues& after) {
+    if (!tracked(t))
+        return;
+    QJsonArray fields;
+    for (const auto& [name, v] : after) {
+        const QJsonValue n = storedText(v);
+        if (!n.isNull())
+            fields.append(fieldEntry(t, name, QJsonValue::Undefined, n));
+    }
+    const FieldDef* p = parentField(t);
+    const QVariant* parent = p ? find(after, p->name) : nullptr;
+    write(conn, t, "add", key, parent ? *parent : QVariant(), fields);
+}
+
+void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
+                  const FieldValues& before, const FieldValues& after, const QVariant& parent) {
+    if (!tracked(t))
+        return;
+    QJsonArray fields;
+    for (const auto& [name, v] : after) {
+        const QVariant* old = find(before, name);
+        const QJsonValue o = old ? storedText(*old) : QJsonValue(QJsonValue::Null);
+        const QJsonValue n = storedText(v);
+        if (o != n)
+            fields.append(fieldEntry(t, name, o, n));
+    }
+    if (!fields.isEmpty())
+        write(conn, t, "edit", key, parent, fields);
+}
+
+void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
+                  const FieldValues& before) {
+    if (!tracked(t))
+        return;
+    QJsonArray fields;
+    for (const auto& [name, v] : before) {
+        const QJsonValue o = storedText(v);
+        if (!o.isNull())
+            fields.append(fieldEntry(t, name, o, QJsonValue::Undefined));
+    }
+    const FieldDef* p = parentField(t);
+    const QVariant* parent = p ? find(before, p->name) : nullptr;
+    write(conn, t, "delete", key, parent ? *parent : QVariant(), fields);
+}
+
+qint64 insertRecord(const QString& table, const FieldValues& values) {
+    const TableDef& t = tableNamed(table);
+    return inTransaction([&](Connection& conn) {
+        const qint64 reserved = t.counter() ? conn.reserveCounter(t.name) : 0;
+        return cursor::RowWriter{conn}.insert(t, reserved, [&](const FieldDef& f) {
+            const QVariant* v = find(values, f.name);
+            return v ? std::optional<QVariant>(*v) : std::nullopt;
+        });
+    });
+}
+
+void updateRecord(const QString& table, qint64 key, const FieldValues& sets) {
+    const TableDef& t = tableNamed(table);
+    FieldValues named;
+    for (const auto& [n, v] : sets)
+        named.emplace_back(t.field(n) ? t.field(n)->name : n, v);
+    inTransaction(
+        [&](Connection& conn) { return cursor::RowWriter{conn}.update(t, named, key, {}); });
+}
+
+bool deleteRecord(const QString& table, qint64 key) {
+    const TableDef& t = tableNamed(table);
+    return cursor::RowWriter{Database::program()}.remove(t, key);
+}
+
+std::vector<Entry> ofRecord(const QString& table, qint64 key) {
+    const TableDef& t = tableNamed(table);
+    QString where = "(hTable = ? AND hKey = ?)";
+    QVariantList params{t.name, key};
+    for (const Tracked& k : trackedTables)
+        if (k.parentTable && t.name == k.parentTable) {
+            where += " OR (hTable = ? AND hParent = ?)";
+            params << QString(k.table) << key;
+        }
+    return read(where, params, "DESC");
+}
+
+std::vector<Entry> ofReservation(qint64 reservation) {
+    return ofRecord("Res", reservation);
+}
+
+std::vector<Entry> journal(const JournalQuery& j) {
+    QStringList where;
+    QVariantList params;
+    if (j.from.isValid()) {
+        where << "hWhen >= ?";
+        params << j.from.toUTC().toString(Qt::ISODate);
+    }
+    if (j.to.isValid()) {
+        where << "hWhen < ?";
+        params << j.to.toUTC().toString(Qt::ISODate);
+    }
+    if (j.employee) {
+        where << "hEmployee = ?";
+        params << *j.employee;
+    }
+    if (!j.table.isEmpty()) {
+        where << "hTable = ?";
+        params << tableNamed(j.table).name;
+    }
+    return read(where.join(" AND "), params, "ASC");
+}
+
+QVariant storedValue(const TableDef& t, const QString& field, const QVariant& text) {
+    const FieldDef* f = t.field(field);
+    if (!f || text.isNull())
+        return text;
+    switch (f->type) {
+    case FieldType::Counter:
+    case FieldType::Long:
+    case FieldType::Whole:
+    case FieldType::Currency:
+    case FieldType::YesNo:
+        return text.toLongLong();
+    case FieldType::Number:
+        return text.toDouble();
+    default:
+        return text.toString();
+    }
+}
+
+} // namespace history
+} // namespace dalvoria::data
