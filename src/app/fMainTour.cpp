@@ -232,6 +232,7 @@ void fMainTour::buildToolsMenu() {
                           {&fMainTour::mAccounts, "mAccounts", "Agency &Accounts...", "fAccounts"},
                           {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings",
                            "fCustom"},
+                          {&fMainTour::mCheckIn, "mCheckIn", "Check-in...", "fCheckIn"},
                       });
     tools->addSeparator();
     mBackup = ui::menuEntry(tools, "mBackup", "Back Up Data...");

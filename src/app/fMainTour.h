@@ -94,6 +94,7 @@ public:
     QAction* mArchive;
     QAction* mComm;
     QAction* mAccounts;
+    QAction* mCheckIn;
     QAction* mCustom;
     QAction* mBackup;  // supervisors
     QAction* mRestore; // supervisors

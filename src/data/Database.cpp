@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "CaseFolding.h"
+#include "CheckIns.h"
 #include "DatabaseFiles.h"
 #include "FileModes.h"
 #include "KillPoint.h"
@@ -417,6 +418,11 @@ void Database::buildFile(const QString& tmp, bool withCompany) {
                    "INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', "
                    "'Additional:')",
                    program());
+        if (withCompany)
+            execOn(
+                c.db(),
+                QString("INSERT INTO CheckKey (ckKey) VALUES ('%1')").arg(checkins::newOfficeKey()),
+                program());
         execOn(c.db(), QString("PRAGMA user_version = %1").arg(Schema::version), program());
         execOn(c.db(), QString("PRAGMA application_id = %1").arg(applicationId), program());
         execOn(c.db(), "COMMIT", program());
@@ -478,6 +484,7 @@ void Database::createOnServer(const QString& dir, const QString& url) {
         for (const QString& sql : serverSchemaStatements(collation))
             run(sql);
         run("INSERT INTO Company (cSetting, cResDescrip) VALUES ('eeeeeeeeeeeeee', 'Additional:')");
+        run(QString("INSERT INTO CheckKey (ckKey) VALUES ('%1')").arg(checkins::newOfficeKey()));
         writeServerSettings(d.absolutePath(), server);
     } catch (...) {
         QSqlQuery(c.db()).exec("ROLLBACK");

@@ -419,7 +419,8 @@ private:
 
     void refuseNonEmpty() {
         for (const TableDef& t : Schema::instance().tables()) {
-            if (t.name == QLatin1String("Company"))
+            // The office's own records, made with the database.
+            if (t.name == QLatin1String("Company") || t.secret)
                 continue;
             if (Database::scalar(QString("SELECT EXISTS (SELECT 1 FROM %1)").arg(t.name)).toBool())
                 throw DbError(err::GeneralFailure,

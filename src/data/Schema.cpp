@@ -68,6 +68,23 @@ TableDef historyTable() {
             false};
 }
 
+// What the desks' check-ins keep (version 5).
+std::vector<TableDef> checkInTables() {
+    return {
+        // Guests checked in at a desk or the bus door: one row per check-in
+        // (its undo deletes it), pax of one reservation line; times UTC text.
+        {"CheckIn",
+         {counter("ciID"), lng("ciLine"), lng("ciRes"), whole("ciPax"), text("ciWhen", 20),
+          text("ciBy", 20), text("ciDesk", 64)},
+         {pk("ciID"), idx("Line", "ciLine"), idx("Res", "ciRes")},
+         5,
+         false},
+        // The office's key of the vouchers' check codes, made once with the
+        // database: never shown, never read by a report.
+        {"CheckKey", {counter("ckID"), text("ckKey", 64)}, {pk("ckID")}, 5, false, true},
+    };
+}
+
 std::vector<TableDef> accountTables();
 
 std::vector<TableDef> declareTables() {
@@ -144,6 +161,8 @@ std::vector<TableDef> declareTables() {
     tables.push_back(loginFailureTable());
     tables.push_back(historyTable());
     for (TableDef& t : accountTables())
+        tables.push_back(std::move(t));
+    for (TableDef& t : checkInTables())
         tables.push_back(std::move(t));
     return tables;
 }

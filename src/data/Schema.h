@@ -46,6 +46,9 @@ struct TableDef {
     // Whether archiving copies its rows (the reference data the archived
     // reservations name); the archive has every table either way.
     bool archived = true;
+    // Whether the table holds what no report, look-up or export may read
+    // (the office's check-in key); backup and transfer carry it all the same.
+    bool secret = false;
 
     const FieldDef* field(const QString& name) const; // case-insensitive
     int fieldIndex(const QString& name) const;        // -1 when unknown
@@ -82,7 +85,7 @@ public:
     // The version this program writes (PRAGMA user_version on a file, the
     // 'schema' entry of dalvoriainfo on a server); Migrations.h brings an
     // older database up to it.
-    static constexpr int version = 4;
+    static constexpr int version = 5;
 
     const std::vector<TableDef>& tables() const { return tables_; }
     const std::vector<ViewDef>& views() const { return views_; }

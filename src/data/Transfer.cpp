@@ -225,9 +225,10 @@ void refuseNonEmpty(QSqlDatabase& db, const QString& prefix, const QString& wher
     for (const TableDef& t : Schema::instance().tables()) {
         QSqlQuery q = run(db, QString("SELECT count(*) FROM %1%2").arg(prefix, t.name), {}, where);
         const qint64 rows = q.next() ? q.value(0).toLongLong() : 0;
-        // A new database holds its one Company record, which the source's
-        // replaces.
-        if (rows > (t.name == QLatin1String("Company") && prefix.isEmpty() ? 1 : 0))
+        // A new database holds its one Company record and its check-in key,
+        // which the source's replace (so that printed vouchers still check in).
+        const bool own = t.name == QLatin1String("Company") || t.secret;
+        if (rows > (own && prefix.isEmpty() ? 1 : 0))
             throw DbError(err::FileExists,
                           QString("The target (%1) already holds records (table %2%3). A transfer "
                                   "goes only into an empty database; nothing was changed.")
@@ -298,6 +299,9 @@ std::vector<TransferredTable> copyAll(Side from, Side to, const QString& where,
     refuseNonEmpty(to.main, {}, where);
     refuseNonEmpty(to.archive, to.archivePrefix, where);
     run(to.main, "DELETE FROM Company", {}, "the target");
+    for (const TableDef& t : Schema::instance().tables())
+        if (t.secret)
+            run(to.main, "DELETE FROM " + t.name, {}, "the target");
     std::vector<TransferredTable> copied;
     for (const TableDef& t : Schema::instance().tables()) {
         if (progress)

@@ -1,6 +1,7 @@
 #include "fSchedGen.h"
 
 #include "data/CursorModel.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "ui/FormParts.h"
 #include "ui/GridExport.h"
@@ -51,6 +52,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     gTourCaption = ui::named(new QLabel(this), "gTourCaption");
     gTourCaption->setAlignment(Qt::AlignCenter);
     gTour = ui::named(new QTableView(this), "gTour");
+    lCheckedIn = ui::named(new QLabel(this), "lCheckedIn");
     ui::offerExport(gTour, [this] { return windowTitle(); });
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
@@ -67,6 +69,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     outer->addLayout(days);
     outer->addWidget(gTourCaption);
     outer->addWidget(gTour, 1);
+    outer->addWidget(lCheckedIn);
     outer->addLayout(bottom);
     ui::sizeWindow(this, {.width = 7500, .height = 5000});
 
@@ -85,6 +88,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     // for, shows at any width.
     ui::fitColumns(gTour, {0, 1});
     gTourCaption->setText(dailyScheduleCaption(day_));
+    showCheckedIn();
 
     connect(bToday, &QPushButton::clicked, this, [this] { UpdateSchedule(DayKind::Today); });
     connect(bTommorrow, &QPushButton::clicked, this,
@@ -115,6 +119,23 @@ void fSchedGen::UpdateSchedule(DayKind kind, const QDate& date) {
     day_ = day;
     gTourCaption->setText(dailyScheduleCaption(day));
     model_->reload();
+    showCheckedIn();
+}
+
+void fSchedGen::showCheckedIn() {
+    // Of the passengers the grid counts, those the desks checked in.
+    try {
+        QSqlQuery q = data::Database::exec(
+            "SELECT coalesce(sum(r2Pax), 0), coalesce(sum((SELECT sum(ciPax) FROM CheckIn WHERE "
+            "ciLine = Sched1.r2ID)), 0) FROM Sched1 WHERE rTourDate = ?",
+            {data::toStorageDate(day_)});
+        if (data::Database::next(q))
+            lCheckedIn->setText(QString("Checked in: %1 of %2 pax")
+                                    .arg(q.value(1).toLongLong())
+                                    .arg(q.value(0).toLongLong()));
+    } catch (const DbError&) {
+        lCheckedIn->clear(); // the figure is an aside: the schedule itself stands
+    }
 }
 
 void fSchedGen::anyDayClicked() {

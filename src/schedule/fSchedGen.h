@@ -38,12 +38,14 @@ public:
     QPushButton* bAnyDay;
     QLabel* gTourCaption; // the grid's caption
     QTableView* gTour;
+    QLabel* lCheckedIn; // "Checked in: 5 of 12 pax" of the day
     QPushButton* bClose;
 
 protected:
     void activated() override;
 
 private:
+    void showCheckedIn();
     void anyDayClicked();
 
     std::unique_ptr<data::Cursor> data1_;

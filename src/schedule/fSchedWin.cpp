@@ -2,6 +2,8 @@
 
 #include "ScheduleQueries.h"
 #include "data/CursorModel.h"
+#include "data/Database.h"
+#include "data/DateText.h"
 #include "domain/Drafts.h"
 #include "domain/Values.h"
 #include "ui/AppState.h"
@@ -40,6 +42,8 @@ fSchedWin::fSchedWin(QWidget* parent)
     gSched->verticalHeader()->setVisible(false);
     gSched->setAccessibleName("Scheduled guests");
     tTotalPax = ui::named(new QLineEdit(this), "tTotalPax");
+    tCheckedIn = ui::named(new QLineEdit(this), "tCheckedIn");
+    tCheckedIn->setReadOnly(true);
     bClose = ui::named(new QPushButton("Close", this), "bClose");
 
     auto* top = new QGridLayout;
@@ -56,6 +60,10 @@ fSchedWin::fSchedWin(QWidget* parent)
     totalLabel->setBuddy(tTotalPax);
     bottom->addWidget(totalLabel);
     bottom->addWidget(tTotalPax);
+    auto* checkedInLabel = new QLabel("Checked In:", this);
+    checkedInLabel->setBuddy(tCheckedIn);
+    bottom->addWidget(checkedInLabel);
+    bottom->addWidget(tCheckedIn);
     bottom->addStretch();
     bottom->addWidget(bClose);
     auto* outer = new QVBoxLayout(this);
@@ -108,6 +116,7 @@ void fSchedWin::load() {
     tMax->clear();
     tGroup->clear();
     tTotalPax->clear();
+    tCheckedIn->clear();
     data1_->setSource(groupSchedule(reservationTourDate(), appState().ListItemId));
     model_->reload();
     loaded();
@@ -194,6 +203,14 @@ void fSchedWin::showRows() {
         }
     }
     tTotalPax->setText(QString::number(totalPax_));
+    // Beside the scheduled total, the guests the desks checked in: "5 of 12".
+    const qint64 checkedIn =
+        data::Database::scalar(
+            "SELECT coalesce(sum(ciPax), 0) FROM CheckIn JOIN Res2 ON ciLine = r2ID JOIN Res ON "
+            "r2Link = rID WHERE rTourDate = ? AND r2Group = ?",
+            {data::toStorageDate(reservationTourDate()), appState().ListItemId})
+            .toLongLong();
+    tCheckedIn->setText(QString("%1 of %2").arg(checkedIn).arg(totalPax_));
     fitPax(widest);
 }
 

@@ -57,6 +57,7 @@ public:
     QLineEdit* tMax;
     QTableView* gSched;
     QLineEdit* tTotalPax;
+    QLineEdit* tCheckedIn; // checked in of the scheduled pax
     QPushButton* bClose;
 
 protected:

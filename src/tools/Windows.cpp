@@ -2,6 +2,7 @@
 
 #include "fAccounts.h"
 #include "fArchive.h"
+#include "fCheckIn.h"
 #include "fCommEdit.h"
 #include "fCommList.h"
 #include "ui/WindowRegistry.h"
@@ -11,6 +12,7 @@ namespace dalvoria::tools {
 void registerWindows() {
     ui::WindowRegistry::add("fAccounts", [] { return new fAccounts; });
     ui::WindowRegistry::add("fArchive", [] { return new fArchive; });
+    ui::WindowRegistry::add("fCheckIn", [] { return new fCheckIn; });
     ui::WindowRegistry::add("fCommList", [] { return new fCommList; });
     ui::WindowRegistry::add("fCommEdit", [] { return new fCommEdit; });
 }

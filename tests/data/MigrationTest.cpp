@@ -3,6 +3,7 @@
 // --server --sample), opened by today's program on both engines.
 
 #include "TestServer.h"
+#include "data/CheckIns.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "data/Schema.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -90,6 +92,8 @@ public:
             QString sql = "SELECT * FROM " + t;
             if (t.endsWith("rowcounts", Qt::CaseInsensitive))
                 sql += " WHERE lower(tablename) NOT IN (" + added.join(", ") + ")";
+            if (t.endsWith("sqlite_sequence", Qt::CaseInsensitive))
+                sql += " WHERE lower(name) NOT IN (" + added.join(", ") + ")";
             if (t.endsWith("dalvoriainfo"))
                 sql += " WHERE name <> 'schema'"; // the version, compared on its own
             sql += " ORDER BY 1";
@@ -370,6 +374,22 @@ TEST_P(MigrationTest, aSecondProgramThatSawTheOldVersionFindsTheWorkDone) {
     EXPECT_EQ(v1.look()->schema(), schemaAfter);
     EXPECT_EQ(v1.checksums(), after);
     EXPECT_FALSE(QFileInfo::exists(v1.file("Tour.mdb.v1-2")));
+}
+
+TEST_P(MigrationTest, aMigratedDatabaseGetsAnOfficeKeyOfItsOwnForTheCheckInCodes) {
+    QString first;
+    for (int run = 0; run < 2; ++run) {
+        V1Data v1(GetParam());
+        Database::open(v1.mainFile());
+        EXPECT_EQ(Database::rowCount("CheckKey"), 1);
+        const QString key = Database::scalar("SELECT ckKey FROM CheckKey").toString();
+        EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(key).hasMatch()) << qPrintable(key);
+        EXPECT_NE(key, first) << "each office's key is its own";
+        first = key;
+        const QString code = data::checkins::checkCode(1);
+        EXPECT_TRUE(data::checkins::codeMatches(1, code));
+        Database::close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MigrationTest, ::testing::Values(Engine::File, Engine::Server),

@@ -29,10 +29,13 @@ SampleOptions smallSample(std::uint32_t seed = 7) {
     return o;
 }
 
-// Every row of every table, in key order, as one text.
+// Every row of every table, in key order, as one text; not the office's
+// key, which is random in every database.
 QString dumpAll() {
     QString out;
     for (const TableDef& t : Schema::instance().tables()) {
+        if (t.secret)
+            continue;
         QSqlQuery q = Database::exec(QString("SELECT * FROM %1 ORDER BY rowid").arg(t.name));
         out += t.name + '\n';
         while (q.next()) {

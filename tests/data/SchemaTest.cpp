@@ -8,9 +8,9 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheTwentyTablesAndThreeQueries) {
+TEST(Schema, declaresTheTwentyTwoTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 20u);
+    EXPECT_EQ(s.tables().size(), 22u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
     ASSERT_NE(s.table("History"), nullptr);
@@ -20,6 +20,10 @@ TEST(Schema, declaresTheTwentyTablesAndThreeQueries) {
         ASSERT_NE(s.table(name), nullptr) << name;
         EXPECT_EQ(s.table(name)->since, 4) << name << " added by the migration to version 4";
         EXPECT_FALSE(s.table(name)->archived) << name;
+    }
+    for (const char* name : {"CheckIn", "CheckKey"}) {
+        ASSERT_NE(s.table(name), nullptr) << name;
+        EXPECT_EQ(s.table(name)->since, 5) << name << " added by the migration to version 5";
     }
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;

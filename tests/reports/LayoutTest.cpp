@@ -71,6 +71,8 @@ void givenLongestValues() {
                                              {valueFor(f, 1)});
                 continue;
             }
+            if (t.secret)
+                continue; // no report reads it
             const int rows = t.name == "Res" ? 3 : t.name == "Res2" ? 6 : 1;
             for (int row = 1; row <= rows; ++row) {
                 QStringList names, marks;

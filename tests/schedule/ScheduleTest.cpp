@@ -115,6 +115,21 @@ TEST_F(ScheduleTest, anOverbookedRowIsShownInTheWarningColourAndNothingElseHappe
     EXPECT_TRUE(msgs->texts().isEmpty());
 }
 
+TEST_F(ScheduleTest, theCheckedInOfTheDayShowBelowTheGridWhichStaysAsItWas) {
+    const QDate day(2024, 7, 4);
+    const qint64 a = booking(day, city, standard, 6);
+    booking(day, cruise, sunset, 5);
+    const qint64 other = booking(day.addDays(1), city, standard, 3);
+    for (const auto& [line, pax] : std::vector<std::pair<qint64, int>>{{a, 4}, {other, 3}})
+        data::Database::exec("INSERT INTO CheckIn (ciLine, ciPax) VALUES (?, ?)", {line, pax});
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    w->UpdateSchedule(DayKind::AnyDay, day);
+    EXPECT_EQ(rowsOf(w->gTour),
+              (QStringList{"City Tour|Standard|8|6", "Harbour Cruise|Sunset|40|5"}));
+    EXPECT_EQ(w->lCheckedIn->text(), "Checked in: 4 of 11 pax");
+}
+
 TEST_F(ScheduleTest, opensOnTodayAndTheButtonsChooseTheDay) {
     const QDate today = QDate::currentDate();
     booking(today, city, standard, 2);
@@ -209,6 +224,23 @@ TEST_F(GroupScheduleTest, totalsTheGroupsPassengersOnTheTourDateBesideItsMaximum
     EXPECT_EQ(w->tMax->text(), "12");
     EXPECT_EQ(w->tTotalPax->text(), "9");
     EXPECT_EQ(rowsOf(w->gSched), (QStringList{"SMITH|5", "JONES|4"}));
+}
+
+TEST_F(GroupScheduleTest, showsTheCheckedInBesideTheScheduledTotal) {
+    const QDate day(2024, 7, 4);
+    const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});
+    const qint64 evening = givenGroup("Evening", {{"gMaxPax", 4}});
+    const qint64 smith = booking(day, city, standard, 5, false, morning, "SMITH");
+    booking(day, cruise, sunset, 4, false, morning, "JONES");
+    const qint64 later = booking(day.addDays(1), city, standard, 7, false, morning, "LATER");
+    const qint64 other = booking(day, city, standard, 3, false, evening, "OTHER");
+    for (const auto& [line, pax] :
+         std::vector<std::pair<qint64, int>>{{smith, 2}, {smith, 1}, {later, 7}, {other, 3}})
+        data::Database::exec("INSERT INTO CheckIn (ciLine, ciPax) VALUES (?, ?)", {line, pax});
+    ui::ReservationStandIn res(QDate(2024, 7, 4));
+    fSchedWin* w = openGroup(morning, "Morning");
+    EXPECT_EQ(w->tTotalPax->text(), "9");
+    EXPECT_EQ(w->tCheckedIn->text(), "3 of 9") << "only the group's lines of the day";
 }
 
 TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows) {

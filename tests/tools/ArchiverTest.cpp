@@ -283,7 +283,7 @@ TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
 
     EXPECT_EQ(again.reservationsRemoved(), 0);
     for (const auto& t : data::Schema::instance().tables()) {
-        if (t.name == "Res" || t.name == "Res2" || t.name == "History")
+        if (t.name == "Res" || t.name == "Res2" || t.name == "History" || !t.archived)
             continue;
         EXPECT_EQ(rowsOf(arcFile(path()), t.name), rowsOf(mainFile(path()), t.name)) << t.name;
     }
@@ -326,9 +326,9 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
         givenRecord(t.name, fields);
         (t.archived ? reference : notArchived).push_back(t.name);
     }
-    EXPECT_EQ(notArchived,
-              (std::vector<QString>{"LoginFailure", "AgencyPayment", "CommissionPayment",
-                                    "CommissionPaymentLine", "AgencyAdjustment"}));
+    EXPECT_EQ(notArchived, (std::vector<QString>{"LoginFailure", "AgencyPayment",
+                                                 "CommissionPayment", "CommissionPaymentLine",
+                                                 "AgencyAdjustment", "CheckIn", "CheckKey"}));
     ASSERT_GE(reference.size(), 12u);
 
     archive();

@@ -487,6 +487,11 @@ private:
             def_.reportFooter = templ(value, false);
         } else if (key == "column") {
             column(value);
+        } else if (key == "check-in code") {
+            once(key);
+            def_.checkCode = field(value);
+            if (def_.checkCode->table != "Res" || def_.checkCode->field != "rID")
+                fail("the check-in code is the reservation's: 'check-in code: Res.rID'");
         } else {
             fail("'" + key + "' is not a keyword of report files");
         }

@@ -5,7 +5,7 @@ namespace dalvoria::reports {
 QString canonicalTable(const QString& name) {
     const auto& s = data::Schema::instance();
     if (const auto* t = s.table(name))
-        return t->name;
+        return t->secret ? QString() : t->name;
     if (const auto* v = s.view(name))
         return v->name;
     return {};
@@ -14,6 +14,8 @@ QString canonicalTable(const QString& name) {
 std::optional<FieldRef> resolveField(const QString& table, const QString& field) {
     const auto& s = data::Schema::instance();
     if (const auto* t = s.table(table)) {
+        if (t->secret)
+            return std::nullopt;
         if (const auto* f = t->field(field))
             return FieldRef{t->name, f->name, f->type};
         return std::nullopt;

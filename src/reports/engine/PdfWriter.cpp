@@ -452,6 +452,19 @@ void PdfWriter::line(QPointF from, QPointF to, qreal width) {
     p += " l S\n";
 }
 
+void PdfWriter::box(const QRectF& r) {
+    d->openPage();
+    std::string& p = d->paths;
+    appendNumber(p, r.x());
+    p += ' ';
+    appendNumber(p, r.y());
+    p += ' ';
+    appendNumber(p, r.width());
+    p += ' ';
+    appendNumber(p, r.height());
+    p += " re f\n";
+}
+
 void PdfWriter::endPage() {
     d->openPage();
     // Drawing units with y downwards; the text matrix turns glyphs upright

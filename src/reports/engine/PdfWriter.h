@@ -30,6 +30,8 @@ public:
     // text with its left end at x and its baseline at y.
     void text(const TextFace& face, qreal x, qreal baseline, QStringView text);
     void line(QPointF from, QPointF to, qreal width);
+    // A filled black rectangle.
+    void box(const QRectF& r);
     // Ends the page being drawn (a page is begun by drawing on it).
     void endPage();
     // Writes the fonts and the file's tables. Nothing more may be drawn.

@@ -102,6 +102,9 @@ struct ReportDefinition {
     std::vector<GroupDef> groups;
     std::vector<ColumnDef> columns;
     Template reportFooter; // label of the grand total line; empty: "Grand Total"
+    // The reservation number whose check-in code prints under the headers of
+    // its group ("check-in code: Res.rID").
+    std::optional<FieldRef> checkCode;
 
     // The tables the data source offers, in join order.
     QStringList tables() const;

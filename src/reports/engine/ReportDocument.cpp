@@ -1,6 +1,7 @@
 #include "ReportDocument.h"
 
 #include "PdfWriter.h"
+#include "QrCode.h"
 #include "ReportError.h"
 
 #include <QBuffer>
@@ -31,6 +32,8 @@ public:
         p_.drawLine(from, to);
         p_.restore();
     }
+
+    void box(const QRectF& r) override { p_.fillRect(r, Qt::black); }
 
     // Each font's glyphs of the page as one run: a printer gets one text
     // object per font and page instead of one per value.
@@ -64,6 +67,7 @@ public:
         w_.text(f, x, baseline, s);
     }
     void rule(QPointF from, QPointF to, qreal width) override { w_.line(from, to, width); }
+    void box(const QRectF& r) override { w_.box(r); }
     void endPage() override { w_.endPage(); }
 
 private:
@@ -125,6 +129,36 @@ private:
             text(f, x, l_.bodyLine, part);
             y_ += l_.bodyLine;
         }
+        y_ = top;
+    }
+
+    // The QR code at the group's indent, its text beside it, both centred in
+    // the line's rows.
+    void checkCode(const ReportLine& l) {
+        const QrCode qr = encodeQr(l.cells.value(0));
+        if (qr.size == 0)
+            return;
+        const qreal m = ReportLayout::qrModule;
+        const qreal side = (qr.size + 2 * QrCode::quiet) * m;
+        const qreal x0 = left() + l.level * ReportLayout::groupIndent + QrCode::quiet * m;
+        const qreal y0 = y_ + (l.rows * l_.bodyLine - side) / 2 + QrCode::quiet * m;
+        for (int y = 0; y < qr.size; ++y) {
+            // A row's dark modules in runs: fewer rectangles, no seams.
+            for (int x = 0; x < qr.size;) {
+                if (!qr.at(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < qr.size && qr.at(end, y))
+                    ++end;
+                out_.box(QRectF(x0 + x * m, y0 + y * m, (end - x) * m, m));
+                x = end;
+            }
+        }
+        const qreal top = y_;
+        y_ += (l.rows - 1) * l_.bodyLine / 2;
+        text(*l_.bold, x0 + side, l_.bodyLine, l.label);
         y_ = top;
     }
 
@@ -203,6 +237,9 @@ private:
             break;
         }
         case ReportLine::Blank:
+            break;
+        case ReportLine::CheckCode:
+            checkCode(l);
             break;
         }
         y_ += l.rows * l_.bodyLine;

@@ -27,6 +27,7 @@ public:
     // s with its left end at x and its baseline at baseline, in face.
     virtual void text(const TextFace& face, qreal x, qreal baseline, const QString& s) = 0;
     virtual void rule(QPointF from, QPointF to, qreal width) = 0;
+    virtual void box(const QRectF& r) = 0; // filled black
     virtual void endPage() {}
 };
 

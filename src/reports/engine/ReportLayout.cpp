@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 
+#include "QrCode.h"
 #include "RenderedReport.h"
 
 #include <algorithm>
@@ -280,6 +281,11 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
     }
     case ReportLine::Blank:
         return 1;
+    case ReportLine::CheckCode: {
+        const QrCode qr = encodeQr(l.cells.value(0));
+        const qreal side = (qr.size + 2 * QrCode::quiet) * qrModule;
+        return std::max(1, int(std::ceil(side / bodyLine)));
+    }
     }
     return 1;
 }

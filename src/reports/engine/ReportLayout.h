@@ -27,6 +27,8 @@ struct ReportLayout {
     static constexpr qreal margin = 48;
     static constexpr qreal columnGap = 10;
     static constexpr qreal groupIndent = 12;
+    // A QR code's module: 3 pixels at 96 dpi (0.8 mm), read at 150 dpi and up.
+    static constexpr qreal qrModule = 3;
 
     QSizeF page;     // the paper, in 96-dpi pixels
     qreal scale = 1; // paper pixels per drawing unit; below 1 when the layout is too wide

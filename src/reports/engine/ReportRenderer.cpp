@@ -2,6 +2,7 @@
 
 #include "ReportError.h"
 #include "ValueFormat.h"
+#include "data/CheckIns.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Money.h"
@@ -375,6 +376,13 @@ public:
             groupFields_ = spreadsheetColumns(def, r);
         for (const auto& f : groupFields_)
             groupFieldIndex_.push_back(indexOfField(fields, f));
+        if (def.checkCode) {
+            codeIndex_ = indexOfField(fields, *def.checkCode);
+            for (size_t g = 0; g < nGroups_ && codeLevel_ < 0; ++g)
+                for (const auto& k : def.groups[g].keys)
+                    if (k == *def.checkCode)
+                        codeLevel_ = int(g);
+        }
         totals_.assign(nGroups_ + 1, std::vector<ColumnTotal>(nCols_));
         current_.resize(fields.size());
         values_.resize(nCols_);
@@ -388,12 +396,17 @@ public:
         const size_t changed = any_ ? changedLevel() : 0;
         if (any_ && changed < nGroups_)
             closeGroups(changed);
-        for (size_t lv = changed; lv < nGroups_; ++lv)
+        if (!any_ && codeLevel_ < 0)
+            checkCodeLine(0);
+        for (size_t lv = changed; lv < nGroups_; ++lv) {
             if (!def_.groups[lv].header.empty())
                 r_.lines.push_back({ReportLine::GroupHeader,
                                     int(lv),
                                     groupText(lv, def_.groups[lv].header, current_),
                                     {}});
+            if (int(lv) == codeLevel_)
+                checkCodeLine(int(lv));
+        }
         addValues();
         ++r_.recordCount;
         previous_ = current_;
@@ -420,6 +433,36 @@ private:
         int xlsRow = -1;
         QVariant value;
     };
+
+    // The voucher's check-in code under the headers of its group (or the
+    // report's top when no group is the reservation's).
+    void checkCodeLine(int level) {
+        if (codeIndex_ < 0)
+            return;
+        const QVariant n = current_[size_t(codeIndex_)];
+        if (n.isNull())
+            return;
+        // A database of an older schema, read as it is, has no key yet.
+        if (key_.isEmpty())
+            return;
+        const qint64 number = n.toLongLong();
+        const QString code = data::checkins::checkCode(number, key_);
+        ReportLine l;
+        l.kind = ReportLine::CheckCode;
+        l.level = level;
+        l.label = data::checkins::printedText(number, code);
+        l.cells << QString::number(number) + "-" + code;
+        r_.lines.push_back(std::move(l));
+    }
+
+public:
+    void setOfficeKey(const QByteArray& key) { key_ = key; }
+
+private:
+    QByteArray key_;
+
+    int codeIndex_ = -1;
+    int codeLevel_ = -1;
 
     // The outermost group level whose key changed from the previous record;
     // nGroups_ when none did.
@@ -642,6 +685,8 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         throw refusedQuery(q);
 
     LineWriter lines(def, request, *r, fields);
+    if (def.checkCode)
+        lines.setOfficeKey(data::checkins::officeKeyOn(db));
     int sinceProgress = 0;
     while (q.next()) {
         lines.add(q);

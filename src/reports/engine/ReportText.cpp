@@ -194,6 +194,9 @@ private:
         case ReportLine::Blank:
             putLine({});
             break;
+        case ReportLine::CheckCode:
+            putLine(QString(l.level * 2, u' ') + l.label);
+            break;
         }
     }
 };
@@ -293,6 +296,9 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         break;
     }
     case ReportLine::Blank:
+        break;
+    case ReportLine::CheckCode:
+        h += QString("<tr class=\"g\"><td colspan=\"%1\">").arg(n) + esc(l.label) + "</td></tr>\n";
         break;
     }
     return h;
