@@ -467,6 +467,13 @@ void fRes::discardNewRecord() {
     }
 }
 
+bool fRes::dropUntouchedNewRecord() {
+    if (!isAddingNew() || newTouched_)
+        return false;
+    discardNewRecord();
+    return true;
+}
+
 void fRes::reposition() {
     if (quietMoves_)
         return;
@@ -565,11 +572,10 @@ bool fRes::isLastRecord() const {
 
 void fRes::navigate(Action action) {
     bool moved = false;
-    if (isAddingNew() && !newTouched_ && action != Action::MoveNext) {
+    if (action != Action::MoveNext && dropUntouchedNewRecord()) {
         // A new record the operator never touched holds nothing to save:
         // leaving it drops it, and "previous" from it is the record shown
         // before it.
-        discardNewRecord();
         if (action == Action::MovePrevious)
             return;
     }

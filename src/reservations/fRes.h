@@ -74,6 +74,9 @@ public:
     // Drops a pending new record with any lines already stored for it; the
     // record shown before it comes back.
     void discardNewRecord();
+    // Drops the pending new record only when the operator never touched it
+    // (what leaving it by "<" does); true when one was dropped.
+    bool dropUntouchedNewRecord();
 
     // The control order list of the Enter walk (24 places, 21 filled).
     void Fill_ControlArray();
