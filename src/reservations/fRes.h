@@ -201,6 +201,8 @@ private:
     void hotelFocusOut();
     void addAgentClicked();
     void addHotelClicked();
+    // Opens a quick add ("*") and brings the focus back to box when it closes.
+    void openQuickAdd(const QString& windowName, QWidget* box);
 
     // fResLines.cpp: detail lines, charges and totals.
     void setUpLines();
