@@ -209,6 +209,9 @@ void fTourSingle::activated() {
     ui::Help::setHelpFile("Tour.hlp");
     setF1Topic(helpTopic);
     ui::RecordEditor::activated();
+    // Every activation, the return from the special editor included, starts
+    // in the name: never on "Ok", where Space or Enter would save and close.
+    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fTourSingle::reloadOwned() {

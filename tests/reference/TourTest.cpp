@@ -376,6 +376,20 @@ TEST_F(TourTest, editingATourDeletedElsewhereSaysTourNotFound) {
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(TourTest, everyActivationPutsTheFocusInTheName) {
+    givenTour("Harbour");
+    auto* e = editListed("Harbour");
+    EXPECT_EQ(e->focusWidget(), e->tName);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Ok" : "Cancel");
+        auto* s = addChild(e);
+        typeInto(s->tName, save ? "Saved" : "Cancelled");
+        click(save ? s->bOk : s->bCancel);
+        activate(e);
+        EXPECT_EQ(e->focusWidget(), e->tName);
+    }
+}
+
 TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {
     givenTour("Placed");
     ui::Window* w = openList();
