@@ -8,6 +8,8 @@ whole time, driven by real keys and clicks.
       exit code 0, no core file, the log merged into Tour.mdb
   desktop_session.py PROGRAM terminate     a typed change, then SIGTERM:
       the change is stored, the log merged, exit code 0
+  desktop_session.py PROGRAM places        windows opened by clicks and keys
+      have their frames (title bar included) where they belong
 """
 
 import os
@@ -244,6 +246,58 @@ def terminate_with_typed_change(desk, program):
             fail("the typed change was not stored")
 
 
+def frame_position(desk, title):
+    """Where the window manager put the titled window's frame, once the
+    window has settled."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                            "^%s *$" % title], env=desk.env, capture_output=True,
+                           text=True, timeout=TIMEOUT).stdout.split()
+    if not found:
+        fail("no window %r" % title)
+    time.sleep(1.0)
+    info = subprocess.run(["xwininfo", "-frame", "-id", found[-1]], env=desk.env,
+                          capture_output=True, text=True, check=True).stdout
+    value = {}
+    for line in info.splitlines():
+        if ":" in line:
+            name, _, rest = line.strip().partition(":")
+            value[name] = rest.strip()
+    return int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+
+
+def placed_windows(desk, program):
+    """Twips at 96 dpi: 15 to the pixel."""
+    failures = []
+
+    def expect(title, top, left):
+        at = frame_position(desk, title)
+        want = (left // 15, top // 15)
+        if at != want:
+            failures.append("%s at %s, not %s" % (title, at, want))
+
+    with tempfile.TemporaryDirectory() as folder:
+        p = Program(desk, program, folder)
+        keys(desk, "alt+t", "s")
+        expect("Reservation Search", 1500, 3000)
+        click(desk, "push button", "Cancel", "Reservation Search")
+        click(desk, "push button", "Close", "Reservation Entry")
+        click(desk, "push button", "Agencies", " Dalvoria")
+        click(desk, "push button", "Add", "Tour Agencies")
+        expect("Agency Details", 600, 225)
+        click(desk, "push button", "Cancel", "Agency Details")
+        click(desk, "push button", "Close", "Tour Agencies")
+        click(desk, "push button", "Tours", " Dalvoria")
+        click(desk, "push button", "Add", "Tours")
+        expect("Tour Details", 555, 90)
+        type_text(desk, "Placed")
+        click(desk, "push button", "Add", "Tour Details")
+        expect("Tour Special Details", 3315, 375)
+        p.proc.kill()
+        p.wait()
+    if failures:
+        fail("; ".join(failures))
+
+
 def read_tree():
     """The accessibility client: reads every node of every application, again
     and again, as a screen reader follows the windows."""
@@ -262,8 +316,8 @@ def main():
         import pyatspi
         read_tree()
         return
-    if len(sys.argv) < 3 or sys.argv[2] not in ("exit", "terminate"):
-        fail("usage: desktop_session.py PROGRAM exit [RUNS] | terminate")
+    if len(sys.argv) < 3 or sys.argv[2] not in ("exit", "terminate", "places"):
+        fail("usage: desktop_session.py PROGRAM exit|terminate|places [RUNS]")
     program, what = os.path.abspath(sys.argv[1]), sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 1
     desk = Desktop()
@@ -272,8 +326,10 @@ def main():
             start = time.time()
             if what == "exit":
                 exit_sequence(desk, program)
-            else:
+            elif what == "terminate":
                 terminate_with_typed_change(desk, program)
+            else:
+                placed_windows(desk, program)
             print("run %d: ended cleanly in %.1f s" % (run + 1, time.time() - start))
     finally:
         desk.close()
