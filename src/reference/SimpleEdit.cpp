@@ -31,7 +31,7 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
         } else {
             box = ui::addBox(grid, row++, b.label, b.name);
             box->setMinimumWidth(
-                ui::twipsToPixels(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
+                ui::twipsWidth(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
             binder_->bindText(box, b.field);
             if (b.limit > 0)
                 ui::setLengthRule(box, b.limit, b.lengthMessage);

@@ -69,7 +69,7 @@ void fAgencySingle::buildLayout() {
     cCategory = ui::named(new ui::LookupCombo, "cCategory");
     ui::addLabelled(fields, 8, "Category:", cCategory);
     tNotes = ui::addBox(fields, 9, "Notes:", "tNotes");
-    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    tName->setMinimumWidth(ui::twipsWidth(4500, this));
 
     auto* Frame2 = ui::named(new QGroupBox("Commission Info"), "Frame2");
     auto* commission = new QGridLayout(Frame2);

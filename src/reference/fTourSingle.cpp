@@ -69,7 +69,7 @@ void fTourSingle::buildLayout() {
     Text6 = ui::addBox(fields, 6, "Length (mins):", "Text6");
     tNotes = ui::addBox(fields, 7, "Notes: ", "tNotes");
     tID = ui::hiddenBox(this, "tID");
-    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    tName->setMinimumWidth(ui::twipsWidth(4500, this));
 
     auto* Frame2 = ui::named(new QGroupBox, "Frame2");
     auto* specialsBox = new QVBoxLayout(Frame2);
@@ -82,7 +82,7 @@ void fTourSingle::buildLayout() {
     gSpecials->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    gSpecials->setMinimumSize(ui::twipsToPixels(7500, this), ui::twipsToPixels(2000, this));
+    gSpecials->setMinimumSize(ui::twipsSize({.width = 7500, .height = 2000}, this));
     ui::fitColumns(gSpecials, {SpecialsModel::Name, SpecialsModel::Description});
     // The grid widens (and the window with it) to show descriptions whole,
     // as far as the screen allows.
@@ -91,7 +91,7 @@ void fTourSingle::buildLayout() {
         const int most = s ? s->availableGeometry().width() - ui::twipsToPixels(2 * 90, this) -
                                  (width() - gSpecials->width())
                            : 0;
-        gSpecials->setMinimumWidth(std::max(ui::twipsToPixels(7500, this),
+        gSpecials->setMinimumWidth(std::max(ui::twipsWidth(7500, this),
                                             std::min(ui::widthShowingAll(gSpecials), most)));
     });
     gSpecials->installEventFilter(this);

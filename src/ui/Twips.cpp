@@ -1,12 +1,15 @@
 #include "Twips.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace dalvoria::ui {
@@ -149,8 +152,37 @@ void placeWindow(QWidget* w, TwipsPosition at) {
     moveFrame(w, frameAt);
 }
 
+FontScale fontScale(const QFont& font) {
+    // The font the sizes were drawn for, at 96 dpi: an average letter of the
+    // alphabet 6 pixels wide, a line 13 pixels high.
+    constexpr double drawnLetter = 6.0;
+    constexpr double drawnLine = 13.0;
+    const QFontMetricsF m(font);
+    static const QString alphabet =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double letter = m.horizontalAdvance(alphabet) / alphabet.size();
+    // Measured at the screen's dpi, drawn at 96: the dpi is in twipsToPixels.
+    const double dpiFactor = QFontMetricsF(font).fontDpi() / 96.0;
+    return {.width = std::max(1.0, letter / (drawnLetter * dpiFactor)),
+            .height = std::max(1.0, m.height() / (drawnLine * dpiFactor))};
+}
+
+FontScale fontScale(const QWidget* w) {
+    return fontScale(w ? w->font() : QGuiApplication::font());
+}
+
+int twipsWidth(int twips, const QWidget* w) {
+    return int(std::lround(twips * logicalDpi(w) / twipsPerInch * fontScale(w).width));
+}
+int twipsHeight(int twips, const QWidget* w) {
+    return int(std::lround(twips * logicalDpi(w) / twipsPerInch * fontScale(w).height));
+}
+QSize twipsSize(TwipsSize size, const QWidget* w) {
+    return {twipsWidth(size.width, w), twipsHeight(size.height, w)};
+}
+
 void sizeWindow(QWidget* w, TwipsSize size) {
-    w->resize(twipsToPixels(size.width, w), twipsToPixels(size.height, w));
+    w->resize(twipsSize(size, w));
 }
 
 void centreWindow(QWidget* w) {

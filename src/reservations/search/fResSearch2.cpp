@@ -50,7 +50,7 @@ fResSearch2::fResSearch2(QWidget* parent)
     layout->addLayout(searchRow);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    tSearch->setMinimumWidth(ui::twipsToPixels(3600, this));
+    tSearch->setMinimumWidth(ui::twipsWidth(3600, this));
 
     ui::moveOnEnter(tSearch, bOk);
     connect(bOk, &QPushButton::clicked, this, &fResSearch2::search);
