@@ -285,6 +285,9 @@ QFrame* fRes::buildAgencyRow() {
     agencyFrame->setFrameShape(QFrame::StyledPanel);
     cAgency = ui::named(new ui::LookupCombo(agencyFrame), "cAgency");
     cAgent = ui::named(new ui::LookupCombo(agencyFrame), "cAgent");
+    // Room for an agency's name of three words and an agent's two names.
+    cAgency->setMinimumWidth(ui::twipsWidth(1800, this));
+    cAgent->setMinimumWidth(ui::twipsWidth(1800, this));
     bAddAgent = button("bAddAgent", "*", agencyFrame);
     bAddAgent->setFixedWidth(24);
     bAddAgent->setAccessibleName("Add an Agent");
