@@ -89,6 +89,7 @@ void fAgencySingle::buildLayout() {
 
     DBGrid1 = ui::named(new QTableView, "DBGrid1");
     ui::pickRowsOnly(DBGrid1);
+    ui::fitRows(DBGrid1);
     agentsModel_ = std::make_unique<data::CursorModel>(
         *data3_,
         std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});

@@ -84,6 +84,7 @@ void fTourSingle::buildLayout() {
                                QAbstractItemView::AnyKeyPressed);
     gSpecials->setMinimumSize(ui::twipsSize({.width = 7500, .height = 2000}, this));
     ui::fitColumns(gSpecials, {SpecialsModel::Name, SpecialsModel::Description});
+    ui::fitRows(gSpecials);
     // The grid widens (and the window with it) to show descriptions whole,
     // as far as the screen allows.
     connect(specials_, &QAbstractItemModel::modelReset, this, [this] {
@@ -91,8 +92,8 @@ void fTourSingle::buildLayout() {
         const int most = s ? s->availableGeometry().width() - ui::twipsToPixels(2 * 90, this) -
                                  (width() - gSpecials->width())
                            : 0;
-        gSpecials->setMinimumWidth(std::max(ui::twipsWidth(7500, this),
-                                            std::min(ui::widthShowingAll(gSpecials), most)));
+        gSpecials->setMinimumWidth(
+            std::max(ui::twipsWidth(7500, this), std::min(ui::widthShowingAll(gSpecials), most)));
     });
     gSpecials->installEventFilter(this);
     auto* caption = new QLabel("Specials");

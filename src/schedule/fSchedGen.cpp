@@ -52,6 +52,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     gTour = ui::named(new QTableView(this), "gTour");
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
+    ui::fitRows(gTour);
     gTour->setSelectionBehavior(QAbstractItemView::SelectRows);
     bClose = ui::named(new QPushButton("Close", this), "bClose");
 

@@ -4,6 +4,7 @@
 #include "data/CursorModel.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
@@ -34,6 +35,7 @@ fSchedWin::fSchedWin(QWidget* parent)
     gSched = ui::named(new QTableView(this), "gSched");
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
+    ui::fitRows(gSched);
     gSched->setAccessibleName("Scheduled guests");
     tTotalPax = ui::named(new QLineEdit(this), "tTotalPax");
     bClose = ui::named(new QPushButton("Close", this), "bClose");

@@ -61,6 +61,7 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     gComm = ui::named(new QTableView(this), "gComm");
     gComm->setModel(model_.get());
     ui::pickRowsOnly(gComm);
+    ui::fitRows(gComm);
     gComm->verticalHeader()->hide();
     gComm->setColumnHidden(idColumn, true);
     gComm->setAccessibleName("Commission details");

@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "reservations/fRes.h"
 #include "ui/FormParts.h"
+#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -51,6 +52,7 @@ fResSearch::fResSearch(QWidget* parent)
     gRes->setAccessibleName("Reservations");
     gRes->setModel(model_.get());
     ui::pickRowsOnly(gRes);
+    ui::fitRows(gRes);
     gRes->verticalHeader()->hide();
     gRes->horizontalHeader()->setStretchLastSection(true);
 
