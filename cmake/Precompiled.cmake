@@ -37,11 +37,12 @@ function(dalvoria_use_precompiled_headers dir)
       continue()
     endif()
     # A compiled header is used only where the target's definitions match
-    # the ones it was made with: the program's libraries take the widgets set,
+    # the ones it was made with: the program's libraries take the widgets set
+    # (the data layer and the domain rules the set without GUI),
     # test programs the tests set. Helper programs (the process the crash
     # tests kill) and benchmarks, whose definitions differ, compile without.
     get_target_property(libs ${t} LINK_LIBRARIES)
-    if(t STREQUAL "dalvoria_data")
+    if(t MATCHES "^dalvoria_(data|domain)$")
       target_precompile_headers(${t} REUSE_FROM dalvoria_pch_core)
     elseif(rel MATCHES "^tests(/|$)")
       if("${libs}" MATCHES "GTest::|dalvoria_testsupport")

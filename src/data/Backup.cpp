@@ -64,9 +64,9 @@ bool busy(int rc) {
 }
 
 // One SQLite connection of our own, closed when it goes out of scope.
-class Connection {
+class SqliteHandle {
 public:
-    Connection(const QString& path, bool readOnly, int busyMs = 10000) {
+    SqliteHandle(const QString& path, bool readOnly, int busyMs = 10000) {
         useSqliteFiles();
         const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
@@ -87,9 +87,9 @@ public:
         }
         path_ = path;
     }
-    ~Connection() { sqlite3_close_v2(db_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    ~SqliteHandle() { sqlite3_close_v2(db_); }
+    SqliteHandle(const SqliteHandle&) = delete;
+    SqliteHandle& operator=(const SqliteHandle&) = delete;
 
     sqlite3* handle() const { return db_; }
 
@@ -128,7 +128,7 @@ private:
 
 using TableCounts = std::vector<std::pair<QString, qint64>>;
 
-TableCounts countRows(Connection& c) {
+TableCounts countRows(SqliteHandle& c) {
     TableCounts out;
     for (const QString& t :
          c.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
@@ -150,7 +150,7 @@ qint64 totalRows(const TableCounts& counts) {
 }
 
 // SQLite's own verdict on the file, empty when it is sound.
-QString integrityProblem(Connection& c) {
+QString integrityProblem(SqliteHandle& c) {
     const QStringList found = c.rows("PRAGMA integrity_check(10)", "the integrity check failed");
     if (found == QStringList{"ok"})
         return {};
@@ -222,7 +222,7 @@ Readable readable(const QString& path) {
     if (writableHere(path))
         return {path, true, false, {}};
     {
-        Connection probe(path, true);
+        SqliteHandle probe(path, true);
         if (probe.run("SELECT count(*) FROM sqlite_master") == SQLITE_DONE)
             return {path, false, false, {}};
     }
@@ -272,7 +272,7 @@ CopiedFile copyDatabase(const QString& source, const QString& copyPath,
         why.replace(native(from.path), native(source));
         throw BackupError(why + " Nothing was backed up.");
     }
-    Connection src(from.path, !from.writable);
+    SqliteHandle src(from.path, !from.writable);
     src.rows("BEGIN", "cannot start reading");
     // Reading fixes the snapshot the copy and the counts both see.
     const TableCounts counts = countRows(src);
@@ -282,7 +282,7 @@ CopiedFile copyDatabase(const QString& source, const QString& copyPath,
         throw BackupError(QString("Cannot create '%1': %2.")
                               .arg(native(copyPath), QString::fromLocal8Bit(std::strerror(e))));
     {
-        Connection dst(copyPath, false);
+        SqliteHandle dst(copyPath, false);
         sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
         if (!b)
             throw BackupError(QString("Cannot copy '%1' to '%2': %3.")
@@ -310,7 +310,7 @@ CopiedFile copyDatabase(const QString& source, const QString& copyPath,
                 QString("Cannot take '%1' out of the write-ahead log mode.").arg(native(copyPath)));
     }
     filePercent(95);
-    Connection copy(copyPath, true);
+    SqliteHandle copy(copyPath, true);
     if (const QString problem = integrityProblem(copy); !problem.isEmpty())
         throw BackupError(QString("The copy '%1' fails the integrity check (%2); the source may be "
                                   "damaged: run 'dalvoria check' on it.")
@@ -349,6 +349,30 @@ QMap<QString, QString> readChecksums(const QString& dir, bool* present) {
     return out;
 }
 
+// Detail lines whose reservation is missing, which no window or report
+// shows: a sentence naming how many and the first few, empty when none.
+QString orphanLinesProblem(const QString& path) {
+    SqliteHandle c(path, true);
+    static const char orphans[] =
+        " FROM Res2 WHERE NOT EXISTS (SELECT 1 FROM Res WHERE Res.rID = Res2.r2Link)";
+    const qint64 n = c.rows(QByteArray("SELECT count(*)").append(orphans).constData(),
+                            "cannot read the detail lines")
+                         .value(0)
+                         .toLongLong();
+    if (n == 0)
+        return {};
+    const QStringList first = c.rows(
+        QByteArray("SELECT r2ID").append(orphans).append(" ORDER BY r2ID LIMIT 5").constData(),
+        "cannot read the detail lines");
+    return QString("%1 detail line%2 (Res2) belong%3 to no reservation (Res): r2ID %4%5. No "
+                   "window or report shows them. Find their reservations (by r2Link) in a backup "
+                   "and restore it, or, once sure they are not needed, delete these lines with an "
+                   "SQLite tool.")
+        .arg(n)
+        .arg(n == 1 ? "" : "s", n == 1 ? "s" : "", first.join(", "),
+             n > first.size() ? " and more" : "");
+}
+
 struct Inspection {
     FileFinding finding;
     QString checksum;
@@ -368,6 +392,27 @@ QString olderSchemaNote(int version, bool file = true) {
 // How a file is read: a data directory's as the program reads it; a
 // backup's as it is, the file alone, exactly what restore would copy.
 enum class Reading { AsTheProgram, AsIs };
+
+// What check says of a sound file.
+QString soundText(const QString& who, int version, const TableCounts& counts, bool recovered,
+                  const Readable& at, Reading reading) {
+    QString text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
+                       .arg(who, recovered ? "recovered, " : "")
+                       .arg(version)
+                       .arg(olderSchemaNote(version))
+                       .arg(counts.size())
+                       .arg(totalRows(counts));
+    if (recovered)
+        text += " A save cut short by a crash was rolled back, as the program does when it opens "
+                "the file.";
+    if (at.copied)
+        text += QString(" The file or its folder is read-only, so it was read through a temporary "
+                        "copy and left as it is%1.")
+                    .arg(recovered ? " (the program puts it right once it may write there)" : "");
+    else if (!at.writable && reading == Reading::AsTheProgram)
+        text += " The file or its folder is read-only; it was read without changing it.";
+    return text;
+}
 
 Inspection inspect(const QString& dir, const QString& name, const QMap<QString, QString>& sums,
                    bool haveSums, Reading reading) {
@@ -408,7 +453,7 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
         const bool wasHot = at.writable && hotJournal(at.path);
         TableCounts counts;
         {
-            Connection c(at.path, !at.writable);
+            SqliteHandle c(at.path, !at.writable);
             if (const QString problem = integrityProblem(c); !problem.isEmpty()) {
                 r.finding.text = QString("%1: damaged: %2").arg(who, problem);
                 return r;
@@ -425,25 +470,12 @@ Inspection inspect(const QString& dir, const QString& name, const QMap<QString, 
             r.finding.text = QString("%1: %2").arg(who, why);
             return r;
         }
+        if (const QString orphans = orphanLinesProblem(at.path); !orphans.isEmpty()) {
+            r.finding.text = QString("%1: %2").arg(who, orphans);
+            return r;
+        }
         r.finding.sound = true;
-        r.finding.text = QString("%1: %2sound, schema %3%4, %5 tables, %6 rows.")
-                             .arg(who, recovered ? "recovered, " : "")
-                             .arg(version)
-                             .arg(olderSchemaNote(version))
-                             .arg(counts.size())
-                             .arg(totalRows(counts));
-        if (recovered)
-            r.finding.text += " A save cut short by a crash was rolled back, as the program "
-                              "does when it opens the file.";
-        if (at.copied)
-            r.finding.text += QString(" The file or its folder is read-only, so it was read "
-                                      "through a temporary copy and left as it is%1.")
-                                  .arg(recovered ? " (the program puts it right once it may "
-                                                   "write there)"
-                                                 : "");
-        else if (!at.writable && reading == Reading::AsTheProgram)
-            r.finding.text += " The file or its folder is read-only; it was read without "
-                              "changing it.";
+        r.finding.text = soundText(who, version, counts, recovered, at, reading);
     } catch (const BackupError& e) {
         r.finding.text = QString("%1: damaged or unreadable: %2").arg(who, e.message());
     }
@@ -714,7 +746,7 @@ private:
         throw BackupError(
             QString("'%1' %2: %3. Nothing was restored.").arg(native(path), what, c_.why(rc)));
     }
-    Connection c_;
+    SqliteHandle c_;
     bool locked_ = false;
 };
 

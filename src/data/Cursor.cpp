@@ -82,7 +82,10 @@ void Cursor::Impl::dropEdit() {
 
 // --- construction -------------------------------------------------------------
 
-Cursor::Cursor(const Source& source) : d(std::make_unique<Impl>(this)) {
+Cursor::Cursor(const Source& source) : Cursor(source, Database::program()) {}
+
+Cursor::Cursor(const Source& source, Connection& connection)
+    : d(std::make_unique<Impl>(this, connection)) {
     setSource(source);
 }
 
@@ -93,7 +96,7 @@ const Source& Cursor::source() const {
 }
 
 void Cursor::setSource(const Source& source) {
-    return reconnecting([&]() -> void {
+    return reconnecting(*d->conn, [&]() -> void {
         d->dropEdit();
         d->open(source);
         d->reposition();
@@ -103,7 +106,7 @@ void Cursor::setSource(const Source& source) {
 // --- navigation ---------------------------------------------------------------
 
 bool Cursor::moveFirst() {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (!d->leaveFor(Action::MoveFirst))
             return false;
         d->toFirst();
@@ -113,7 +116,7 @@ bool Cursor::moveFirst() {
 }
 
 bool Cursor::moveLast() {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (!d->leaveFor(Action::MoveLast))
             return false;
         d->toLast();
@@ -123,7 +126,7 @@ bool Cursor::moveLast() {
 }
 
 bool Cursor::moveNext() {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (d->place == Place::Eof && d->mode == EditMode::None)
             return true;
         if (!d->leaveFor(Action::MoveNext))
@@ -135,7 +138,7 @@ bool Cursor::moveNext() {
 }
 
 bool Cursor::movePrevious() {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (d->place == Place::Bof && d->mode == EditMode::None)
             return true;
         if (!d->leaveFor(Action::MovePrevious))
@@ -147,7 +150,7 @@ bool Cursor::movePrevious() {
 }
 
 bool Cursor::requery() {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (!d->leaveFor(Action::Requery))
             return false;
         d->invalidate();
@@ -170,7 +173,7 @@ bool Cursor::hasCurrent() const {
 }
 
 qint64 Cursor::recordCount() const {
-    return reconnecting([&] { return d->recordCount(); });
+    return reconnecting(*d->conn, [&] { return d->recordCount(); });
 }
 
 bool Cursor::isRecordCountKnown() const {
@@ -178,19 +181,19 @@ bool Cursor::isRecordCountKnown() const {
 }
 
 std::optional<qint64> Cursor::recordCountBelow(qint64 limit) const {
-    return reconnecting([&] { return d->recordCountBelow(limit); });
+    return reconnecting(*d->conn, [&] { return d->recordCountBelow(limit); });
 }
 
 std::optional<std::pair<qint64, qint64>> Cursor::keyRange() const {
-    return reconnecting([&] { return d->keyRange(); });
+    return reconnecting(*d->conn, [&] { return d->keyRange(); });
 }
 
 qint64 Cursor::countKeyRange(qint64 from, qint64 to) const {
-    return reconnecting([&] { return d->countKeyRange(from, to); });
+    return reconnecting(*d->conn, [&] { return d->countKeyRange(from, to); });
 }
 
 qint64 Cursor::absolutePosition() const {
-    return reconnecting([&]() -> qint64 {
+    return reconnecting(*d->conn, [&]() -> qint64 {
         if (d->mode == EditMode::Adding)
             return -1;
         return d->currentPosition();
@@ -198,7 +201,7 @@ qint64 Cursor::absolutePosition() const {
 }
 
 bool Cursor::setAbsolutePosition(qint64 position) {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         // A row past the end is not found by its offset either, so a count not
         // yet taken is not taken here (a grid counting its rows in slices).
         if (position < 0 || (isRecordCountKnown() && position >= recordCount()))
@@ -219,7 +222,7 @@ std::optional<Bookmark> Cursor::bookmark() const {
 }
 
 bool Cursor::gotoBookmark(Bookmark b) {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (!d->leaveFor(Action::Bookmark))
             return false;
         d->toBookmark(b);
@@ -231,7 +234,7 @@ bool Cursor::gotoBookmark(Bookmark b) {
 // --- finding --------------------------------------------------------------------
 
 bool Cursor::Impl::find(FindFrom from, const Cond& cond) {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*conn, [&]() -> bool {
         if (!leaveFor(Action::Find))
             return false;
         const bool found = findFrom(from, cond);
@@ -260,7 +263,7 @@ bool Cursor::noMatch() const {
 // --- index and seek ---------------------------------------------------------------
 
 void Cursor::setIndex(const QString& indexName) {
-    return reconnecting([&]() -> void {
+    return reconnecting(*d->conn, [&]() -> void {
         if (!d->leaveFor(Action::Requery))
             return;
         d->applyIndex(indexName);
@@ -276,7 +279,7 @@ QString Cursor::index() const {
 }
 
 bool Cursor::seek(const QVariant& keyValue) {
-    return reconnecting([&]() -> bool {
+    return reconnecting(*d->conn, [&]() -> bool {
         if (!d->keyset || d->src.index.isEmpty())
             throw DbError(err::NoIndex, "Seek needs a current index, and none is set.");
         if (!d->leaveFor(Action::Find))
@@ -369,7 +372,8 @@ void Cursor::addNew() {
         throw DbError(err::ReadOnly, "This record source cannot take new records.");
     // The counter first: when it cannot be reserved, the record shown stays.
     const FieldDef* counter = t->counter();
-    const qint64 k = counter ? reconnecting([&] { return Database::reserveCounter(t->name); }) : 0;
+    const qint64 k =
+        counter ? reconnecting(*d->conn, [&] { return d->conn->reserveCounter(t->name); }) : 0;
     const cursor::RecordReader::Standing before = d->standing();
     QVariantList blank;
     for (const auto& c : d->cols)
@@ -438,7 +442,8 @@ bool Cursor::remove() {
         throw DbError(err::ReadOnly, "Records of this source cannot be deleted.");
     // Nothing deleted: someone else deleted it first. It is gone either way,
     // and the counts read before no longer hold.
-    const bool deleted = cursor::RowWriter::remove(*t, d->keyset ? QVariant(d->key) : d->row[k]);
+    const bool deleted =
+        cursor::RowWriter{*d->conn}.remove(*t, d->keyset ? QVariant(d->key) : d->row[k]);
     if (!deleted)
         d->invalidate();
     d->afterRemove();
@@ -451,11 +456,11 @@ SaveResult Cursor::close() {
 }
 
 std::vector<QVariantList> Cursor::rows(qint64 offset, qint64 n) const {
-    return reconnecting([&] { return d->rows(offset, n); });
+    return reconnecting(*d->conn, [&] { return d->rows(offset, n); });
 }
 
 QVariantList Cursor::column(int i) const {
-    return reconnecting([&] { return d->column(i); });
+    return reconnecting(*d->conn, [&] { return d->column(i); });
 }
 
 } // namespace dalvoria::data

@@ -31,6 +31,8 @@
 
 namespace dalvoria::data {
 
+class Connection;
+
 // The action a Validate notification reports; setting it to Cancel stops it.
 enum class Action {
     Cancel = 0,
@@ -113,10 +115,12 @@ using ConflictResolver = std::function<ConflictChoice(const SaveConflict&)>;
 
 class Cursor {
 public:
-    // Opens the source on the program's connection; throws DbError 3011 for
-    // an unknown table or query, 3075 for a bad SQL text. The cursor stands
-    // on the first record (or BOF/EOF when empty).
+    // Opens the source on the program's connection (Database::program()),
+    // or on connection, which reads and saves in transactions of its own;
+    // throws DbError 3011 for an unknown table or query, 3075 for a bad SQL
+    // text. The cursor stands on the first record (or BOF/EOF when empty).
     explicit Cursor(const Source& source);
+    Cursor(const Source& source, Connection& connection);
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -238,6 +242,13 @@ public:
     std::function<void(Action& action, bool& save)> onValidate;
     // When the save a move makes first fails (the move then does not happen).
     std::function<void(const DbError& error)> onError;
+    // Writes that belong with the record's own, as a reservation's detail
+    // lines do: run inside every save's transaction (however the save came
+    // about) after the record's row is written, given the record's key; a
+    // throw rolls the whole save back and fails it. onStored runs once such
+    // a save is committed.
+    std::function<void(qint64 key)> alsoStore;
+    std::function<void()> onStored;
 
 private:
     struct Impl;

@@ -17,7 +17,7 @@ namespace dalvoria::data {
 
 struct Cursor::Impl : cursor::RecordReader, cursor::EditBuffer {
     Cursor* self;
-    explicit Impl(Cursor* c) : self(c) {}
+    Impl(Cursor* c, Connection& connection) : self(c) { conn = &connection; }
 
     void reposition();
     // Runs Validate and the implicit save; not ok when the move must not happen.
@@ -58,6 +58,8 @@ struct Cursor::Impl : cursor::RecordReader, cursor::EditBuffer {
                                       std::set<const TableDef*>& overwrite, SaveOutcome& outcome);
     std::optional<SaveOutcome> storeAsNew(const TableDef* t, Change& change, SaveOutcome& outcome);
     void finishSave(const std::map<int, QVariant>& stored, bool wasAdding);
+    // The key of the record being saved, in its table (for alsoStore).
+    qint64 savedKey() const;
     void readBackSaved(bool wasAdding);
 
     SaveResult last;

@@ -252,6 +252,8 @@ bool CursorModel::setData(const QModelIndex& idx, const QVariant& v, int role) {
         return false;
     const QVariant given = role == Qt::CheckStateRole ? QVariant(v.toInt() == Qt::Checked) : v;
     cursor_.setValue(c.field, given);
+    if (beforeSave)
+        beforeSave(c.field, given);
     if (const SaveResult saved = cursor_.updateRecord(); !saved) {
         // Told where the cursor's owner hears of failed saves.
         if (saved.outcome == SaveOutcome::Failed && saved.error && cursor_.onError)

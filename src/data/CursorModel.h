@@ -75,6 +75,10 @@ public:
     // refused value is reported through the cursor's Error notification and
     // the cell keeps its stored value.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Told after an edited cell's value is put into the pending record and
+    // before it is saved: the window may set what follows from it (a line's
+    // total from its pax) into the same record, to be stored in the same save.
+    std::function<void(const QString& field, const QVariant& value)> beforeSave;
 
     static QString defaultText(const QVariant& v);
 

@@ -35,22 +35,22 @@ inline Cond operator&&(const Cond& a, const Cond& b) {
 enum class Place { Bof, Row, Eof };
 enum class FindFrom { First, Last, Next, Previous };
 
-// Runs op, a read or a move, on the program's connection. A connection to
+// Runs op, a read or a move, on the cursor's connection. A connection to
 // the server found lost is made again first; one lost while op runs is made
 // again and op runs once more from its start (a move changes the cursor only
 // once its reads are done). Inside a caller's transaction nothing is made
 // again: what it wrote went with the old connection.
-template <class Op> auto reconnecting(Op&& op) -> decltype(op()) {
-    if (Database::inTransaction())
+template <class Op> auto reconnecting(Connection& conn, Op&& op) -> decltype(op()) {
+    if (conn.inTransaction())
         return op();
-    if (!Database::reconnectIfLost()) {
+    if (!conn.reconnectIfLost()) {
         try {
             return op();
         } catch (const DbError&) {
-            if (Database::inTransaction() || !Database::connectionLost())
+            if (conn.inTransaction() || !conn.connectionLost())
                 throw;
         }
-        Database::reconnectIfLost();
+        conn.reconnectIfLost();
     }
     return op();
 }

@@ -41,21 +41,21 @@ SaveResult Cursor::Impl::saved() {
 // during its COMMIT may have been stored, so the save runs again only after
 // reading whether it was (commitUnknown), never blindly.
 SaveOutcome Cursor::Impl::save() {
-    if (Database::inTransaction())
+    if (conn->inTransaction())
         return store();
-    const bool reconnected = Database::reconnectIfLost();
+    const bool reconnected = conn->reconnectIfLost();
     try {
         return store();
     } catch (const DbError&) {
         // mode None: stored, and only the reading back failed.
-        if (Database::inTransaction() || !Database::connectionLost() || mode == EditMode::None)
+        if (conn->inTransaction() || !conn->connectionLost() || mode == EditMode::None)
             throw;
-        if (Database::commitOutcomeUnknown())
+        if (conn->commitOutcomeUnknown())
             commitUnknown = true;
         if (reconnected)
             throw;
     }
-    Database::reconnectIfLost();
+    conn->reconnectIfLost();
     return store();
 }
 
@@ -121,32 +121,34 @@ bool Cursor::Impl::storedBefore(const Change& change) {
                           "The connection to the server was lost while the new record was being "
                           "stored, and whether the server stored it cannot be told. Look for it "
                           "before you enter it again.");
-        return RowWriter::holds(*t, keyset ? QVariant(key) : row[columnIndex(counter->name)]);
+        return RowWriter{*conn}.holds(*t, keyset ? QVariant(key) : row[columnIndex(counter->name)]);
     }
     for (const auto& [t, idxs] : change.byTable) {
         FieldValues values;
         for (int i : idxs)
             values.emplace_back(t->field(cols[size_t(i)].name)->name, change.stored.at(i));
-        if (!RowWriter::holds(*t, storedKeyOf(t, change.keyIndexOf.at(t)), values))
+        if (!RowWriter{*conn}.holds(*t, storedKeyOf(t, change.keyIndexOf.at(t)), values))
             return false;
     }
     return true;
 }
 
 SaveOutcome Cursor::Impl::storeNew(const Change& change) {
-    Database::transaction([&] {
+    conn->transaction([&] {
         const TableDef* t = writeTables.front();
         checkRequired(change, t, true);
         const FieldDef* counter = t->counter();
         const qint64 reserved = !counter ? 0
                                 : keyset ? key
                                          : row[columnIndex(counter->name)].toLongLong();
-        const qint64 k = RowWriter::insert(*t, reserved, [&](const FieldDef& f) {
+        const qint64 k = RowWriter{*conn}.insert(*t, reserved, [&](const FieldDef& f) {
             const int i = columnIndex(f.name);
             return i < 0 ? std::nullopt : std::optional<QVariant>(valueAfter(change, i));
         });
         if (!counter && keyset)
             key = k;
+        if (self->alsoStore)
+            self->alsoStore(counter ? reserved : k);
     });
     finishSave(change.stored, true);
     return SaveOutcome::Saved;
@@ -181,7 +183,7 @@ std::optional<Cursor::Impl::Conflict>
 Cursor::Impl::writeRows(const Change& change, const std::set<const TableDef*>& overwrite) {
     std::optional<Conflict> found;
     try {
-        Database::transaction([&] {
+        conn->transaction([&] {
             for (const auto& [t, idxs] : change.byTable) {
                 checkRequired(change, t, false);
                 const QVariant k = storedKeyOf(t, change.keyIndexOf.at(t));
@@ -196,15 +198,17 @@ Cursor::Impl::writeRows(const Change& change, const std::set<const TableDef*>& o
                     for (int i = 0; i < int(cols.size()); ++i)
                         if (cols[size_t(i)].def && ownerOf(i, nullptr) == t)
                             unchanged.emplace_back(t->field(cols[size_t(i)].name)->name, row[i]);
-                if (RowWriter::update(*t, sets, k, unchanged) == 1)
+                if (RowWriter{*conn}.update(*t, sets, k, unchanged) == 1)
                     continue;
-                const bool exists = RowWriter::holds(*t, k);
+                const bool exists = RowWriter{*conn}.holds(*t, k);
                 found =
                     Conflict{{exists ? SaveConflict::Kind::Changed : SaveConflict::Kind::Deleted,
                               t->name, k.toLongLong(), describe(t, k)},
                              t};
                 throw ConflictFound{};
             }
+            if (self->alsoStore)
+                self->alsoStore(savedKey());
         });
     } catch (const ConflictFound&) {
     }
@@ -257,15 +261,17 @@ std::optional<SaveOutcome> Cursor::Impl::settle(const Conflict& c, ConflictChoic
 std::optional<SaveOutcome> Cursor::Impl::storeAsNew(const TableDef* t, Change& change,
                                                     SaveOutcome& outcome) {
     qint64 newKey = 0;
-    Database::transaction([&] {
+    conn->transaction([&] {
         checkRequired(change, t, true);
-        const qint64 reserved = t->counter() ? Database::reserveCounter(t->name) : 0;
-        newKey = RowWriter::insert(*t, reserved, [&](const FieldDef& f) {
+        const qint64 reserved = t->counter() ? conn->reserveCounter(t->name) : 0;
+        newKey = RowWriter{*conn}.insert(*t, reserved, [&](const FieldDef& f) {
             const int i = columnIndex(f.name);
             if (i < 0 || !cols[size_t(i)].def || ownerOf(i, nullptr) != t)
                 return std::optional<QVariant>();
             return std::optional<QVariant>(valueAfter(change, i));
         });
+        if (self->alsoStore && change.byTable.size() == 1)
+            self->alsoStore(newKey);
     });
     // The form now stands on the new record; what was stored there is no
     // longer pending.
@@ -294,16 +300,26 @@ void Cursor::Impl::finishSave(const std::map<int, QVariant>& stored, bool wasAdd
     clear();
     commitUnknown = false;
     readBackSaved(wasAdding);
+    if (self->onStored)
+        self->onStored();
+}
+
+qint64 Cursor::Impl::savedKey() const {
+    if (keyset)
+        return key;
+    const TableDef* t = writeTables.empty() ? nullptr : writeTables.front();
+    const int k = t && t->counter() ? columnIndex(t->counter()->name) : -1;
+    return k >= 0 ? row[k].toLongLong() : 0;
 }
 
 // The save is stored: reading it back cut off by a lost connection leaves
 // the row as written, and the next read connects again.
 void Cursor::Impl::readBackSaved(bool wasAdding) {
-    const auto readBack = [](const std::function<void()>& read) {
+    const auto readBack = [this](const std::function<void()>& read) {
         try {
             read();
         } catch (const DbError&) {
-            if (!Database::connectionLost())
+            if (!conn->connectionLost())
                 throw;
         }
     };

@@ -18,6 +18,8 @@
 namespace dalvoria::data::cursor {
 
 struct RecordReader {
+    // The connection the source is read from and its rows are written to.
+    Connection* conn = nullptr;
     Source src;
 
     // Resolved source.

@@ -1,7 +1,5 @@
 #include "RowWriter.h"
 
-#include "Database.h"
-
 #include <QSqlQuery>
 
 namespace dalvoria::data::cursor {
@@ -39,7 +37,7 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
         marks << "?";
         params << *v;
     }
-    QSqlQuery q = Database::exec(
+    QSqlQuery q = conn.exec(
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, names.join(", "), marks.join(", ")),
         params);
     return t.counter() ? key : q.lastInsertId().toLongLong();
@@ -55,21 +53,20 @@ int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant
     }
     params << key;
     const QString where = t.keyColumn() + " = ?" + sameAs(unchanged, params);
-    return Database::exec(
-               QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where),
-               params)
+    return conn
+        .exec(QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where),
+              params)
         .numRowsAffected();
 }
 
 bool RowWriter::holds(const TableDef& t, const QVariant& key, const FieldValues& values) {
     QVariantList params{key};
     const QString where = t.keyColumn() + " = ?" + sameAs(values, params);
-    return Database::scalar(QString("SELECT 1 FROM %1 WHERE %2").arg(t.name, where), params)
-        .isValid();
+    return conn.scalar(QString("SELECT 1 FROM %1 WHERE %2").arg(t.name, where), params).isValid();
 }
 
 bool RowWriter::remove(const TableDef& t, const QVariant& key) {
-    return Database::exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
+    return conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
                .numRowsAffected() > 0;
 }
 

@@ -2,8 +2,9 @@
 
 // The record cursor's writing (internal to src/data): the INSERT, UPDATE and
 // DELETE of one table's row, each built in one place from the table's
-// schema, on the program's connection.
+// schema, on the cursor's connection.
 
+#include "Connection.h"
 #include "Schema.h"
 
 #include <QString>
@@ -19,20 +20,22 @@ namespace dalvoria::data::cursor {
 using FieldValues = std::vector<std::pair<QString, QVariant>>;
 
 struct RowWriter {
+    Connection& conn;
+
     // Inserts a row of t: its counter (when it has one) as key, then every
     // field of t, in the schema's order, that valueOf gives a non-null value
     // (nullopt: the source has no such field). Returns the row's key: key
     // where t has a counter, else the one the database gave it.
-    static qint64 insert(const TableDef& t, qint64 key,
-                         const std::function<std::optional<QVariant>(const FieldDef&)>& valueOf);
+    qint64 insert(const TableDef& t, qint64 key,
+                  const std::function<std::optional<QVariant>(const FieldDef&)>& valueOf);
     // Sets the fields of t's row of key where it still holds every value of
     // unchanged (none: whatever it holds); the number of rows changed.
-    static int update(const TableDef& t, const FieldValues& sets, const QVariant& key,
-                      const FieldValues& unchanged);
+    int update(const TableDef& t, const FieldValues& sets, const QVariant& key,
+               const FieldValues& unchanged);
     // Whether t has a row of key holding every value of values.
-    static bool holds(const TableDef& t, const QVariant& key, const FieldValues& values = {});
+    bool holds(const TableDef& t, const QVariant& key, const FieldValues& values = {});
     // Deletes t's row of key; false when there was none.
-    static bool remove(const TableDef& t, const QVariant& key);
+    bool remove(const TableDef& t, const QVariant& key);
 };
 
 } // namespace dalvoria::data::cursor

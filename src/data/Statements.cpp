@@ -2,8 +2,8 @@
 
 namespace dalvoria::data::cursor {
 
-Statements::Read Statements::run(const QString& sql, const QVariantList& params) {
-    const QSqlDatabase db = Database::connection();
+Statements::Read Statements::run(Connection& conn, const QString& sql, const QVariantList& params) {
+    const QSqlDatabase db = conn.database();
     Kept* k = nullptr;
     for (const auto& e : kept_)
         if (!e->inUse && e->sql == sql) {
@@ -20,18 +20,18 @@ Statements::Read Statements::run(const QString& sql, const QVariantList& params)
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!Database::prepare(q, sql))
-            throw Database::errorFrom(q, sql);
+            throw conn.errorFrom(q, sql);
         dropOldest();
         kept_.push_back(std::make_unique<Kept>(Kept{sql, std::move(q)}));
         k = kept_.back().get();
     }
     Database::bind(k->query, params);
     if (!k->query.exec()) {
-        const DbError e = Database::errorFrom(k->query, sql);
+        const DbError e = conn.errorFrom(k->query, sql);
         forget(k);
         throw e;
     }
-    return Read(this, k);
+    return Read(this, k, &conn);
 }
 
 } // namespace dalvoria::data::cursor

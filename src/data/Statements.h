@@ -33,11 +33,11 @@ public:
             if (failed_)
                 owner_->forget(kept_);
         }
-        // Database::next: a failed read throws, and the statement is
+        // Connection::next: a failed read throws, and the statement is
         // prepared afresh next time.
         bool next() {
             try {
-                return Database::next(kept_->query);
+                return conn_->next(kept_->query);
             } catch (const DbError&) {
                 failed_ = true;
                 throw;
@@ -48,13 +48,18 @@ public:
 
     private:
         friend class Statements;
-        Read(Statements* owner, Kept* kept) : owner_(owner), kept_(kept) { kept_->inUse = true; }
+        Read(Statements* owner, Kept* kept, Connection* conn)
+            : owner_(owner), kept_(kept), conn_(conn) {
+            kept_->inUse = true;
+        }
         Statements* owner_;
         Kept* kept_;
+        Connection* conn_;
         bool failed_ = false;
     };
 
-    Read run(const QString& sql, const QVariantList& params);
+    // Runs sql on conn, the connection of the cursor that keeps it.
+    Read run(Connection& conn, const QString& sql, const QVariantList& params);
 
 private:
     // A cursor runs a handful of statements again and again; those of a

@@ -48,10 +48,10 @@ void removeScratch(const QString& path) {
 }
 
 // A connection that is closed and removed with the object.
-class Connection {
+class CopyConnection {
 public:
-    Connection() : name_("dalvoria-transfer-" + QUuid::createUuid().toString(QUuid::Id128)) {}
-    ~Connection() {
+    CopyConnection() : name_("dalvoria-transfer-" + QUuid::createUuid().toString(QUuid::Id128)) {}
+    ~CopyConnection() {
         if (db_.isValid()) {
             db_.close();
             db_ = QSqlDatabase();
@@ -236,7 +236,7 @@ void refuseNonEmpty(QSqlDatabase& db, const QString& prefix, const QString& wher
 }
 
 // A new, empty database file at path for a transfer to copy into.
-void openNewFile(Connection& c, const QString& path) {
+void openNewFile(CopyConnection& c, const QString& path) {
     removeScratch(path);
     Database::createFile(path, false);
     c.db_ = QSqlDatabase::addDatabase("QSQLITE", c.name());
@@ -371,16 +371,16 @@ std::vector<TransferredTable> transferData(const QString& fromDir, const QString
         refuseFilledFolder(dst);
 
     refuseOlderSource(src);
-    Connection from;
+    CopyConnection from;
     from.db_ = Database::openReader(src.filePath(mainFileName), from.name());
-    Connection fromArchive;
+    CopyConnection fromArchive;
     if (!isServer(from.db_))
         fromArchive.db_ = Database::openReader(src.filePath(archiveFileName), fromArchive.name());
     QSqlDatabase& srcArc = isServer(from.db_) ? from.db_ : fromArchive.db_;
     const QString srcArcPrefix = isServer(from.db_) ? QString(archiveSchema) + "." : QString();
 
-    Connection to;
-    Connection toArchive;
+    CopyConnection to;
+    CopyConnection toArchive;
     QString mainTmp;
     QString arcTmp;
     QString where;

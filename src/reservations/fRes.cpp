@@ -1,10 +1,11 @@
 #include "fRes.h"
 
 #include "DateEntry.h"
+#include "LinesModel.h"
 #include "NavigatorBar.h"
-#include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
@@ -108,10 +109,12 @@ fRes::fRes(QWidget* parent)
     binder_->bindText(tTourDate, "rTourDate", ui::RecordBinder::Form::ReadOnly);
     binder_->bindText(tDay, "rDay");
     binder_->bindCheck(Check1, "rDeleted");
-    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money);
+    // The charges and the pickup pax store what the rules read from them
+    // (domain/Values.h), as their checks on leaving read them.
+    binder_->bindText(tAcharge, "rAcharge", ui::RecordBinder::Form::Money, domain::amountField);
     binder_->bindText(tChDescrip, "rChDescrip");
-    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money);
-    binder_->bindText(tPickupPax, "rPickupPax");
+    binder_->bindText(tTotal, "rTotal", ui::RecordBinder::Form::Money, domain::amountField);
+    binder_->bindText(tPickupPax, "rPickupPax", ui::RecordBinder::Form::Plain, domain::paxField);
     binder_->bindText(tPickupLocation, "rPickupLocation");
     binder_->bindText(tName, "rName");
     binder_->bindText(tNumber, "rNumber");
@@ -132,6 +135,14 @@ fRes::fRes(QWidget* parent)
     res_->onReposition = [this] { reposition(); };
     res_->onValidate = [this](Action& a, bool& save) { validate(a, save); };
     res_->onError = [this](const DbError& e) { cursorFailed(e); };
+    // However the reservation is saved ("Ok ", a move, closing, a printout),
+    // its lines go in the same transaction.
+    res_->alsoStore = [this](qint64 key) { shownLines_.store(key); };
+    res_->onStored = [this] {
+        shownLines_.stored();
+        if (linesModel_)
+            linesModel_->refreshRows();
+    };
 
     connect(MaskedEdit1, &QLineEdit::textChanged, this, [this] { dateTyped(MaskedEdit1); });
     connect(MaskedEdit2, &QLineEdit::textChanged, this, [this] { dateTyped(MaskedEdit2); });
@@ -184,7 +195,8 @@ fRes::~fRes() {
 // new reservation is saved first so that the report can read it; changes to
 // a saved one are not: the printout shows it as last saved.
 void fRes::print(ui::ReservationPrintout which) {
-    if (isAddingNew()) {
+    // Changed lines too: the printout shows the lines the grid shows.
+    if (isAddingNew() || shownLines_.hasChanges()) {
         const data::SaveResult saved = res_->updateRecord();
         if (!saved) {
             if (saved.outcome != data::SaveOutcome::KeptPending)
@@ -457,17 +469,9 @@ bool fRes::isAddingNew() const {
 void fRes::discardNewRecord() {
     if (!isAddingNew())
         return;
-    // Lines may already be stored for it (the detail editor saves them at
-    // once); they go with it, or they would point at no reservation.
-    const QVariant id = res_->value("rID");
+    // Its lines are held with it, never stored before it: they go with it.
+    shownLines_.read(*lines_);
     res_->cancelUpdate();
-    try {
-        data::Database::exec("DELETE FROM Res2 WHERE r2Link = ? AND NOT EXISTS "
-                             "(SELECT 1 FROM Res WHERE rID = ?)",
-                             {id, id});
-    } catch (const DbError& e) {
-        Messages::error(e);
-    }
 }
 
 bool fRes::dropUntouchedNewRecord() {
@@ -501,7 +505,7 @@ void fRes::reposition() {
             pointLinesAt(res_->value("rID"));
             widenAgentList();
         } else if (linesModel_) {
-            linesModel_->reload();
+            linesModel_->refreshRows();
         }
     }
     showCounter();
@@ -537,22 +541,28 @@ bool fRes::agencyAndTourDateEmpty() const {
 }
 
 void fRes::validate(Action& action, bool&) {
+    const auto tell = [this](const QString& text) {
+        if (!ending_)
+            Messages::information(text);
+    };
     if (action == Action::MoveNext && agencyAndTourDateEmpty()) {
-        Messages::information(moveMessage);
+        tell(moveMessage);
         action = Action::Cancel;
     }
     if (IsValidDate(MaskedEdit1, 6) == DateInvalid) {
-        Messages::information("Please enter a valid date!");
+        tell("Please enter a valid date!");
         action = Action::Cancel;
         MaskedEdit1->setFocus(Qt::OtherFocusReason);
     } else if (IsValidDate(MaskedEdit2, 6) == DateInvalid) {
-        Messages::information("Please enter a valid Tour Date!");
+        tell("Please enter a valid Tour Date!");
         action = Action::Cancel;
         MaskedEdit2->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void fRes::cursorFailed(const DbError& e) {
+    if (ending_)
+        return;
     Messages::information(e.description());
 }
 
@@ -739,6 +749,34 @@ void fRes::closeEvent(QCloseEvent* e) {
         closeAccepted_ = true;
     }
     ui::Window::closeEvent(e);
+}
+
+// The program ends without closing the window: what its close would store
+// is stored (the lines with the reservation), the rest dropped, quietly. A
+// change of a stored reservation's own fields alone is dropped, as ending
+// always did.
+void fRes::endOfSession() {
+    if (closeAccepted_ || res_->editMode() == EditMode::None)
+        return;
+    ending_ = true;
+    quietMoves_ = true;
+    auto done = qScopeGuard([this] {
+        ending_ = false;
+        quietMoves_ = false;
+        closeAccepted_ = true;
+    });
+    if (isAddingNew() && !newTouched_) {
+        discardNewRecord();
+        return;
+    }
+    if (!isAddingNew() && !shownLines_.hasChanges())
+        return;
+    if (res_->close())
+        return;
+    if (isAddingNew())
+        discardNewRecord();
+    else if (res_->editMode() != EditMode::None)
+        res_->cancelUpdate();
 }
 
 // --- dates -------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 // Its printouts run through the ui::ReservationPrinting that the reports
 // provide.
 
+#include "ReservationLines.h"
 #include "data/Cursor.h"
 #include "data/DbError.h"
 #include "ui/ReservationEntry.h"
@@ -45,10 +46,6 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
-namespace dalvoria::data {
-class CursorModel;
-}
-
 namespace dalvoria::ui {
 class LookupCombo;
 class MaskedDateEdit;
@@ -58,6 +55,7 @@ enum class ReservationPrintout;
 
 namespace dalvoria::reservations {
 
+class LinesModel;
 class NavigatorBar;
 
 class fRes : public ui::Window, public ui::ReservationEntry {
@@ -70,9 +68,16 @@ public:
 
     data::Cursor& reservationCursor() { return *res_; }
     data::Cursor& linesCursor() { return *lines_; }
+    // The lines the grid shows: those stored, with the ones added, changed
+    // or deleted since, which are stored with the reservation when it is
+    // saved (in the same transaction) and dropped with it.
+    ReservationLines& pendingLines() { return shownLines_; }
+    // A line was added, changed or deleted: the reservation now has a change
+    // to save, which takes the lines along.
+    void linesChanged();
     bool isAddingNew() const;
-    // Drops a pending new record with any lines already stored for it; the
-    // record shown before it comes back.
+    // Drops a pending new record with its lines; the record shown before it
+    // comes back.
     void discardNewRecord();
     // Drops the pending new record only when the operator never touched it
     // (what leaving it by "<" does); true when one was dropped.
@@ -94,6 +99,7 @@ public:
     QVariant currentAgency() const override;
     QDate tourDate() const override;
     void refreshAgents() override;
+    void endOfSession() override;
 
     // Controls; other windows and the tests find them by these names.
     ui::LookupCombo* cEmployee;
@@ -220,7 +226,8 @@ private:
 
     std::unique_ptr<data::Cursor> res_;
     std::unique_ptr<data::Cursor> lines_;
-    data::CursorModel* linesModel_ = nullptr;
+    ReservationLines shownLines_;
+    LinesModel* linesModel_ = nullptr;
     ui::RecordBinder* binder_ = nullptr;
     QStringList order_;
     std::optional<QVariant> hotelAtFocus_;
@@ -229,6 +236,7 @@ private:
     bool checkMouseFocus_ = false;
     bool closeAccepted_ = false;
     bool newTouched_ = false; // the operator changed something of the pending new record
+    bool ending_ = false;     // the program is ending: nothing is asked or told
 };
 
 } // namespace dalvoria::reservations

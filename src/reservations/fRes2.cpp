@@ -1,8 +1,10 @@
 #include "fRes2.h"
 
-#include "Charges.h"
-#include "Commission.h"
+#include "data/Database.h"
 #include "data/DateText.h"
+#include "domain/Drafts.h"
+#include "domain/Values.h"
+#include "fRes.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
@@ -77,16 +79,6 @@ const QString noGroupReservationsMessage = "There currently are no reservations 
                                            "press the <schedule> button it, and the pax associated "
                                            "with it will be displayed. ";
 
-// A departure time as the office types it; a date alone reads as midnight,
-// as the locale's date recognition would take it.
-std::optional<QTime> readTime(const QString& text) {
-    if (auto t = data::parseTimeOfDay(text))
-        return t;
-    if (data::parseUsDate(text.trimmed()))
-        return QTime(0, 0);
-    return std::nullopt;
-}
-
 } // namespace
 
 fRes2::fRes2(QWidget* parent)
@@ -114,19 +106,20 @@ fRes2::fRes2(QWidget* parent)
     // The commission is kept and shown to the hundredth of a cent.
     binder_->plainMoneyPlaces = 4;
     binder_->canWrite = [this] { return line_->hasCurrent(); };
-    binder_->bindText(tPrice, "r2Price", ui::RecordBinder::Form::ReadOnlyMoney);
-    binder_->bindText(tPax, "r2Pax");
-    binder_->bindText(tTime, "r2Time", ui::RecordBinder::Form::ReadOnly);
-    binder_->bindText(tTotal, "r2Total", ui::RecordBinder::Form::Money);
-    binder_->bindText(tAmtCollect, "r2AmtCollect", ui::RecordBinder::Form::Money);
+    // Each box stores what the line's rules read from it (domain/Values.h),
+    // so that a text accepted when the box is left is the value saved.
+    binder_->bindText(tPrice, "r2Price", ui::RecordBinder::Form::ReadOnlyMoney, domain::priceField);
+    binder_->bindText(tPax, "r2Pax", ui::RecordBinder::Form::Plain, domain::paxField);
+    binder_->bindText(tTime, "r2Time", ui::RecordBinder::Form::ReadOnly, domain::timeField);
+    binder_->bindText(tTotal, "r2Total", ui::RecordBinder::Form::Money, domain::amountField);
+    binder_->bindText(tAmtCollect, "r2AmtCollect", ui::RecordBinder::Form::Money,
+                      domain::amountField);
     binder_->bindText(tNotes, "r2Notes");
     binder_->bindText(tDescrip, "r2Descrip");
     binder_->bindText(tDescrip2, "r2Descrip2");
     binder_->bindText(tr2Link, "r2Link");
     binder_->bindText(Text3, "r2ID", ui::RecordBinder::Form::ReadOnly);
     binder_->bindText(tComm, "r2Comm");
-    connect(tPrice, &QLineEdit::textChanged, this, [this](const QString& t) { priceTyped(t); });
-    connect(tTime, &QLineEdit::textChanged, this, [this](const QString& t) { timeTyped(t); });
     connect(cSpecial, &ui::LookupCombo::chosen, this, [this] { specialChanged_ = true; });
 
     // A typed price is shown in the currency format once the operator leaves
@@ -226,18 +219,40 @@ void fRes2::setUp() {
             line_->addNew();
             tr2Link->setText(QString::number(appState().DetailLink));
         } else {
-            line_->setIndex("ID");
-            if (!line_->seek(appState().DetailId)) {
-                Messages::information("Reservation not found!");
+            fRes* res = fRes::instance();
+            const qint64 id = appState().DetailId;
+            const ReservationLines* lines = res ? &res->pendingLines() : nullptr;
+            const bool pending = lines && lines->isPending(id);
+            if (pending && !lines->isStored(id)) {
+                pendingId_ = id;
+                editPending(*lines->line(id), lines->fields(), false);
             } else {
-                line_->edit();
-                showLine();
+                line_->setIndex("ID");
+                if (!line_->seek(id)) {
+                    Messages::information("Reservation not found!");
+                } else {
+                    line_->edit();
+                    if (pending)
+                        editPending(*lines->line(id), lines->fields(), true);
+                    showLine();
+                }
             }
         }
     } catch (const DbError& e) {
         Messages::error(e);
     }
     specialChanged_ = false;
+}
+
+void fRes2::editPending(const QVariantList& values, const QStringList& fields, bool stored) {
+    // A line added and not stored yet is begun anew with what it holds; a
+    // stored one shows its changes over what is stored.
+    if (!stored)
+        line_->addNew();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare("r2ID", Qt::CaseInsensitive) != 0)
+            line_->setValue(fields[i], values.value(i));
+    showLine();
 }
 
 void fRes2::showLine() {
@@ -305,41 +320,13 @@ void fRes2::setPrice(const Money& price) {
     tPrice->setText(price.toString());
 }
 
-void fRes2::priceTyped(const QString& text) {
-    if (binder_->loading() || !line_->hasCurrent())
-        return;
-    try {
-        // Stored as shown: at whole cents.
-        if (text.trimmed().isEmpty())
-            line_->setValue("r2Price", QVariant());
-        else if (const auto amount = amountOf(text))
-            line_->setValue("r2Price", QVariant::fromValue(amount->roundedToCents()));
-        else
-            line_->setValue("r2Price", text); // refused when the line is saved
-    } catch (const DbError& e) {
-        Messages::error(e);
-    }
-}
-
-void fRes2::timeTyped(const QString& text) {
-    if (binder_->loading() || !line_->hasCurrent())
-        return;
-    try {
-        if (text.trimmed().isEmpty())
-            line_->setValue("r2Time", QVariant());
-        else if (const auto t = readTime(text))
-            line_->setValue("r2Time", *t);
-        else
-            line_->setValue("r2Time", text); // refused when the line is saved
-    } catch (const DbError& e) {
-        Messages::error(e);
-    }
+domain::LineDraft fRes2::draft() const {
+    return domain::LineDraft({tPrice->text(), tPax->text(), tTotal->text()});
 }
 
 bool fRes2::paxIsACount() const {
     // A text that is not numeric is told apart elsewhere (and refused at save).
-    const auto pax = ui::numericValue(tPax->text());
-    return !pax || ui::inRange(*pax, ui::LeaveCheck::Range::WholeNotNegative);
+    return !domain::numberOf(tPax->text()) || domain::paxOf(tPax->text());
 }
 
 void fRes2::paxLeft() {
@@ -347,17 +334,18 @@ void fRes2::paxLeft() {
         tPax->setText("0");
     // The total follows price x pax only here: choosing another special
     // changes the price, not the total, until the pax is left again.
-    if (!ui::isNumeric(tPrice->text()) || !ui::isNumeric(tPax->text())) {
+    const domain::LineDraft line = draft();
+    if (line.paxReading() == domain::LineDraft::Pax::NotNumeric) {
         Messages::information(invalidPriceOrPaxMessage);
         return;
     }
-    if (!paxIsACount()) {
+    if (line.paxReading() == domain::LineDraft::Pax::NotACount) {
         // Not a number of passengers: back into the field to correct it.
         Messages::information(invalidPriceOrPaxMessage);
         tPax->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const auto total = lineTotal(tPrice->text(), tPax->text());
+    const auto total = line.priceTimesPax();
     if (!total) {
         // Numeric, yet beyond what a money amount holds.
         Messages::information(
@@ -371,7 +359,7 @@ void fRes2::timeLeft() {
     const QString text = tTime->text();
     if (text.trimmed().isEmpty())
         return;
-    if (const auto t = readTime(text)) {
+    if (const auto t = domain::timeOf(text)) {
         tTime->setText(data::toTimeText(*t));
         return;
     }
@@ -431,27 +419,18 @@ void fRes2::okClicked() {
             agency_->setIndex("ID");
         // From the agency's settings as they are now, on adding and editing alike.
         if (agency_->seek(appState().AgencyId)) {
-            const CommissionSettings settings{agency_->value("aComm"), agency_->value("aPct"),
-                                              agency_->value("aRate")};
-            const bool flat = settings.type.isValid() && !settings.type.isNull() &&
-                              settings.type.toString() == QLatin1String(flatRateType);
-            const bool none = settings.type.isValid() && !settings.type.isNull() &&
-                              settings.type.toString().isEmpty();
-            const bool byPercent =
-                !flat && !none && settings.pct.isValid() && !settings.pct.isNull();
-            if (byPercent && tTotal->text().trimmed().isEmpty())
+            const domain::CommissionSettings settings{
+                agency_->value("aComm"), agency_->value("aPct"), agency_->value("aRate")};
+            if (domain::commissionReadsTotal(settings) && tTotal->text().trimmed().isEmpty())
                 tTotal->setText("0");
-            const auto paxValue = ui::numericValue(tPax->text());
-            const auto totalValue = amountOf(tTotal->text());
-            if ((flat && !paxValue) || (byPercent && !totalValue)) {
+            const auto commission = draft().commission(settings);
+            if (!commission) {
                 Messages::information(invalidDataMessage);
                 return;
             }
-            const Money commission =
-                lineCommission(settings, paxValue.value_or(0), totalValue.value_or(Money()));
-            tComm->setText(commission.toPlainString(4));
+            tComm->setText(commission->toPlainString(4));
         }
-        line_->update();
+        saveLine();
     } catch (const DbError& e) {
         if (e.number() == data::err::ValueCannotBeStored)
             Messages::information(invalidDataMessage);
@@ -461,6 +440,34 @@ void fRes2::okClicked() {
     }
     mayClose_ = true;
     close();
+}
+
+void fRes2::saveLine() {
+    fRes* res = fRes::instance();
+    if (!res) {
+        line_->update();
+        return;
+    }
+    const qint64 id = pendingId_ ? pendingId_ : line_->integer("r2ID");
+    QStringList names;
+    QVariantList values;
+    // The checks of a real save (every value storable, required fields),
+    // and the values in their stored form, from a save that is always
+    // rolled back: the line is stored with its reservation.
+    data::Database::begin();
+    try {
+        line_->update();
+        for (int i = 0; i < line_->fieldCount(); ++i) {
+            names << line_->fieldName(i);
+            values << line_->value(names.back());
+        }
+    } catch (...) {
+        data::Database::rollback();
+        throw;
+    }
+    data::Database::rollback();
+    res->pendingLines().put(id, names, values);
+    res->linesChanged();
 }
 
 void fRes2::cancelClicked() {

@@ -4,9 +4,12 @@
 // reservation AppState.DetailLink names or edited by AppState.DetailId.
 // Prices the line from the chosen special, totals it from the pax, and
 // computes the selling agency's commission (AppState.AgencyId) on every
-// save. Left only through "Ok " (saved) or "Cancel" (discarded).
+// save. Left only through "Ok " (saved) or "Cancel" (discarded). "Ok "
+// hands the line to the reservation window, which stores it with the
+// reservation (fRes::pendingLines()); it is checked there as a save would.
 
 #include "data/Cursor.h"
+#include "domain/Drafts.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -61,14 +64,18 @@ private:
     void specialEntered();
     void specialLeft();
     void setPrice(const data::Money& price);
-    void priceTyped(const QString& text);
-    void timeTyped(const QString& text);
+    // The line as its boxes hold it now.
+    domain::LineDraft draft() const;
     void paxLeft();
     // The pax field holds a whole number of passengers, not below 0 (or a
     // text that is not numeric at all, which the other checks refuse).
     bool paxIsACount() const;
     void timeLeft();
     void okClicked();
+    // Begins the edit of a line the reservation window holds unsaved.
+    void editPending(const QVariantList& values, const QStringList& fields, bool stored);
+    // Hands the line over to the reservation window (or stores it, without one).
+    void saveLine();
     void cancelClicked();
     void scheduleClicked();
 
@@ -78,6 +85,7 @@ private:
     bool setUpDone_ = false;
     bool specialChanged_ = false;
     bool mayClose_ = false;
+    qint64 pendingId_ = 0; // the line's number in the reservation window's lines
 };
 
 } // namespace dalvoria::reservations

@@ -1,9 +1,9 @@
 // The reservation's detail lines (grid, add, edit, delete) and its charges
 // and total.
 
-#include "Charges.h"
-#include "data/CursorModel.h"
+#include "LinesModel.h"
 #include "data/Database.h"
+#include "domain/Drafts.h"
 #include "fRes.h"
 #include "fRes2.h"
 #include "ui/AppState.h"
@@ -26,14 +26,14 @@ using ui::appState;
 using ui::Messages;
 
 void fRes::setUpLines() {
-    linesModel_ = new data::CursorModel(*lines_,
-                                        {{"r2ID", "ID"},
-                                         {"r2Pax", "Pax"},
-                                         {"r2Descrip", "             Tour"},
-                                         {"r2Descrip2", "Special"},
-                                         {"r2Price", "Price"},
-                                         {"r2Total", "Total"}},
-                                        nullptr);
+    linesModel_ = new LinesModel(shownLines_,
+                                 {{"r2ID", "ID"},
+                                  {"r2Pax", "Pax"},
+                                  {"r2Descrip", "             Tour"},
+                                  {"r2Descrip2", "Special"},
+                                  {"r2Price", "Price"},
+                                  {"r2Total", "Total"}},
+                                 nullptr);
     gDetails->setModel(linesModel_);
     gDetails->setColumnHidden(0, true);
     gDetails->setColumnWidth(1, 40);
@@ -84,6 +84,7 @@ Source fRes::linesOf(const QVariant& rID) {
 void fRes::pointLinesAt(const QVariant& rID) {
     try {
         lines_->setSource(linesOf(rID));
+        shownLines_.read(*lines_);
     } catch (const DbError& e) {
         Messages::error(e);
     }
@@ -100,10 +101,11 @@ void fRes::pointLinesAt(const QVariant& rID) {
 void fRes::refreshLines() {
     try {
         lines_->requery();
+        shownLines_.reread(*lines_);
     } catch (const DbError& e) {
         Messages::error(e);
     }
-    linesModel_->reload();
+    linesModel_->refreshRows();
     if (linesModel_->rowCount() > 0)
         gDetails->setCurrentIndex(linesModel_->index(0, 1));
 }
@@ -190,16 +192,38 @@ void fRes::detailDeleteClicked() {
     if (Messages::okCancel("Are you sure you want to delete the following tour:  " + tour + "?",
                            "Delete Tour")) {
         try {
-            const int deleted =
-                data::Database::exec("DELETE FROM Res2 WHERE r2ID = ?", {id}).numRowsAffected();
-            refreshLines();
-            if (deleted == 0)
+            // Deleted with the reservation's next save; a stored line that
+            // someone else deleted meanwhile is gone already.
+            const bool found =
+                !shownLines_.isStored(id.toLongLong()) ||
+                data::Database::scalar("SELECT 1 FROM Res2 WHERE r2ID = ?", {id}).isValid();
+            shownLines_.remove(id.toLongLong());
+            linesModel_->refreshRows();
+            if (linesModel_->rowCount() > 0)
+                gDetails->setCurrentIndex(linesModel_->index(0, 1));
+            if (found)
+                linesChanged();
+            else
                 Messages::information("That record was not found");
         } catch (const DbError& e) {
             Messages::error(e);
         }
     }
     focusAfterDetail();
+}
+
+void fRes::linesChanged() {
+    if (!res_->hasCurrent())
+        return;
+    newTouched_ = true;
+    try {
+        // Setting a field to its own value makes the record one to save:
+        // the lines are stored in its save, with a check that nobody else
+        // changed the reservation meanwhile.
+        res_->setValue("rTotal", res_->value("rTotal"));
+    } catch (const DbError& e) {
+        Messages::error(e);
+    }
 }
 
 void fRes::focusAfterDetail() {
@@ -219,17 +243,14 @@ void fRes::focusAfterDetail() {
 void fRes::Calculate_Total() {
     try {
         std::vector<Money> totals;
-        const qint64 n = lines_->recordCount();
-        int totalColumn = -1;
-        for (int i = 0; i < lines_->fieldCount(); ++i)
-            if (lines_->fieldName(i).compare("r2Total", Qt::CaseInsensitive) == 0)
-                totalColumn = i;
-        for (const QVariantList& row : lines_->rows(0, n)) {
-            const QVariant v = row.value(totalColumn);
+        for (int row = 0; row < shownLines_.count(); ++row) {
+            const QVariant v = shownLines_.value(row, "r2Total");
             if (v.userType() == qMetaTypeId<Money>())
                 totals.push_back(v.value<Money>());
         }
-        tTotal->setText(reservationTotal(totals, tAcharge->text()).toString());
+        const domain::ReservationDraft draft(
+            {tAcharge->text(), tTotal->text(), tPickupPax->text()});
+        tTotal->setText(draft.totalOf(totals).toString());
     } catch (const DbError& e) {
         Messages::error(e);
     }

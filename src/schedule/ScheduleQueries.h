@@ -24,7 +24,8 @@ bool isOverbooked(const QVariant& limit, const QVariant& passengers);
 
 // The group schedule: one row per saved detail line in group on tourDate,
 // cancelled reservations included, with the guest's name, the pax and the
-// group's maximum.
+// group's maximum, and what repricing the line needs (its price, total and
+// commission, its agency's commission settings).
 data::Source groupSchedule(const QDate& tourDate, qint64 group);
 
 // What the day kinds of UpdateSchedule mean.

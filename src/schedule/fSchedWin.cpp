@@ -2,6 +2,8 @@
 
 #include "ScheduleQueries.h"
 #include "data/CursorModel.h"
+#include "domain/Drafts.h"
+#include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/GridFit.h"
@@ -67,6 +69,10 @@ fSchedWin::fSchedWin(QWidget* parent)
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);
+    model_->beforeSave = [this](const QString& field, const QVariant& value) {
+        if (field.compare("r2Pax", Qt::CaseInsensitive) == 0)
+            repriceLine(value);
+    };
     // A pax typed over in the grid may need a wider column.
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
@@ -121,6 +127,29 @@ fSchedWin::~fSchedWin() {
     gSched = nullptr;
     delete model_;
     model_ = nullptr;
+}
+
+void fSchedWin::repriceLine(const QVariant& typedPax) {
+    // The line's pax, total and commission must agree in every report: the
+    // total and commission follow the new pax as the detail editor's save
+    // gives them. A pax that is no count is left for the save to refuse.
+    data::Cursor& c = *data1_;
+    const auto pax = domain::paxOf(typedPax.toString());
+    if (!pax || c.isNull("r2Price"))
+        return;
+    try {
+        std::optional<domain::CommissionSettings> agency;
+        if (!c.isNull("AID"))
+            agency =
+                domain::CommissionSettings{c.value("aComm"), c.value("aPct"), c.value("aRate")};
+        const domain::Repriced line = domain::repricedForPax(c.money("r2Price"), *pax, agency);
+        c.setValue("r2Pax", *pax);
+        c.setValue("r2Total", QVariant::fromValue(line.total));
+        if (line.commission)
+            c.setValue("r2Comm", QVariant::fromValue(*line.commission));
+    } catch (const DbError& e) {
+        ui::Messages::error(e);
+    }
 }
 
 QDate fSchedWin::reservationTourDate() {

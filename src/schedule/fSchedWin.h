@@ -6,8 +6,9 @@
 // (the group) and AppState.CallerContext (its name); the tour date is that
 // of the reservation being entered (ui::ReservationEntry). The rows are read when the window
 // is made; its "rowCount" property tells the opener how many there are.
-// A guest name or pax typed over in the grid is written back to Res/Res2;
-// the total is computed once, when the window is first shown.
+// A guest name or pax typed over in the grid is written back to Res/Res2; a
+// new pax reprices its line (total and commission) in the same save. The
+// total shown is computed once, when the window is first shown.
 //
 // The program keeps one such window: closing hides it, and the next opening
 // (opened()) reads the rows for the group and date of that moment into it.
@@ -61,6 +62,8 @@ private:
     // What every load ends with: the count for the opener, and the place.
     void loaded();
     void showRows();
+    // A pax typed over in the grid: the line's total and commission follow.
+    void repriceLine(const QVariant& typedPax);
     // Sizes the pax column for the pax of a row (a new opening's widest, or
     // one typed over); the column only widens until the next opening.
     void fitPax(int row);

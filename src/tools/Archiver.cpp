@@ -61,8 +61,8 @@ QString toString(ArchiveStep step) {
         return "ReservationsCopied";
     case ArchiveStep::ReservationsDeleted:
         return "ReservationsDeleted";
-    case ArchiveStep::LowestRemainingRead:
-        return "LowestRemainingRead";
+    case ArchiveStep::LinesFound:
+        return "LinesFound";
     case ArchiveStep::LinesCopied:
         return "LinesCopied";
     case ArchiveStep::LinesDeleted:
@@ -124,32 +124,38 @@ void Archiver::moveReservations(const QVariant& cutoff) {
     range.finish();
 }
 
-// Lines go by the number of their reservation: every line below the
-// lowest reservation left belongs to one that is archived (or to none).
-// With no reservation left, every line goes.
+// Lines go with their reservation: those whose reservation is in the
+// archive and no longer in Tour.mdb. These are the lines of the
+// reservations this run moved, and of any that a run cut short (or an
+// older version, which went by the lowest remaining number) left behind;
+// a line whose reservation is in neither file stays, for check to report.
+// The archived reservations' numbers bound the range, read by the keys.
 void Archiver::moveLines(ArchiveResult& r) {
-    std::optional<qint64> lowest = scalarOptional("SELECT min(rID) FROM main.Res");
-    if (!lowest)
-        if (auto highestLink = scalarOptional("SELECT max(r2Link) FROM main.Res2"))
-            lowest = *highestLink + 1;
-    stepDone(ArchiveStep::LowestRemainingRead);
-    if (!lowest)
+    const QString ofArchived =
+        QString("NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.rID = r2Link) AND "
+                "EXISTS (SELECT 1 FROM %2 moved WHERE moved.rID = r2Link)")
+            .arg(Database::tableIn("Res", false), Database::tableIn("Res", true));
+    const std::optional<qint64> first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
+    const std::optional<qint64> last =
+        scalarOptional("SELECT max(rID) FROM " + Database::tableIn("Res", true));
+    stepDone(ArchiveStep::LinesFound);
+    if (!first || !last || *first > *last)
         return;
-
-    if (auto first = scalarOptional("SELECT min(r2Link) FROM main.Res2");
-        first && *first < *lowest) {
-        const qint64 total = batches(*first, *lowest, batchSize_);
-        qint64 done = 0;
-        for (qint64 a = *first; a < *lowest; a += batchSize_, ++done) {
-            const qint64 b = std::min(*lowest, a + batchSize_);
-            progress(reservationsShare + linesShare * double(done) / double(total),
-                     "Archiving detail lines");
-            r.linesMoved += Database::moveToArchive("Res2", "r2Link >= ? AND r2Link < ?", {a, b},
-                                                    [this] { stepDone(ArchiveStep::LinesCopied); });
-            stepDone(ArchiveStep::LinesDeleted);
-        }
+    const qint64 end = *last + 1;
+    const qint64 total = batches(*first, end, batchSize_);
+    qint64 done = 0;
+    for (qint64 a = *first; a < end; a += batchSize_, ++done) {
+        const qint64 b = std::min(end, a + batchSize_);
+        progress(reservationsShare + linesShare * double(done) / double(total),
+                 "Archiving detail lines");
+        r.linesMoved +=
+            Database::moveToArchive("Res2", "r2Link >= ? AND r2Link < ? AND " + ofArchived, {a, b},
+                                    [this] { stepDone(ArchiveStep::LinesCopied); });
+        stepDone(ArchiveStep::LinesDeleted);
     }
-    r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link < ?", {*lowest});
+    r.linesKept = scalarInt("SELECT count(*) FROM main.Res2 WHERE r2Link >= ? AND r2Link < ? AND " +
+                                ofArchived,
+                            {*first, end});
 }
 
 void Archiver::copyReferenceTables() {

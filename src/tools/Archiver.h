@@ -2,7 +2,9 @@
 
 // Moves reservations whose tour date lies before a cut-off, with their
 // detail lines, from Tour.mdb into Tour_arc.mdb, and copies the reference
-// tables beside them.
+// tables beside them. A line goes with its reservation: it moves once its
+// reservation is in the archive and no longer in Tour.mdb, whatever its
+// number or that of any reservation that stays.
 //
 // Each step is a batch of rows appended to the archive (and committed there)
 // and then deleted from Tour.mdb, where only the rows the archive holds
@@ -30,7 +32,7 @@ enum class ArchiveStep {
     Counted,             // the reservations have been counted
     ReservationsCopied,  // a batch of reservations is in the archive
     ReservationsDeleted, // ... and has been deleted from Tour.mdb
-    LowestRemainingRead, // the lowest remaining reservation number is known
+    LinesFound,          // the range of the archived reservations' lines is known
     LinesCopied,         // a batch of detail lines is in the archive
     LinesDeleted,        // ... and has been deleted from Tour.mdb
     ReferenceCopied,     // one reference table has been copied

@@ -3,6 +3,7 @@
 #include "data/Cursor.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
@@ -137,7 +138,7 @@ ui::CursorOutcome fCommEdit::storePending() {
             record().cancelUpdate();
         record().edit();
         if (tAmount->text() != shownAmount_)
-            record().setValue("r2Comm", tAmount->text());
+            record().setValue("r2Comm", domain::amountField(tAmount->text()));
         if (tPayDate->text() != shownPayDate_)
             record().setValue("r2DatePaid", tPayDate->text());
         if (tChecknum->text() != shownChecknum_)

@@ -2,23 +2,16 @@
 
 #include "Messages.h"
 #include "data/Money.h"
+#include "domain/Values.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QLocale>
-#include <cmath>
 
 namespace dalvoria::ui {
 
 namespace {
 
 constexpr char filterName[] = "dalvoria_leavecheck";
-
-QString stripped(QString t, const QString& what) {
-    if (!what.isEmpty() && t.startsWith(what))
-        t = t.mid(what.size()).trimmed();
-    return t;
-}
 
 class LeaveCheckFilter : public QObject {
 public:
@@ -107,53 +100,8 @@ private:
 
 } // namespace
 
-std::optional<double> numericValue(const QString& input) {
-    const QLocale loc = data::Money::displayLocale();
-    QString t = input.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (t.startsWith('(') && t.endsWith(')')) {
-        negative = true;
-        t = t.mid(1, t.size() - 2).trimmed();
-    }
-    const QString minus = loc.negativeSign();
-    const QString plus = loc.positiveSign();
-    auto takeSign = [&] {
-        if (t.startsWith(minus) || t.startsWith('-')) {
-            if (negative)
-                return false;
-            negative = true;
-            t = t.mid(1).trimmed();
-        } else if (t.startsWith(plus) || t.startsWith('+')) {
-            t = t.mid(1).trimmed();
-        }
-        return true;
-    };
-    if (!takeSign())
-        return std::nullopt;
-    const QString symbol = loc.currencySymbol();
-    const QString before = t;
-    t = stripped(t, symbol);
-    if (t == before && symbol != "$")
-        t = stripped(t, "$");
-    if (t != before && !takeSign()) // "$-3.25"
-        return std::nullopt;
-    if (t.endsWith(symbol) && !symbol.isEmpty()) // locales that put the symbol last
-        t = t.left(t.size() - symbol.size()).trimmed();
-    if (t.endsWith(minus) || t.endsWith('-')) { // "3.25-"
-        if (negative)
-            return std::nullopt;
-        negative = true;
-        t.chop(1);
-    }
-    if (t.isEmpty() || !(t[0].isDigit() || t[0] == loc.decimalPoint()[0]))
-        return std::nullopt;
-    bool ok = false;
-    double v = loc.toDouble(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return negative ? -v : v;
+std::optional<double> numericValue(const QString& text) {
+    return domain::numberOf(text);
 }
 
 bool inRange(double value, LeaveCheck::Range range) {
@@ -163,7 +111,7 @@ bool inRange(double value, LeaveCheck::Range range) {
     case LeaveCheck::Range::NotNegative:
         return value >= 0;
     case LeaveCheck::Range::WholeNotNegative:
-        return value >= 0 && std::floor(value) == value;
+        return domain::isCount(value); // what a pax field stores
     }
     return true;
 }

@@ -14,10 +14,8 @@
 //                               .refuse(LeaveCheck::Invalid::BecomesZero, "You have entered ...")
 //                               .then([this] { Calculate_Total(); }));
 //
-// "Numeric" means what the office types as an amount or a count in the
-// display locale: an optional sign, digits with optional digit grouping and
-// decimal point, an optional currency symbol, or parentheses for a negative
-// amount: "45", "1,234.50", "$45.00", "-3", "(12.00)", " 7 ".
+// "Numeric" means what the office types as an amount or a count, read by
+// domain::numberOf (domain/Values.h), as the values stored are.
 
 #include <QString>
 #include <functional>
@@ -43,8 +41,9 @@ public:
         BecomesZeroAndKeepsFocus, // the message, then "0", and the focus goes back into the field
         KeepsTextAndFocus,        // the message; the text stays and the focus goes back
     };
-    // The numbers a field takes: a count of passengers is whole and not
-    // negative, an amount paid is not negative.
+    // The numbers a field takes: a count of passengers is whole, not
+    // negative and fits the field (domain::isCount), an amount paid is not
+    // negative.
     enum class Range {
         Any,
         NotNegative,

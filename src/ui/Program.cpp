@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "ReservationEntry.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -46,9 +47,13 @@ QList<Window*> frontWindows(const QList<Window*>& refused) {
 void Program::end(int exitCode) {
     endedFlag = true;
     code = exitCode;
+    // A reservation being entered keeps its lines: it is stored with them or
+    // dropped with them, never split.
+    if (ReservationEntry* entry = ReservationEntry::current())
+        entry->endOfSession();
     // Hidden, not closed: a close would run the windows' close handlers,
     // which save pending records; ending the program asks nothing and saves
-    // nothing.
+    // nothing else.
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
     QCoreApplication::exit(exitCode);

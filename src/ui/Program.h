@@ -2,8 +2,10 @@
 
 // Ending the program at once, as Exit, closing the main window, Cancel at the
 // login and the third refused login do: every window goes away without
-// questions and without saving pending changes, and the event loop returns
-// the exit code to main(), which closes the database.
+// questions and without saving pending changes (but for a reservation whose
+// lines would otherwise be split from it, ReservationEntry::endOfSession),
+// and the event loop returns the exit code to main(), which closes the
+// database.
 //
 // Tests have no running event loop; they read ended() and exitCode().
 

@@ -1,15 +1,14 @@
 #include "RecordBinder.h"
 
-#include "LeaveCheck.h"
 #include "LookupCombo.h"
 #include "Messages.h"
 #include "data/FieldValue.h"
 #include "data/Schema.h"
+#include "domain/Values.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <cmath>
 
 namespace dalvoria::ui {
 
@@ -34,14 +33,17 @@ bool asMoney(RecordBinder::Form form) {
 RecordBinder::RecordBinder(data::Cursor& cursor, const QString& table, QObject* parent)
     : QObject(parent), cursor_(cursor), table_(table) {}
 
-void RecordBinder::bindText(QLineEdit* box, const QString& field, Form form) {
+void RecordBinder::bindText(QLineEdit* box, const QString& field, Form form, Reader read) {
     bindings_.push_back({box, field, form, Kind::Text});
-    if (!writes(form))
+    if (!writes(form) && !read)
         return;
-    connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+    connect(box, &QLineEdit::textChanged, this, [this, field, read](const QString& text) {
         if (loading())
             return;
-        write(field, emptyIsNull && text.isEmpty() ? QVariant() : typed(field, text));
+        if (emptyIsNull && text.isEmpty())
+            write(field, QVariant());
+        else
+            write(field, read ? read(text) : typed(field, text));
     });
 }
 
@@ -76,8 +78,8 @@ QVariant RecordBinder::typed(const QString& field, const QString& text) const {
     // A whole number typed with grouping ("1,200") is still that number.
     const auto def = data::Schema::instance().fieldOf(table_, field);
     if (def && (def->type == FieldType::Whole || def->type == FieldType::Long)) {
-        if (const auto v = numericValue(text); v && *v == std::floor(*v) && std::fabs(*v) < 2.0e9)
-            return QVariant(qint64(*v));
+        if (const auto n = domain::wholeNumberOf(text))
+            return QVariant(*n);
     }
     return text;
 }

@@ -38,7 +38,14 @@ public:
     // record holds changes nothing. Without it every typed text is written.
     RecordBinder(data::Cursor& cursor, const QString& table = {}, QObject* parent = nullptr);
 
-    void bindText(QLineEdit* box, const QString& field, Form form = Form::Plain);
+    // What a box's text stores (domain/Values.h: amountField, paxField ...):
+    // the value read, NULL, or the text itself for the save to refuse.
+    using Reader = QVariant (*)(const QString& text);
+
+    // With a reader the box writes what it reads (also a box of Form
+    // ReadOnlyMoney: a price filled in for the user or typed over).
+    void bindText(QLineEdit* box, const QString& field, Form form = Form::Plain,
+                  Reader read = nullptr);
     void bindCheck(QAbstractButton* box, const QString& field);
     // An editable combo whose text is the field's value (agency commission type).
     void bindComboText(QComboBox* box, const QString& field);

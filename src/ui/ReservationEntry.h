@@ -26,6 +26,10 @@ public:
     // focus back into its agent list, which reads the agency's agents
     // afresh.
     virtual void refreshAgents() = 0;
+    // The program is ending (Program::end): a pending reservation is stored
+    // with its lines where closing the window would store it, without asking
+    // anything, and dropped with them otherwise.
+    virtual void endOfSession() {}
 
     static ReservationEntry* current() { return Provided<ReservationEntry>::get(); }
 };

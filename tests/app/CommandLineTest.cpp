@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -312,6 +314,56 @@ TEST_F(DataCommandsTest, damagedBackupIsRefusedByCheckAndRestoreNamingTheFile) {
     EXPECT_TRUE(r.err.contains(backup() + "/Tour.mdb")) << r.err.toStdString();
     EXPECT_EQ(bytes(data() + "/Tour.mdb"), current);
 }
+
+// Lines whose reservation is missing, in either file: check names the file,
+// how many and the first few, says what to do, and ends with 1.
+struct OrphanCase {
+    const char* file;
+    int lines;
+    const char* named;
+};
+
+class OrphanLinesTest : public DataCommandsTest, public ::testing::WithParamInterface<OrphanCase> {
+protected:
+    // Lines linked to a reservation number that neither file holds; their
+    // numbers, in order.
+    QStringList givenOrphans(const QString& path, int n) {
+        QStringList ids;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "orphans");
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_TRUE(q.exec("INSERT INTO Res2 (r2Link, r2Pax) VALUES (987654, 2)"));
+                ids << q.lastInsertId().toString();
+            }
+        }
+        QSqlDatabase::removeDatabase("orphans");
+        return ids;
+    }
+};
+
+TEST_P(OrphanLinesTest, checkReportsLinesWithoutTheirReservation) {
+    const OrphanCase& c = GetParam();
+    const QString path = data() + "/" + c.file;
+    const QStringList ids = givenOrphans(path, c.lines);
+    const Outcome r = dalvoria({"check", "--data-dir", data()});
+    EXPECT_EQ(r.code, 1);
+    const QString expected = path +
+                             QString(": %1 belong%2 to no reservation (Res): r2ID %3")
+                                 .arg(c.named, c.lines == 1 ? "s" : "", ids.mid(0, 5).join(", ")) +
+                             (c.lines > 5 ? " and more." : ".");
+    EXPECT_TRUE(r.err.contains(expected)) << r.err.toStdString() << "\n" << expected.toStdString();
+    EXPECT_TRUE(r.err.contains("Find their reservations (by r2Link) in a backup"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("one file is not sound")) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OrphanLinesTest,
+                         ::testing::Values(OrphanCase{"Tour.mdb", 7, "7 detail lines (Res2)"},
+                                           OrphanCase{"Tour_arc.mdb", 1, "1 detail line (Res2)"}),
+                         [](const auto& info) { return info.index == 0 ? "main" : "archive"; });
 
 struct BadDest {
     const char* what;

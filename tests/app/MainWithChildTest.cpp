@@ -2,10 +2,15 @@
 // main window is disabled, stays below the child and does not close, so
 // nothing the child holds is lost.
 
+#include "Input.h"
 #include "MainWindowFixture.h"
+#include "TestData.h"
 #include "data/Database.h"
 #include "reservations/fRes.h"
+#include "reservations/fRes2.h"
 #include "ui/AppState.h"
+#include "ui/LookupCombo.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/Program.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
@@ -94,5 +99,66 @@ TEST_F(MainWithChildTest, aClickOnTheMainWindowBringsForwardTheEditorOfAHiddenLi
     EXPECT_FALSE(ui::Program::ended());
     EXPECT_EQ(clickOnMain(), editor);
 }
+
+// File > Exit ends the program while a new reservation with two lines is
+// open: it is stored with both lines as closing its window would store it,
+// or, when closing would not store it (a partly typed entry date), dropped
+// with them. Never a line without its reservation.
+struct ExitCase {
+    const char* what;
+    const char* entryDate; // typed over the entry date; empty keeps today's
+    bool stored;
+};
+
+class ExitWithPendingReservationTest : public MainWithChildTest,
+                                       public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitWithPendingReservationTest, itsLinesGoWithIt) {
+    const ExitCase& c = GetParam();
+    test::givenAgency("Island Tours");
+    test::givenSpecial(test::givenTour("Circle Island"), "Adult",
+                       QVariant::fromValue(data::Money::fromUnits(45)));
+    QTest::mouseClick(main->bRes, Qt::LeftButton);
+    reservations::fRes* res = reservations::fRes::instance();
+    ASSERT_NE(res, nullptr);
+    ASSERT_TRUE(ui::showAndActivate(res));
+    test::trigger(res, "mAdd");
+    const qint64 id = res->tID->text().toLongLong();
+    test::choose(res->cAgency, "Island Tours");
+    test::typeDate(res->MaskedEdit2, "071524");
+    for (const char* pax : {"3", "1"}) {
+        test::click(res->bDAdd);
+        auto* e = test::topWindow<reservations::fRes2>();
+        ASSERT_NE(e, nullptr);
+        test::choose(e->cTour, "Circle Island");
+        test::choose(e->cSpecial, "Adult");
+        test::focus(e->tPax);
+        test::type(e->tPax, pax);
+        test::pressEnter(e->tPax);
+        test::click(e->bOk);
+        test::settle(res);
+    }
+    ASSERT_EQ(res->gDetails->model()->rowCount(), 2);
+    if (*c.entryDate)
+        test::typeDate(res->MaskedEdit1, c.entryDate);
+
+    main->mExit->trigger();
+
+    EXPECT_TRUE(ui::Program::ended());
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|").toStdString();
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res WHERE rID = ?", {id}).toInt(),
+              c.stored ? 1 : 0)
+        << c.what;
+    EXPECT_EQ(Database::scalar("SELECT group_concat(r2Pax, ' ') FROM Res2 WHERE r2Link = ?", {id})
+                  .toString(),
+              c.stored ? "3 1" : "")
+        << c.what;
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res2").toInt(), c.stored ? 2 : 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitWithPendingReservationTest,
+                         ::testing::Values(ExitCase{"whole", "", true},
+                                           ExitCase{"partial entry date", "12", false}),
+                         [](const auto& info) { return info.index == 0 ? "stored" : "dropped"; });
 
 } // namespace

@@ -23,19 +23,21 @@ import tempfile
 
 # unit: (units it may include, public headers or None when all are public)
 # Arrows point down only:
-#   data <- ui <- {reference, reservations, schedule, tools, reports/windows, reports} <- app
+#   data <- domain <- ui <- {reference, reservations, schedule, tools, reports/windows,
+#                            reports} <- app
 #   data <- reports/engine <- {every subsystem, app}
 # A subsystem reaches another only through a typed interface in ui/ or the
 # report engine's public headers; app sees each subsystem's registration
 # header (Windows.h) and the report front (command line, preview).
-SUBSYSTEM_NEEDS = {"data", "ui", "reports/engine"}
+SUBSYSTEM_NEEDS = {"data", "domain", "ui", "reports/engine"}
 ENGINE_PUBLIC = {
     "FormulaText.h", "RenderedReport.h", "ReportDefinition.h", "ReportDocument.h",
     "ReportError.h", "ReportJob.h", "ReportPresenter.h",
 }
 UNITS = {
     "data": (set(), None),
-    "ui": ({"data"}, None),
+    "domain": ({"data"}, None),
+    "ui": ({"data", "domain"}, None),
     "reports/engine": ({"data"}, ENGINE_PUBLIC),
     "reference": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reservations": (SUBSYSTEM_NEEDS, {"Windows.h"}),
@@ -44,7 +46,7 @@ UNITS = {
     "tools": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reports/windows": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reports": (SUBSYSTEM_NEEDS, {"ReportCommand.h", "ReportPreview.h"}),
-    "app": ({"data", "ui", "reports/engine", "reference", "reservations",
+    "app": ({"data", "domain", "ui", "reports/engine", "reference", "reservations",
              "reservations/search", "schedule", "tools", "reports/windows", "reports"},
             set()),
 }
@@ -123,6 +125,10 @@ def self_test():
     # (file, include, header file that exists, must it fail?)
     cases = [
         ("ui/Window.cpp", "data/Cursor.h", "data/Cursor.h", False),
+        ("ui/LeaveCheck.cpp", "domain/Values.h", "domain/Values.h", False),
+        ("domain/Values.cpp", "data/Money.h", "data/Money.h", False),
+        ("domain/Drafts.cpp", "ui/Window.h", "ui/Window.h", True),
+        ("data/Cursor.cpp", "domain/Values.h", "domain/Values.h", True),
         ("ui/Window.cpp", "Window.h", "ui/Window.h", False),
         ("data/Cursor.cpp", "ui/Window.h", "ui/Window.h", True),
         ("reports/engine/ReportJob.cpp", "ui/Window.h", "ui/Window.h", True),

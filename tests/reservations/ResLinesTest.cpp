@@ -87,6 +87,13 @@ protected:
         settle(w);
     }
     qint64 lastLine() { return data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong(); }
+    // Saves the reservation on screen with "Ok ", which stores its lines.
+    static void saveReservation() {
+        fRes* w = fRes::instance();
+        ASSERT_TRUE(w);
+        settle(w);
+        click(w->bOk);
+    }
 
     qint64 agency = 0, city = 0, standard = 0, child = 0, cruise = 0, sunset = 0, retiredOnly = 0,
            res = 0;
@@ -179,7 +186,7 @@ TEST_F(ResLinesTest, addNeedsAnAgencyAndATourDate) {
     EXPECT_FALSE(editor());
 }
 
-TEST_F(ResLinesTest, linesAddedToANewReservationBelongToItBeforeItIsSaved) {
+TEST_F(ResLinesTest, linesAddedToANewReservationAreHeldWithItAndStoredWithIt) {
     fRes* w = openRes();
     trigger(w, "mAdd");
     const qint64 id = w->tID->text().toLongLong();
@@ -203,7 +210,11 @@ TEST_F(ResLinesTest, linesAddedToANewReservationBelongToItBeforeItIsSaved) {
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(focusedName(), "tAcharge");
     EXPECT_EQ(w->gDetails->model()->rowCount(), 1);
+    EXPECT_EQ(w->gDetails->model()->index(0, 5).data().toString(), "$135.00");
     EXPECT_EQ(w->tTotal->text(), "$135.00");
+    EXPECT_EQ(countOf("Res2"), 0) << "no line is stored before its reservation";
+    click(w->bOk);
+    EXPECT_EQ(countOf("Res2"), 1);
     const qint64 line = lastLine();
     EXPECT_EQ(stored("Res2", "r2Link", line), id);
     EXPECT_EQ(stored("Res2", "r2Tour", line), city);
@@ -214,7 +225,6 @@ TEST_F(ResLinesTest, linesAddedToANewReservationBelongToItBeforeItIsSaved) {
     EXPECT_EQ(stored("Res2", "r2Price", line).value<Money>(), Money::fromUnits(45));
     EXPECT_EQ(stored("Res2", "r2Total", line).value<Money>(), Money::fromUnits(135));
     EXPECT_EQ(stored("Res2", "r2Comm", line).value<Money>(), Money::fromCents(1350));
-    click(w->bOk);
     EXPECT_EQ(stored("Res", "rTotal", id).value<Money>(), Money::fromUnits(135));
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
 }
@@ -250,6 +260,7 @@ TEST_P(CommissionWindowTest, theLinesCommissionComesFromTheAgencysSettingsOnSavi
         EXPECT_EQ(e->tTotal->text(), Money::parse(c.typedTotal)->toString());
     }
     click(e->bOk);
+    saveReservation();
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
     EXPECT_EQ(stored("Res2", "r2Comm", lastLine()).value<Money>().raw(), c.raw) << c.what;
 }
@@ -282,6 +293,7 @@ TEST_F(ResLinesTest, editingALineRecomputesItsCommissionFromTheAgencysCurrentSet
     EXPECT_EQ(e->tTotal->text(), "$90.00");
     EXPECT_EQ(e->tAmtCollect->text(), "");
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(stored("Res2", "r2Comm", line).value<Money>(), Money::fromUnits(14));
     EXPECT_EQ(countOf("Res2"), 1);
 }
@@ -299,6 +311,7 @@ TEST_F(ResLinesTest, anEmptyPaxWarnsOnceThenSavesNoPassengers) {
     EXPECT_EQ(countOf("Res2"), 0);
     EXPECT_TRUE(e->isVisible());
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(countOf("Res2"), 1);
     EXPECT_EQ(stored("Res2", "r2Pax", lastLine()), 0);
     EXPECT_EQ(stored("Res2", "r2Total", lastLine()).value<Money>(), Money());
@@ -365,6 +378,7 @@ TEST_F(ResLinesTest, changingTheTourKeepsSpecialAndPriceUntilASpecialIsChosen) {
     focus(e->tNotes);
     EXPECT_EQ(e->tTotal->text(), "$135.00");
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(stored("Res2", "r2Descrip", lastLine()), "Harbour Cruise");
     EXPECT_EQ(stored("Res2", "r2Descrip2", lastLine()), "Sunset");
     EXPECT_EQ(stored("Res2", "r2Special", lastLine()), sunset);
@@ -379,6 +393,7 @@ TEST_F(ResLinesTest, copiedNamesAreCutToThirtyAndTwentyNineCharacters) {
     fRes2* e = startLine(w, tourName, QString(30, 'S'), "1");
     ASSERT_TRUE(e);
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(stored("Res2", "r2Descrip", lastLine()), tourName.left(30));
     EXPECT_EQ(stored("Res2", "r2Descrip2", lastLine()), QString(29, 'S'));
 }
@@ -397,6 +412,7 @@ TEST_F(ResLinesTest, aTypedPriceIsStoredAtCentsAndATypedTotalIsKept) {
     e->tTotal->selectAll();
     type(e->tTotal, "30");
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(stored("Res2", "r2Price", lastLine()).value<Money>(), Money::fromCents(1235));
     EXPECT_EQ(stored("Res2", "r2Total", lastLine()).value<Money>(), Money::fromUnits(30));
 }
@@ -418,6 +434,7 @@ TEST_F(ResLinesTest, letteredPaxIsReportedAndNeverHalfSaved) {
     e->tPax->selectAll();
     type(e->tPax, "2");
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(countOf("Res2"), 1);
 }
 
@@ -450,6 +467,7 @@ TEST_P(DepartureTimeTest, theTimeIsReadAsTheOfficeTypesIt) {
     }
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
     click(e->bOk);
+    saveReservation();
     const QVariant t = stored("Res2", "r2Time", lastLine());
     EXPECT_EQ(t.isValid() ? t.toTime() : QTime(), c.stored) << c.typed;
 }
@@ -494,6 +512,7 @@ TEST_F(ResLinesTest, theAmountToCollectIsCheckedWhenLeft) {
     focus(e->tNotes);
     EXPECT_EQ(e->tAmtCollect->text(), "$20.00");
     click(e->bOk);
+    saveReservation();
     EXPECT_EQ(stored("Res2", "r2AmtCollect", lastLine()).value<Money>(), Money::fromUnits(20));
 }
 
@@ -544,7 +563,7 @@ TEST_F(ResLinesTest, aDoubleClickedLineOpensTheEditorLeavingTheReservationUsable
     EXPECT_EQ(e->tPax->text(), "4");
     focus(e->tTotal);
     click(e->bOk);
-    settle(w);
+    saveReservation();
     EXPECT_EQ(stored("Res2", "r2Pax", line), 4);
     EXPECT_EQ(stored("Res2", "r2Total", line).value<Money>(), Money::fromUnits(180));
     EXPECT_EQ(countOf("Res2"), 1);
@@ -570,11 +589,63 @@ TEST_F(ResLinesTest, deleteAsksWithTheToursNameAndTheFocusThenGoesToTheCharge) {
     msgs->queue(ui::Answer::ok());
     w->gDetails->setCurrentIndex(w->gDetails->model()->index(1, 2));
     click(w->bDDelete);
-    EXPECT_EQ(countOf("Res2"), 1);
+    EXPECT_EQ(countOf("Res2"), 2) << "deleted with the reservation's save";
     EXPECT_EQ(w->gDetails->model()->rowCount(), 1);
     EXPECT_EQ(focusedName(), "tAcharge");
     EXPECT_EQ(w->tTotal->text(), "$145.00");
+    saveReservation();
+    EXPECT_EQ(countOf("Res2"), 1);
+    EXPECT_EQ(stored("Res", "rTotal", res).value<Money>(), Money::fromUnits(145));
 }
+
+// An edited reservation's own change and its line's change commit together
+// or not at all: a failure injected into either statement of the save
+// leaves both as they were, still pending in the window, and the next "Ok "
+// stores both.
+class WholeSaveTest : public ResLinesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WholeSaveTest, aLinesChangeAndTheReservationsChangeCommitTogether) {
+    const qint64 line = givenLine(res, city, standard, 2, Money::fromUnits(90));
+    fRes* w = openRes();
+    focus(w->tName);
+    w->tName->selectAll();
+    type(w->tName, "CHANGED");
+    click(w->bDEdit);
+    fRes2* e = editor();
+    ASSERT_TRUE(e);
+    focus(e->tPax);
+    e->tPax->selectAll();
+    type(e->tPax, "4");
+    focus(e->tTotal);
+    click(e->bOk);
+    settle(w);
+    ASSERT_EQ(w->gDetails->model()->index(0, 1).data().toString(), "4");
+    data::Database::exec(QString("CREATE TRIGGER injected BEFORE UPDATE ON %1 BEGIN SELECT "
+                                 "RAISE(ABORT, 'injected failure'); END")
+                             .arg(GetParam()));
+    msgs->clear();
+    click(w->bOk);
+    ASSERT_EQ(msgs->texts().size(), 1);
+    EXPECT_TRUE(msgs->texts()[0].startsWith("There has been an error ")) << msgs->texts()[0];
+    EXPECT_EQ(stored("Res", "rName", res), "GUEST");
+    EXPECT_EQ(stored("Res2", "r2Pax", line), 2);
+    EXPECT_EQ(w->tName->text(), "CHANGED") << "still pending";
+    EXPECT_EQ(w->gDetails->model()->index(0, 1).data().toString(), "4");
+
+    data::Database::exec("DROP TRIGGER injected");
+    msgs->clear();
+    click(w->bOk);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    EXPECT_EQ(stored("Res", "rName", res), "CHANGED");
+    EXPECT_EQ(stored("Res2", "r2Pax", line), 4);
+    EXPECT_EQ(stored("Res", "rTotal", res).value<Money>(), Money::fromUnits(180));
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingStatement, WholeSaveTest, ::testing::Values("Res2", "Res"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "Res2" ? "theLine"
+                                                                      : "theReservation";
+                         });
 
 TEST_F(ResLinesTest, withTheChargeSwitchedOffTheFocusGoesToTheTotalWhichStays) {
     ui::appState().EntrySettings = "eedeeeeeeeeeee";
@@ -667,7 +738,69 @@ TEST_F(ResLinesTest, pickupPaxMustBeANumberOrEmpty) {
     EXPECT_TRUE(stored("Res", "rPickupPax", res).isNull());
 }
 
-// A new reservation that is discarded takes the lines already stored for it.
+// A pax with digit grouping is the number it shows: accepted when the box is
+// left, totalled and stored alike. Every pax text is accepted at the box
+// exactly when "Ok " stores it.
+TEST_F(ResLinesTest, aLinesPaxIsAcceptedWhenLeftExactlyWhenOkStoresIt) {
+    const QString invalid = "You have entered an invalid value for either your Price, or you Pax "
+                            "#, please check it before continuing.";
+    struct Case {
+        const char* typed;
+        std::optional<qint64> stored; // accepted, and stored as this
+        const char* total;            // shown when the box is left
+    } cases[] = {
+        {"1,200", 1200, "$54,000.00"},
+        {"12", 12, "$540.00"},
+        {"2.5", std::nullopt, nullptr},
+        {"two", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msgs->clear();
+        fRes* w = openRes();
+        const qint64 before = countOf("Res2");
+        fRes2* e = startLine(w, "City Tour", "Standard", c.typed);
+        ASSERT_TRUE(e);
+        if (c.stored) {
+            EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+            EXPECT_EQ(e->tTotal->text(), c.total);
+        } else {
+            EXPECT_EQ(msgs->texts(), QStringList{invalid});
+        }
+        msgs->clear();
+        click(e->bOk);
+        if (c.stored) {
+            EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+            EXPECT_FALSE(e->isVisible());
+            saveReservation();
+            EXPECT_EQ(stored("Res2", "r2Pax", lastLine()), *c.stored);
+            EXPECT_EQ(stored("Res2", "r2Total", lastLine()).value<Money>(),
+                      Money::fromUnits(45 * *c.stored));
+            EXPECT_EQ(stored("Res2", "r2Comm", lastLine()).value<Money>(),
+                      Money::fromUnits(45 * *c.stored).percentOf(10));
+        } else {
+            EXPECT_FALSE(msgs->texts().isEmpty()) << "refused at Ok too";
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(countOf("Res2"), before);
+            click(e->bCancel);
+        }
+        settle(w);
+        ui::discardAllWindows();
+    }
+}
+
+TEST_F(ResLinesTest, aPickupPaxWithDigitGroupingIsStoredAsTheNumberItShows) {
+    fRes* w = openRes();
+    focus(w->tPickupPax);
+    type(w->tPickupPax, "1,200");
+    focus(w->tName);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    click(w->bOk);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
+    EXPECT_EQ(stored("Res", "rPickupPax", res), 1200);
+}
+
+// A new reservation that is discarded takes the lines held with it.
 enum class Discard { Exit, CloseAndLoseTheChanges };
 
 class DiscardNewReservationTest : public ResLinesTest,
@@ -682,7 +815,7 @@ TEST_P(DiscardNewReservationTest, itsLinesGoWithIt) {
     typeDate(w->MaskedEdit2, "071524");
     addLine(w, "City Tour", "Standard", "3");
     addLine(w, "Harbour Cruise", "Sunset", "1");
-    ASSERT_EQ(countOf("Res2"), 3);
+    ASSERT_EQ(w->gDetails->model()->rowCount(), 2);
     if (GetParam() == Discard::Exit) {
         trigger(w, "mExit");
     } else {

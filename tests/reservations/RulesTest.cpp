@@ -1,9 +1,8 @@
-// The reservation window's small rules, without widgets: masked dates, the
-// two readers of the entry settings, money totals and the commission rule.
+// The reservation window's small rules, without widgets: masked dates and
+// the two readers of the entry settings (money totals and the commission
+// rule are domain rules: tests/domain).
 
 #include "QtPrinters.h"
-#include "reservations/Charges.h"
-#include "reservations/Commission.h"
 #include "reservations/DateEntry.h"
 #include "reservations/EntrySettings.h"
 
@@ -11,8 +10,6 @@
 
 namespace dalvoria::reservations {
 namespace {
-
-using data::Money;
 
 struct DateCase {
     const char* shown;
@@ -78,80 +75,6 @@ TEST(EntrySettingsTest, choicesReplaceInPlaceKeepTheRestAndPadShortValues) {
     EXPECT_EQ(withChoices("", on), "eeeedeeeeeedee");
     EXPECT_EQ(withChoices("ddd", on), "eeeedeeeeeedee");
     EXPECT_EQ(withChoices("dddddddddddddddXY", on), "eeeedeeeeeedeedXY");
-}
-
-TEST(ChargesTest, reservationTotalAddsLinesAndANumericChargeExactly) {
-    struct Case {
-        std::vector<Money> lines;
-        const char* charge;
-        const char* shown;
-    } cases[] = {
-        {{Money::fromCents(4500), Money::fromCents(6750)}, "10", "$122.50"},
-        {{}, "15", "$15.00"},
-        {{Money::fromCents(13500)}, "", "$135.00"},
-        {{Money::fromCents(13500)}, "abc", "$135.00"},
-        {{Money::fromCents(10), Money::fromCents(20)}, "$0.00", "$0.30"},
-        {{Money::fromRaw(12345)}, "", "$1.23"},
-        {{Money::fromCents(100000)}, "$1,234.50", "$2,234.50"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(reservationTotal(c.lines, c.charge).toString(), c.shown) << c.charge;
-    // Ten thousand dimes are a thousand dollars exactly.
-    std::vector<Money> dimes(10000, Money::fromCents(10));
-    EXPECT_EQ(reservationTotal(dimes, ""), Money::fromUnits(1000));
-}
-
-TEST(ChargesTest, lineTotalIsPriceTimesPaxOrNothingForLetters) {
-    struct Case {
-        const char* price;
-        const char* pax;
-        std::optional<Money> total;
-    } cases[] = {
-        {"$45.00", "3", Money::fromCents(13500)},
-        {"45", "0", Money()},
-        {"$33.33", "3", Money::fromCents(9999)},
-        {"$10.00", "2.5", Money::fromCents(2500)},
-        {"$45.00", "two", std::nullopt},
-        {"abc", "3", std::nullopt},
-        {"", "3", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(lineTotal(c.price, c.pax), c.total) << c.price << " x " << c.pax;
-}
-
-TEST(CommissionTest, followsTheAgencysTypeExactly) {
-    const QVariant never;
-    struct Case {
-        const char* what;
-        QVariant type;
-        QVariant pct;
-        QVariant rate;
-        double pax;
-        Money total;
-        Money expected;
-    } cases[] = {
-        {"flat 5.00 x 3", "Flat rate", 10.0, QVariant::fromValue(Money::fromUnits(5)), 3,
-         Money::fromUnits(99), Money::fromUnits(15)},
-        {"flat without a rate", "Flat rate", 10.0, never, 3, Money::fromUnits(99), Money()},
-        {"10 % of 67.50", "Percentage", 10.0, never, 2, Money::fromCents(6750),
-         Money::fromRaw(67500)},
-        {"15 % of 33.33 keeps four decimals", "Percentage", 15.0, never, 1, Money::fromCents(3333),
-         Money::fromRaw(49995)},
-        {"empty type", QString(""), 10.0, QVariant::fromValue(Money::fromUnits(5)), 3,
-         Money::fromUnits(100), Money()},
-        {"type never set takes the percentage", never, 10.0, never, 3, Money::fromUnits(100),
-         Money::fromUnits(10)},
-        {"other letter case takes the percentage", "flat rate", 10.0,
-         QVariant::fromValue(Money::fromUnits(5)), 3, Money::fromUnits(120), Money::fromUnits(12)},
-        {"percentage without a pct", "Percentage", never, never, 3, Money::fromUnits(120), Money()},
-        {"typed-over total drives the percentage", "Percentage", 10.0, never, 3,
-         Money::fromUnits(120), Money::fromUnits(12)},
-        {"unknown type takes the percentage", "Net", 12.5, never, 1, Money::fromUnits(80),
-         Money::fromUnits(10)},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(lineCommission({c.type, c.pct, c.rate}, c.pax, c.total).raw(), c.expected.raw())
-            << c.what;
 }
 
 } // namespace

@@ -242,6 +242,75 @@ TEST_F(GroupScheduleTest, aNameOrPaxTypedInTheGridIsWrittenBackButTheTotalStays)
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
 }
 
+// A pax typed over in the grid reprices its line as the detail editor's save
+// does: total = price x pax, the commission by the agency's rule, in the same
+// save, so that the line's pax, total and commission agree in every report.
+TEST_F(GroupScheduleTest, aPaxTypedInTheGridRepricesTheLinesTotalAndCommission) {
+    const QDate day(2024, 7, 4);
+    struct Case {
+        const char* what;
+        QVariant type; // "" is stored as an empty text
+        QVariant pct;
+        QVariant rate;
+        QVariant typed;
+        qint64 pax;
+        Money total;
+        Money commission;
+    } cases[] = {
+        {"10 %", "Percentage", 10.0, {}, 6, 6, Money::fromUnits(270), Money::fromUnits(27)},
+        {"15 % keeps four decimals",
+         "Percentage",
+         15.0,
+         {},
+         7,
+         7,
+         Money::fromUnits(315),
+         Money::fromCents(4725)},
+        {"flat 5.00, typed with grouping",
+         "Flat rate",
+         {},
+         QVariant::fromValue(Money::fromUnits(5)),
+         "1,200",
+         1200,
+         Money::fromUnits(54000),
+         Money::fromUnits(6000)},
+        {"no commission", "", 10.0, {}, 2, 2, Money::fromUnits(90), Money()},
+    };
+    ui::ReservationStandIn res(day);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 a =
+            givenAgency(QString("Agency %1").arg(++n), {{"aPct", c.pct}, {"aRate", c.rate}});
+        data::Database::exec("UPDATE Agency SET aComm = ? WHERE AID = ?", {c.type.toString(), a});
+        const qint64 group = givenGroup(QString("Group %1").arg(n));
+        const qint64 r = givenRecord(
+            "Res",
+            {{"rDate", QDate(2024, 1, 1)}, {"rTourDate", day}, {"rAgency", a}, {"rName", "GUEST"}});
+        // Five pax at 45.00, priced and commissioned when they were booked.
+        const qint64 line =
+            givenRecord("Res2", {{"r2Link", r},
+                                 {"r2Tour", city},
+                                 {"r2Special", standard},
+                                 {"r2Pax", 5},
+                                 {"r2Group", group},
+                                 {"r2Price", QVariant::fromValue(Money::fromUnits(45))},
+                                 {"r2Total", QVariant::fromValue(Money::fromUnits(225))},
+                                 {"r2Comm", QVariant::fromValue(Money::fromCents(1234))}});
+        fSchedWin* w = openGroup(group, "Group");
+        QAbstractItemModel* m = w->gSched->model();
+        ASSERT_TRUE(m->setData(m->index(0, 1), c.typed));
+        auto value = [&](const QString& field) {
+            return data::Database::scalar("SELECT " + field + " FROM Res2 WHERE r2ID = ?", {line});
+        };
+        EXPECT_EQ(value("r2Pax").toLongLong(), c.pax);
+        EXPECT_EQ(value("r2Total").toLongLong(), c.total.raw());
+        EXPECT_EQ(value("r2Comm").toLongLong(), c.commission.raw());
+        EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|");
+        w->close();
+    }
+}
+
 // A column lies whole inside its grid's view, without scrolling.
 bool showsWhole(QTableView* grid, int column) {
     const int left = grid->columnViewportPosition(column);

@@ -48,7 +48,7 @@ QString arcFile(const QString& dir) {
 // and the reference tables with a row each.
 struct MixedData {
     Keys oldReservations, recentReservations;
-    Keys linesBelowFirstStaying, otherLines;
+    Keys oldLines, recentLines;
 };
 
 MixedData givenMixedReservations() {
@@ -70,14 +70,12 @@ MixedData givenMixedReservations() {
     };
     const Plan plans[] = {{true, 2}, {true, 1},  {false, 1}, {true, 2},
                           {true, 0}, {false, 1}, {true, 1}};
-    bool staying = false;
     for (const Plan& p : plans) {
         const qint64 id = givenReservation(p.isOld ? old : recent, {{"rName", "Guest"}}, agency);
         (p.isOld ? m.oldReservations : m.recentReservations).push_back(id);
-        staying = staying || !p.isOld;
         for (int i = 0; i < p.lines; ++i) {
             const qint64 line = givenLine(id, {{"r2Pax", i + 1}, {"r2Comm", "4.9995"}});
-            (staying ? m.otherLines : m.linesBelowFirstStaying).push_back(line);
+            (p.isOld ? m.oldLines : m.recentLines).push_back(line);
         }
     }
     return m;
@@ -181,20 +179,18 @@ TEST_F(ArchiverTest, defaultCutoffMovesOnlyReservationsOlderThan180Days) {
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toLongLong(), 3);
 }
 
-TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
+TEST_F(ArchiverTest, linesGoWithTheirReservationsWhateverTheNumbersOfThoseThatStay) {
     const MixedData m = givenMixedReservations();
     const ReservationRows before(path());
 
     const ArchiveResult first = archive();
 
     EXPECT_EQ(first.reservationsRemoved(), qint64(m.oldReservations.size()));
-    EXPECT_EQ(first.linesMoved, qint64(m.linesBelowFirstStaying.size()));
+    EXPECT_EQ(first.linesMoved, qint64(m.oldLines.size()));
     EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res")), m.recentReservations);
     EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")), m.oldReservations);
-    // Lines of staying reservations, and of archived ones numbered above the
-    // first staying one, are still in Tour.mdb.
-    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), m.otherLines);
-    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), m.linesBelowFirstStaying);
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), m.recentLines);
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), m.oldLines);
     before.expectNothingLost(path());
 
     // Once the recent reservations are old too, everything has moved.
@@ -204,15 +200,33 @@ TEST_F(ArchiverTest, linesGoByTheLowestRemainingNumberAndFollowOnALaterRun) {
     EXPECT_TRUE(rowsOf(mainFile(path()), "Res2").empty());
     EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res")),
               joined(m.oldReservations, m.recentReservations));
-    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")),
-              joined(m.linesBelowFirstStaying, m.otherLines));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), joined(m.oldLines, m.recentLines));
     before.expectNothingLost(path());
+}
+
+// What the lowest-number rule of older versions left behind: lines whose
+// reservation is in the archive already. The next run takes them along; a
+// line whose reservation is in neither file stays.
+TEST_F(ArchiverTest, linesLeftBehindByAnEarlierRunFollowTheirReservation) {
+    const qint64 staying = givenReservation(recent);
+    const qint64 stayingLine = givenLine(staying);
+    const qint64 archived = givenReservation(old);
+    const qint64 leftBehind = givenLine(archived);
+    const qint64 orphan = givenLine(archived + 1000);
+    Database::appendToArchive("Res", "rID = ?", {archived});
+    Database::exec("DELETE FROM Res WHERE rID = ?", {archived});
+
+    const ArchiveResult r = archive();
+
+    EXPECT_EQ(r.linesMoved, 1);
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), (Keys{stayingLine, orphan}));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), (Keys{leftBehind}));
 }
 
 TEST_F(ArchiverTest, linesOfStayingReservationsNeverMoveWhateverTheirData) {
     const qint64 staying = givenReservation(recent);
     // A line whose own data looks old, and a line of an archived reservation
-    // created later (numbered above the staying one).
+    // created later (numbered above the staying one), which goes with it.
     const qint64 oddLine =
         givenLine(staying, {{"r2DatePaid", QDate(1999, 1, 1)}, {"r2CommPaid", true}});
     const qint64 archived = givenReservation(old);
@@ -220,8 +234,8 @@ TEST_F(ArchiverTest, linesOfStayingReservationsNeverMoveWhateverTheirData) {
 
     archive();
 
-    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), (Keys{oddLine, laterLine}));
-    EXPECT_TRUE(rowsOf(arcFile(path()), "Res2").empty());
+    EXPECT_EQ(keysOf(rowsOf(mainFile(path()), "Res2")), (Keys{oddLine}));
+    EXPECT_EQ(keysOf(rowsOf(arcFile(path()), "Res2")), (Keys{laterLine}));
 }
 
 TEST_F(ArchiverTest, emptiedResStillArchivesTheLinesOfTheArchivedReservations) {
@@ -366,7 +380,7 @@ struct Expected {
 };
 
 Expected expectedAfterAFullRun(const MixedData& m) {
-    return {m.recentReservations, m.oldReservations, m.otherLines, m.linesBelowFirstStaying};
+    return {m.recentReservations, m.oldReservations, m.recentLines, m.oldLines};
 }
 
 void expectFinished(const QString& d, const Expected& e) {

@@ -9,6 +9,7 @@
 #include "tools/Archiver.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace dalvoria::test {
@@ -82,6 +83,46 @@ TEST_F(ServerArchiveTest, aFailureBetweenCopyAndDeleteLeavesTheBatchWhereItWas) 
     EXPECT_EQ(count("main.Res") + count("arc.Res"), 4);
     EXPECT_EQ(count("main.Res2") + count("arc.Res2"), 7);
 }
+
+// One early booking for a far-off tour date stays while the bookings made
+// after it for near dates go to the archive: their lines go with them, on
+// either engine, and the early booking keeps its own.
+class FarOffBookingTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(FarOffBookingTest, theArchivedReservationsTakeTheirLinesPastAnEarlyBookingThatStays) {
+    EngineDataDir dir{GetParam()};
+    const QDate today = QDate::currentDate();
+    const qint64 agency = givenAgency("Island Tours");
+    const qint64 early = givenReservation(today.addDays(300), {{"rName", "Early"}}, agency);
+    const qint64 earlyLine = givenLine(early, {{"r2Pax", 5}});
+    std::vector<qint64> archivedLines;
+    for (int pax : {1, 2, 3}) {
+        const qint64 id = givenReservation(today.addDays(-400 + pax), {}, agency);
+        archivedLines.push_back(givenLine(id, {{"r2Pax", pax}}));
+        if (pax == 2)
+            archivedLines.push_back(givenLine(id, {{"r2Pax", 4}}));
+    }
+
+    const auto r = Archiver(Archiver::defaultCutoff(today)).run();
+
+    EXPECT_EQ(r.reservationsRemoved(), 3);
+    EXPECT_EQ(r.linesMoved, 4);
+    EXPECT_EQ(r.linesKept, 0);
+    EXPECT_EQ(Database::scalar("SELECT r2ID FROM main.Res2").toLongLong(), earlyLine);
+    EXPECT_EQ(count("main.Res2"), 1);
+    std::vector<qint64> inArchive;
+    QSqlQuery q = Database::exec("SELECT r2ID FROM arc.Res2 ORDER BY r2ID");
+    while (q.next())
+        inArchive.push_back(q.value(0).toLongLong());
+    EXPECT_EQ(inArchive, archivedLines);
+    EXPECT_EQ(count("main.Res2 WHERE r2Link NOT IN (SELECT rID FROM main.Res)"), 0)
+        << "no line is left without its reservation";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FarOffBookingTest,
+                         ::testing::Values(Engine::File, Engine::Server), [](const auto& info) {
+                             return info.param == Engine::File ? "file" : "server";
+                         });
 
 } // namespace
 } // namespace dalvoria::test

@@ -129,6 +129,18 @@ int sqlNesting(const QString& sql) {
 // the query around the condition.
 constexpr int maxSqlNesting = 80;
 
+// The operand below a run of one prefix operator (not, or minus) that starts
+// at n; odd tells whether the run's length is odd.
+const FormulaNode* pastRunOf(const FormulaNode& n, bool& odd) {
+    const FormulaNode* inner = &n;
+    odd = false;
+    while (inner->kind == n.kind) {
+        odd = !odd;
+        inner = inner->args[0].get();
+    }
+    return inner;
+}
+
 bool isWhole(double d) {
     return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 2e9;
 }
@@ -168,13 +180,8 @@ public:
         }
         case FormulaNode::Not: {
             // not not x is x: a run of them costs the SQL one level at most.
-            const FormulaNode* inner = &n;
             bool odd = false;
-            while (inner->kind == FormulaNode::Not) {
-                odd = !odd;
-                inner = inner->args[0].get();
-            }
-            Expr a = want(*inner, VType::Boolean);
+            Expr a = want(*pastRunOf(n, odd), VType::Boolean);
             if (!odd)
                 return a;
             if (a.constant)
@@ -187,13 +194,8 @@ public:
             return e;
         }
         case FormulaNode::Negate: {
-            const FormulaNode* inner = &n;
             bool odd = false;
-            while (inner->kind == FormulaNode::Negate) {
-                odd = !odd;
-                inner = inner->args[0].get();
-            }
-            Expr a = want(*inner, VType::Number);
+            Expr a = want(*pastRunOf(n, odd), VType::Number);
             if (!odd)
                 return a;
             if (a.constant)
