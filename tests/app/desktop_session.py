@@ -36,11 +36,11 @@ class Desktop:
     """Xvfb on a free display, openbox and a session bus with the
     accessibility bus on it."""
 
-    def __init__(self):
+    def __init__(self, screen="1366x768"):
         read, write = os.pipe()
         self.procs = []
         self.procs.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
             pass_fds=[write], stderr=subprocess.DEVNULL))
         os.close(write)
         with os.fdopen(read) as f:
