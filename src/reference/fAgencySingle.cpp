@@ -160,7 +160,7 @@ void fAgencySingle::bindFields() {
         {tID, "AID", 0, {}, Form::ReadOnly},
     });
     // The rate is shown as money once left; an empty rate is 0. No numeric check.
-    ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
+    ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesPlainZero());
 }
 
 void fAgencySingle::wireControls() {

@@ -57,6 +57,8 @@ private:
         if (text.trimmed().isEmpty()) {
             if (check_.empty() == LeaveCheck::Empty::BecomesZero)
                 box_->setText(zeroText());
+            else if (check_.empty() == LeaveCheck::Empty::BecomesPlainZero)
+                box_->setText(QStringLiteral("0"));
             return true;
         }
         const auto value = numericValue(text);
