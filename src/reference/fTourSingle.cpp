@@ -139,8 +139,13 @@ void fTourSingle::bindFields() {
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
     ui::setLeaveCheck(Text3, money);
     ui::setLeaveCheck(Text4, money);
+    // Capacity and length are whole numbers: a fraction is refused here, as
+    // a word is, rather than at "Ok" with the dollar-values message.
     const auto number =
-        ui::LeaveCheck().refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
+        ui::LeaveCheck()
+            .refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage)
+            .within(ui::LeaveCheck::Range::Whole,
+                    ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus);
     ui::setLeaveCheck(Text5, number);
     ui::setLeaveCheck(Text6, number);
     ui::setEnterOrder({tName, tShortname, tDescrip, Text3, Text4, Text5, Text6, tNotes, bAdd});

@@ -6,6 +6,8 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <cmath>
+#include <limits>
 
 namespace dalvoria::ui {
 
@@ -112,6 +114,8 @@ bool inRange(double value, LeaveCheck::Range range) {
         return true;
     case LeaveCheck::Range::NotNegative:
         return value >= 0;
+    case LeaveCheck::Range::Whole:
+        return value == std::trunc(value) && std::abs(value) <= std::numeric_limits<int>::max();
     case LeaveCheck::Range::WholeNotNegative:
         return domain::isCount(value); // what a pax field stores
     }

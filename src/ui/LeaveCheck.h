@@ -48,6 +48,7 @@ public:
     enum class Range {
         Any,
         NotNegative,
+        Whole, // what a whole-number column stores: no fraction
         WholeNotNegative,
     };
 

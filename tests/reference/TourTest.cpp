@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Text4", "12.25", "$12.25", false},
                       LeaveCase{"Text4", "12x", "0", true}, LeaveCase{"Text5", "", "", false},
                       LeaveCase{"Text5", "40", "40", false}, LeaveCase{"Text5", "ten", "0", true},
-                      LeaveCase{"Text6", "90", "90", false}, LeaveCase{"Text6", "1h", "0", true}),
+                      LeaveCase{"Text6", "90", "90", false}, LeaveCase{"Text6", "1h", "0", true},
+                      LeaveCase{"Text5", "2.5", "0", true}, LeaveCase{"Text6", "7.25", "0", true}),
     [](const auto& info) {
         return (info.param.box + "_" + QString::number(info.index)).toStdString();
     });
