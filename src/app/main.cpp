@@ -8,6 +8,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QWidget>
@@ -59,9 +60,14 @@ int main(int argc, char** argv) {
         code = app.exec();
     // Ending asks nothing and saves nothing: windows go without their close
     // handlers, then the database closes.
+    // The list is taken before any goes: deleting a window deletes the
+    // windows it owns (its menus), which the list still names.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!w->parentWidget())
-            delete w;
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
     dalvoria::data::Database::close();
     return code;
 }

@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <cmath>
-#include <limits>
 
 namespace dalvoria::ui {
 
@@ -115,7 +114,7 @@ bool inRange(double value, LeaveCheck::Range range) {
     case LeaveCheck::Range::NotNegative:
         return value >= 0;
     case LeaveCheck::Range::Whole:
-        return value == std::trunc(value) && std::abs(value) <= std::numeric_limits<int>::max();
+        return value == std::trunc(value);
     case LeaveCheck::Range::WholeNotNegative:
         return domain::isCount(value); // what a pax field stores
     }

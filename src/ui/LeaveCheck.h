@@ -48,7 +48,7 @@ public:
     enum class Range {
         Any,
         NotNegative,
-        Whole, // what a whole-number column stores: no fraction
+        Whole, // no fraction (a whole-number column); its size is the column's to check
         WholeNotNegative,
     };
 

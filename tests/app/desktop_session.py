@@ -24,7 +24,7 @@ import time
 pyatspi = None
 
 PASSWORD = "secret"
-TIMEOUT = 20
+TIMEOUT = 45  # the sanitizers make the program slow to start
 
 
 def fail(why):
@@ -173,9 +173,11 @@ class Program:
         self.folder = folder
         subprocess.run([program, "init", "--data-dir", folder, "--sample", "--supervisor", "SUP"],
                        input=PASSWORD + "\n", text=True, check=True, capture_output=True)
+        # What the program says on its way out (a sanitizer's report) is
+        # shown when it does not end cleanly.
+        self.log = tempfile.TemporaryFile(mode="w+")
         self.proc = subprocess.Popen([program, "--data-dir", folder], env=desk.env,
-                                     cwd=folder, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+                                     cwd=folder, stdout=subprocess.DEVNULL, stderr=self.log)
         self.reader = subprocess.Popen([sys.executable, __file__, "--read-tree"], env=desk.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("text", "User:", "Login to Dalvoria")
@@ -200,7 +202,8 @@ class Program:
 
     def check_ended_cleanly(self, code):
         if code != 0:
-            fail("exit code %d" % code)
+            self.log.seek(0)
+            fail("exit code %d\n%s" % (code, self.log.read()[-6000:]))
         cores = [f for f in os.listdir(self.folder) if f.startswith("core")]
         if cores:
             fail("core files left: %s" % cores)

@@ -149,8 +149,9 @@ TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour)
     ui::Window* w = openList();
     auto* e = add(w);
     typeInto(e->tName, "Odd");
+    // A whole number the field takes but the column cannot hold.
     e->Text5->setFocus();
-    e->Text5->setText("1.5");
+    e->Text5->setText("99999999999");
     expectOkRefused(e, "There is some invalid data in one of the fields on the entry "
                        "screen. Please make sure your fields for "
                        "dollar values (price, cost) have numbers in them, and not "
