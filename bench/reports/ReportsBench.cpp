@@ -21,6 +21,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -141,6 +142,56 @@ void BM_ReportPdf(benchmark::State& state, const char* report, const QString* fo
     if (job.lastReport())
         state.counters["pages"] = job.lastReport()->pageCount();
 }
+
+// The process's peak resident size since the last reset, in MB; the reset
+// lets each benchmark report its own peak.
+void resetPeakMemory() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+double peakMemoryMb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// A year of dollar sales by agency to each file format, with the run's peak
+// memory: the spreadsheet files beside the PDF.
+void BM_DsbaYearTo(benchmark::State& state, ReportJob::FileFormat format, const char* ext) {
+    ReportJob job;
+    job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
+    job.setReportFile("dsba.rpt");
+    job.setFormula(namedFormulaText("STRINGFIELD", "From 1/1/2024 To 12/31/2024"));
+    job.setSelectionFormula(yearFormula);
+    job.setDestination(ReportJob::Destination::File);
+    job.setFileFormat(format);
+    job.setFilePath(QDir::temp().filePath(QString("bench_reports_dsba.%1").arg(ext)));
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        if (job.run() != 0) {
+            state.SkipWithError(qPrintable(job.lastErrorText()));
+            break;
+        }
+        peak = std::max(peak, peakMemoryMb());
+    }
+    state.counters["peak_MB"] = peak;
+    QFile::remove(job.filePath());
+}
+BENCHMARK_CAPTURE(BM_DsbaYearTo, pdf, ReportJob::FileFormat::Pdf, "pdf")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_DsbaYearTo, xlsx, ReportJob::FileFormat::Xlsx, "xlsx")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_DsbaYearTo, csv, ReportJob::FileFormat::Csv, "csv")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 #define REPORT_BENCHMARKS(name, report, formula, iterations)                                       \
     BENCHMARK_CAPTURE(BM_ReportSqlOnly, name, report, &formula)                                    \

@@ -11,6 +11,7 @@
 #include "EngineTwins.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "schedule/DayBoard.h"
 #include "schedule/ScheduleQueries.h"
 #include "schedule/Windows.h"
 #include "schedule/fSchedGen.h"
@@ -105,12 +106,50 @@ void BM_GroupSchedule_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupSchedule_BareSql)->Unit(benchmark::kMillisecond);
 
+// The day board for the busiest day: the figures read and shown, as when
+// the day is picked; and its refresh after a save, the day already shown
+// (the current row kept).
+void BM_DayBoardBusyDay(benchmark::State& state) {
+    schedule::DayBoard board;
+    board.resize(900, 600);
+    board.show();
+    for (auto _ : state) {
+        board.showDay(busyDay);
+        benchmark::DoNotOptimize(board.model()->rowCount());
+    }
+    state.counters["rows"] = board.model()->rowCount();
+}
+BENCHMARK(BM_DayBoardBusyDay)->Unit(benchmark::kMillisecond);
+
+void BM_DayBoardRefresh(benchmark::State& state) {
+    schedule::DayBoard board;
+    board.resize(900, 600);
+    board.show();
+    board.showDay(busyDay);
+    board.gBoard->selectRow(3);
+    for (auto _ : state) {
+        board.refresh();
+        benchmark::DoNotOptimize(board.model()->rowCount());
+    }
+    state.counters["rows"] = board.model()->rowCount();
+}
+BENCHMARK(BM_DayBoardRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_DayBoardBusyDay_BareSql(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(schedule::dayBoard(busyDay).size());
+}
+BENCHMARK(BM_DayBoardBusyDay_BareSql)->Unit(benchmark::kMillisecond);
+
 void registerServerTwins() {
     const std::pair<const char*, void (*)(benchmark::State&)> twins[] = {
         {"BM_DailyScheduleBusyDay", BM_DailyScheduleBusyDay},
         {"BM_DailyScheduleBusyDay_BareSql", BM_DailyScheduleBusyDay_BareSql},
         {"BM_GroupSchedule", BM_GroupSchedule},
         {"BM_GroupSchedule_BareSql", BM_GroupSchedule_BareSql},
+        {"BM_DayBoardBusyDay", BM_DayBoardBusyDay},
+        {"BM_DayBoardRefresh", BM_DayBoardRefresh},
+        {"BM_DayBoardBusyDay_BareSql", BM_DayBoardBusyDay_BareSql},
     };
     for (const auto& [name, fn] : twins)
         bench::registerOnServer(name, fn)->Unit(benchmark::kMillisecond);

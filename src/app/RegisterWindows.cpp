@@ -2,6 +2,7 @@
 
 #include "fMainTour.h"
 #include "reference/Windows.h"
+#include "reports/charts/Windows.h"
 #include "reports/windows/Windows.h"
 #include "reservations/Windows.h"
 #include "reservations/search/Windows.h"
@@ -22,6 +23,7 @@ void registerAllWindows() {
     schedule::registerWindows();
     reference::registerWindows();
     reportwindows::registerWindows();
+    reportcharts::registerWindows();
     tools::registerWindows();
     ui::Provided<ui::MainWindowServices>::provide([]() -> ui::MainWindowServices* {
         for (QWidget* w : QApplication::topLevelWidgets())

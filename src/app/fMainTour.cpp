@@ -6,6 +6,7 @@
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
+#include "ui/MainArea.h"
 #include "ui/Program.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
@@ -81,7 +82,16 @@ fMainTour::fMainTour(QWidget* parent) : ui::Window(parent) {
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
     layout->addWidget(toolbar);
-    layout->addStretch(1);
+    // The day board fills the empty area; the teal shows round it.
+    if (ui::MainArea* provided = ui::MainArea::current()) {
+        board = provided->create(this);
+        auto* area = new QVBoxLayout;
+        area->setContentsMargins(12, 8, 12, 12);
+        area->addWidget(board);
+        layout->addLayout(area, 1);
+    } else {
+        layout->addStretch(1);
+    }
     resize(ui::twipsToPixels(12000, this), ui::twipsToPixels(9000, this));
 
     // Loading.
@@ -205,6 +215,8 @@ void fMainTour::buildReportsMenu() {
                     callerContext("Tour")},
                });
     mVerification = namedMenu(reports, "mVerification", "Verification");
+    reports->addSeparator();
+    addEntries(reports, {{&fMainTour::mCharts, "mCharts", "C&harts...", "fCharts"}});
     addEntries(mVerification,
                {
                    {&fMainTour::SVR, "SVR", "Daily Sales Verification ", "fRVerif"},
@@ -264,7 +276,7 @@ void fMainTour::addEntries(QMenu* menu, std::initializer_list<WindowEntry> entri
 void fMainTour::applyAccessRights() {
     for (QAction* a : {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
                        mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive,
-                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore})
+                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore, mCharts})
         a->setEnabled(false);
     for (QToolButton* b : {bEmployee, bTour, bAgency, bCategory})
         b->setEnabled(false);

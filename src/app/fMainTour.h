@@ -46,6 +46,9 @@ public:
     QPushButton* Command1;
 
     QMenuBar* menuBar;
+    // The day board in the window's empty area (nullptr when none is
+    // provided).
+    QWidget* board = nullptr;
     // "&File"
     QAction* mComp;
     QAction* mExit;
@@ -83,6 +86,7 @@ public:
     QAction* mTSGroup;
     QAction* mTStime;
     QAction* mTSched;
+    QAction* mCharts; // supervisors: sales and commission
     QMenu* mVerification;
     QAction* SVR;
     QAction* mCancel;

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     nameTheApplication();
     // Report runs sent to the screen open in the program's preview window.
     dalvoria::reports::installReportPreview();
+    dalvoria::reports::installGridExport();
     // A logout or a shutdown ends the session as the close boxes would.
     dalvoria::ui::Program::endSessionOnTerminate();
     const QString dir = dalvoria::data::resolveDataDirectory(

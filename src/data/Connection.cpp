@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "CaseFolding.h"
+#include "ChangeWatch.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
 #include "Migrations.h"
@@ -526,12 +527,17 @@ void Connection::commit() {
     --transactionDepth_;
     if (transactionDepth_ == 0) {
         try {
+            // Other clerks' windows learn of the save from the server with
+            // the data itself: a notification goes out only if this commits.
+            if (server_ && mode_ == OpenMode::ReadWrite)
+                control(QString("NOTIFY ") + ChangeWatch::channel);
             control("COMMIT");
         } catch (const DbError&) {
             // Cut off on its way, the COMMIT may have been carried out or not.
             commitCutOff_ = connectionLost();
             throw;
         }
+        ChangeWatch::committedHere();
     } else
         control(QString("RELEASE sp%1").arg(transactionDepth_));
 }

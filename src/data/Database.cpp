@@ -19,6 +19,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
 #include <cerrno>
 #include <cstring>
@@ -118,13 +119,37 @@ bool writableHere(const QString& path) {
     return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
 }
 
+// Points db at path to read only. A folder that cannot be written holds no
+// log a writer is using and cannot take the -shm file a reader of a
+// write-ahead log needs: there the file is read as it lies (SQLite's
+// "immutable"), unless a log with content lies beside it.
+void readOnlyAt(QSqlDatabase& db, const QString& path, const QString& more = {}) {
+    const QFileInfo info(path);
+    const QString abs = info.absoluteFilePath();
+    const QFileInfo wal(abs + "-wal");
+    const bool asItLies = !QFileInfo(info.absolutePath()).isWritable() &&
+                          !QFileInfo::exists(abs + "-shm") && (!wal.exists() || wal.size() == 0);
+    QString options = "QSQLITE_OPEN_READONLY";
+    if (asItLies) {
+        db.setDatabaseName(QUrl::fromLocalFile(abs).toString(QUrl::FullyEncoded) + "?immutable=1");
+        options += ";QSQLITE_OPEN_URI";
+    } else {
+        db.setDatabaseName(abs);
+    }
+    db.setConnectOptions(more.isEmpty() ? options : options + ";" + more);
+}
+
 // Opens db on path. A connection that may write is used wherever the file
 // and its folder allow it, even only to read: only such a connection can
 // roll back a hot journal left by a crash.
 void openConnection(QSqlDatabase& db, const QString& path, bool writable, const Connection* owner) {
     useSqliteFiles();
-    db.setDatabaseName(QFileInfo(path).absoluteFilePath());
-    db.setConnectOptions(writable ? QString() : QString("QSQLITE_OPEN_READONLY"));
+    if (writable) {
+        db.setDatabaseName(QFileInfo(path).absoluteFilePath());
+        db.setConnectOptions(QString());
+    } else {
+        readOnlyAt(db, path);
+    }
     if (!db.open())
         throw Database::errorFromCode(resultCodeOf(db.lastError(), db.driver()),
                                       engineText(db.lastError()), path);
@@ -345,9 +370,7 @@ QSqlDatabase Database::openReader(const QString& path, const QString& name) {
     checkFile(path);
     useSqliteFiles();
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    db.setDatabaseName(QFileInfo(path).absoluteFilePath());
-    db.setConnectOptions(
-        QString("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
+    readOnlyAt(db, path, QString("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!db.open()) {
         const DbError e = errorFromCode(resultCodeOf(db.lastError(), db.driver()),
                                         engineText(db.lastError()), path);

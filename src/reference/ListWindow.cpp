@@ -1,14 +1,17 @@
 #include "ListWindow.h"
 
 #include "LookupList.h"
+#include "data/ChangeWatch.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Password.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace dalvoria::reference {
@@ -19,6 +22,7 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     setWindowTitle(kind_.caption);
 
     list = ui::named(new LookupList(this), kind_.listName);
+    ui::offerExport(list, [this] { return windowTitle(); });
     list->setAccessibleName(kind_.caption);
     bAdd = ui::makeButton("bAdd", "Add", this);
     bEdit = ui::makeButton("bEdit", "Edit", this);
@@ -54,6 +58,23 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     if (!kind_.placeOnActivation)
         ui::placeWindow(this, kind_.at);
     list->setListSource(kind_.source, kind_.shownField, kind_.keyField);
+
+    // Saves by anyone show in an open list at once; a hidden list (its
+    // editor open) is read again when it comes back.
+    connect(&data::ChangeWatch::changes(), &data::ChangeWatch::changed, this, [this] {
+        if (!isVisible())
+            return;
+        QScrollBar* bar = list->verticalScrollBar();
+        const int scrolled = bar->value();
+        try {
+            list->refill();
+        } catch (const data::DbError&) {
+            // Told by the next thing the user does; a refresh nobody asked
+            // for shows no message.
+            return;
+        }
+        bar->setValue(scrolled);
+    });
 }
 
 void ListWindow::activated() {

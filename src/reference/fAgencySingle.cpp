@@ -7,6 +7,7 @@
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
@@ -88,6 +89,7 @@ void fAgencySingle::buildLayout() {
     settings->addWidget(Check1);
 
     DBGrid1 = ui::named(new QTableView, "DBGrid1");
+    ui::offerExport(DBGrid1, [this] { return windowTitle(); });
     ui::pickRowsOnly(DBGrid1);
     ui::fitRows(DBGrid1);
     agentsModel_ = std::make_unique<data::CursorModel>(

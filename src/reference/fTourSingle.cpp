@@ -7,6 +7,7 @@
 #include "ui/AppState.h"
 #include "ui/FieldKeys.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/LeaveCheck.h"
@@ -74,6 +75,7 @@ void fTourSingle::buildLayout() {
     auto* Frame2 = ui::named(new QGroupBox, "Frame2");
     auto* specialsBox = new QVBoxLayout(Frame2);
     gSpecials = ui::named(new QTableView, "gSpecials");
+    ui::offerExport(gSpecials, [this] { return windowTitle(); });
     gSpecials->setAccessibleName("Specials");
     specials_ = new SpecialsModel(this);
     gSpecials->setModel(specials_);

@@ -20,7 +20,8 @@ namespace {
 
 const char* usage =
     "usage: dalvoria report FILE.rpt [--data-dir DIR] [--formula TEXT] [--set NAME=TEXT ...]\n"
-    "                       (--pdf OUT | --xls OUT | --html OUT | --text OUT)\n";
+    "                       (--pdf OUT | --xlsx OUT | --csv OUT | --xls OUT | --html OUT |\n"
+    "                        --text OUT)\n";
 
 const char* help =
     "Runs a report over the data directory's database into a file, without windows.\n"
@@ -30,15 +31,18 @@ const char* help =
     "  --formula TEXT    Selection formula.\n"
     "  --set NAME=TEXT   Named formula NAME=TEXT (plain text); may be given more than once.\n"
     "  --pdf OUT         Write the report to OUT as PDF.\n"
-    "  --xls OUT         Write the report to OUT as a spreadsheet.\n"
+    "  --xlsx OUT        Write the report's records to OUT as an XLSX workbook.\n"
+    "  --csv OUT         Write the report's records to OUT as CSV (UTF-8).\n"
+    "  --xls OUT         Write the report's records to OUT as an Excel 5.0 workbook; letters\n"
+    "                    it cannot hold become their nearest Latin letters (--xlsx keeps them).\n"
     "  --html OUT        Write the report to OUT as HTML.\n"
     "  --text OUT        Write the report to OUT as plain text.\n"
     "  -h, --help        Show this help.\n";
 
 // --help is answered before anything needs fonts or a platform plugin.
 bool asksForHelp(const QStringList& arguments) {
-    static const QStringList withValue = {"data-dir", "formula", "set", "pdf",
-                                          "xls",      "html",    "text"};
+    static const QStringList withValue = {"data-dir", "formula", "set",  "pdf", "xlsx",
+                                          "csv",      "xls",     "html", "text"};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
         if (a == "--")
@@ -54,10 +58,9 @@ bool asksForHelp(const QStringList& arguments) {
 }
 
 constexpr std::pair<const char*, ReportJob::FileFormat> outputs[] = {
-    {"pdf", ReportJob::FileFormat::Pdf},
-    {"xls", ReportJob::FileFormat::Excel5},
-    {"html", ReportJob::FileFormat::Html},
-    {"text", ReportJob::FileFormat::Text},
+    {"pdf", ReportJob::FileFormat::Pdf},   {"xlsx", ReportJob::FileFormat::Xlsx},
+    {"csv", ReportJob::FileFormat::Csv},   {"xls", ReportJob::FileFormat::Excel5},
+    {"html", ReportJob::FileFormat::Html}, {"text", ReportJob::FileFormat::Text},
 };
 
 // The output, the named formulas, the selection and the report file from
@@ -72,7 +75,9 @@ bool setUpJob(const QCommandLineParser& p, ReportJob& job, QTextStream& err) {
             job.setFilePath(QFileInfo(p.value(name)).absoluteFilePath());
         }
     if (given != 1) {
-        err << "dalvoria report: give exactly one of --pdf, --xls, --html or --text\n" << usage;
+        err << "dalvoria report: give exactly one of --pdf, --xlsx, --csv, --xls, --html or "
+               "--text\n"
+            << usage;
         return false;
     }
     for (const QString& s : p.values("set")) {
@@ -120,6 +125,8 @@ int runTelling(ReportJob& job, QTextStream& err) {
         err << "dalvoria report: error " << n << " " << job.lastErrorText() << "\n";
         return 1;
     }
+    if (!job.lastWarning().isEmpty())
+        err << "dalvoria report: " << job.lastWarning() << "\n";
     return 0;
 }
 

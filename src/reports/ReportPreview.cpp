@@ -3,6 +3,8 @@
 #include "reports/engine/ReportDocument.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
+#include "reports/engine/SheetExport.h"
+#include "ui/GridExport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -131,6 +133,7 @@ void ReportPreview::buildControls() {
     cZoom->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bPrint = button("&Print", "bPrint", this);
     bSavePdf = button("Save as PDF", "bSavePdf", this);
+    bExport = button("&Export...", "bExport", this);
     bClose = button("&Close", "bClose", this);
     lStatus = new QLabel(this);
     lStatus->setObjectName("lStatus");
@@ -155,6 +158,7 @@ void ReportPreview::buildLayout() {
     actions->addWidget(lStatus, 1);
     actions->addWidget(bPrint);
     actions->addWidget(bSavePdf);
+    actions->addWidget(bExport);
     actions->addWidget(bClose);
 
     scroll_ = new QScrollArea(this);
@@ -170,8 +174,8 @@ void ReportPreview::buildLayout() {
     setFocusProxy(scroll_);
 
     // Tab follows the eye: the paging row, the zoom, the page, the actions.
-    QWidget* order[] = {bFirst, bPrevious, tPage,  bNext,    bLast,
-                        cZoom,  scroll_,   bPrint, bSavePdf, bClose};
+    QWidget* order[] = {bFirst,  bPrevious, tPage,    bNext,   bLast, cZoom,
+                        scroll_, bPrint,    bSavePdf, bExport, bClose};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -192,7 +196,15 @@ void ReportPreview::wireControls() {
     connect(cZoom, &QComboBox::currentIndexChanged, this, [this](int i) { zoomChosen(i); });
     connect(bPrint, &QPushButton::clicked, this, &ReportPreview::print);
     connect(bSavePdf, &QPushButton::clicked, this, &ReportPreview::saveAsPdf);
+    connect(bExport, &QPushButton::clicked, this, &ReportPreview::exportRecords);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+
+    chooseExportPath = [this] {
+        const QString suggested = QDir::home().filePath(
+            QFileInfo(report_->definition.fileName).completeBaseName() + ".xlsx");
+        return QFileDialog::getSaveFileName(this, "Export", suggested,
+                                            "Excel workbook (*.xlsx);;CSV, UTF-8 (*.csv)");
+    };
 
     choosePdfPath = [this] {
         const QString suggested = QDir::home().filePath(
@@ -404,6 +416,26 @@ void ReportPreview::saveAsPdf() {
     }
 }
 
+void ReportPreview::exportRecords() {
+    QString path = chooseExportPath();
+    if (path.isEmpty())
+        return;
+    const bool csv = path.endsWith(".csv", Qt::CaseInsensitive);
+    if (!csv && !path.endsWith(".xlsx", Qt::CaseInsensitive))
+        path += ".xlsx";
+    const SheetTable table{report_->title(), report_->xlsCaptions, &report_->xlsRows};
+    try {
+        if (csv)
+            writeCsv(path, table);
+        else
+            writeXlsx(path, table);
+        lStatus->setText("Exported to " + QDir::toNativeSeparators(path) + ".");
+    } catch (const ReportError& e) {
+        lStatus->setText(
+            QString("There has been an error %1 %2").arg(e.number()).arg(e.description()));
+    }
+}
+
 int PreviewPresenter::preview(std::shared_ptr<const RenderedReport> report,
                               const PreviewPlacement& placement) {
     auto* w = new ReportPreview(std::move(report));
@@ -415,6 +447,26 @@ int PreviewPresenter::preview(std::shared_ptr<const RenderedReport> report,
 void installReportPreview() {
     static PreviewPresenter presenter;
     ReportPresenter::install(&presenter);
+}
+
+void installGridExport() {
+    ui::writeGridTable = [](const ui::GridTable& grid, const QString& path) -> QString {
+        std::vector<std::vector<XlsValue>> rows;
+        rows.reserve(grid.rows.size());
+        for (const auto& r : grid.rows) {
+            std::vector<XlsValue> row;
+            row.reserve(r.size());
+            for (const QVariant& v : r)
+                row.push_back(sheetValue(v));
+            rows.push_back(std::move(row));
+        }
+        try {
+            writeSheetFile(path, SheetTable{grid.title, grid.captions, &rows});
+            return {};
+        } catch (const ReportError& e) {
+            return QString("There has been an error %1 %2").arg(e.number()).arg(e.description());
+        }
+    };
 }
 
 } // namespace dalvoria::reports

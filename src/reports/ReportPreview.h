@@ -51,6 +51,9 @@ public:
 
     // Asks where to save the PDF; empty means cancelled. Tests replace it.
     std::function<QString()> choosePdfPath;
+    // Asks where to export the records; a name ending in ".csv" gives CSV,
+    // any other an XLSX workbook. Empty means cancelled. Tests replace it.
+    std::function<QString()> chooseExportPath;
     // Asks which printer and pages; false means cancelled. Tests replace it.
     std::function<bool(QPrinter&)> choosePrinter;
 
@@ -63,6 +66,7 @@ public:
     QComboBox* cZoom;
     QPushButton* bPrint;
     QPushButton* bSavePdf;
+    QPushButton* bExport;
     QPushButton* bClose;
     QLabel* lStatus;
 
@@ -77,6 +81,8 @@ public:
 public slots:
     void print();
     void saveAsPdf();
+    // The report's records as an XLSX workbook or CSV file, every letter kept.
+    void exportRecords();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -112,5 +118,8 @@ public:
 // Installs the preview window as the engine's presenter for the program's
 // life. Call once at start-up, after the application object exists.
 void installReportPreview();
+// The list and grid windows' File > Export... writes through the report
+// engine's XLSX and CSV writers.
+void installGridExport();
 
 } // namespace dalvoria::reports

@@ -1,5 +1,6 @@
 #include "fRes2.h"
 
+#include "Capacity.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "domain/Drafts.h"
@@ -13,6 +14,7 @@
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 #include "ui/RecordBinder.h"
+#include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
 #include "ui/WindowRegistry.h"
 
@@ -149,6 +151,9 @@ fRes2::fRes2(QWidget* parent)
     connect(bSched, &QPushButton::clicked, this, [this] { scheduleClicked(); });
 
     line_->onReposition = [this] { showLine(); };
+    connect(tPax, &QLineEdit::textChanged, this, [this] { showCapacity(); });
+    connect(cTour, &ui::LookupCombo::chosen, this, [this] { showCapacity(); });
+    connect(cGroup, &ui::LookupCombo::chosen, this, [this] { showCapacity(); });
 }
 
 fRes2::~fRes2() = default;
@@ -171,6 +176,9 @@ void fRes2::buildLayout() {
     tComm = ui::makeBox("tComm", this);
     for (QLineEdit* hidden : {tDescrip, tDescrip2, tr2Link, Text3, tComm})
         hidden->hide();
+    lCapacity = ui::named(new QLabel(this), "lCapacity");
+    lCapacity->setTextFormat(Qt::PlainText);
+    lCapacity->setWordWrap(true);
     bOk = ui::named(new QPushButton("Ok ", this), "bOk");
     bCancel = ui::named(new QPushButton("Cancel", this), "bCancel");
     bHelp = ui::named(new QPushButton("Help", this), "bHelp");
@@ -187,6 +195,7 @@ void fRes2::buildLayout() {
     grid->addWidget(bSched, 4, 3);
     ui::addLabelled(grid, 5, 0, "Amt Collect:", tAmtCollect);
     ui::addLabelled(grid, 6, 0, "Special Notes: ", tNotes, 3);
+    grid->addWidget(lCapacity, 7, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -259,6 +268,67 @@ void fRes2::showLine() {
     binder_->load();
     for (ui::LookupCombo* combo : {cTour, cSpecial, cGroup})
         combo->showRecord();
+    showCapacity();
+}
+
+namespace {
+
+struct Chosen {
+    std::optional<Capacity> tour;
+    std::optional<Capacity> group;
+    qint64 pax = 0;
+    QDate day;
+};
+
+Chosen chosenCapacity(ui::LookupCombo* tour, ui::LookupCombo* group, QLineEdit* pax,
+                      data::Cursor& line) {
+    Chosen c;
+    const ui::ReservationEntry* entry = ui::ReservationEntry::current();
+    c.day = entry ? entry->tourDate() : QDate();
+    if (!c.day.isValid())
+        return c;
+    c.pax = domain::paxOf(pax->text()).value_or(0);
+    // The line's own stored pax are the ones being typed over.
+    const qint64 self =
+        line.hasCurrent() && !line.isNull("r2ID") ? line.value("r2ID").toLongLong() : 0;
+    if (tour->hasChoice())
+        c.tour = tourCapacity(tour->key().toLongLong(), c.day, self);
+    if (group->hasChoice())
+        c.group = groupCapacity(group->key().toLongLong(), c.day, self);
+    return c;
+}
+
+} // namespace
+
+void fRes2::showCapacity() {
+    QStringList lines;
+    try {
+        const Chosen c = chosenCapacity(cTour, cGroup, tPax, *line_);
+        for (const auto& one : {c.tour, c.group})
+            if (one)
+                lines << capacityText(*one, c.pax);
+    } catch (const DbError&) {
+        // Only a help to the eye; the save tells what is wrong.
+    }
+    lCapacity->setText(lines.join("\n"));
+    lCapacity->setAccessibleName(lines.join(". "));
+}
+
+bool fRes2::bookPastLimit() {
+    try {
+        const Chosen c = chosenCapacity(cTour, cGroup, tPax, *line_);
+        const auto question = overLimitQuestion(c.tour, c.group, c.pax, c.day);
+        // Asked once: a second "Ok " on the same figures books.
+        if (!question || *question == acceptedQuestion_)
+            return true;
+        if (!Messages::yesNo(*question))
+            return false;
+        acceptedQuestion_ = *question;
+    } catch (const DbError&) {
+        // Capacities are never enforced: a question that cannot be put
+        // keeps no booking back.
+    }
+    return true;
 }
 
 // --- fields ------------------------------------------------------------------------------
@@ -414,6 +484,8 @@ void fRes2::okClicked() {
         tPax->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!bookPastLimit())
+        return;
     try {
         if (agency_->index().isEmpty())
             agency_->setIndex("ID");

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -47,6 +48,9 @@ public:
     QLineEdit* tr2Link;
     QLineEdit* Text3;
     QLineEdit* tComm;
+    // How full the chosen tour and group are on the tour date with this
+    // line's pax, as the pax is typed.
+    QLabel* lCapacity;
     QPushButton* bOk;
     QPushButton* bCancel;
     QPushButton* bHelp;
@@ -71,6 +75,10 @@ private:
     // text that is not numeric at all, which the other checks refuse).
     bool paxIsACount() const;
     void timeLeft();
+    void showCapacity();
+    // Asks once before a save past a tour's or group's limit; false when the
+    // operator would rather not book.
+    bool bookPastLimit();
     void okClicked();
     // Begins the edit of a line the reservation window holds unsaved.
     void editPending(const QVariantList& values, const QStringList& fields, bool stored);
@@ -85,6 +93,7 @@ private:
     bool setUpDone_ = false;
     bool specialChanged_ = false;
     bool mayClose_ = false;
+    QString acceptedQuestion_;
     qint64 pendingId_ = 0; // the line's number in the reservation window's lines
 };
 

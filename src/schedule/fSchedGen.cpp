@@ -3,6 +3,7 @@
 #include "data/CursorModel.h"
 #include "data/DateText.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -50,6 +51,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     gTourCaption = ui::named(new QLabel(this), "gTourCaption");
     gTourCaption->setAlignment(Qt::AlignCenter);
     gTour = ui::named(new QTableView(this), "gTour");
+    ui::offerExport(gTour, [this] { return windowTitle(); });
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
     ui::fitRows(gTour);

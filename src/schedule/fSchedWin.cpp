@@ -6,6 +6,7 @@
 #include "domain/Values.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
@@ -35,6 +36,7 @@ fSchedWin::fSchedWin(QWidget* parent)
     tGroup = ui::named(new QLineEdit(this), "tGroup");
     tMax = ui::named(new QLineEdit(this), "tMax");
     gSched = ui::named(new QTableView(this), "gSched");
+    ui::offerExport(gSched, [this] { return windowTitle(); });
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
     ui::fitRows(gSched);
@@ -129,6 +131,14 @@ fSchedWin::~fSchedWin() {
     model_ = nullptr;
 }
 
+namespace {
+QDate boardDay;
+}
+
+void fSchedWin::setDayWithoutReservation(const QDate& day) {
+    boardDay = day;
+}
+
 void fSchedWin::repriceLine(const QVariant& typedPax) {
     // The line's pax, total and commission must agree in every report: the
     // total and commission follow the new pax as the detail editor's save
@@ -154,7 +164,7 @@ void fSchedWin::repriceLine(const QVariant& typedPax) {
 
 QDate fSchedWin::reservationTourDate() {
     const ui::ReservationEntry* entry = ui::ReservationEntry::current();
-    return entry ? entry->tourDate() : QDate();
+    return entry ? entry->tourDate() : boardDay;
 }
 
 void fSchedWin::showEvent(QShowEvent* e) {

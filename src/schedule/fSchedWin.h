@@ -44,8 +44,12 @@ public:
     // and AppState.ListItemId; the window shows them when next shown.
     void load();
 
-    // The reservation entry's tour date, or an invalid date when it shows none.
+    // The reservation entry's tour date; with no reservation window open,
+    // the day the board opened the window for (else an invalid date).
     static QDate reservationTourDate();
+    // The day the window shows when no reservation is being entered (the
+    // day board opens it for a group on the day it shows).
+    static void setDayWithoutReservation(const QDate& day);
 
     data::Cursor& scheduleCursor() { return *data1_; }
 

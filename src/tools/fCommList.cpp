@@ -6,6 +6,7 @@
 #include "fCommEdit.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
@@ -59,6 +60,7 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     model_ = std::make_unique<data::CursorModel>(*data_, columns());
 
     gComm = ui::named(new QTableView(this), "gComm");
+    ui::offerExport(gComm, [this] { return windowTitle(); });
     gComm->setModel(model_.get());
     ui::pickRowsOnly(gComm);
     ui::fitRows(gComm);

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -98,6 +99,36 @@ TEST_F(MainWithChildTest, aClickOnTheMainWindowBringsForwardTheEditorOfAHiddenLi
     EXPECT_FALSE(main->close());
     EXPECT_FALSE(ui::Program::ended());
     EXPECT_EQ(clickOnMain(), editor);
+}
+
+// The day board in the main window's empty area, for any employee: a row's
+// Enter opens its daily schedule through the protocol, which disables the
+// main window until the schedule closes.
+TEST_F(MainWithChildTest, theDayBoardOfEveryEmployeeOpensTheScheduleOfARowWithEnter) {
+    const QDate today = QDate::currentDate();
+    const qint64 agency = test::givenAgency("Acme Travel");
+    const qint64 tour = test::givenTour("City Tour", {{"tPersonLimit", 10}});
+    const qint64 res = test::givenReservation(today, {}, agency);
+    test::givenLine(
+        res,
+        {{"r2Tour", tour}, {"r2Special", test::givenSpecial(tour, "Standard", 45)}, {"r2Pax", 4}});
+    for (bool supervisor : {false, true}) {
+        SCOPED_TRACE(supervisor);
+        ui::discardAllWindows();
+        ui::appState().IsSupervisor = supervisor;
+        main = new app::fMainTour;
+        ASSERT_TRUE(ui::showAndActivate(main));
+        ASSERT_TRUE(main->board);
+        auto* grid = main->board->findChild<QTableView*>("gBoard");
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "4 of 10");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(shown("fSchedGen"));
+        EXPECT_FALSE(main->isEnabled());
+    }
 }
 
 // File > Exit ends the program while a new reservation with two lines is

@@ -24,7 +24,7 @@ import tempfile
 # unit: (units it may include, public headers or None when all are public)
 # Arrows point down only:
 #   data <- domain <- ui <- {reference, reservations, schedule, tools, reports/windows,
-#                            reports} <- app
+#                            reports/charts, reports} <- app
 #   data <- reports/engine <- {every subsystem, app}
 # A subsystem reaches another only through a typed interface in ui/ or the
 # report engine's public headers; app sees each subsystem's registration
@@ -32,7 +32,7 @@ import tempfile
 SUBSYSTEM_NEEDS = {"data", "domain", "ui", "reports/engine"}
 ENGINE_PUBLIC = {
     "FormulaText.h", "RenderedReport.h", "ReportDefinition.h", "ReportDocument.h",
-    "ReportError.h", "ReportJob.h", "ReportPresenter.h",
+    "ReportError.h", "ReportJob.h", "ReportPresenter.h", "SheetExport.h",
 }
 UNITS = {
     "data": (set(), None),
@@ -45,9 +45,11 @@ UNITS = {
     "schedule": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "tools": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reports/windows": (SUBSYSTEM_NEEDS, {"Windows.h"}),
+    "reports/charts": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reports": (SUBSYSTEM_NEEDS, {"ReportCommand.h", "ReportPreview.h"}),
     "app": ({"data", "domain", "ui", "reports/engine", "reference", "reservations",
-             "reservations/search", "schedule", "tools", "reports/windows", "reports"},
+             "reservations/search", "schedule", "tools", "reports/windows", "reports/charts",
+             "reports"},
             set()),
 }
 # (unit, unit whose internals it may see). The search windows belong to the

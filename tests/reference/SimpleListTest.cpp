@@ -3,6 +3,8 @@
 
 #include "LengthLimit.h"
 #include "ReferenceFixture.h"
+#include "TestServer.h"
+#include "data/ChangeWatch.h"
 #include "data/Database.h"
 #include "reference/ListWindow.h"
 #include "reference/LookupList.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 
@@ -534,4 +537,24 @@ TEST_F(SimpleWindowsTest, everySimpleWindowIsRegisteredByName) {
 }
 
 } // namespace
+// An open list follows another clerk's save within two seconds, the chosen
+// entry staying chosen.
+TEST_F(SimpleWindowsTest, anOpenListShowsAnotherClerksNewHotelAndKeepsTheChosenOne) {
+    givenHotel("Beach Hotel");
+    givenHotel("Harbour Inn");
+    ui::Window* w = openFromMain("fHotelList");
+    auto* l = child<LookupList>(w, "lHotel");
+    l->selectRow(1);
+    data::ChangeWatch::changes().poll();
+    QTest::qWait(200);
+    ASSERT_TRUE(test::execAsOtherUser("INSERT INTO Hotel (hName) VALUES ('Anchor Lodge')"));
+    QElapsedTimer t;
+    t.start();
+    while (l->entryCount() != 3 && t.elapsed() < 2000)
+        QTest::qWait(10);
+    ASSERT_EQ(l->entryCount(), 3);
+    EXPECT_EQ(l->textAt(0), "Anchor Lodge");
+    EXPECT_EQ(l->selectedText(), "Harbour Inn");
+}
+
 } // namespace dalvoria::test

@@ -53,8 +53,8 @@ TEST_F(ReportCommandOnJanuary, setQuotesPlainTextSoAQuoteReachesTheHeading) {
 }
 
 TEST_F(ReportCommandOnJanuary, anyReportGoesToAnyOutput) {
-    for (const QString& out :
-         {QString("--pdf"), QString("--html"), QString("--xls"), QString("--text")}) {
+    for (const QString& out : {QString("--pdf"), QString("--html"), QString("--xls"),
+                               QString("--xlsx"), QString("--csv"), QString("--text")}) {
         const QString file = dir.file("dsba." + out.mid(2));
         EXPECT_EQ(run({"dsba.rpt", "--data-dir", dir.path(), "--formula", january, out, file}), 0)
             << err.toStdString();
@@ -90,7 +90,7 @@ TEST_F(ReportCommandOnJanuary, failuresExitNonZeroWithTheNumberOnStandardError) 
         {"two outputs", {"psba.rpt", "--text", "a", "--pdf", "b"}, 2, "exactly one of"},
         {"no output", {"psba.rpt"}, 2, "exactly one of"},
         {"no report", {"--text", "a"}, 2, "name one report file"},
-        {"unknown option", {"psba.rpt", "--csv", "a"}, 2, "Unknown option"},
+        {"unknown option", {"psba.rpt", "--tsv", "a"}, 2, "Unknown option"},
         {"set without a name", {"psba.rpt", "--set", "=x", "--text", "a"}, 2, "NAME=TEXT"},
     };
     for (const auto& c : cases) {

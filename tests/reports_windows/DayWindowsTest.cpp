@@ -5,6 +5,7 @@
 #include "TestData.h"
 #include "WindowTestBase.h"
 #include "XlsRows.h"
+#include "data/Database.h"
 #include "reports/windows/DayReportWindow.h"
 #include "reports/windows/ExcelExport.h"
 #include "reports/windows/Windows.h"
@@ -303,6 +304,31 @@ protected:
         return file;
     }
 };
+
+TEST_F(ExportTest, lettersTheOldFormatLacksAreFoldedAndTheMessageSaysTheXlsxKeepsThem) {
+    data::Database::exec("UPDATE Res SET rName = ? WHERE rTourDate = '2020-01-15'",
+                         {QString::fromUtf8("Kama\u02BB\u0101ina, \u0141ukasz")});
+    for (const auto& c : exportCases) {
+        SCOPED_TRACE(c.window);
+        msgs().clear();
+        const QString file = path(c);
+        auto e = openExport(c);
+        type(e.date, "1/15/2020");
+        e.check->setChecked(true);
+        QTest::mouseClick(e.preview, Qt::LeftButton);
+        ASSERT_EQ(msgs().texts().size(), 1);
+        const QString said = msgs().texts()[0];
+        EXPECT_TRUE(
+            said.startsWith("Your report has been exported to " + QDir::toNativeSeparators(file)))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("nearest Latin")) << said.toStdString();
+        EXPECT_TRUE(said.contains("The XLSX export keeps every letter")) << said.toStdString();
+        bool folded = false;
+        for (const QStringList& row : readXlsRows(file))
+            folded = folded || row.contains("Kama'aina, Lukasz");
+        EXPECT_TRUE(folded);
+    }
+}
 
 TEST_F(ExportTest, exportingMakesTheFolderWritesTheSpreadsheetAndReplacesItNextTime) {
     for (const auto& c : exportCases) {

@@ -189,13 +189,21 @@ std::vector<LineCase> lineCases() {
                   [](O o, R, L l) { return "Total for " + o.name(N::Tour, l.tour); },
                   {{"Pax", pax}, {"Collect", collect}}),
         onThe15th("schedg.rpt", groupDaySelection(jan15, {}),
-                  [](O o, R, L l) { return "Total for group " + o.name(N::Group, l.group); },
+                  [](O o, R, L l) {
+                      // A line of no group is totalled under the report's words for it.
+                      const QString group = o.name(N::Group, l.group);
+                      return "Total for group " + (group.isEmpty() ? "(no group)" : group);
+                  },
                   {{"Pax", pax}, {"Collect", collect}}),
         {"schedg.rpt",
          groupDaySelection(jan15, blueGroup),
          dayOf15th,
          [](R r, L l) { return r.tour == "2020-01-15" && !r.cancelled && l.group == blueGroup; },
-         [](O o, R, L l) { return "Total for group " + o.name(N::Group, l.group); },
+         [](O o, R, L l) {
+             // A line of no group is totalled under the report's words for it.
+             const QString group = o.name(N::Group, l.group);
+             return "Total for group " + (group.isEmpty() ? "(no group)" : group);
+         },
          "Passengers of the day",
          {{"Pax", pax}}},
         {"pickup.rpt",

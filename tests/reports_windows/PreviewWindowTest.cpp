@@ -167,7 +167,7 @@ TEST_F(PreviewWindowTest, tabWalksTheControlsInTheOrderTheyAreSeen) {
     p->showPage(1); // every paging button enabled
     p->bFirst->setFocus();
     QStringList walked;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QWidget* f = QApplication::focusWidget();
         while (f && f->objectName().isEmpty()) // the page box's line edit
             f = f->parentWidget();
@@ -175,7 +175,7 @@ TEST_F(PreviewWindowTest, tabWalksTheControlsInTheOrderTheyAreSeen) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(walked, (QStringList{"bFirst", "bPrevious", "tPage", "bNext", "bLast", "cZoom",
-                                   "pageArea", "bPrint", "bSavePdf", "bClose"}));
+                                   "pageArea", "bPrint", "bSavePdf", "bExport", "bClose"}));
 }
 
 TEST_F(PreviewWindowTest, printingGoesPageByPageAndCanBeCancelled) {

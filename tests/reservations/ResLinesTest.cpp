@@ -748,6 +748,8 @@ TEST_F(ResLinesTest, pickupPaxMustBeANumberOrEmpty) {
 // left, totalled and stored alike. Every pax text is accepted at the box
 // exactly when "Ok " stores it.
 TEST_F(ResLinesTest, aLinesPaxIsAcceptedWhenLeftExactlyWhenOkStoresIt) {
+    // About reading pax, not capacity: no limit, so no question past it.
+    data::Database::exec("UPDATE Tour SET tPersonLimit = NULL WHERE tID = ?", {city});
     const QString invalid = "You have entered an invalid value for either your Price, or you Pax "
                             "#, please check it before continuing.";
     struct Case {
@@ -898,6 +900,65 @@ TEST_F(ResLinesTest, aLinesPaxRefusesNegativeAndFractionalCounts) {
         click(e->bCancel);
         settle(w);
     }
+}
+
+// How full the tour and the group are, shown as the pax is typed, and the
+// one question before a save past a limit; both answers.
+TEST_F(ResLinesTest, theEditorShowsHowFullTheTourAndGroupAreAndAsksOnceBeforeBookingPastALimit) {
+    const QDate day(2024, 6, 15);
+    const qint64 bus = givenGroup("Bus 1", 12);
+    givenLine(givenReservation(agency, day, "OTHER"), city, standard, 18, Money::fromUnits(810),
+              bus);
+    const qint64 cancelled = givenReservation(agency, day, "CANCELLED");
+    givenLine(cancelled, city, standard, 30, Money::fromUnits(1350));
+    data::Database::exec("UPDATE Res SET rDeleted = 1 WHERE rID = ?", {cancelled});
+    givenLine(givenReservation(agency, day.addDays(1), "LATER"), city, standard, 40,
+              Money::fromUnits(1800));
+    givenReservation(agency, day, "MINE");
+
+    struct Case {
+        bool bookAnyway;
+        int linesAfter;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const Case& c : cases) {
+        fRes* w = openRes();
+        fRes2* e = startLine(w, "City Tour", "Standard", "2");
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->lCapacity->text(), "City Tour: 18 booked + 2 = 20 of 20");
+        e->tPax->clear();
+        type(e->tPax, "5");
+        EXPECT_EQ(e->lCapacity->text(), "City Tour: 18 booked + 5 = 23 of 20");
+        choose(e->cGroup, "Bus 1");
+        focus(e->tAmtCollect);
+        EXPECT_EQ(e->lCapacity->text(),
+                  "City Tour: 18 booked + 5 = 23 of 20\nBus 1: 18 booked + 5 = 23 of 12");
+        msgs->clear();
+        msgs->queue(c.bookAnyway ? ui::Answer::yes() : ui::Answer::no());
+        click(e->bOk);
+        EXPECT_EQ(msgs->texts(), QStringList{"This will put City Tour at 23 of 20 and Bus 1 at 23 "
+                                             "of 12 on 06/15/24. Book anyway?"});
+        // Booked: the line is the reservation's, saved with it.
+        EXPECT_EQ(w->gDetails->model()->rowCount(), c.linesAfter);
+        EXPECT_EQ(e->isVisible(), !c.bookAnyway) << "No keeps the line in the editor";
+        if (!c.bookAnyway)
+            click(e->bCancel);
+        settle(w);
+        ui::discardAllWindows();
+    }
+}
+
+TEST_F(ResLinesTest, aLineWithinTheLimitsIsSavedWithoutAQuestion) {
+    const QDate day(2024, 6, 15);
+    givenLine(givenReservation(agency, day, "OTHER"), city, standard, 15, Money::fromUnits(675));
+    givenReservation(agency, day, "MINE");
+    fRes* w = openRes();
+    fRes2* e = startLine(w, "City Tour", "Standard", "5");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->lCapacity->text(), "City Tour: 15 booked + 5 = 20 of 20");
+    msgs->clear();
+    click(e->bOk);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join("|").toStdString();
+    EXPECT_FALSE(e->isVisible());
 }
 
 } // namespace

@@ -446,6 +446,10 @@ private:
             once(key);
             if (!yesNo(value, def_.showCompany))
                 fail("'company:' is 'yes' or 'no'");
+        } else if (key == "indent") {
+            once(key);
+            if (!yesNo(value, def_.indentGroups))
+                fail("'indent:' is 'yes' or 'no'");
         } else if (key == "detail") {
             once(key);
             if (!yesNo(value, def_.showDetail))

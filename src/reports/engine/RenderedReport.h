@@ -53,6 +53,9 @@ struct RenderedReport {
     QString title() const;
     std::vector<HeaderLine> pageHeader(int page) const;
     QString evaluate(const Template& t, int page) const;
+
+private:
+    void fitHeadings(std::vector<HeaderLine>& header) const;
 };
 
 } // namespace dalvoria::reports

@@ -89,6 +89,9 @@ struct ReportDefinition {
     bool landscape = false;
     bool showCompany = true;
     bool showDetail = true;
+    // Group lines step in by their level; a one-record form (a printout)
+    // prints its header block flush left instead.
+    bool indentGroups = true;
     std::vector<FormulaDef> formulas;
     std::vector<Template> headings;
     QString from;

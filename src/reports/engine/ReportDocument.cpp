@@ -166,7 +166,8 @@ private:
                 cell(*l_.body, c, l.cells[int(c)]);
             break;
         case ReportLine::GroupHeader: {
-            const qreal indent = l.level * ReportLayout::groupIndent;
+            const qreal indent =
+                r_.definition.indentGroups ? l.level * ReportLayout::groupIndent : 0;
             const qreal top = y_;
             for (const QString& part : l_.bold->wrap(l_.lineLabel(l), l_.bodyWidth() - indent)) {
                 text(*l_.bold, left() + indent, l_.bodyLine, part);

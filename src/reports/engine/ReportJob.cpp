@@ -7,10 +7,12 @@
 #include "ReportError.h"
 #include "ReportRenderer.h"
 #include "ReportText.h"
+#include "SheetExport.h"
 #include "XlsWorkbook.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/FileModes.h"
+#include "data/Server.h"
 #include "data/WholeFile.h"
 
 #include <QDir>
@@ -91,17 +93,6 @@ bool sameFile(const QString& a, const QString& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// A sheet is named for what it holds: the report's title, in the
-// characters and length a sheet name may have.
-QString sheetName(const QString& title, const QString& fileName) {
-    QString name;
-    for (QChar c : title.simplified())
-        if (!QStringView(u"[]:*?/\\").contains(c))
-            name += c;
-    name = name.simplified().left(31).trimmed();
-    return name.isEmpty() ? QFileInfo(fileName).completeBaseName().left(31) : name;
-}
-
 } // namespace
 
 void refuseDatabaseFile(const QString& path, const QString& dataDirectory) {
@@ -124,6 +115,22 @@ void refuseDatabaseFile(const QString& path, const QString& dataDirectory) {
                             "(or its journal). Choose another file name.")
                             .arg(native(path), QDir::toNativeSeparators(db)));
             }
+    // Nor over a file the program reads from the data directory: a report
+    // definition there replaces the built-in one, and the settings and help
+    // files are read at start.
+    const QFileInfo t(target);
+    const bool read =
+        t.suffix().compare("rpt", Qt::CaseInsensitive) == 0 ||
+        t.fileName().compare(data::serverSettingsFileName, Qt::CaseInsensitive) == 0 ||
+        t.fileName().compare("Tour.hlp", Qt::CaseInsensitive) == 0;
+    if (!read)
+        return;
+    for (const QString& folder : folders)
+        if (resolvedPath(QDir(folder).absoluteFilePath(t.fileName())) == target)
+            throw ReportError(rerr::ExportFile,
+                              QString("The report cannot be written to '%1': the program reads "
+                                      "that file from its data folder. Choose another file name.")
+                                  .arg(native(path)));
 }
 
 void writeOutputFile(const QString& path, const OutputWriter& write, const QString& dataDirectory) {
@@ -180,6 +187,7 @@ void ReportJob::setFormula(const QString& text) {
 }
 
 int ReportJob::run() {
+    lastWarning_.clear();
     try {
         runOrThrow();
         lastError_ = 0;
@@ -207,7 +215,13 @@ RenderRequest ReportJob::request(const ReportDefinition& def) const {
     request.selection = FormulaCompiler(def.tables()).compile(selection_);
     if (printDate_.isValid())
         request.printDate = printDate_;
-    request.spreadsheet = destination_ == Destination::File && fileFormat_ == FileFormat::Excel5;
+    // The preview keeps the records too, for its spreadsheet and CSV exports.
+    const bool sheet = fileFormat_ == FileFormat::Excel5 || fileFormat_ == FileFormat::Xlsx ||
+                       fileFormat_ == FileFormat::Csv;
+    request.spreadsheet =
+        (destination_ == Destination::File && sheet) || destination_ == Destination::Preview;
+    // A spreadsheet file holds rows, not printed lines.
+    request.printed = !(destination_ == Destination::File && sheet);
     request.progress = progress_;
     return request;
 }
@@ -254,13 +268,24 @@ void ReportJob::writeFile(RenderedReport& report, const ReportDefinition& def,
     QByteArray bytes;
     switch (fileFormat_) {
     case FileFormat::Excel5: {
-        XlsWorkbook book(sheetName(report.title(), def.fileName));
+        XlsWorkbook book(sheetNameFor(report.title(), QFileInfo(def.fileName).completeBaseName()));
         book.setColumns(report.xlsCaptions, report.xlsWidths);
         for (auto& row : report.xlsRows)
             book.addRow(std::move(row));
         report.xlsRows.clear();
         bytes = book.file();
+        lastWarning_ = excel5FoldWarning(book.foldedLetters());
         break;
+    }
+    case FileFormat::Xlsx:
+    case FileFormat::Csv: {
+        const SheetTable table{report.title(), report.xlsCaptions, &report.xlsRows};
+        if (fileFormat_ == FileFormat::Xlsx)
+            writeXlsx(filePath_, table, dataDirectory);
+        else
+            writeCsv(filePath_, table, dataDirectory);
+        report.xlsRows.clear();
+        return;
     }
     case FileFormat::Pdf:
         writeOutputFile(

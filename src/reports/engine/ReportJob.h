@@ -28,7 +28,7 @@ struct ReportDefinition;
 class ReportJob {
 public:
     enum class Destination { Preview, File, Printer };
-    enum class FileFormat { Excel5, Pdf, Html, Text };
+    enum class FileFormat { Excel5, Pdf, Html, Text, Xlsx, Csv };
 
     // "Tour.mdb": relative paths are read from the working directory (the
     // data directory). The report file is looked for beside it.
@@ -70,6 +70,9 @@ public:
     int run();
     int lastError() const { return lastError_; }
     QString lastErrorText() const { return lastErrorText_; }
+    // What the last successful run wants said beside its result (the Excel
+    // 5.0 export's folded letters), or empty.
+    QString lastWarning() const { return lastWarning_; }
     // What the last successful run produced.
     std::shared_ptr<const RenderedReport> lastReport() const { return lastReport_; }
 
@@ -85,6 +88,7 @@ private:
     QDate printDate_;
     int lastError_ = 0;
     QString lastErrorText_;
+    mutable QString lastWarning_;
     std::shared_ptr<const RenderedReport> lastReport_;
     RenderProgress progress_;
 
@@ -113,7 +117,9 @@ void writeOutputFile(const QString& path, const QByteArray& bytes,
 using OutputWriter = std::function<void(QIODevice& device)>;
 void writeOutputFile(const QString& path, const OutputWriter& write,
                      const QString& dataDirectory = {});
-// Throws ReportError 20530 when path is one of those database files.
+// Throws ReportError 20530 when path is one of those database files, or a
+// file the program reads from the data directory (a report definition
+// "*.rpt", the settings file, the help file).
 void refuseDatabaseFile(const QString& path, const QString& dataDirectory);
 
 } // namespace dalvoria::reports

@@ -168,8 +168,15 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
         if (n > 1)
             l.gap = ReportLayout::columnGap +
                     std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
-    } else if (sumLeast <= paperBody) {
-        const qreal cut = sumWant - paperBody;
+    } else if (sumWant + 2 * ReportLayout::margin <= l.page.width() / leastScale) {
+        // A little smaller before any text column is squeezed below its
+        // width: a name that fits its column stays on one line.
+        l.scale = l.page.width() / (sumWant + 2 * ReportLayout::margin);
+    } else if (sumLeast + 2 * ReportLayout::margin <= l.page.width() / leastScale) {
+        // As small as it may be, and only then the text columns narrower.
+        l.scale = leastScale;
+        const qreal body = l.page.width() / leastScale - 2 * ReportLayout::margin;
+        const qreal cut = sumWant - body;
         qreal slack = 0;
         for (size_t c = 0; c < n; ++c)
             slack += needs.want[c] - needs.least[c];
@@ -260,7 +267,9 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
         return rows;
     }
     case ReportLine::GroupHeader:
-        return int(bold->wrap(lineLabel(l), bodyWidth() - l.level * groupIndent).size());
+        return int(
+            bold->wrap(lineLabel(l), bodyWidth() - (d.indentGroups ? l.level * groupIndent : 0))
+                .size());
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
         if (firstTotal < 0)

@@ -97,7 +97,50 @@ std::vector<HeaderLine> RenderedReport::pageHeader(int page) const {
     for (const auto& c : definition.columns)
         captions << c.caption;
     out.push_back({HeaderLine::Columns, captions.join(u'\t'), {}});
+    fitHeadings(out);
     return out;
+}
+
+void RenderedReport::fitHeadings(std::vector<HeaderLine>& header) const {
+    if (!layout.body)
+        return;
+    // The header may take half the page: the body always prints. Headings
+    // past that room are cut at a word and end in an ellipsis.
+    const qreal room = layout.bodyHeight() / 2;
+    qreal used = 0;
+    for (const HeaderLine& h : header)
+        used += layout.lineHeight(h.style) *
+                    (h.style == HeaderLine::Heading ? 0 : layout.headerRows(h)) +
+                (h.style == HeaderLine::Columns ? layout.bodyLine / 2 : 0);
+    int rowsLeft = int(std::floor((room - used) / layout.bodyLine));
+    for (HeaderLine& h : header) {
+        if (h.style != HeaderLine::Heading)
+            continue;
+        const int rows = layout.headerRows(h);
+        if (rows <= rowsLeft) {
+            rowsLeft -= rows;
+            continue;
+        }
+        const QString text = h.text.simplified();
+        const auto cutAt = [&](qsizetype n) {
+            QString t = text.left(n);
+            if (n < text.size() && t.lastIndexOf(u' ') > 0 && text[n] != u' ')
+                t = t.left(t.lastIndexOf(u' '));
+            return t.trimmed() + QStringLiteral(" \u2026");
+        };
+        qsizetype lo = 0, hi = text.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            HeaderLine cut = h;
+            cut.text = cutAt(mid);
+            if (layout.headerRows(cut) <= std::max(rowsLeft, 1))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        h.text = rowsLeft > 0 ? cutAt(lo) : QString();
+        rowsLeft = std::max(0, rowsLeft - layout.headerRows(h));
+    }
 }
 
 namespace {
@@ -349,7 +392,7 @@ public:
             if (!def_.groups[lv].header.empty())
                 r_.lines.push_back({ReportLine::GroupHeader,
                                     int(lv),
-                                    templateText(def_.groups[lv].header, current_),
+                                    groupText(lv, def_.groups[lv].header, current_),
                                     {}});
         addValues();
         ++r_.recordCount;
@@ -391,7 +434,7 @@ private:
     // The record's column values into the totals, then its detail line and
     // spreadsheet row when the report keeps them.
     void addValues() {
-        const bool keepDetail = def_.showDetail;
+        const bool keepDetail = def_.showDetail && request_.printed;
         const bool keepXls = request_.spreadsheet && def_.showDetail;
         const int lineAt = keepDetail ? int(r_.lines.size()) : -1;
         const int xlsAt = keepXls ? int(r_.xlsRows.size()) : -1;
@@ -464,6 +507,44 @@ private:
         return out;
     }
 
+    // A group's header or footer. A group whose key is empty (a line with
+    // no time, a reservation with no agent) is named in the report's words:
+    // the template up to its first field of the group's table, which reads
+    // "(no time)", "(no agent)"; the rest would only print empty values.
+    QString groupText(size_t lv, const Template& t, const std::vector<QVariant>& row) {
+        const GroupDef& g = def_.groups[lv];
+        for (const FieldRef& k : g.keys) {
+            const int i = indexOfField(fields_, k);
+            if (i < 0)
+                return templateText(t, row);
+            const QVariant& v = row[size_t(i)];
+            if (!v.isNull() && !v.toString().trimmed().isEmpty())
+                return templateText(t, row);
+        }
+        QString out;
+        for (const auto& p : t) {
+            if (p.kind == TemplatePart::Field && p.field.table == g.field.table)
+                return out + missingWords(g.field);
+            out += templateText({p}, row);
+        }
+        return out;
+    }
+
+    static QString missingWords(const FieldRef& f) {
+        if (f.type == data::FieldType::Time)
+            return QStringLiteral("(no time)");
+        if (f.type == data::FieldType::Date)
+            return QStringLiteral("(no date)");
+        static const std::pair<const char*, const char*> words[] = {{"AgencyEmployee", "agent"},
+                                                                    {"Groups", "group"},
+                                                                    {"Res", "reservation"},
+                                                                    {"Res2", "line"}};
+        for (const auto& [table, word] : words)
+            if (f.table == QLatin1String(table))
+                return QString("(no %1)").arg(QLatin1String(word));
+        return "(no " + f.table.toLower() + ")";
+    }
+
     std::vector<XlsValue> groupFieldValues(const std::vector<QVariant>& row) const {
         std::vector<XlsValue> out;
         for (size_t i = 0; i < groupFields_.size(); ++i)
@@ -488,7 +569,7 @@ private:
         for (size_t lv = nGroups_; lv-- > fromLevel;) {
             const GroupDef& g = def_.groups[lv];
             if (!g.footer.empty())
-                footerLine(ReportLine::GroupFooter, int(lv), templateText(g.footer, previous_),
+                footerLine(ReportLine::GroupFooter, int(lv), groupText(lv, g.footer, previous_),
                            totals_[lv]);
             // A summary sheet holds what the summary prints: a row per
             // innermost group, its record's values beside its totals.
@@ -594,12 +675,27 @@ int linesPerPage(const RenderedReport& r) {
 
 // The end of the block that starts at i and stays on one page: group
 // headers with the line after them (nested headers together, a header with
-// its first detail).
+// its first detail), a last line with the footers after it.
 size_t blockEnd(const std::vector<ReportLine>& lines, size_t i) {
     size_t end = i;
     while (end < lines.size() && lines[end].kind == ReportLine::GroupHeader)
         ++end;
-    return end < lines.size() ? end + 1 : end;
+    if (end < lines.size())
+        ++end;
+    // A group's footers go with its last line: a total never opens a page
+    // alone under its group's "(continued)" header.
+    const auto footer = [&](size_t k) {
+        return k < lines.size() && (lines[k].kind == ReportLine::GroupFooter ||
+                                    lines[k].kind == ReportLine::ReportFooter);
+    };
+    for (;;) {
+        if (footer(end))
+            ++end;
+        else if (end < lines.size() && lines[end].kind == ReportLine::Blank && footer(end + 1))
+            end += 2;
+        else
+            return end;
+    }
 }
 
 // How many of the open group headers a continuation page repeats above

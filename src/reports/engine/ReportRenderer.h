@@ -19,6 +19,9 @@ struct RenderRequest {
     CompiledFormula selection;
     QDate printDate = QDate::currentDate();
     bool spreadsheet = false; // also keep the detail values for an Excel file
+    // Keep the printed detail lines; a spreadsheet file needs only its rows
+    // (and the group lines, for the totals).
+    bool printed = true;
     // Told the records read so far (total -1: not known) every few thousand
     // records; returning false cancels the run (ReportError 20545).
     std::function<bool(int done, int total)> progress;

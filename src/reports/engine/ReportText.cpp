@@ -173,7 +173,7 @@ private:
         case ReportLine::GroupHeader: {
             const QString label =
                 l.continued ? l.label.simplified() + " (continued)" : l.label.simplified();
-            putLine(QString(l.level * 2, u' ') + label);
+            putLine(QString(r_.definition.indentGroups ? l.level * 2 : 0, u' ') + label);
             break;
         }
         case ReportLine::GroupFooter:
@@ -254,7 +254,8 @@ QString htmlPageHeader(const RenderedReport& r) {
 
 // A report line as rows of a table whose totals start at column firstTotal
 // (n when there are none).
-QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int firstTotal) {
+QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int firstTotal,
+                 bool indent) {
     const int n = int(cols.size());
     QString h;
     switch (l.kind) {
@@ -269,7 +270,7 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
             return h; // one page: nothing continues
         h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">")
                  .arg(n)
-                 .arg(6 + 12 * l.level) +
+                 .arg(6 + (indent ? 12 * l.level : 0)) +
              esc(l.label) + "</td></tr>\n";
         break;
     case ReportLine::GroupFooter:
@@ -318,7 +319,7 @@ QString ReportText::html(const RenderedReport& r) {
         h += "<th" + cellClass(c) + ">" + esc(c.caption) + "</th>";
     h += "</tr></thead>\n<tbody>\n";
     for (const auto& l : r.lines)
-        h += htmlLine(l, cols, firstTotal);
+        h += htmlLine(l, cols, firstTotal, r.definition.indentGroups);
     h += "</tbody></table>\n</body></html>\n";
     return h;
 }

@@ -86,7 +86,9 @@ XlsValue xlsValue(const QVariant& v, FieldType type, ColumnFormat format) {
     case ColumnFormat::Code:
         return XlsValue::ofText(formatValue(v, type, format));
     case ColumnFormat::Currency:
-        return XlsValue::ofMoney(numberOf(v, type));
+        // At the cent the report prints, so that the sheet's sums foot with
+        // the report's totals.
+        return XlsValue::ofMoney(moneyOf(v, type).roundedToCents().toDouble());
     case ColumnFormat::Date:
         if (const auto d = data::fromStorageDate(v.toString()))
             return XlsValue::ofDate(*d);

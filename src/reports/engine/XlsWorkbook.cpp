@@ -147,25 +147,63 @@ double XlsWorkbook::dateSerial(const QDate& d) {
     return double(QDate(1899, 12, 30).daysTo(d));
 }
 
-QByteArray XlsWorkbook::toCodePage1252(const QString& text) {
+namespace {
+
+// The code page 1252 byte of u, or 0 when it has none.
+char codePage1252(char32_t u) {
     // The 0x80-0x9F block of code page 1252; 0 where it has no character.
     static const char16_t high[32] = {
         0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if ((u >= 0x01 && u < 0x80) || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    for (int i = 0; i < 32; ++i)
+        if (high[i] && high[i] == u)
+            return char(0x80 + i);
+    return 0;
+}
+
+// The nearest Latin letters of a letter code page 1252 lacks: its base
+// letter without accents (ī as i), or a like-looking sign (ʻ as '); "?" when
+// there is none.
+QByteArray folded1252(char32_t u) {
+    static const std::pair<char32_t, const char*> alike[] = {
+        {0x02BB, "'"},  {0x02BC, "'"},  {0x02BD, "'"}, {0x02B9, "'"},  {0x2032, "'"},
+        {0x02BA, "\""}, {0x2033, "\""}, {0x0141, "L"}, {0x0142, "l"},  {0x0110, "D"},
+        {0x0111, "d"},  {0x0126, "H"},  {0x0127, "h"}, {0x0131, "i"},  {0x0138, "k"},
+        {0x013F, "L"},  {0x0140, "l"},  {0x0166, "T"}, {0x0167, "t"},  {0x0132, "IJ"},
+        {0x0133, "ij"}, {0x014A, "N"},  {0x014B, "n"}, {0x0149, "'n"}, {0x0192, "f"},
+        {0x2010, "-"},  {0x2011, "-"},  {0x2012, "-"}, {0x2212, "-"},  {0x00A0, " "}};
+    for (const auto& [from, to] : alike)
+        if (from == u)
+            return to;
+    const QString decomposed = QString::fromUcs4(&u, 1).normalized(QString::NormalizationForm_KD);
+    QByteArray out;
+    for (const char32_t d : decomposed.toUcs4()) {
+        if (QChar::category(d) == QChar::Mark_NonSpacing)
+            continue;
+        const char c = codePage1252(d);
+        if (!c)
+            return "?";
+        out.append(c);
+    }
+    return out.isEmpty() ? QByteArray("?") : out;
+}
+
+} // namespace
+
+QByteArray XlsWorkbook::toCodePage1252(const QString& text, int* folded) {
     QByteArray out;
     out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
+    for (const char32_t u : text.toUcs4()) {
+        if (const char c = codePage1252(u); c || u == 0) {
+            out.append(c);
             continue;
         }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] && high[i] == u)
-                mapped = char(0x80 + i);
-        out.append(mapped);
+        out.append(folded1252(u));
+        if (folded)
+            ++*folded;
     }
     return out;
 }
@@ -173,18 +211,19 @@ QByteArray XlsWorkbook::toCodePage1252(const QString& text) {
 namespace {
 
 // One cell's record; an empty cell, or a date or time that is not valid, has none.
-void addCell(Records& r, quint16 row, quint16 col, const XlsValue& v) {
+void addCell(Records& r, quint16 row, quint16 col, const XlsValue& v, int* folded) {
     switch (v.kind) {
     case XlsValue::Empty:
         break;
     case XlsValue::Text:
-        r.add(recLabel,
-              Body()
-                  .u16(row)
-                  .u16(col)
-                  .u16(xfGeneral)
-                  .str16(XlsWorkbook::toCodePage1252(v.text.left(XlsWorkbook::maxTextLength)))
-                  .b);
+        r.add(recLabel, Body()
+                            .u16(row)
+                            .u16(col)
+                            .u16(xfGeneral)
+                            .str16(XlsWorkbook::toCodePage1252(
+                                       v.text.left(XlsWorkbook::maxTextLength), folded)
+                                       .left(XlsWorkbook::maxTextLength))
+                            .b);
         break;
     case XlsValue::Number:
         r.add(recNumber, Body().u16(row).u16(col).u16(xfGeneral).f64(v.number).b);
@@ -267,16 +306,19 @@ QByteArray XlsWorkbook::sheet(int index, size_t first, size_t last) const {
     r.add(recDimensions,
           Body().u16(0).u16(quint16(rowsHere)).u16(0).u16(quint16(columns)).u16(0).b);
     for (int c = 0; c < captions_.size(); ++c)
-        r.add(recLabel, Body()
-                            .u16(0)
-                            .u16(quint16(c))
-                            .u16(xfHeader)
-                            .str16(toCodePage1252(captions_[c].left(maxTextLength)))
-                            .b);
+        r.add(
+            recLabel,
+            Body()
+                .u16(0)
+                .u16(quint16(c))
+                .u16(xfHeader)
+                .str16(
+                    toCodePage1252(captions_[c].left(maxTextLength), &folded_).left(maxTextLength))
+                .b);
     for (size_t i = first; i < last; ++i) {
         const auto& values = rows_[i];
         for (size_t c = 0; c < values.size(); ++c)
-            addCell(r, quint16(1 + (i - first)), quint16(c), values[c]);
+            addCell(r, quint16(1 + (i - first)), quint16(c), values[c], &folded_);
     }
     // Gridlines, headers, zeros, default grid colour, outline symbols;
     // the first sheet is the selected and active one.
@@ -294,6 +336,7 @@ QByteArray XlsWorkbook::sheetName(int index, int sheets) const {
 }
 
 QByteArray XlsWorkbook::bookStream() const {
+    folded_ = 0;
     const int dataRowsPerSheet = rowsPerSheet - 1;
     const int sheets =
         std::max<int>(1, (int(rows_.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet);

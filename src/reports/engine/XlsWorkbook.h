@@ -83,8 +83,11 @@ public:
 
     // Days since 1899-12-30, the serial the spreadsheet's 1900 date system uses.
     static double dateSerial(const QDate& d);
-    // Text in code page 1252; characters it lacks become '?'.
-    static QByteArray toCodePage1252(const QString& text);
+    // Text in code page 1252; a letter it lacks becomes its nearest Latin
+    // letters (ī as i, ʻ as '), or '?' when it has none, counted in folded.
+    static QByteArray toCodePage1252(const QString& text, int* folded = nullptr);
+    // The letters folded so far by file() and bookStream().
+    int foldedLetters() const { return folded_; }
 
 private:
     // Sheet index (0 first) with the rows from first up to last.
@@ -95,6 +98,7 @@ private:
     QStringList captions_;
     std::vector<int> widths_;
     std::vector<std::vector<XlsValue>> rows_;
+    mutable int folded_ = 0;
 };
 
 } // namespace dalvoria::reports

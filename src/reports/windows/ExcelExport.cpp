@@ -95,7 +95,9 @@ void exportToExcel(reports::ReportJob& job, const QString& reportFile, const QSt
         ui::Messages::information(text::reportError(n));
         return;
     }
-    ui::Messages::information(texts.done);
+    // Letters the old format cannot hold are said, with where they are kept.
+    ui::Messages::information(
+        job.lastWarning().isEmpty() ? texts.done : texts.done + "\n\n" + job.lastWarning());
 }
 
 } // namespace dalvoria::reportwindows

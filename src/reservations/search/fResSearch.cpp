@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "reservations/fRes.h"
 #include "ui/FormParts.h"
+#include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
@@ -49,6 +50,7 @@ fResSearch::fResSearch(QWidget* parent)
     model_ = std::make_unique<data::CursorModel>(*data_, columns());
 
     gRes = ui::named(new QTableView(this), "gRes");
+    ui::offerExport(gRes, [this] { return windowTitle(); });
     gRes->setAccessibleName("Reservations");
     gRes->setModel(model_.get());
     ui::pickRowsOnly(gRes);
