@@ -72,6 +72,8 @@ protected:
 private:
     // Ends the watch a while after the frame was last seen in place.
     static constexpr int settledMs = 600;
+    // ... or, on a platform without frames, a while after its showing.
+    static constexpr int unframedMs = 3000;
     // A window manager that keeps the window elsewhere (off the screen's
     // edge) is not argued with for ever.
     static constexpr int maxCorrections = 6;
@@ -91,7 +93,10 @@ private:
         QWidget* w = widget();
         if (!w->isVisible())
             return;
-        end_.start(settledMs);
+        // Until the window manager has told the frame's margins, the frame
+        // Qt sees is the client area, which may yet be moved: the watch goes on.
+        const bool framed = w->frameGeometry() != w->geometry();
+        end_.start(framed ? settledMs : unframedMs);
         if (w->frameGeometry().topLeft() == frameAt_ || corrections_ >= maxCorrections)
             return;
         ++corrections_;
