@@ -79,7 +79,7 @@ fAbout::fAbout(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    setFixedWidth(ui::twipsToPixels(6000, this));
+    setFixedWidth(ui::twipsWidth(6000, this));
     setFixedHeight(heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
 
     ui::placeWindow(this, {.top = 2670, .left = 2775});

@@ -131,7 +131,7 @@ fLogin::fLogin(const QString& dataDirectory)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    tUser->setMinimumWidth(ui::twipsToPixels(2700, this));
+    tUser->setMinimumWidth(ui::twipsWidth(2700, this));
     setFixedSize(sizeHint());
 
     ui::setUpperCaseTyping(tUser);

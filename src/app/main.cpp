@@ -9,6 +9,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QWidget>
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     // Report runs sent to the screen open in the program's preview window.
     dalvoria::reports::installReportPreview();
     dalvoria::reports::installGridExport();
+    // A logout or a shutdown ends the session as the close boxes would.
+    dalvoria::ui::Program::endSessionOnTerminate();
     const QString dir = dalvoria::data::resolveDataDirectory(
         dataDirOption, QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -64,9 +67,14 @@ int main(int argc, char** argv) {
         code = app.exec();
     // Ending asks nothing and saves nothing: windows go without their close
     // handlers, then the database closes.
+    // The list is taken before any goes: deleting a window deletes the
+    // windows it owns (its menus), which the list still names.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!w->parentWidget())
-            delete w;
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
     dalvoria::data::Database::close();
     return code;
 }

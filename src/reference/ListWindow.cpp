@@ -36,10 +36,10 @@ ListWindow::ListWindow(ListKind kind, QWidget* parent)
     layout->addWidget(list);
     layout->addLayout(buttons);
     if (kind_.border == ui::Border::Fixed) {
-        list->setFixedSize(ui::twipsToPixels(4200, this), ui::twipsToPixels(3600, this));
+        list->setFixedSize(ui::twipsSize({.width = 4200, .height = 3600}, this));
         ui::applyBorder(this, kind_.border);
     } else {
-        resize(ui::twipsToPixels(4800, this), ui::twipsToPixels(4800, this));
+        resize(ui::twipsSize({.width = 4800, .height = 4800}, this));
     }
 
     connect(bAdd, &QPushButton::clicked, this, [this] { addRecord(); });

@@ -30,8 +30,7 @@ SimpleEdit::SimpleEdit(EditKind kind, QWidget* parent)
             binder_->bindText(box, b.field, ui::RecordBinder::Form::ReadOnly);
         } else {
             box = ui::addBox(grid, row++, b.label, b.name);
-            box->setMinimumWidth(
-                ui::twipsToPixels(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
+            box->setMinimumWidth(ui::twipsWidth(b.limit > 30 || b.limit == 0 ? 4500 : 2400, this));
             binder_->bindText(box, b.field);
             if (b.limit > 0)
                 ui::setLengthRule(box, b.limit, b.lengthMessage);

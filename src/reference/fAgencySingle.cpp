@@ -70,7 +70,7 @@ void fAgencySingle::buildLayout() {
     cCategory = ui::named(new ui::LookupCombo, "cCategory");
     ui::addLabelled(fields, 8, "Category:", cCategory);
     tNotes = ui::addBox(fields, 9, "Notes:", "tNotes");
-    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    tName->setMinimumWidth(ui::twipsWidth(4500, this));
 
     auto* Frame2 = ui::named(new QGroupBox("Commission Info"), "Frame2");
     auto* commission = new QGridLayout(Frame2);
@@ -91,6 +91,7 @@ void fAgencySingle::buildLayout() {
     DBGrid1 = ui::named(new QTableView, "DBGrid1");
     ui::offerExport(DBGrid1, [this] { return windowTitle(); });
     ui::pickRowsOnly(DBGrid1);
+    ui::fitRows(DBGrid1);
     agentsModel_ = std::make_unique<data::CursorModel>(
         *data3_,
         std::vector<data::GridColumn>{{"AeID", ""}, {"AeName", "Name"}, {"AeNotes", "Notes"}});
@@ -161,7 +162,7 @@ void fAgencySingle::bindFields() {
         {tID, "AID", 0, {}, Form::ReadOnly},
     });
     // The rate is shown as money once left; an empty rate is 0. No numeric check.
-    ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesZero());
+    ui::setLeaveCheck(tRate, ui::LeaveCheck().currencyFormat().emptyBecomesPlainZero());
 }
 
 void fAgencySingle::wireControls() {

@@ -25,7 +25,7 @@ fAgent::fAgent(QWidget* agencyEditor, QWidget* parent)
     auto* grid = new QGridLayout;
     tName = ui::addBox(grid, 0, "Name:", "tName");
     tNotes = ui::addBox(grid, 1, "Notes:", "tNotes");
-    tName->setMinimumWidth(ui::twipsToPixels(4000, this));
+    tName->setMinimumWidth(ui::twipsWidth(4000, this));
     bOk = ui::makeButton("bOk", "Ok", this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
     auto* layout = new QVBoxLayout(this);

@@ -29,7 +29,7 @@ fComp::fComp(QWidget* parent) : BoundEditor(parent, ui::flagsFor(ui::Border::Fix
     tEmail = ui::addBox(fields, 6, "Email:", "tEmail");
     tWebsite = ui::addBox(fields, 7, "Website:", "tWebsite");
     tAdditional = ui::addBox(fields, 8, "Additional:", "tAdditional");
-    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    tName->setMinimumWidth(ui::twipsWidth(4500, this));
     auto* taxFrame = new QGroupBox("Tax rate");
     auto* tax = new QVBoxLayout(taxFrame);
     tTaxrate = ui::named(new QLineEdit, "tTaxrate");

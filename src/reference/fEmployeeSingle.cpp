@@ -41,7 +41,7 @@ fEmployeeSingle::fEmployeeSingle(QWidget* parent)
     tPhone = ui::addBox(fields, 6, "Phone:", "tPhone");
     tPhone2 = ui::addBox(fields, 7, "Alt Phone:", "tPhone2");
     tNotes = ui::addBox(fields, 8, "Notes:", "tNotes");
-    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    tName->setMinimumWidth(ui::twipsWidth(4500, this));
     bOk = ui::makeButton("bOk", "Ok ", this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
     bHelp = ui::makeButton("bHelp", "Help", this);

@@ -33,7 +33,7 @@ fSpecial::fSpecial(QWidget* tourEditor, QWidget* parent)
     cExtinct = ui::named(new QCheckBox("No longer in use"), "cExtinct");
     fields->addWidget(cExtinct, 4, 1);
     tID = ui::hiddenBox(this, "tID");
-    tDescrip->setMinimumWidth(ui::twipsToPixels(5000, this));
+    tDescrip->setMinimumWidth(ui::twipsWidth(5000, this));
     bOk = ui::makeButton("bOk", "Ok", this);
     bCancel = ui::makeButton("bCancel", "Cancel", this);
     auto* layout = new QVBoxLayout(this);

@@ -70,7 +70,7 @@ void fTourSingle::buildLayout() {
     Text6 = ui::addBox(fields, 6, "Length (mins):", "Text6");
     tNotes = ui::addBox(fields, 7, "Notes: ", "tNotes");
     tID = ui::hiddenBox(this, "tID");
-    tName->setMinimumWidth(ui::twipsToPixels(4500, this));
+    tName->setMinimumWidth(ui::twipsWidth(4500, this));
 
     auto* Frame2 = ui::named(new QGroupBox, "Frame2");
     auto* specialsBox = new QVBoxLayout(Frame2);
@@ -84,8 +84,9 @@ void fTourSingle::buildLayout() {
     gSpecials->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    gSpecials->setMinimumSize(ui::twipsToPixels(7500, this), ui::twipsToPixels(2000, this));
+    gSpecials->setMinimumSize(ui::twipsSize({.width = 7500, .height = 2000}, this));
     ui::fitColumns(gSpecials, {SpecialsModel::Name, SpecialsModel::Description});
+    ui::fitRows(gSpecials);
     // The grid widens (and the window with it) to show descriptions whole,
     // as far as the screen allows.
     connect(specials_, &QAbstractItemModel::modelReset, this, [this] {
@@ -93,8 +94,8 @@ void fTourSingle::buildLayout() {
         const int most = s ? s->availableGeometry().width() - ui::twipsToPixels(2 * 90, this) -
                                  (width() - gSpecials->width())
                            : 0;
-        gSpecials->setMinimumWidth(std::max(ui::twipsToPixels(7500, this),
-                                            std::min(ui::widthShowingAll(gSpecials), most)));
+        gSpecials->setMinimumWidth(
+            std::max(ui::twipsWidth(7500, this), std::min(ui::widthShowingAll(gSpecials), most)));
     });
     gSpecials->installEventFilter(this);
     auto* caption = new QLabel("Specials");
@@ -140,8 +141,13 @@ void fTourSingle::bindFields() {
         ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
     ui::setLeaveCheck(Text3, money);
     ui::setLeaveCheck(Text4, money);
+    // Capacity and length are whole numbers: a fraction is refused here, as
+    // a word is, rather than at "Ok" with the dollar-values message.
     const auto number =
-        ui::LeaveCheck().refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage);
+        ui::LeaveCheck()
+            .refuse(ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus, numberMessage)
+            .within(ui::LeaveCheck::Range::Whole,
+                    ui::LeaveCheck::Invalid::BecomesZeroAndKeepsFocus);
     ui::setLeaveCheck(Text5, number);
     ui::setLeaveCheck(Text6, number);
     ui::setEnterOrder({tName, tShortname, tDescrip, Text3, Text4, Text5, Text6, tNotes, bAdd});
@@ -211,6 +217,9 @@ void fTourSingle::activated() {
     ui::Help::setHelpFile("Tour.hlp");
     setF1Topic(helpTopic);
     ui::RecordEditor::activated();
+    // Every activation, the return from the special editor included, starts
+    // in the name: never on "Ok", where Space or Enter would save and close.
+    tName->setFocus(Qt::OtherFocusReason);
 }
 
 void fTourSingle::reloadOwned() {

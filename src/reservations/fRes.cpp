@@ -305,6 +305,9 @@ QFrame* fRes::buildAgencyRow() {
     agencyFrame->setFrameShape(QFrame::StyledPanel);
     cAgency = ui::named(new ui::LookupCombo(agencyFrame), "cAgency");
     cAgent = ui::named(new ui::LookupCombo(agencyFrame), "cAgent");
+    // Room for an agency's name of three words and an agent's two names.
+    cAgency->setMinimumWidth(ui::twipsWidth(1800, this));
+    cAgent->setMinimumWidth(ui::twipsWidth(1800, this));
     bAddAgent = button("bAddAgent", "*", agencyFrame);
     bAddAgent->setFixedWidth(24);
     bAddAgent->setAccessibleName("Add an Agent");
@@ -479,6 +482,13 @@ void fRes::discardNewRecord() {
     res_->cancelUpdate();
 }
 
+bool fRes::dropUntouchedNewRecord() {
+    if (!isAddingNew() || newTouched_)
+        return false;
+    discardNewRecord();
+    return true;
+}
+
 void fRes::reposition() {
     if (quietMoves_)
         return;
@@ -583,11 +593,10 @@ bool fRes::isLastRecord() const {
 
 void fRes::navigate(Action action) {
     bool moved = false;
-    if (isAddingNew() && !newTouched_ && action != Action::MoveNext) {
+    if (action != Action::MoveNext && dropUntouchedNewRecord()) {
         // A new record the operator never touched holds nothing to save:
         // leaving it drops it, and "previous" from it is the record shown
         // before it.
-        discardNewRecord();
         if (action == Action::MovePrevious)
             return;
     }

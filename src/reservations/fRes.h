@@ -79,6 +79,9 @@ public:
     // Drops a pending new record with its lines; the record shown before it
     // comes back.
     void discardNewRecord();
+    // Drops the pending new record only when the operator never touched it
+    // (what leaving it by "<" does); true when one was dropped.
+    bool dropUntouchedNewRecord();
 
     // The control order list of the Enter walk (24 places, 21 filled).
     void Fill_ControlArray();
@@ -205,6 +208,8 @@ private:
     void hotelFocusOut();
     void addAgentClicked();
     void addHotelClicked();
+    // Opens a quick add ("*") and brings the focus back to box when it closes.
+    void openQuickAdd(const QString& windowName, QWidget* box);
 
     // fResLines.cpp: detail lines, charges and totals.
     void setUpLines();

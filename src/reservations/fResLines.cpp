@@ -58,7 +58,7 @@ void fRes::setUpLines() {
                     "check it before continuing.")
             .then([this] { Calculate_Total(); }));
     ui::setLeaveCheck(tTotal,
-                      LeaveCheck().currencyFormat().emptyBecomesZero().refuse(
+                      LeaveCheck().currencyFormat().emptyBecomesPlainZero().refuse(
                           LeaveCheck::Invalid::KeepsText,
                           "You have entered an invalid value for your Total Charge, please check "
                           "it before continuing."));

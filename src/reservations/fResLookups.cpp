@@ -167,17 +167,25 @@ void fRes::addAgentClicked() {
     }
     appState().CallerContext = "Res";
     appState().EditMode = "Add";
-    ui::Window* agent = ui::openRegistered(this, "fAgent");
-    if (!agent)
-        return;
     // Back in the agent combo, whose focus re-reads the agency's agents.
-    connect(agent, &ui::Window::closed, this, [this] { cAgent->setFocus(Qt::OtherFocusReason); });
+    openQuickAdd("fAgent", cAgent);
 }
 
 void fRes::addHotelClicked() {
     appState().CallerContext = "ResAddHotel";
     appState().EditMode = "Add";
-    ui::openRegistered(this, "fHotelSingle");
+    // Back in the hotel combo, whose focus re-reads the hotels when one was added.
+    openQuickAdd("fHotelSingle", cHotel);
+}
+
+void fRes::openQuickAdd(const QString& windowName, QWidget* box) {
+    ui::Window* child = ui::openRegistered(this, windowName);
+    if (!child)
+        return;
+    // Whether the quick add was saved or cancelled, the operator goes on
+    // from the box beside its "*": never from wherever the re-enabled window
+    // would put the focus (the lines grid, whose Enter opens a line).
+    connect(child, &ui::Window::closed, this, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 } // namespace dalvoria::reservations

@@ -56,6 +56,7 @@ fSchedGen::fSchedGen(QWidget* parent) : ui::Window(parent) {
     ui::offerExport(gTour, [this] { return windowTitle(); });
     gTourCaption->setBuddy(gTour);
     gTour->verticalHeader()->setVisible(false);
+    ui::fitRows(gTour);
     gTour->setSelectionBehavior(QAbstractItemView::SelectRows);
     bClose = ui::named(new QPushButton("Close", this), "bClose");
 

@@ -9,6 +9,7 @@
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/GridExport.h"
+#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/ReservationEntry.h"
 #include "ui/Twips.h"
@@ -40,6 +41,7 @@ fSchedWin::fSchedWin(QWidget* parent)
     ui::offerExport(gSched, [this] { return windowTitle(); });
     gSched->horizontalHeader()->setVisible(false);
     gSched->verticalHeader()->setVisible(false);
+    ui::fitRows(gSched);
     gSched->setAccessibleName("Scheduled guests");
     tTotalPax = ui::named(new QLineEdit(this), "tTotalPax");
     tCheckedIn = ui::named(new QLineEdit(this), "tCheckedIn");

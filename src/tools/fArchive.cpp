@@ -68,7 +68,7 @@ fArchive::fArchive(QWidget* parent) : ui::Window(parent) {
     layout->addWidget(pbProgress);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Label2->setMinimumWidth(ui::twipsToPixels(6600, this));
+    Label2->setMinimumWidth(ui::twipsWidth(6600, this));
 
     connect(Command1, &QPushButton::clicked, this, &fArchive::archive);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

@@ -73,6 +73,7 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     ui::pickRowsOnly(gComm);
     // Ctrl and Shift tick several lines for one payment.
     gComm->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ui::fitRows(gComm);
     gComm->verticalHeader()->hide();
     gComm->setColumnHidden(idColumn, true);
     gComm->setAccessibleName("Commission details");

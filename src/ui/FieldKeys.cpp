@@ -185,11 +185,20 @@ void setEnterAction(QWidget* field, std::function<void()> action) {
     filterOf(field)->enter = std::move(action);
 }
 
+namespace {
+// Enter moves the focus as Tab does: the window shows where it went (the
+// focus ring on a button that Enter would now press).
+void focusByKeyboard(QWidget* w) {
+    w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    w->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
 void moveOnEnter(QWidget* from, QWidget* to) {
     QPointer<QWidget> target(to);
     setEnterAction(from, [target] {
         if (target)
-            target->setFocus(Qt::OtherFocusReason);
+            focusByKeyboard(target);
     });
 }
 
@@ -204,7 +213,7 @@ void setEnterOrder(const std::vector<QWidget*>& order) {
         setEnterAction(w, [rest] {
             for (const auto& next : rest) {
                 if (canTakeFocus(next)) {
-                    next->setFocus(Qt::OtherFocusReason);
+                    focusByKeyboard(next);
                     return;
                 }
             }

@@ -41,7 +41,7 @@ void fitCaption(QWidget* window) {
     QFont bold = window->font();
     bold.setBold(true);
     box->addStrut(QFontMetrics(bold).horizontalAdvance(window->windowTitle()) +
-                  twipsToPixels(1800, window));
+                  twipsWidth(1800, window));
 }
 
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {

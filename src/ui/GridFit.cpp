@@ -1,5 +1,7 @@
 #include "GridFit.h"
 
+#include "Twips.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QMetaObject>
@@ -161,6 +163,13 @@ int widthShowingAll(const QTableView* grid) {
         if (!grid->isColumnHidden(c))
             total += contentWidth(grid, c);
     return total;
+}
+
+void fitRows(QTableView* grid) {
+    const int row = std::max(twipsHeight(255, grid), grid->fontMetrics().height() + 4);
+    QHeaderView* rows = grid->verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), row));
+    rows->setDefaultSectionSize(row);
 }
 
 } // namespace dalvoria::ui

@@ -18,6 +18,12 @@ namespace dalvoria::ui {
 
 void fitColumns(QTableView* grid, const QList<int>& flexible);
 
+// Rows one line of the grid's font high with a little room, as the twip
+// layout drew them (255 twips for its 13-pixel line, scaled with the font),
+// so that a grid shows the rows its size was drawn for; never the style's
+// taller default.
+void fitRows(QTableView* grid);
+
 // The width the grid's visible columns need to show their captions and the
 // rows in view whole, frame and vertical scroll bar included.
 int widthShowingAll(const QTableView* grid);

@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <cmath>
 
 namespace dalvoria::ui {
 
@@ -57,6 +58,8 @@ private:
         if (text.trimmed().isEmpty()) {
             if (check_.empty() == LeaveCheck::Empty::BecomesZero)
                 box_->setText(zeroText());
+            else if (check_.empty() == LeaveCheck::Empty::BecomesPlainZero)
+                box_->setText(QStringLiteral("0"));
             return true;
         }
         const auto value = numericValue(text);
@@ -110,6 +113,8 @@ bool inRange(double value, LeaveCheck::Range range) {
         return true;
     case LeaveCheck::Range::NotNegative:
         return value >= 0;
+    case LeaveCheck::Range::Whole:
+        return value == std::trunc(value);
     case LeaveCheck::Range::WholeNotNegative:
         return domain::isCount(value); // what a pax field stores
     }

@@ -32,8 +32,9 @@ std::optional<double> numericValue(const QString& text);
 class LeaveCheck {
 public:
     enum class Empty {
-        Stays,       // an empty text is accepted as it is
-        BecomesZero, // an empty text becomes 0 ("$0.00" with the currency format)
+        Stays,            // an empty text is accepted as it is
+        BecomesZero,      // an empty text becomes 0 ("$0.00" with the currency format)
+        BecomesPlainZero, // an empty text becomes "0", unformatted even in a currency field
     };
     enum class Invalid {
         KeepsText,   // the message, then the text stays as typed and the focus moves on
@@ -47,6 +48,7 @@ public:
     enum class Range {
         Any,
         NotNegative,
+        Whole, // no fraction (a whole-number column); its size is the column's to check
         WholeNotNegative,
     };
 
@@ -57,6 +59,12 @@ public:
     }
     LeaveCheck& emptyBecomesZero() {
         empty_ = Empty::BecomesZero;
+        return *this;
+    }
+    // Fields whose emptied text shows as a plain "0" (a total, an agency's
+    // rate), though an amount typed there is shown in currency format.
+    LeaveCheck& emptyBecomesPlainZero() {
+        empty_ = Empty::BecomesPlainZero;
         return *this;
     }
     // Check that the text is numeric: otherwise show message and do what

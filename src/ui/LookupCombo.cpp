@@ -3,11 +3,13 @@
 #include "Messages.h"
 #include "Password.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHash>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace dalvoria::ui {
 
@@ -196,6 +198,17 @@ void LookupCombo::writeToRecord() {
     } catch (const DbError& e) {
         Messages::error(e);
     }
+}
+
+void LookupCombo::showPopup() {
+    QAbstractItemView* list = view();
+    // The entries' own width, the list's frame and a scroll bar: a name is
+    // never cut in the list however narrow the box is.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int frame = 2 * list->frameWidth();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + frame);
+    list->setTextElideMode(Qt::ElideNone);
+    QComboBox::showPopup();
 }
 
 void LookupCombo::focusOutEvent(QFocusEvent* e) {

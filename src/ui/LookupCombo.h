@@ -60,6 +60,9 @@ public:
     // Takes what the user typed as a choice now (leaving the combo does this).
     void commitTyped();
 
+    // The list opens at least as wide as its longest entry.
+    void showPopup() override;
+
 signals:
     // The user chose an entry (key valid) or emptied the combo (key invalid).
     void chosen(const QVariant& key);

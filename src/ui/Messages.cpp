@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "Window.h"
 #include "data/DbError.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ QString titleOr(const QString& title) {
 
 int ask(QMessageBox::Icon icon, const QString& text, const QString& title,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton dflt) {
-    QMessageBox box(icon, titleOr(title), text, buttons, QApplication::activeWindow());
+    QMessageBox box(icon, titleOr(title), text, buttons, messageOwner());
     box.setDefaultButton(dflt);
     return box.exec();
 }
@@ -90,8 +91,8 @@ bool BoxMessages::yesNo(const QString& text, const QString& title) {
 std::optional<QString> BoxMessages::input(const QString& prompt, const QString& title,
                                           const QString& proposed) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), titleOr(title),
-                                                 prompt, QLineEdit::Normal, proposed, &ok);
+    const QString answer = QInputDialog::getText(messageOwner(), titleOr(title), prompt,
+                                                 QLineEdit::Normal, proposed, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
@@ -103,7 +104,7 @@ void BoxMessages::beep() {
 
 int BoxMessages::choose(const QString& text, const QString& title, const QStringList& buttons) {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    messageOwner());
     std::vector<QAbstractButton*> made;
     for (const QString& b : buttons)
         made.push_back(box.addButton(b, QMessageBox::ActionRole));
@@ -116,6 +117,17 @@ int BoxMessages::choose(const QString& text, const QString& title, const QString
         if (box.clickedButton() == made[i])
             return int(i);
     return int(made.size()) - 1;
+}
+
+QWidget* messageOwner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (Window* last = Window::lastActive(); last && last->isVisible())
+        return last->frontChild() ? last->frontChild() : last;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Window*>(w) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
 }
 
 } // namespace dalvoria::ui

@@ -19,6 +19,8 @@ namespace dalvoria::data {
 class DbError;
 }
 
+class QWidget;
+
 namespace dalvoria::ui {
 
 class MessageService {
@@ -77,5 +79,12 @@ public:
 
 // The title shown when a message names none.
 QString defaultMessageTitle();
+
+// The window a message box stands over: the active window, or while none is
+// active (a message from a window being opened or activated, before the
+// window manager has made it active) the program's window that was active
+// last, or another shown window; null when none is shown (centred on the
+// screen then).
+QWidget* messageOwner();
 
 } // namespace dalvoria::ui

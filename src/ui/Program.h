@@ -20,6 +20,13 @@ constexpr int loginRefused = 2; // three refused logins
 class Program {
 public:
     static void end(int exitCode = exitcode::normal);
+    // The end of the session (a logout, a shutdown: SIGTERM) ends the program
+    // as the close boxes would: each window is closed, the front child first,
+    // so that its close handler saves what it saves, then the program ends
+    // with exitcode::normal.
+    static void endSession();
+    // Makes SIGTERM run endSession() from the event loop.
+    static void endSessionOnTerminate();
     static bool ended();
     static int exitCode();
     // Forgets an earlier end (tests).

@@ -1,12 +1,15 @@
 #include "Twips.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace dalvoria::ui {
@@ -15,68 +18,109 @@ namespace {
 constexpr double twipsPerInch = 1440.0;
 
 // The frame, not the client area, goes to the position. Until the window
-// manager has framed a shown window its frame is unknown, and a plain move()
-// would then put the client area at the position (title bar off the screen)
-// and a later move would make the window jump. So the window's native window
-// is asked for its frame's position, which leaves the frame to the window
-// manager, and the widget's own position follows. A resize that comes while
-// the window is being shown (its layout settling, a list filled when it
-// becomes active) asks for the client area's position again, so the frame is
-// asked for once more when the showing is over: at once for a shown window,
-// after its first showing for one not yet shown.
+// manager has framed a shown window its frame is unknown, and what Qt asks
+// for while the window is being shown depends on the order in which the
+// window manager's replies arrive: a resize while the window is being shown
+// (its layout settling, a list filled when it becomes active) asks for the
+// client area's position again, or the frame's margins are counted twice, so
+// the frame lands a title bar's height above or below its place. So the
+// native window is asked for the frame's position, and the window is then
+// watched while it settles: whenever its frame is seen elsewhere, it is moved
+// back, with the frame's margins now known. The watch ends a while after the
+// frame was last seen in place, before the user could drag the window.
 void applyFrame(QWidget* w, QPoint frameAt) {
     if (QWindow* handle = w->isWindow() ? w->windowHandle() : nullptr)
         handle->setFramePosition(frameAt);
     w->move(frameAt);
 }
 
-// Once shown, only the native window is asked: a move() of the widget while
-// the window manager has not yet told the frame would ask for the client
-// area's position again.
-void applyFrameSoon(QWidget* w, QPoint frameAt) {
-    QPointer<QWidget> later(w);
-    QMetaObject::invokeMethod(
-        w,
-        [later, frameAt] {
-            if (later && later->windowHandle())
-                later->windowHandle()->setFramePosition(frameAt);
-        },
-        Qt::QueuedConnection);
-}
-
-// Asks for the frame's position again once the window's first showing is over.
-class PlaceWhenShown : public QObject {
+class SettlePlace : public QObject {
 public:
-    PlaceWhenShown(QWidget* w, QPoint frameAt) : QObject(w), frameAt_(frameAt) {
+    SettlePlace(QWidget* w, QPoint frameAt) : QObject(w), frameAt_(frameAt) {
         setObjectName(objectNameFor());
         w->installEventFilter(this);
+        end_.setSingleShot(true);
+        connect(&end_, &QTimer::timeout, this, &QObject::deleteLater);
+        if (w->isVisible())
+            settleSoon();
     }
-    static QString objectNameFor() { return QStringLiteral("dalvoria_placewhenshown"); }
-    void setPosition(QPoint frameAt) { frameAt_ = frameAt; }
+    static QString objectNameFor() { return QStringLiteral("dalvoria_settleplace"); }
+    void setPosition(QPoint frameAt) {
+        frameAt_ = frameAt;
+        corrections_ = 0;
+        if (widget()->isVisible())
+            settleSoon();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && watched == parent()) {
-            applyFrameSoon(static_cast<QWidget*>(watched), frameAt_);
-            deleteLater();
+        if (watched != parent())
+            return false;
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (widget()->isVisible())
+                settleSoon();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    // Ends the watch a while after the frame was last seen in place.
+    static constexpr int settledMs = 600;
+    // ... or, on a platform without frames, a while after its showing.
+    static constexpr int unframedMs = 3000;
+    // A window manager that keeps the window elsewhere (off the screen's
+    // edge) is not argued with for ever.
+    static constexpr int maxCorrections = 6;
+
+    QWidget* widget() const { return static_cast<QWidget*>(parent()); }
+
+    void settleSoon() {
+        if (queued_)
+            return;
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { settle(); }, Qt::QueuedConnection);
+    }
+
+    void settle() {
+        queued_ = false;
+        QWidget* w = widget();
+        if (!w->isVisible())
+            return;
+        // Until the window manager has told the frame's margins, the frame
+        // Qt sees is the client area, which may yet be moved: the watch goes on.
+        const bool framed = w->frameGeometry() != w->geometry();
+        end_.start(framed ? settledMs : unframedMs);
+        if (w->frameGeometry().topLeft() == frameAt_ || corrections_ >= maxCorrections)
+            return;
+        ++corrections_;
+        if (w->frameGeometry() != w->geometry()) {
+            // The margins are known: move() puts the frame at the position.
+            w->move(frameAt_);
+        } else if (QWindow* handle = w->windowHandle()) {
+            handle->setFramePosition(frameAt_);
+        }
+    }
+
     QPoint frameAt_;
+    QTimer end_;
+    bool queued_ = false;
+    int corrections_ = 0;
 };
 
 void moveFrame(QWidget* w, QPoint frameAt) {
     applyFrame(w, frameAt);
-    if (w->isVisible()) {
-        applyFrameSoon(w, frameAt);
-    } else if (auto* waiting = w->findChild<PlaceWhenShown*>(PlaceWhenShown::objectNameFor(),
-                                                             Qt::FindDirectChildrenOnly)) {
-        waiting->setPosition(frameAt);
-    } else {
-        new PlaceWhenShown(w, frameAt);
-    }
+    if (auto* watching =
+            w->findChild<SettlePlace*>(SettlePlace::objectNameFor(), Qt::FindDirectChildrenOnly))
+        watching->setPosition(frameAt);
+    else
+        new SettlePlace(w, frameAt);
 }
 
 QScreen* screenOf(const QWidget* w) {
@@ -113,8 +157,37 @@ void placeWindow(QWidget* w, TwipsPosition at) {
     moveFrame(w, frameAt);
 }
 
+FontScale fontScale(const QFont& font) {
+    // The font the sizes were drawn for, at 96 dpi: an average letter of the
+    // alphabet 6 pixels wide, a line 13 pixels high.
+    constexpr double drawnLetter = 6.0;
+    constexpr double drawnLine = 13.0;
+    const QFontMetricsF m(font);
+    static const QString alphabet =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double letter = m.horizontalAdvance(alphabet) / alphabet.size();
+    // Measured at the screen's dpi, drawn at 96: the dpi is in twipsToPixels.
+    const double dpiFactor = QFontMetricsF(font).fontDpi() / 96.0;
+    return {.width = std::max(1.0, letter / (drawnLetter * dpiFactor)),
+            .height = std::max(1.0, m.height() / (drawnLine * dpiFactor))};
+}
+
+FontScale fontScale(const QWidget* w) {
+    return fontScale(w ? w->font() : QGuiApplication::font());
+}
+
+int twipsWidth(int twips, const QWidget* w) {
+    return int(std::lround(twips * logicalDpi(w) / twipsPerInch * fontScale(w).width));
+}
+int twipsHeight(int twips, const QWidget* w) {
+    return int(std::lround(twips * logicalDpi(w) / twipsPerInch * fontScale(w).height));
+}
+QSize twipsSize(TwipsSize size, const QWidget* w) {
+    return {twipsWidth(size.width, w), twipsHeight(size.height, w)};
+}
+
 void sizeWindow(QWidget* w, TwipsSize size) {
-    w->resize(twipsToPixels(size.width, w), twipsToPixels(size.height, w));
+    w->resize(twipsSize(size, w));
 }
 
 void centreWindow(QWidget* w) {

@@ -179,7 +179,7 @@ TEST_F(AgencyTest, leavingAnEmptyRateMakesItZeroAndANewAgencyWithNothingTypedIsN
 
     e = edit(w, "No Rate");
     leave(e->tRate, e->tPct);
-    EXPECT_EQ(e->tRate->text(), "$0.00");
+    EXPECT_EQ(e->tRate->text(), "0");
     click(e->Command1);
     EXPECT_EQ(stored("Agency", "AID", id, "aRate").value<data::Money>(), data::Money());
 }

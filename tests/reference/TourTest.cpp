@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Text4", "12.25", "$12.25", false},
                       LeaveCase{"Text4", "12x", "0", true}, LeaveCase{"Text5", "", "", false},
                       LeaveCase{"Text5", "40", "40", false}, LeaveCase{"Text5", "ten", "0", true},
-                      LeaveCase{"Text6", "90", "90", false}, LeaveCase{"Text6", "1h", "0", true}),
+                      LeaveCase{"Text6", "90", "90", false}, LeaveCase{"Text6", "1h", "0", true},
+                      LeaveCase{"Text5", "2.5", "0", true}, LeaveCase{"Text6", "7.25", "0", true}),
     [](const auto& info) {
         return (info.param.box + "_" + QString::number(info.index)).toStdString();
     });
@@ -148,8 +149,9 @@ TEST_F(TourTest, aValueThatCannotBeStoredGivesTheTourSaveMessageAndKeepsTheTour)
     ui::Window* w = openList();
     auto* e = add(w);
     typeInto(e->tName, "Odd");
+    // A whole number the field takes but the column cannot hold.
     e->Text5->setFocus();
-    e->Text5->setText("1.5");
+    e->Text5->setText("99999999999");
     expectOkRefused(e, "There is some invalid data in one of the fields on the entry "
                        "screen. Please make sure your fields for "
                        "dollar values (price, cost) have numbers in them, and not "
@@ -374,6 +376,20 @@ TEST_F(TourTest, editingATourDeletedElsewhereSaysTourNotFound) {
     expectEditOfDeletedSays(w, "Gone Tour", "DELETE FROM Tour WHERE tID = ?", id,
                             "Tour not found!");
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(TourTest, everyActivationPutsTheFocusInTheName) {
+    givenTour("Harbour");
+    auto* e = editListed("Harbour");
+    EXPECT_EQ(e->focusWidget(), e->tName);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Ok" : "Cancel");
+        auto* s = addChild(e);
+        typeInto(s->tName, save ? "Saved" : "Cancelled");
+        click(save ? s->bOk : s->bCancel);
+        activate(e);
+        EXPECT_EQ(e->focusWidget(), e->tName);
+    }
 }
 
 TEST_F(TourTest, windowsArePlacedAndNameTheirHelpTopics) {

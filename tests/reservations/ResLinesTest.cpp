@@ -700,6 +700,12 @@ TEST_F(ResLinesTest, aTypedTotalStandsUntilTheChargeIsEnteredAgain) {
     type(w->tTotal, "120");
     focus(w->tName);
     EXPECT_EQ(w->tTotal->text(), "$120.00");
+    // Emptied, the total shows a plain 0, as the additional charge does.
+    focus(w->tTotal);
+    w->tTotal->clear();
+    focus(w->tName);
+    EXPECT_EQ(w->tTotal->text(), "0");
+    w->tTotal->setText("$120.00");
     click(w->Data1->bLast); // saves on the way
     EXPECT_EQ(stored("Res", "rTotal", res).value<Money>(), Money::fromUnits(120));
     focus(w->tAcharge);

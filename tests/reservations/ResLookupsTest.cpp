@@ -3,6 +3,8 @@
 
 #include "ResFixture.h"
 #include "data/Database.h"
+#include "reference/SimpleEdit.h"
+#include "reference/Windows.h"
 #include "reference/fAgent.h"
 #include "reservations/NavigatorBar.h"
 #include "reservations/fRes.h"
@@ -259,6 +261,28 @@ TEST_F(ResLookupsTest, aHotelAddedWithTheStarIsOfferedNextTime) {
     EXPECT_EQ(w->tPhone->text(), "808");
     click(w->bOk);
     EXPECT_EQ(stored("Res", "rHotel", 1), added);
+}
+
+TEST_F(ResLookupsTest, okOrCancelInTheRealHotelWindowGivesTheFocusBackToTheHotelBox) {
+    reference::registerWindows();
+    givenReservation(acme, QDate(2024, 5, 1));
+    fRes* w = openRes();
+    for (const char* answer : {"bOk", "bCancel"}) {
+        SCOPED_TRACE(answer);
+        focus(w->cHotel);
+        click(w->bHotelEdit);
+        reference::SimpleEdit* hotel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<reference::SimpleEdit*>(top); h && h->isVisible())
+                hotel = h;
+        ASSERT_NE(hotel, nullptr);
+        EXPECT_EQ(hotel->windowTitle(), "Add a Hotel");
+        focus(hotel->box("tName"));
+        type(hotel->box("tName"), QString("Aloha Towers ") + answer);
+        click(QString(answer) == "bOk" ? hotel->bOk : hotel->bCancel);
+        settle(w);
+        EXPECT_EQ(focusedName(), "cHotel");
+    }
 }
 
 TEST_F(ResLookupsTest, withTheHotelSwitchedOffThePhoneIsNeverCopied) {

@@ -4,6 +4,7 @@
 #include "ResFixture.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "data/SampleData.h"
 #include "reservations/NavigatorBar.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
@@ -12,9 +13,14 @@
 #include "ui/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 namespace dalvoria::reservations {
 namespace {
@@ -517,6 +523,73 @@ TEST_F(ResWindowTest, anUntouchedNewRecordIsDroppedQuietlyOnClosing) {
     EXPECT_FALSE(fRes::instance());
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts();
     EXPECT_EQ(countOf("Res"), 3);
+}
+
+} // namespace
+} // namespace dalvoria::reservations
+
+namespace dalvoria::reservations {
+namespace {
+
+// The width a box gives its text.
+int textRoom(QWidget* box) {
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        return combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
+            .width();
+    }
+    auto* line = qobject_cast<QLineEdit*>(box);
+    // QLineEdit keeps 2 pixels either side of its text inside the frame.
+    QStyleOptionFrame opt;
+    opt.initFrom(line);
+    return line->style()->subElementRect(QStyle::SE_LineEditContents, &opt, line).width() -
+           line->textMargins().left() - line->textMargins().right() - 4;
+}
+
+// The longest value (in the box's font) of a column of the sample.
+QString longestOf(const QString& sql, const QFont& font) {
+    const QFontMetrics m(font);
+    QString longest;
+    QSqlQuery q = data::Database::exec(sql);
+    while (q.next())
+        if (m.horizontalAdvance(q.value(0).toString()) > m.horizontalAdvance(longest))
+            longest = q.value(0).toString();
+    return longest;
+}
+
+TEST_F(ResWindowTest, everyBoxShowsTheLongestValueOfTheSampleWhole) {
+    data::SampleOptions sample;
+    sample.around = QDate(2027, 3, 1);
+    data::writeSampleData(sample);
+    fRes* w = openRes();
+    QApplication::processEvents();
+    const struct Box {
+        QWidget* box;
+        const char* sql;
+    } boxes[] = {
+        {w->cEmployee, "SELECT eName FROM Employee"},
+        {w->cAgency, "SELECT AName FROM Agency"},
+        {w->cAgent, "SELECT AeName FROM AgencyEmployee"},
+        {w->cHotel, "SELECT hName FROM Hotel"},
+        {w->cPickup, "SELECT pName FROM Pickup"},
+        {w->cPaytype, "SELECT pName FROM Payment"},
+        {w->cSource, "SELECT sName FROM Source"},
+        {w->tName, "SELECT rName FROM Res"},
+        {w->tNumber, "SELECT rNumber FROM Res"},
+        {w->tRoom, "SELECT rRoom FROM Res"},
+        {w->tPhone, "SELECT rPhone FROM Res"},
+        {w->tChDescrip, "SELECT rChDescrip FROM Res"},
+        {w->tPickupLocation, "SELECT rPickupLocation FROM Res"},
+        {w->tAdditional, "SELECT rAdditional FROM Res"},
+    };
+    for (const Box& b : boxes) {
+        const QString longest = longestOf(b.sql, b.box->font());
+        SCOPED_TRACE(b.box->objectName().toStdString() + ": " + longest.toStdString());
+        EXPECT_GE(textRoom(b.box), b.box->fontMetrics().horizontalAdvance(longest));
+    }
 }
 
 } // namespace

@@ -308,6 +308,24 @@ TEST_F(SearchWindowsTest, aPendingNewRecordThatCannotBeSavedKeepsTheSearchWhereI
     EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 3);
 }
 
+TEST_F(SearchWindowsTest, theBlankRecordOkLeavesIsDroppedAndTheSearchFinds) {
+    givenNumberedReservations(5, {{2, "Smith"}});
+    openRes();
+    ASSERT_EQ(shownReservation(), 5);
+    QTest::mouseClick(res->bOk, Qt::LeftButton);
+    ASSERT_TRUE(res->isAddingNew());
+    fResSearch2* w = openSearch();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        searchFor(w, "Pax Name", "smith");
+        EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join(" | ").toStdString();
+        EXPECT_FALSE(res->isAddingNew());
+        EXPECT_EQ(shownReservation(), 2);
+        EXPECT_EQ(res->tName->text(), "Smith");
+    }
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res").toInt(), 5);
+}
+
 TEST_F(SearchWindowsTest, cancelClosesEitherWindowAndGivesTheReservationWindowBack) {
     givenNumberedReservations(2, {});
     openRes();

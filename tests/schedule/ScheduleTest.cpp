@@ -373,6 +373,24 @@ TEST_F(ScheduleTest, passCountsShowAtTheOpeningSizeHoweverLongTheNames) {
     EXPECT_TRUE(showsWhole(w->gTour, 3)) << "Pass #";
 }
 
+TEST_F(ScheduleTest, aDayOfNineToursShowsEveryRowAtTheOpeningSize) {
+    const QDate day = QDate::currentDate();
+    for (int i = 1; i <= 9; ++i) {
+        const qint64 tour = givenTour(QString("Tour %1").arg(i), {{"tPersonLimit", 20}});
+        booking(day, tour, givenSpecial(tour, "Adult", 30), i);
+    }
+    auto* w = new fSchedGen;
+    ASSERT_TRUE(ui::showAndActivate(w));
+    QApplication::processEvents();
+    QTableView* g = w->gTour;
+    ASSERT_EQ(g->model()->rowCount(), 9);
+    const QRect last = g->visualRect(g->model()->index(8, 0));
+    EXPECT_LE(last.bottom(), g->viewport()->height()) << "the ninth row shows whole";
+    EXPECT_EQ(g->verticalScrollBar()->maximum(), 0);
+    // A row is a line of the font with a little room, not a tall default.
+    EXPECT_LE(g->rowHeight(0), g->fontMetrics().height() + 8);
+}
+
 TEST_F(GroupScheduleTest, longGuestNamesNeedNoSidewaysScrolling) {
     const QDate day(2024, 7, 4);
     const qint64 morning = givenGroup("Morning", {{"gMaxPax", 12}});

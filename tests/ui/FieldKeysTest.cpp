@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -190,6 +191,23 @@ TEST_F(FieldKeysTest, enterOrderPassesOverDisabledAndHiddenFieldsAndPressesTheBu
     EXPECT_EQ(clicks, 1);
     QTest::keyClick(ok, Qt::Key_Space);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(FieldKeysTest, aButtonTheEnterWalkReachesShowsItsFocusRing) {
+    auto* ok = add(new QPushButton("Ok "));
+    auto* other = add(new QLineEdit);
+    setEnterOrder({box, ok});
+    moveOnEnter(other, box);
+    ASSERT_TRUE(showAndActivate(window));
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(ok->hasFocus());
+    // The style draws the focus ring only for focus the keyboard moved.
+    QStyleOptionButton drawn;
+    drawn.initFrom(ok);
+    EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(drawn.state & QStyle::State_KeyboardFocusChange);
 }
 
 TEST_F(FieldKeysTest, everyButtonOfAWindowIsPressedByEnter) {

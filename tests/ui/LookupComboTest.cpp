@@ -78,6 +78,20 @@ TEST_F(LookupComboTest, listsTheShownFieldInTheSourcesOrderAndYieldsTheKeys) {
     EXPECT_FALSE(combo->hasChoice());
 }
 
+TEST_F(LookupComboTest, theListShowsItsLongestEntryWholeInANarrowCombo) {
+    const QString longest = "Grand Marina Hotel and Beach Residences";
+    givenHotel(longest);
+    combo->refill();
+    combo->setFixedWidth(80);
+    ASSERT_TRUE(showAndActivate(window));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    const QModelIndex entry = list->model()->index(combo->findText(longest), 0);
+    EXPECT_GE(list->viewport()->width(),
+              list->visualRect(entry).left() + list->fontMetrics().horizontalAdvance(longest));
+    combo->hidePopup();
+}
+
 TEST_F(LookupComboTest, showingTheRecordIsNoChange) {
     Cursor res(Source::table("Res"));
     combo->bindField(&res, "rHotel");

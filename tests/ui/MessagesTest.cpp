@@ -1,6 +1,12 @@
+#include "ui/Messages.h"
+
 #include "data/DbError.h"
 #include "ui/ScriptedMessages.h"
+#include "ui/TestSupport.h"
+#include "ui/Window.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace dalvoria::ui;
@@ -60,4 +66,35 @@ TEST(MessagesTest, errorShowsNumberAndDescriptionInTheCommonForm) {
     ScopedScriptedMessages msgs;
     Messages::error(dalvoria::data::DbError(3426, "The value cannot be stored."));
     EXPECT_EQ(msgs->lastText(), "There has been an error 3426 The value cannot be stored.");
+}
+
+// A message that comes while no window is active (the window manager has not
+// yet activated the window that asks) stands over the program's window that
+// was active last, not in the middle of the screen.
+TEST(MessagesTest, aBoxStandsOverTheLastActiveWindowWhenNoneIsActive) {
+    resetUiState();
+    auto* w = new Window;
+    w->resize(300, 200);
+    ASSERT_TRUE(showAndActivate(w));
+    ASSERT_EQ(Window::lastActive(), w);
+    {
+        QWidget other;
+        ASSERT_TRUE(showAndActivate(&other));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    QWidget* owner = nullptr;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            seen = true;
+            owner = box->parentWidget();
+            box->close();
+        }
+    });
+    BoxMessages().information("Over the window", "Title");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(owner, w);
+    discardAllWindows();
 }

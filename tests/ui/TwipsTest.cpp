@@ -3,6 +3,7 @@
 #include "ui/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -36,6 +37,33 @@ TEST(TwipsTest, pixelsBackToTwips) {
     EXPECT_EQ(pixelsToTwips(150, 144.0), 1500);
 }
 
+// Sizes drawn for a letter 6 pixels wide and a line 13 high grow with the
+// program's font; positions never do.
+TEST(TwipsTest, sizesGrowWithTheFontAndPositionsStay) {
+    struct Case {
+        const char* family;
+        int pointSize;
+    } const cases[] = {{"DejaVu Sans", 9}, {"DejaVu Sans", 12}, {"DejaVu Sans Mono", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.pointSize));
+        QWidget w;
+        QFont f(c.family);
+        f.setPointSize(c.pointSize);
+        w.setFont(f);
+        const QFontMetricsF m(f);
+        const QString text = "Grand Marina Hotel";
+        // A box drawn 18 letters wide holds 18 letters of the font shown.
+        const int drawn = 18 * 6 * 15;
+        EXPECT_GE(twipsWidth(drawn, &w) + 1, m.horizontalAdvance(text) * 0.95);
+        EXPECT_GT(fontScale(&w).width, 1.0);
+        EXPECT_GE(fontScale(&w).height, 1.0);
+        // 10 lines drawn 13 pixels high hold 10 lines of the font shown.
+        EXPECT_GE(twipsHeight(10 * 13 * 15, &w), int(10 * m.height()));
+        EXPECT_EQ(framePosition({.top = 1500, .left = 90}, QPoint(), logicalDpi(&w)),
+                  QPoint(6, 100));
+    }
+}
+
 class PlacementTest : public ::testing::Test {
 protected:
     void SetUp() override { resetUiState(); }
@@ -52,7 +80,7 @@ TEST_F(PlacementTest, placesAWindowFromTheScreensTopLeftCorner) {
 TEST_F(PlacementTest, centresAWindow400TwipsBelowTheMiddle) {
     auto* w = new QWidget;
     sizeWindow(w, {.width = 4500, .height = 3000});
-    EXPECT_EQ(w->size(), QSize(twipsToPixels(4500, w), twipsToPixels(3000, w)));
+    EXPECT_EQ(w->size(), twipsSize({.width = 4500, .height = 3000}, w));
     centreWindow(w);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w->x() - screen.x(), (screen.width() - w->width()) / 2);

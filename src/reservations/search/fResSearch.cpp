@@ -7,6 +7,7 @@
 #include "reservations/fRes.h"
 #include "ui/FormParts.h"
 #include "ui/GridExport.h"
+#include "ui/GridFit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
@@ -53,6 +54,7 @@ fResSearch::fResSearch(QWidget* parent)
     gRes->setAccessibleName("Reservations");
     gRes->setModel(model_.get());
     ui::pickRowsOnly(gRes);
+    ui::fitRows(gRes);
     gRes->verticalHeader()->hide();
     gRes->horizontalHeader()->setStretchLastSection(true);
 
@@ -78,9 +80,9 @@ fResSearch::fResSearch(QWidget* parent)
     layout->addLayout(side);
     ui::sizeWindow(this, {.width = 8400, .height = 5200});
     setFixedSize(size());
-    gRes->setColumnWidth(0, ui::twipsToPixels(1300, this));
-    gRes->setColumnWidth(1, ui::twipsToPixels(900, this));
-    gRes->setColumnWidth(2, ui::twipsToPixels(2600, this));
+    gRes->setColumnWidth(0, ui::twipsWidth(1300, this));
+    gRes->setColumnWidth(1, ui::twipsWidth(900, this));
+    gRes->setColumnWidth(2, ui::twipsWidth(2600, this));
 
     connect(Command1, &QPushButton::clicked, this, &fResSearch::sort);
     connect(bEdit, &QPushButton::clicked, this, &fResSearch::edit);

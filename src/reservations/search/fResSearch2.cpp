@@ -50,7 +50,7 @@ fResSearch2::fResSearch2(QWidget* parent)
     layout->addLayout(searchRow);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    tSearch->setMinimumWidth(ui::twipsToPixels(3600, this));
+    tSearch->setMinimumWidth(ui::twipsWidth(3600, this));
 
     ui::moveOnEnter(tSearch, bOk);
     connect(bOk, &QPushButton::clicked, this, &fResSearch2::search);
@@ -97,6 +97,9 @@ fResSearch2::Outcome fResSearch2::find(bool stepBack) {
         searchCondition(cIndex->currentText(), tSearch->text(), before);
     if (!cond)
         return Outcome::NotFound;
+    // The blank record "Ok " leaves holds nothing to save: the search leaves
+    // it as "<" does, instead of asking the database to store it.
+    res_->dropUntouchedNewRecord();
     try {
         const bool found = stepBack ? c.findPrevious(cond->sql, cond->params)
                                     : c.findLast(cond->sql, cond->params);
