@@ -311,6 +311,10 @@ public:
         cairo_line_to(cr_, to.x(), to.y());
         cairo_stroke(cr_);
     }
+    void box(const QRectF& r) override {
+        cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
+        cairo_fill(cr_);
+    }
     void endPage() override { cairo_show_page(cr_); }
 
 private:
