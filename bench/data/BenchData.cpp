@@ -24,6 +24,24 @@ bool wantsHelp(int argc, char** argv) {
     return false;
 }
 
+BenchArgs readArgs(int argc, char** argv, const QString& defaultRoot) {
+    BenchArgs a{defaultRoot, true, {argv[0]}};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
+            a.root = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-server") == 0)
+            a.withServer = false;
+        else
+            a.rest.push_back(argv[i]);
+    }
+    return a;
+}
+
+void useOffscreenPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 using namespace dalvoria::data;
 
 SampleOptions benchSampleOptions(qint64 reservations) {

@@ -9,12 +9,28 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 namespace dalvoria::bench {
 
 // Whether --help or -h is among the arguments: the program then prints its
 // options and ends with 0 before it makes, opens or runs anything.
 bool wantsHelp(int argc, char** argv);
+
+// The options every benchmark program reads itself (--data-dir DIR, the
+// folder of its sample databases; --no-server, to leave out the
+// PostgreSQL twins); the rest, program name first, goes to the benchmark
+// library.
+struct BenchArgs {
+    QString root;
+    bool withServer = true;
+    std::vector<char*> rest;
+};
+BenchArgs readArgs(int argc, char** argv, const QString& defaultRoot);
+
+// The offscreen platform, unless one was chosen: the benchmarks need no
+// display.
+void useOffscreenPlatform();
 
 // The options every benchmark database is made with: ten years of tours
 // around a fixed day, so that runs on different days see the same file.

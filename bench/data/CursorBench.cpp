@@ -441,14 +441,10 @@ int main(int argc, char** argv) {
         return memoryProbe(QString::fromLocal8Bit(argv[2]));
 
     // Our own flag first; Google Benchmark refuses flags it does not know.
-    dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
-            dataRoot = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
+    dalvoria::bench::BenchArgs args =
+        dalvoria::bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
+    dataRoot = args.root;
+    std::vector<char*>& rest = args.rest;
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))

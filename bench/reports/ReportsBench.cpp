@@ -370,16 +370,10 @@ int main(int argc, char** argv) {
         benchmark::PrintDefaultHelp();
         return 0;
     }
-    QString root = DALVORIA_BENCH_DATA_DIR;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
-            root = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
+    QString root = args.root;
+    std::vector<char*>& rest = args.rest;
+    bench::useOffscreenPlatform();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     try {

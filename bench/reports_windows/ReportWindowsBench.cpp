@@ -229,19 +229,11 @@ int main(int argc, char** argv) {
         benchmark::PrintDefaultHelp();
         return 0;
     }
-    QString root = DALVORIA_BENCH_DATA_DIR;
-    bool withServer = true;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
-            root = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strcmp(argv[i], "--no-server") == 0)
-            withServer = false;
-        else
-            rest.push_back(argv[i]);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
+    QString root = args.root;
+    bool withServer = args.withServer;
+    std::vector<char*>& rest = args.rest;
+    bench::useOffscreenPlatform();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     initLayouts();

@@ -417,17 +417,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
-    QString dataRoot = QStringLiteral(DALVORIA_BENCH_DATA_DIR);
-    bool withServer = true;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
-            dataRoot = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strcmp(argv[i], "--no-server") == 0)
-            withServer = false;
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
+    QString dataRoot = args.root;
+    bool withServer = args.withServer;
+    std::vector<char*>& rest = args.rest;
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))

@@ -104,14 +104,9 @@ int main(int argc, char** argv) {
         benchmark::PrintDefaultHelp();
         return 0;
     }
-    QString root = DALVORIA_BENCH_DATA_DIR;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
-            root = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
+    QString root = args.root;
+    std::vector<char*>& rest = args.rest;
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     try {
