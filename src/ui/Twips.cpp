@@ -71,7 +71,7 @@ protected:
 
 private:
     // Ends the watch a while after the frame was last seen in place.
-    static constexpr int settledMs = 600;
+    static constexpr int settledMs = 1500;
     // ... or, on a platform without frames, a while after its showing.
     static constexpr int unframedMs = 3000;
     // A window manager that keeps the window elsewhere (off the screen's
