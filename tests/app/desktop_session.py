@@ -53,6 +53,11 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=":" + number, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                         LC_ALL="C.UTF-8", XDG_RUNTIME_DIR=self.runtime.name)
         self.env.pop("QT_QPA_PLATFORM", None)
+        # On a real X display libxkbcommon-x11 calls strndup on a buffer that
+        # is not NUL-terminated but long enough; the sanitizers' strict string
+        # check takes that for an overflow. It is not ours: off for this test.
+        if "ASAN_OPTIONS" in self.env:
+            self.env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         out = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env, check=True,
                              capture_output=True, text=True).stdout
         for line in out.splitlines():
