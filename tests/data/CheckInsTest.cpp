@@ -100,6 +100,11 @@ TEST_P(CheckInsTest, everyOutcomeSaysItsWords) {
         int count;
     };
     const QString forged = QString::number(allen) + " " + ci::grouped(ci::checkCode(baker));
+    // One symbol of dunn's code mistyped (never into itself: the key is new
+    // every run, so the code's first symbol may be any).
+    QString mistyped = voucher(dunn);
+    const qsizetype first = QString::number(dunn).size() + 1;
+    mistyped[first] = mistyped[first] == u'Y' ? u'Z' : u'Y';
     const std::vector<Case> cases = {
         {voucher(allen), 0, ci::Outcome::CheckedIn, "checked in", 3},
         {voucher(allen), 0, ci::Outcome::AlreadyCheckedIn, "already checked in at 08:12 by ANNA",
@@ -111,8 +116,7 @@ TEST_P(CheckInsTest, everyOutcomeSaysItsWords) {
         {"999999 " + ci::grouped(ci::checkCode(allen)), 0, ci::Outcome::NoSuch,
          "no such reservation", 0},
         {forged, 0, ci::Outcome::CodeMismatch, "code does not match", 0},
-        {QString(voucher(dunn)).replace(QString::number(dunn).size() + 1, 1, "Y"), 0,
-         ci::Outcome::CodeMismatch, "code does not match", 0},
+        {mistyped, 0, ci::Outcome::CodeMismatch, "code does not match", 0},
         {voucher(dunn), 1, ci::Outcome::CheckedIn, "checked in", 1},
         {voucher(dunn), 0, ci::Outcome::CheckedIn, "checked in", 3},
         {voucher(dunn), 0, ci::Outcome::AlreadyCheckedIn, "already checked in at 08:12 by ANNA", 4},
