@@ -5,6 +5,7 @@
 //   bench_charts [--data-dir DIR] [Google Benchmark flags]
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Database.h"
 #include "reports/charts/ChartBuild.h"
 #include "reports/charts/ChartFigures.h"
@@ -62,20 +63,14 @@ BENCHMARK(BM_Chart_BareSql)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_charts [--data-dir DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_charts [--data-dir DIR] [benchmark flags]\n"))
         return 0;
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString dataRoot = args.root;
-    std::vector<char*>& rest = args.rest;
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    if (!bench::benchmarksReady(args))
         return 2;
     try {
         QDir().mkpath(dataRoot);

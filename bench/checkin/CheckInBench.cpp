@@ -11,6 +11,7 @@
 // its end.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/CheckIns.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -111,11 +112,8 @@ void checkInEveryOther() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_checkin [--data-dir DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_checkin [--data-dir DIR] [benchmark flags]\n"))
         return 0;
-    }
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
     std::vector<char*>& rest = args.rest;

@@ -8,6 +8,7 @@
 // (default: benchdata/ of the build) on the first run and reused after.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -430,11 +431,10 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (dalvoria::bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_data [--data-dir DIR] [--memory-probe DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (dalvoria::bench::helpShown(
+            argc, argv,
+            "usage: bench_data [--data-dir DIR] [--memory-probe DIR] [benchmark flags]\n"))
         return 0;
-    }
     QCoreApplication app(argc, argv);
     programPath = QCoreApplication::applicationFilePath();
     if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
@@ -444,10 +444,7 @@ int main(int argc, char** argv) {
     dalvoria::bench::BenchArgs args =
         dalvoria::bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     dataRoot = args.root;
-    std::vector<char*>& rest = args.rest;
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    if (!dalvoria::bench::benchmarksReady(args))
         return 2;
     try {
         QDir().mkpath(dataRoot);

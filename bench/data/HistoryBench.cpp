@@ -4,6 +4,7 @@
 // journal of a day. Runs on a copy of the file (the history only grows).
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/Migrations.h"
@@ -144,19 +145,13 @@ BENCHMARK(BM_DayJournal)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_history [--data-dir DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_history [--data-dir DIR] [benchmark flags]\n"))
         return 0;
-    }
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
-    std::vector<char*>& rest = args.rest;
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    if (!bench::benchmarksReady(args))
         return 2;
     try {
         QDir().mkpath(root);

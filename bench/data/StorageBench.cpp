@@ -19,6 +19,7 @@
 // second and the longest wait; exits non-zero on any fault.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "tools/Archiver.h"
@@ -443,13 +444,11 @@ int loadTest(const QString& source, int seconds, const QString& app, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_storage [--source FILE] [--work DIR] [benchmark flags]\n"
-                    "       bench_storage --load DIR [--seconds 60] [--app DALVORIA] "
-                    "[--report FILE.rpt]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_storage [--source FILE] [--work DIR] [benchmark flags]\n"
+                         "       bench_storage --load DIR [--seconds 60] [--app DALVORIA] "
+                         "[--report FILE.rpt]\n"))
         return 0;
-    }
     QCoreApplication app(argc, argv);
     programPath = QCoreApplication::applicationFilePath();
     const QStringList args = app.arguments();

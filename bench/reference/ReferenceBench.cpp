@@ -7,6 +7,7 @@
 // The database is made fresh in a temporary folder for each run.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Database.h"
 #include "reference/LookupList.h"
 #include "reference/SimpleKinds.h"
@@ -139,11 +140,8 @@ BENCHMARK(BM_AgencyListBareSql)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_reference [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_reference [benchmark flags]\n"))
         return 0;
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 // shares it. The benchmarks only read it, through read-only connections.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
@@ -365,11 +366,8 @@ BENCHMARK(BM_CairoPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_reports [--data-dir DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_reports [--data-dir DIR] [benchmark flags]\n"))
         return 0;
-    }
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
     std::vector<char*>& rest = args.rest;

@@ -12,6 +12,7 @@
 // once in DIR), unless --no-server is given.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "EngineTwins.h"
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
@@ -223,12 +224,10 @@ void registerAll(bool withServer) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf(
-            "usage: bench_reports_windows [--data-dir DIR] [--no-server] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(
+            argc, argv,
+            "usage: bench_reports_windows [--data-dir DIR] [--no-server] [benchmark flags]\n"))
         return 0;
-    }
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
     bool withServer = args.withServer;

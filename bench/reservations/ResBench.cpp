@@ -11,6 +11,7 @@
 // (made once in DIR, see BenchServer), unless --no-server is given.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "EngineTwins.h"
 #include "data/Database.h"
 #include "reservations/fRes.h"
@@ -409,21 +410,17 @@ void registerServerTwins() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_reservations [--data-dir DIR] [--no-server] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(
+            argc, argv,
+            "usage: bench_reservations [--data-dir DIR] [--no-server] [benchmark flags]\n"))
         return 0;
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString dataRoot = args.root;
     bool withServer = args.withServer;
-    std::vector<char*>& rest = args.rest;
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    if (!bench::benchmarksReady(args))
         return 2;
     try {
         QDir().mkpath(dataRoot);

@@ -5,6 +5,7 @@
 //   bench_account [--data-dir DIR] [Google Benchmark flags]
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/Database.h"
 #include "domain/Account.h"
 
@@ -99,11 +100,8 @@ BENCHMARK(BM_EveryBalance_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_account [--data-dir DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_account [--data-dir DIR] [benchmark flags]\n"))
         return 0;
-    }
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
     std::vector<char*>& rest = args.rest;

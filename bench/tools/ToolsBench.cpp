@@ -14,6 +14,7 @@
 // for each run, so the sample itself is never changed.
 
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -402,11 +403,8 @@ BENCHMARK(BM_Archive5Years_BareSql)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::wantsHelp(argc, argv)) {
-        std::printf("usage: bench_tools [--data-dir DIR] [benchmark flags]\n");
-        benchmark::PrintDefaultHelp();
+    if (bench::helpShown(argc, argv, "usage: bench_tools [--data-dir DIR] [benchmark flags]\n"))
         return 0;
-    }
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
     std::vector<char*>& rest = args.rest;

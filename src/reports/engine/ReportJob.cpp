@@ -133,7 +133,7 @@ void refuseDatabaseFile(const QString& path, const QString& dataDirectory) {
                                   .arg(native(path)));
 }
 
-void writeOutputFile(const QString& path, const OutputWriter& write, const QString& dataDirectory) {
+void prepareOutputPath(const QString& path, const QString& dataDirectory) {
     if (path.trimmed().isEmpty())
         throw ReportError(rerr::ExportFile, "No file was named for the report's output.");
     refuseDatabaseFile(path, dataDirectory);
@@ -148,6 +148,10 @@ void writeOutputFile(const QString& path, const OutputWriter& write, const QStri
         throw ReportError(
             rerr::ExportFile,
             QString("The export file '%1' cannot be created: it is a folder.").arg(native(path)));
+}
+
+void writeOutputFile(const QString& path, const OutputWriter& write, const QString& dataDirectory) {
+    prepareOutputPath(path, dataDirectory);
     // Written beside the old file under another name and renamed over it
     // only when complete and on the disk: a failed write leaves the old
     // file as it was and nothing of the new one.

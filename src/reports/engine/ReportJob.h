@@ -121,5 +121,9 @@ void writeOutputFile(const QString& path, const OutputWriter& write,
 // file the program reads from the data directory (a report definition
 // "*.rpt", the settings file, the help file).
 void refuseDatabaseFile(const QString& path, const QString& dataDirectory);
+// What every output file meets before a byte is written: a name given, not a
+// file the program reads or keeps (refuseDatabaseFile), not a folder, and its
+// folder made when missing. Throws ReportError 20530 naming the cause.
+void prepareOutputPath(const QString& path, const QString& dataDirectory);
 
 } // namespace dalvoria::reports

@@ -167,16 +167,9 @@ void writeCsv(const QString& path, const SheetTable& table, const QString& dataD
 }
 
 void writeXlsx(const QString& path, const SheetTable& table, const QString& dataDirectory) {
-    if (path.trimmed().isEmpty())
-        throw ReportError(rerr::ExportFile, "No file was named for the report's output.");
-    refuseDatabaseFile(path, dataDirectory);
+    prepareOutputPath(path, dataDirectory);
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (!data::filemodes::makeFolders(folder))
-        throw ReportError(rerr::ExportFile,
-                          QString("The export file '%1' cannot be created: the folder '%2' does "
-                                  "not exist and cannot be made.")
-                              .arg(native(path), QDir::toNativeSeparators(folder)));
     // libxlsxwriter writes a file of its own: a private temporary one beside
     // the target, which the checked write path then puts in place whole.
     TemporaryFile temp;
