@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/History.h"
 #include "data/Migrations.h"
+#include "reports/ReportCommand.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/SheetExport.h"
 #include "ui/HistoryView.h"
@@ -212,16 +213,8 @@ int runHistoryCommand(const QStringList& args, QTextStream& out, QTextStream& er
 }
 
 int runHistoryCommand(const QStringList& args) {
-    std::unique_ptr<QGuiApplication> own;
-    if (!QCoreApplication::instance()) {
-        // The PDF is laid out with fonts; a script has no screen to lend.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "dalvoria";
-        static char* argv[] = {name, nullptr};
-        own = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    // The PDF is laid out with fonts.
+    const std::unique_ptr<QGuiApplication> own = reports::headlessApplication();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runHistoryCommand(args, out, err);

@@ -171,22 +171,24 @@ int run(const QStringList& arguments, QTextStream& err) {
 
 } // namespace
 
+std::unique_ptr<QGuiApplication> headlessApplication() {
+    if (QCoreApplication::instance())
+        return {};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "dalvoria";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 int runReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (asksForHelp(arguments)) {
         out << "Usage: " << QString(usage).mid(7) << help;
         out.flush();
         return 0;
     }
-    std::unique_ptr<QGuiApplication> own;
-    if (!QCoreApplication::instance()) {
-        // Reports are laid out with fonts; a script has no screen to lend.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "dalvoria";
-        static char* argv[] = {name, nullptr};
-        own = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> own = headlessApplication();
     const int result = run(arguments, err);
     err.flush();
     return result;
