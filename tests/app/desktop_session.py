@@ -254,23 +254,28 @@ def terminate_with_typed_change(desk, program):
             fail("the typed change was not stored")
 
 
-def frame_position(desk, title):
-    """Where the window manager put the titled window's frame, once the
-    window has settled."""
+def frame_position(desk, title, want):
+    """Where the titled window's frame settled: read again for a few seconds
+    until it is at want (a loaded machine delivers the window manager's moves
+    late), then what it is."""
     found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                             "^%s *$" % title], env=desk.env, capture_output=True,
                            text=True, timeout=TIMEOUT).stdout.split()
     if not found:
         fail("no window %r" % title)
-    time.sleep(1.0)
-    info = subprocess.run(["xwininfo", "-frame", "-id", found[-1]], env=desk.env,
-                          capture_output=True, text=True, check=True).stdout
-    value = {}
-    for line in info.splitlines():
-        if ":" in line:
-            name, _, rest = line.strip().partition(":")
-            value[name] = rest.strip()
-    return int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+    end = time.time() + 5.0
+    while True:
+        time.sleep(0.5)
+        info = subprocess.run(["xwininfo", "-frame", "-id", found[-1]], env=desk.env,
+                              capture_output=True, text=True, check=True).stdout
+        value = {}
+        for line in info.splitlines():
+            if ":" in line:
+                name, _, rest = line.strip().partition(":")
+                value[name] = rest.strip()
+        at = int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+        if at == want or time.time() > end:
+            return at
 
 
 def placed_windows(desk, program):
@@ -278,8 +283,8 @@ def placed_windows(desk, program):
     failures = []
 
     def expect(title, top, left):
-        at = frame_position(desk, title)
         want = (left // 15, top // 15)
+        at = frame_position(desk, title, want)
         if at != want:
             failures.append("%s at %s, not %s" % (title, at, want))
 
