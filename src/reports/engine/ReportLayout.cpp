@@ -166,9 +166,19 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
                     extra -= grow;
                 }
         }
-        if (n > 1)
-            l.gap = ReportLayout::columnGap +
-                    std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+        if (n > 1) {
+            const qreal widen = std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+            l.gap = ReportLayout::columnGap + widen;
+            extra -= widen * qreal(n - 1);
+        }
+        // A form's table spans the page: its last text column takes what is
+        // left, so the words stay together and the figures end at the margin.
+        if (d.pageWide && extra > 0)
+            for (size_t c = n; c-- > 0;)
+                if (!d.columns[c].neverWrapped()) {
+                    width[c] += extra;
+                    break;
+                }
     } else if (sumWant + 2 * ReportLayout::margin <= l.page.width() / leastScale) {
         // A little smaller before any text column is squeezed below its
         // width: a name that fits its column stays on one line.
@@ -193,6 +203,73 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
 
 } // namespace
 
+std::vector<FieldGrid::Field> FieldGrid::fields(const QString& line) {
+    std::vector<Field> out;
+    for (const QString& part : line.split(fieldSeparator)) {
+        const qsizetype colon = part.indexOf(QStringLiteral(": "));
+        if (colon < 0)
+            out.push_back({QString(), part.simplified()});
+        else
+            out.push_back({part.left(colon + 1).simplified(), part.mid(colon + 2).trimmed()});
+    }
+    return out;
+}
+
+FieldGrid FieldGrid::over(const std::vector<QString>& lines,
+                          const std::function<qreal(const QString&)>& width, qreal labelGap,
+                          qreal fieldGap, qreal room) {
+    FieldGrid g;
+    std::vector<qreal> label, field; // widest label; widest field not last on its line
+    bool any = false;
+    for (const QString& line : lines) {
+        any = any || line.contains(fieldSeparator);
+        const auto fs = fields(line);
+        if (fs.size() > label.size()) {
+            label.resize(fs.size(), 0);
+            field.resize(fs.size(), 0);
+        }
+        for (size_t k = 0; k < fs.size(); ++k) {
+            if (!fs[k].label.isEmpty())
+                label[k] = std::max(label[k], width(fs[k].label) + labelGap);
+        }
+    }
+    if (!any)
+        return g;
+    for (const QString& line : lines) {
+        const auto fs = fields(line);
+        for (size_t k = 0; k + 1 < fs.size(); ++k)
+            field[k] =
+                std::max(field[k], (fs[k].label.isEmpty() ? 0 : label[k]) + width(fs[k].value));
+    }
+    qreal x = 0;
+    for (size_t k = 0; k < label.size(); ++k) {
+        g.left.push_back(x);
+        g.valueAt.push_back(label[k]);
+        x += std::max(field[k], label[k]) + fieldGap;
+    }
+    g.room = room;
+    return g;
+}
+
+std::vector<std::pair<qreal, qreal>>
+FieldGrid::places(const QString& line, const std::function<qreal(const QString&)>& width) const {
+    std::vector<std::pair<qreal, qreal>> out;
+    if (empty())
+        return out;
+    const auto fs = fields(line);
+    if (fs.size() > left.size())
+        return out;
+    for (size_t k = 0; k < fs.size(); ++k) {
+        const qreal value = fs[k].label.isEmpty() ? left[k] : left[k] + valueAt[k];
+        const qreal end = value + width(fs[k].value);
+        // A field ends before the next one starts, the last one on the page.
+        if (end > (k + 1 < fs.size() ? left[k + 1] : room))
+            return {};
+        out.push_back({left[k], value});
+    }
+    return out;
+}
+
 ReportLayout ReportLayout::forReport(const RenderedReport& r) {
     const ReportDefinition& d = r.definition;
     ReportLayout l = forDefinition(d);
@@ -208,6 +285,15 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
         x += width + l.gap;
     }
     l.footerRoom = l.firstTotal > 0 ? l.columnLeft[size_t(l.firstTotal)] - l.gap : 0;
+    std::vector<QString> groupLines;
+    for (const ReportLine& line : r.lines)
+        if (line.kind == ReportLine::GroupHeader ||
+            (l.firstTotal < 0 &&
+             (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter)))
+            groupLines.push_back(line.label);
+    l.fields = FieldGrid::over(
+        groupLines, [&l](const QString& s) { return l.bold->width(s); }, l.bold->width(u"  "),
+        3 * columnGap, l.bodyWidth());
     return l;
 }
 
@@ -247,6 +333,19 @@ int ReportLayout::headerRows(const HeaderLine& h) const {
 }
 
 QString ReportLayout::lineLabel(const ReportLine& l) const {
+    // Fields that do not stand on the grid read as one text, apart.
+    QString label = l.label.trimmed();
+    label.replace(fieldSeparator, QStringLiteral("      "));
+    return l.continued ? label + " (continued)" : label;
+}
+
+std::vector<std::pair<qreal, qreal>> ReportLayout::fieldPlaces(const ReportLine& l) const {
+    if (fields.empty())
+        return {};
+    return fields.places(gridLabel(l), [this](const QString& s) { return bold->width(s); });
+}
+
+QString ReportLayout::gridLabel(const ReportLine& l) const {
     return l.continued ? l.label.trimmed() + " (continued)" : l.label.trimmed();
 }
 
@@ -268,11 +367,15 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
         return rows;
     }
     case ReportLine::GroupHeader:
+        if (!fieldPlaces(l).empty())
+            return 1;
         return int(
             bold->wrap(lineLabel(l), bodyWidth() - (d.indentGroups ? l.level * groupIndent : 0))
                 .size());
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
+        if (firstTotal < 0 && !fieldPlaces(l).empty())
+            return 1;
         if (firstTotal < 0)
             return int(bold->wrap(lineLabel(l), bodyWidth()).size());
         if (!footerLabelAbove(l))
@@ -281,6 +384,8 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
     }
     case ReportLine::Blank:
         return 1;
+    case ReportLine::Captions:
+        return 2; // half a row above, the captions, their rule and half a row below
     case ReportLine::CheckCode: {
         const QrCode qr = encodeQr(l.cells.value(0));
         const qreal side = (qr.size + 2 * QrCode::quiet) * qrModule;

@@ -66,8 +66,12 @@ QString RenderedReport::evaluate(const Template& t, int page) const {
         case TemplatePart::Title:
             out += evaluate(definition.title, page);
             break;
+        case TemplatePart::Tab:
+            out += fieldSeparator;
+            break;
         case TemplatePart::Field:
-            break; // page lines have no current record
+        case TemplatePart::Count:
+            break; // page lines have no current record, nor a group to count
         }
     }
     return out;
@@ -94,10 +98,12 @@ std::vector<HeaderLine> RenderedReport::pageHeader(int page) const {
         out.push_back({HeaderLine::Heading, evaluate(h, page), {}});
     out.push_back({HeaderLine::Info, "Printed: " + data::toShortDate(printDate),
                    QString("Page %1 of %2").arg(page + 1).arg(pageCount())});
-    QStringList captions;
-    for (const auto& c : definition.columns)
-        captions << c.caption;
-    out.push_back({HeaderLine::Columns, captions.join(u'\t'), {}});
+    if (!definition.captionsAboveLines) {
+        QStringList captions;
+        for (const auto& c : definition.columns)
+            captions << c.caption;
+        out.push_back({HeaderLine::Columns, captions.join(u'\t'), {}});
+    }
     fitHeadings(out);
     return out;
 }
@@ -146,6 +152,21 @@ void RenderedReport::fitHeadings(std::vector<HeaderLine>& header) const {
 
 namespace {
 
+// The fields the footers' {Count Table.field} count where set.
+std::vector<FieldRef> countedFields(const ReportDefinition& def) {
+    std::vector<FieldRef> out;
+    const auto take = [&](const Template& t) {
+        for (const auto& p : t)
+            if (p.kind == TemplatePart::Count && !p.field.field.isEmpty() &&
+                std::find(out.begin(), out.end(), p.field) == out.end())
+                out.push_back(p.field);
+    };
+    for (const auto& g : def.groups)
+        take(g.footer);
+    take(def.reportFooter);
+    return out;
+}
+
 // Every field a definition reads, in a fixed order: columns (each operand),
 // group keys, fields named in group lines, and the fields values are
 // counted once per.
@@ -168,6 +189,8 @@ std::vector<FieldRef> fieldsOf(const ReportDefinition& def) {
     for (const auto& c : def.columns)
         if (c.oncePer)
             indexOfField(fields, *c.oncePer);
+    for (const auto& f : countedFields(def))
+        indexOfField(fields, f);
     return fields;
 }
 
@@ -384,6 +407,10 @@ public:
                         codeLevel_ = int(g);
         }
         totals_.assign(nGroups_ + 1, std::vector<ColumnTotal>(nCols_));
+        countedFields_ = countedFields(def);
+        for (const auto& f : countedFields_)
+            countedIndex_.push_back(indexOfField(fields, f));
+        counts_.assign(nGroups_ + 1, std::vector<int>(countedFields_.size() + 1, 0));
         current_.resize(fields.size());
         values_.resize(nCols_);
         onceSeen_.resize(nCols_);
@@ -407,6 +434,14 @@ public:
             if (int(lv) == codeLevel_)
                 checkCodeLine(int(lv));
         }
+        if (def_.captionsAboveLines && def_.showDetail && request_.printed &&
+            (!any_ || changed < nGroups_)) {
+            ReportLine c;
+            c.kind = ReportLine::Captions;
+            for (const auto& col : def_.columns)
+                c.cells << col.caption;
+            r_.lines.push_back(std::move(c));
+        }
         addValues();
         ++r_.recordCount;
         previous_ = current_;
@@ -418,8 +453,9 @@ public:
         if (any_)
             closeGroups(0);
         if (def_.hasTotals() || !def_.reportFooter.empty()) {
-            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
-                                                            : r_.evaluate(def_.reportFooter, 0);
+            const QString label = def_.reportFooter.empty()
+                                      ? QStringLiteral("Grand Total")
+                                      : templateText(def_.reportFooter, previous_, nGroups_);
             footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
         }
         while (!r_.lines.empty() && r_.lines.back().kind == ReportLine::Blank)
@@ -480,6 +516,13 @@ private:
         const bool keepDetail = def_.showDetail && request_.printed;
         const bool keepXls = request_.spreadsheet && def_.showDetail;
         const int lineAt = keepDetail ? int(r_.lines.size()) : -1;
+        for (auto& level : counts_) {
+            ++level[0];
+            for (size_t k = 0; k < countedIndex_.size(); ++k)
+                if (const QVariant& v = current_[size_t(countedIndex_[k])];
+                    !v.isNull() && !v.toString().trimmed().isEmpty())
+                    ++level[k + 1];
+        }
         const int xlsAt = keepXls ? int(r_.xlsRows.size()) : -1;
         for (size_t c = 0; c < nCols_; ++c) {
             const ColumnDef& col = def_.columns[c];
@@ -537,12 +580,19 @@ private:
         return true;
     }
 
-    QString templateText(const Template& t, const std::vector<QVariant>& row) {
+    // level: the group whose records a {Count} counts (nGroups_: the report's).
+    QString templateText(const Template& t, const std::vector<QVariant>& row, size_t level) {
         QString out;
         for (const auto& p : t) {
             if (p.kind == TemplatePart::Field) {
                 const int i = indexOfField(fields_, p.field);
                 out += formatValue(row[size_t(i)], p.field.type, defaultFormat(p.field.type));
+            } else if (p.kind == TemplatePart::Count) {
+                size_t k = 0;
+                for (size_t f = 0; f < countedFields_.size() && !p.field.field.isEmpty(); ++f)
+                    if (countedFields_[f] == p.field)
+                        k = f + 1;
+                out += QString::number(counts_[level][k]);
             } else {
                 out += r_.evaluate({p}, 0);
             }
@@ -559,16 +609,16 @@ private:
         for (const FieldRef& k : g.keys) {
             const int i = indexOfField(fields_, k);
             if (i < 0)
-                return templateText(t, row);
+                return templateText(t, row, lv);
             const QVariant& v = row[size_t(i)];
             if (!v.isNull() && !v.toString().trimmed().isEmpty())
-                return templateText(t, row);
+                return templateText(t, row, lv);
         }
         QString out;
         for (const auto& p : t) {
             if (p.kind == TemplatePart::Field && p.field.table == g.field.table)
                 return out + missingWords(g.field);
-            out += templateText({p}, row);
+            out += templateText({p}, row, lv);
         }
         return out;
     }
@@ -622,6 +672,7 @@ private:
                 r_.lines.push_back({ReportLine::Blank, 0, {}, {}});
             for (auto& t : totals_[lv])
                 t.reset();
+            std::fill(counts_[lv].begin(), counts_[lv].end(), 0);
         }
         for (auto& seen : onceSeen_)
             seen.clear();
@@ -652,6 +703,10 @@ private:
     std::vector<int> groupFieldIndex_;
     // Totals per group level, and one more for the whole report.
     std::vector<std::vector<ColumnTotal>> totals_;
+    // Per level as totals_: records, then records where each counted field is set.
+    std::vector<FieldRef> countedFields_;
+    std::vector<int> countedIndex_;
+    std::vector<std::vector<int>> counts_;
     std::vector<QVariant> current_;
     std::vector<QVariant> previous_;
     std::vector<QVariant> values_;
@@ -723,7 +778,8 @@ int linesPerPage(const RenderedReport& r) {
 // its first detail), a last line with the footers after it.
 size_t blockEnd(const std::vector<ReportLine>& lines, size_t i) {
     size_t end = i;
-    while (end < lines.size() && lines[end].kind == ReportLine::GroupHeader)
+    while (end < lines.size() &&
+           (lines[end].kind == ReportLine::GroupHeader || lines[end].kind == ReportLine::Captions))
         ++end;
     if (end < lines.size())
         ++end;
@@ -752,6 +808,7 @@ size_t headersToRepeat(const ReportLine& first, size_t open) {
     case ReportLine::GroupFooter:
         return std::min(size_t(first.level) + 1, open);
     case ReportLine::Detail:
+    case ReportLine::Captions:
         return open;
     default:
         return 0;
@@ -771,7 +828,8 @@ void ReportRenderer::paginate(RenderedReport& r) {
     std::vector<ReportLine> out;
     out.reserve(in.size() + in.size() / 16);
     std::vector<int> starts{0};
-    std::vector<const ReportLine*> open; // the group headers in force, by level
+    std::vector<const ReportLine*> open;  // the group headers in force, by level
+    const ReportLine* captions = nullptr; // the captions above the lines in force
     int used = 0;
 
     size_t i = 0;
@@ -801,6 +859,11 @@ void ReportRenderer::paginate(RenderedReport& r) {
                 used += c.rows;
                 out.push_back(std::move(c));
             }
+            // Lines that go on under their captions get them again.
+            if (first.kind == ReportLine::Detail && captions) {
+                used += captions->rows;
+                out.push_back(*captions);
+            }
         }
         for (size_t k = i; k < end; ++k) {
             const ReportLine& l = in[k];
@@ -811,6 +874,8 @@ void ReportRenderer::paginate(RenderedReport& r) {
                 open.resize(std::min(open.size(), size_t(l.level)));
             } else if (l.kind == ReportLine::ReportFooter) {
                 open.clear();
+            } else if (l.kind == ReportLine::Captions) {
+                captions = &l;
             }
             used += l.rows;
             out.push_back(l);

@@ -89,6 +89,13 @@ public:
             }
         }
         lineWidth_ = std::max(40, x - gap);
+        std::vector<QString> groupLines;
+        for (const auto& l : r.lines)
+            if (l.kind == ReportLine::GroupHeader ||
+                (firstTotal_ < 0 &&
+                 (l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter)))
+                groupLines.push_back(l.label);
+        grid_ = FieldGrid::over(groupLines, chars, 1, 4, std::max(lineWidth_, 120));
     }
 
     QString write() {
@@ -108,7 +115,27 @@ private:
     std::vector<int> width_;
     int lineWidth_ = 0;
     int firstTotal_ = -1;
+    FieldGrid grid_;
     QString out_;
+
+    static qreal chars(const QString& s) { return qreal(s.size()); }
+
+    // A group line's fields on the grid; false when it has none or they do
+    // not fit.
+    bool fieldsLine(const ReportLine& l) {
+        const QString text = l.continued ? l.label.trimmed() + " (continued)" : l.label.trimmed();
+        const auto places = grid_.places(text, chars);
+        if (places.empty())
+            return false;
+        const auto fs = FieldGrid::fields(text);
+        QString s;
+        for (size_t k = 0; k < fs.size(); ++k) {
+            place(s, int(places[k].first), 0, fs[k].label, false);
+            place(s, int(places[k].second), 0, fs[k].value, false);
+        }
+        putLine(s);
+        return true;
+    }
 
     void putLine(QString s) {
         while (s.endsWith(u' '))
@@ -171,6 +198,8 @@ private:
             cells(l.cells, false);
             break;
         case ReportLine::GroupHeader: {
+            if (fieldsLine(l))
+                break;
             const QString label =
                 l.continued ? l.label.simplified() + " (continued)" : l.label.simplified();
             putLine(QString(r_.definition.indentGroups ? l.level * 2 : 0, u' ') + label);
@@ -180,6 +209,8 @@ private:
         case ReportLine::ReportFooter: {
             const QString label = l.label.simplified();
             const int room = firstTotal_ > 0 ? left_[size_t(firstTotal_)] - 1 : 0;
+            if (firstTotal_ < 0 && fieldsLine(l))
+                break;
             if (firstTotal_ < 0 || l.cells.isEmpty()) {
                 putLine(label);
             } else if (label.size() <= room) {
@@ -196,6 +227,10 @@ private:
             break;
         case ReportLine::CheckCode:
             putLine(QString(l.level * 2, u' ') + l.label);
+            break;
+        case ReportLine::Captions:
+            putLine({});
+            cells(l.cells, false);
             break;
         }
     }
@@ -300,6 +335,12 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
     case ReportLine::CheckCode:
         h += QString("<tr class=\"g\"><td colspan=\"%1\">").arg(n) + esc(l.label) + "</td></tr>\n";
         break;
+    case ReportLine::Captions:
+        h += "<tr>";
+        for (int c = 0; c < n; ++c)
+            h += "<th" + cellClass(cols[size_t(c)]) + ">" + esc(l.cells.value(c)) + "</th>";
+        h += "</tr>\n";
+        break;
     }
     return h;
 }
@@ -320,10 +361,14 @@ QString ReportText::html(const RenderedReport& r) {
             break;
         }
     QString h = htmlHead(r) + htmlPageHeader(r);
-    h += "<table>\n<thead><tr>";
-    for (const auto& c : cols)
-        h += "<th" + cellClass(c) + ">" + esc(c.caption) + "</th>";
-    h += "</tr></thead>\n<tbody>\n";
+    h += "<table>\n";
+    if (!r.definition.captionsAboveLines) {
+        h += "<thead><tr>";
+        for (const auto& c : cols)
+            h += "<th" + cellClass(c) + ">" + esc(c.caption) + "</th>";
+        h += "</tr></thead>\n";
+    }
+    h += "<tbody>\n";
     for (const auto& l : r.lines)
         h += htmlLine(l, cols, firstTotal, r.definition.indentGroups);
     h += "</tbody></table>\n</body></html>\n";
