@@ -159,6 +159,33 @@ TEST_F(OnSampleData, printoutsHeadTheirLinesUnderAnAlignedHeaderBlockAcrossThePa
     }
 }
 
+TEST_F(OnSampleData, aPrintoutsLinesGoingOnOverAPageGetTheirCaptionsAgain) {
+    const int id = scalar("SELECT MIN(rID) FROM Res WHERE rDeleted = 0");
+    data::Database::exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 70) INSERT INTO Res2 (r2Link, r2Descrip, r2Pax) "
+                                 "SELECT %1, 'Extra line ' || i, 1 FROM n")
+                             .arg(id));
+    const auto r = run("receipt.rpt", "{Res.rID} = " + QString::number(id),
+                       ReportJob::FileFormat::Text, "r.txt");
+    ASSERT_TRUE(r);
+    ASSERT_GE(r->pageCount(), 2);
+    for (int p = 0; p < r->pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        int captions = 0;
+        bool linesUnderCaptions = true;
+        for (int i = r->pageStarts[size_t(p)]; i < r->pageEnd(p); ++i) {
+            const ReportLine& l = r->lines[size_t(i)];
+            captions += l.kind == ReportLine::Captions;
+            if (l.kind == ReportLine::Detail && captions == 0)
+                linesUnderCaptions = false;
+        }
+        EXPECT_EQ(captions, 1);
+        EXPECT_TRUE(linesUnderCaptions);
+    }
+    for (const auto& h : r->pageHeader(0))
+        EXPECT_NE(h.style, HeaderLine::Columns); // nor in the page header above the block
+}
+
 TEST_F(OnSampleData, aCountStandsOnTheLineOfItsLabelNotUnderAColumn) {
     struct Case {
         const char* report;

@@ -861,8 +861,10 @@ void ReportRenderer::paginate(RenderedReport& r) {
             }
             // Lines that go on under their captions get them again.
             if (first.kind == ReportLine::Detail && captions) {
-                used += captions->rows;
-                out.push_back(*captions);
+                ReportLine c = *captions;
+                c.continued = true;
+                used += c.rows;
+                out.push_back(std::move(c));
             }
         }
         for (size_t k = i; k < end; ++k) {

@@ -240,6 +240,11 @@ QString esc(const QString& s) {
     return s.toHtmlEscaped();
 }
 
+// A group line's text; the fields of an aligned block kept apart.
+QString label(const ReportLine& l) {
+    return esc(l.label).replace(fieldSeparator, QStringLiteral(" &nbsp; &nbsp; "));
+}
+
 QString cellClass(const ColumnDef& c) {
     return c.rightAligned()   ? QStringLiteral(" class=\"n\"")
            : c.neverWrapped() ? QStringLiteral(" class=\"k\"")
@@ -309,7 +314,7 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">")
                  .arg(n)
                  .arg(6 + (indent ? 12 * l.level : 0)) +
-             esc(l.label) + "</td></tr>\n";
+             label(l) + "</td></tr>\n";
         break;
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
@@ -317,13 +322,13 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         if (firstTotal == 0 || firstTotal == n) {
             // No room left of the totals: the label has a row of its own.
             h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(n) + "\">" +
-                 esc(l.label) + "</td></tr>\n";
+                 label(l) + "</td></tr>\n";
             if (firstTotal == n)
                 break;
             h += "<tr class=\"f\">";
         } else {
             h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(firstTotal) + "\">" +
-                 esc(l.label) + "</td>";
+                 label(l) + "</td>";
         }
         for (int c = firstTotal; c < n; ++c)
             h += "<td class=\"n\">" + esc(l.cells.value(c)) + "</td>";
@@ -336,6 +341,8 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         h += QString("<tr class=\"g\"><td colspan=\"%1\">").arg(n) + esc(l.label) + "</td></tr>\n";
         break;
     case ReportLine::Captions:
+        if (l.continued)
+            return h; // one page: the captions stand once
         h += "<tr>";
         for (int c = 0; c < n; ++c)
             h += "<th" + cellClass(cols[size_t(c)]) + ">" + esc(l.cells.value(c)) + "</th>";
