@@ -215,40 +215,38 @@ std::vector<FieldGrid::Field> FieldGrid::fields(const QString& line) {
     return out;
 }
 
-FieldGrid FieldGrid::over(const std::vector<QString>& lines,
-                          const std::function<qreal(const QString&)>& width, qreal labelGap,
-                          qreal fieldGap, qreal room) {
-    FieldGrid g;
-    std::vector<qreal> label, field; // widest label; widest field not last on its line
-    bool any = false;
-    for (const QString& line : lines) {
-        any = any || line.contains(fieldSeparator);
-        const auto fs = fields(line);
-        if (fs.size() > label.size()) {
-            label.resize(fs.size(), 0);
-            field.resize(fs.size(), 0);
-        }
-        for (size_t k = 0; k < fs.size(); ++k) {
-            if (!fs[k].label.isEmpty())
-                label[k] = std::max(label[k], width(fs[k].label) + labelGap);
+void FieldGrid::measure(const QString& line, const std::function<qreal(const QString&)>& width,
+                        qreal labelGap) {
+    separated_ = separated_ || line.contains(fieldSeparator);
+    const auto fs = fields(line);
+    if (fs.size() > label_.size()) {
+        label_.resize(fs.size(), 0);
+        labelled_.resize(fs.size(), 0);
+        plain_.resize(fs.size(), 0);
+    }
+    for (size_t k = 0; k < fs.size(); ++k) {
+        if (!fs[k].label.isEmpty())
+            label_[k] = std::max(label_[k], width(fs[k].label) + labelGap);
+        // The last field of a line may run on to the margin.
+        if (k + 1 < fs.size()) {
+            std::vector<qreal>& widest = fs[k].label.isEmpty() ? plain_ : labelled_;
+            widest[k] = std::max(widest[k], width(fs[k].value));
         }
     }
-    if (!any)
-        return g;
-    for (const QString& line : lines) {
-        const auto fs = fields(line);
-        for (size_t k = 0; k + 1 < fs.size(); ++k)
-            field[k] =
-                std::max(field[k], (fs[k].label.isEmpty() ? 0 : label[k]) + width(fs[k].value));
-    }
+}
+
+void FieldGrid::place(qreal fieldGap, qreal width) {
+    left.clear();
+    valueAt.clear();
+    room = width;
+    if (!separated_)
+        return;
     qreal x = 0;
-    for (size_t k = 0; k < label.size(); ++k) {
-        g.left.push_back(x);
-        g.valueAt.push_back(label[k]);
-        x += std::max(field[k], label[k]) + fieldGap;
+    for (size_t k = 0; k < label_.size(); ++k) {
+        left.push_back(x);
+        valueAt.push_back(label_[k]);
+        x += std::max({label_[k] + labelled_[k], plain_[k], label_[k]}) + fieldGap;
     }
-    g.room = room;
-    return g;
 }
 
 std::vector<std::pair<qreal, qreal>>
@@ -285,15 +283,12 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
         x += width + l.gap;
     }
     l.footerRoom = l.firstTotal > 0 ? l.columnLeft[size_t(l.firstTotal)] - l.gap : 0;
-    std::vector<QString> groupLines;
+    const auto width = [&l](const QString& s) { return l.bold->width(s); };
+    const qreal labelGap = l.bold->width(u"  ");
     for (const ReportLine& line : r.lines)
-        if (line.kind == ReportLine::GroupHeader ||
-            (l.firstTotal < 0 &&
-             (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter)))
-            groupLines.push_back(line.label);
-    l.fields = FieldGrid::over(
-        groupLines, [&l](const QString& s) { return l.bold->width(s); }, l.bold->width(u"  "),
-        3 * columnGap, l.bodyWidth());
+        if (l.onFieldGrid(line))
+            l.fields.measure(line.label, width, labelGap);
+    l.fields.place(3 * columnGap, l.bodyWidth());
     return l;
 }
 
@@ -339,8 +334,14 @@ QString ReportLayout::lineLabel(const ReportLine& l) const {
     return l.continued ? label + " (continued)" : label;
 }
 
+bool ReportLayout::onFieldGrid(const ReportLine& l) const {
+    return l.kind == ReportLine::GroupHeader ||
+           (firstTotal < 0 &&
+            (l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter));
+}
+
 std::vector<std::pair<qreal, qreal>> ReportLayout::fieldPlaces(const ReportLine& l) const {
-    if (fields.empty())
+    if (fields.empty() || !onFieldGrid(l))
         return {};
     return fields.places(gridLabel(l), [this](const QString& s) { return bold->width(s); });
 }

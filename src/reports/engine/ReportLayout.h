@@ -39,14 +39,22 @@ struct FieldGrid {
     std::vector<qreal> valueAt; // where their values start, from left
     qreal room = 0;             // the width lines have
 
-    // Over the lines given; an empty grid when none has a field separator.
-    static FieldGrid over(const std::vector<QString>& lines,
-                          const std::function<qreal(const QString&)>& width, qreal labelGap,
-                          qreal fieldGap, qreal room);
+    // One group line taken into account, a label's width with labelGap.
+    void measure(const QString& line, const std::function<qreal(const QString&)>& width,
+                 qreal labelGap);
+    // The places, once every line is measured; none when no line had a
+    // field separator.
+    void place(qreal fieldGap, qreal room);
     bool empty() const { return left.empty(); }
     // The place of each of line's fields, or nothing when they do not fit.
     std::vector<std::pair<qreal, qreal>>
     places(const QString& line, const std::function<qreal(const QString&)>& width) const;
+
+private:
+    bool separated_ = false;
+    // Per field: the widest label; the widest value after a label and the
+    // widest text without one, of fields that another follows.
+    std::vector<qreal> label_, labelled_, plain_;
 };
 
 struct ReportLayout {
@@ -99,6 +107,8 @@ struct ReportLayout {
     // lineLabel.
     std::vector<std::pair<qreal, qreal>> fieldPlaces(const ReportLine& l) const;
     QString gridLabel(const ReportLine& l) const; // the fields' text, with "(continued)"
+    // Group headers, and footers of a report without column totals.
+    bool onFieldGrid(const ReportLine& l) const;
 };
 
 } // namespace dalvoria::reports

@@ -89,13 +89,10 @@ public:
             }
         }
         lineWidth_ = std::max(40, x - gap);
-        std::vector<QString> groupLines;
         for (const auto& l : r.lines)
-            if (l.kind == ReportLine::GroupHeader ||
-                (firstTotal_ < 0 &&
-                 (l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter)))
-                groupLines.push_back(l.label);
-        grid_ = FieldGrid::over(groupLines, chars, 1, 4, std::max(lineWidth_, 120));
+            if (r.layout.onFieldGrid(l))
+                grid_.measure(l.label, chars, 1);
+        grid_.place(4, std::max(lineWidth_, 120));
     }
 
     QString write() {
