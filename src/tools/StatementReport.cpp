@@ -146,7 +146,7 @@ std::vector<Row> rows(const acc::Statement& st) {
 
 std::shared_ptr<reports::RenderedReport> build(const acc::Statement& st,
                                                const QMap<QString, QString>& companyFields,
-                                               const QDate& printDate) {
+                                               const QDate& printDate, bool exportable = true) {
     auto r = std::make_shared<reports::RenderedReport>();
     r->definition = definition(st);
     r->company = companyFields;
@@ -185,24 +185,32 @@ std::shared_ptr<reports::RenderedReport> build(const acc::Statement& st,
         footer.cells[Billed + c] = totals[c].toString();
     footer.cells[Balance] = st.closing.toString();
     r->lines.push_back(footer);
-    ReportLine closing = line(st.to, {}, "Closing balance");
-    closing.cells[Balance] = st.closing.toString();
-    r->lines.push_back(closing);
-    r->lines.push_back(ReportLine{ReportLine::Blank, 0, {}, {}, false, 1});
-    const std::pair<const char*, Money> ageing[] = {{"Open, current", st.ageing.current},
-                                                    {"Open, 30 days", st.ageing.days30},
-                                                    {"Open, 60 days", st.ageing.days60},
-                                                    {"Open, 90+ days", st.ageing.days90}};
-    for (const auto& [label, amount] : ageing) {
-        ReportLine l = line(st.to, {}, label);
+    // The closing balance and the ageing as footers: the paginator keeps
+    // them on the page of the last row and the totals.
+    auto footerLine = [&](const QString& label, Money amount) {
+        ReportLine l;
+        l.kind = ReportLine::GroupFooter;
+        l.label = label;
+        l.cells = QStringList(Columns);
         l.cells[Balance] = amount.toString();
         r->lines.push_back(l);
-    }
+    };
+    footerLine("Closing balance on " + data::toShortDate(st.to), st.closing);
+    r->lines.push_back(ReportLine{ReportLine::Blank, 0, {}, {}, false, 1});
+    footerLine("Open by tour date on " + data::toShortDate(st.to) + ":", Money());
+    r->lines.back().cells[Balance].clear();
+    footerLine("Open, current", st.ageing.current);
+    footerLine("Open, 30 days", st.ageing.days30);
+    footerLine("Open, 60 days", st.ageing.days60);
+    footerLine("Open, 90+ days", st.ageing.days90);
     r->recordCount = int(st.lines.size());
-    // The preview's Export writes what the statement command's CSV holds.
-    r->xlsCaptions = sheetCaptions();
-    addSheetRows(st, r->xlsRows);
-    r->xlsWidths = reports::contentWidths({r->title(), r->xlsCaptions, &r->xlsRows});
+    // The preview's Export writes what the statement command's CSV holds; a
+    // batch's files have no use for it.
+    if (exportable) {
+        r->xlsCaptions = sheetCaptions();
+        addSheetRows(st, r->xlsRows);
+        r->xlsWidths = reports::contentWidths({r->title(), r->xlsCaptions, &r->xlsRows});
+    }
     return r;
 }
 
@@ -297,22 +305,25 @@ QString fileName(qint64 agency, const QString& name) {
 BatchResult writeBatch(const BatchRequest& req) {
     BatchResult result;
     const QList<qint64> which = req.agencies.isEmpty() ? acc::agencies() : req.agencies;
-    const int n = int(which.size());
     const QMap<QString, QString> companyFields = company();
+    if (req.progress && !req.progress(0, 1)) {
+        result.cancelled = true;
+        return result;
+    }
     std::vector<std::shared_ptr<reports::RenderedReport>> printed;
     std::vector<QString> names;
-    for (int i = 0; i < n; ++i) {
-        const acc::Statement st = acc::statement(which[i], req.from, req.to);
+    for (const acc::Statement& st : acc::statements(which, req.from, req.to)) {
         if (isEmpty(st)) {
             ++result.skipped;
-        } else {
-            printed.push_back(build(st, companyFields, req.printDate));
-            names.push_back(fileName(st.agency, st.name));
+            continue;
         }
-        if (req.progress && !req.progress(i + 1, 2 * n)) {
-            result.cancelled = true;
-            return result;
-        }
+        printed.push_back(build(st, companyFields, req.printDate, false));
+        names.push_back(fileName(st.agency, st.name));
+    }
+    const int total = 1 + int(printed.size());
+    if (req.progress && !req.progress(1, total)) {
+        result.cancelled = true;
+        return result;
     }
     result.statements = int(printed.size());
     if (printed.empty())
@@ -329,7 +340,6 @@ BatchResult writeBatch(const BatchRequest& req) {
     for (const auto& r : printed)
         layOut(*r, layout);
 
-    const int total = n + int(printed.size());
     // Each agency's file, then its pages in the one PDF (when asked for);
     // false when cancelled.
     auto each = [&](reports::PageOutput* combined) {
@@ -344,7 +354,7 @@ BatchResult writeBatch(const BatchRequest& req) {
             }
             if (combined)
                 reports::ReportDocument::drawPages(r, *combined);
-            if (req.progress && !req.progress(n + int(k) + 1, total))
+            if (req.progress && !req.progress(2 + int(k), total))
                 return false;
         }
         return true;

@@ -232,8 +232,10 @@ void fAccounts::batchStatements() {
     req.progress = [&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
-        progress.setLabelText(done * 2 <= total ? "Reading the statements..."
-                                                : "Writing the statements...");
+        progress.setLabelText(
+            done == 0
+                ? "Reading the statements..."
+                : QString("Writing the statements: %1 of %2...").arg(done - 1).arg(total - 1));
         QApplication::processEvents();
         return !progress.wasCanceled();
     };

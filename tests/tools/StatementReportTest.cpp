@@ -248,6 +248,27 @@ TEST_P(StatementPdfTest, theBatchWritesOneFilePerAgencyWithItsFiguresAndSkipsThe
         at = std::max(at, here);
     }
     EXPECT_FALSE(all.contains("Quiet"));
+    // The batch reads every statement in one pass: what each agency's own
+    // statement gives.
+    const QList<qint64> every = acc::agencies();
+    const std::vector<acc::Statement> once = acc::statements(every, req.from, req.to);
+    ASSERT_EQ(once.size(), size_t(every.size()));
+    for (size_t i = 0; i < once.size(); ++i) {
+        const acc::Statement alone = acc::statement(every[int(i)], req.from, req.to);
+        EXPECT_EQ(once[i].agency, alone.agency);
+        EXPECT_EQ(once[i].address, alone.address);
+        EXPECT_EQ(once[i].opening, alone.opening);
+        EXPECT_EQ(once[i].closing, alone.closing);
+        EXPECT_EQ(once[i].ageing.total(), alone.ageing.total());
+        EXPECT_EQ(once[i].ageing.days30, alone.ageing.days30);
+        ASSERT_EQ(once[i].lines.size(), alone.lines.size()) << alone.name;
+        for (size_t k = 0; k < alone.lines.size(); ++k) {
+            EXPECT_EQ(once[i].lines[k].entry.amount, alone.lines[k].entry.amount);
+            EXPECT_EQ(once[i].lines[k].voucher, alone.lines[k].voucher);
+            EXPECT_EQ(once[i].lines[k].guest, alone.lines[k].guest);
+        }
+    }
+    EXPECT_THROW(acc::statements({1, 99}, req.from, req.to), acc::AccountError);
 }
 
 TEST_P(StatementPdfTest, aCancelLeavesNoHalfWrittenFileAndSaysWhatWasWritten) {
@@ -257,15 +278,19 @@ TEST_P(StatementPdfTest, aCancelLeavesNoHalfWrittenFileAndSaysWhatWasWritten) {
         QStringList files;
         QString told;
     };
-    // Steps 1..4 read the four agencies, 5..7 write the three printed.
+    // Step 0 is before reading, 1 after it, 2..4 after each of the three
+    // printed.
     for (const Case& c :
-         {Case{"while reading",
-               2,
+         {Case{"before reading",
+               0,
                {},
-               "Cancelled. No agency's file was written to '%1'. '%2' was "
-               "not written."},
+               "Cancelled. No agency's file was written to '%1'. '%2' was not written."},
+          Case{"after reading",
+               1,
+               {},
+               "Cancelled. No agency's file was written to '%1'. '%2' was not written."},
           Case{"after two files",
-               6,
+               3,
                {"1-Aloha.pdf", "3-Coral.pdf"},
                "Cancelled. 2 of the 3 agency files were written, each whole, to '%1'. '%2' was "
                "not written."}}) {
@@ -287,6 +312,34 @@ TEST_P(StatementPdfTest, aCancelLeavesNoHalfWrittenFileAndSaysWhatWasWritten) {
             EXPECT_TRUE(pdfText(QDir(req.folder).filePath(f)).contains("Closing balance"))
                 << c.what << " " << f << " is whole";
         EXPECT_EQ(st::describe(req, result), c.told.arg(req.folder, req.pdf)) << c.what;
+    }
+}
+
+TEST_P(StatementPdfTest, theTotalsClosingBalanceAndAgeingStayTogetherOnOnePage) {
+    // However many rows come before them, wherever the page breaks.
+    for (int rows = 20; rows <= 80; ++rows) {
+        acc::Statement s;
+        s.agency = 1;
+        s.name = "Aloha";
+        s.from = QDate(2027, 1, 1);
+        s.to = QDate(2027, 1, 31);
+        for (int i = 0; i < rows; ++i)
+            s.lines.push_back(
+                {{s.from, acc::EntryKind::Received, -Money::fromCents(100), 1, 0, 0, i + 1, {}},
+                 {},
+                 "ref"});
+        const auto r = st::report(s);
+        int totals = -1, last = -1;
+        for (int p = 0; p < r->pageCount(); ++p)
+            for (int i = r->pageStarts[size_t(p)]; i < r->pageEnd(p); ++i) {
+                const reports::ReportLine& l = r->lines[size_t(i)];
+                if (l.label == "Totals for the period" || l.cells.contains("Totals for the period"))
+                    totals = p;
+                if (l.label == "Open, 90+ days" || l.cells.contains("Open, 90+ days"))
+                    last = p;
+            }
+        EXPECT_EQ(totals, r->pageCount() - 1) << rows << " rows";
+        EXPECT_EQ(last, r->pageCount() - 1) << rows << " rows";
     }
 }
 
