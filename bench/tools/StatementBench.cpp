@@ -96,6 +96,14 @@ void BM_EveryAgencyMonthPdfAndFolder_Batch(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryAgencyMonthPdfAndFolder_Batch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The figures alone: every statement read, nothing laid out.
+void BM_EveryAgencyMonth_Statements(benchmark::State& state) {
+    const QList<qint64> every = acc::agencies();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(acc::statements(every, monthStart, monthEnd));
+}
+BENCHMARK(BM_EveryAgencyMonth_Statements)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_EveryAgencyMonthPdf_BareSql(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(bareSql({}, {monthEnd.toString(Qt::ISODate)}));
