@@ -379,7 +379,7 @@ BatchResult writeBatch(const BatchRequest& req) {
                 writer.finish();
             },
             req.dataDirectory);
-    } catch (const reports::ReportError& e) {
+    } catch (const reports::ReportError&) {
         if (!result.cancelled)
             throw;
         return result;
