@@ -2,11 +2,9 @@
 
 #include "data/Database.h"
 #include "data/DateText.h"
-#include "reports/engine/PdfWriter.h"
 #include "reports/engine/ReportDocument.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportJob.h"
-#include "reports/engine/ReportRenderer.h"
 #include "reports/engine/SheetExport.h"
 
 #include <QDir>
@@ -214,26 +212,6 @@ std::shared_ptr<reports::RenderedReport> build(const acc::Statement& st,
     return r;
 }
 
-void layOut(reports::RenderedReport& r, const reports::ReportLayout& layout) {
-    r.pageStarts.assign(1, 0);
-    r.layout = layout;
-    reports::ReportRenderer::paginate(r);
-}
-
-class PdfPages : public reports::PageOutput {
-public:
-    explicit PdfPages(reports::PdfWriter& w) : w_(w) {}
-    void text(const reports::TextFace& f, qreal x, qreal baseline, const QString& s) override {
-        w_.text(f, x, baseline, s);
-    }
-    void rule(QPointF from, QPointF to, qreal width) override { w_.line(from, to, width); }
-    void box(const QRectF& r) override { w_.box(r); }
-    void endPage() override { w_.endPage(); }
-
-private:
-    reports::PdfWriter& w_;
-};
-
 QString shown(const QString& path) {
     return "'" + QDir::toNativeSeparators(path) + "'";
 }
@@ -268,7 +246,7 @@ void addSheetRows(const acc::Statement& st, std::vector<std::vector<reports::Xls
 
 std::shared_ptr<reports::RenderedReport> report(const acc::Statement& st, const QDate& printDate) {
     auto r = build(st, company(), printDate);
-    layOut(*r, reports::ReportLayout::forReport(*r));
+    reports::ReportDocument::layOut({r.get()});
     return r;
 }
 
@@ -320,68 +298,53 @@ BatchResult writeBatch(const BatchRequest& req) {
         printed.push_back(build(st, companyFields, req.printDate, false));
         names.push_back(fileName(st.agency, st.name));
     }
-    const int total = 1 + int(printed.size());
+    const int m = int(printed.size());
+    const int total = 1 + (req.folder.isEmpty() ? 0 : m) + (req.pdf.isEmpty() ? 0 : m);
     if (req.progress && !req.progress(1, total)) {
         result.cancelled = true;
         return result;
     }
-    result.statements = int(printed.size());
+    result.statements = m;
     if (printed.empty())
         return result;
 
     // One layout for all: the one PDF's pages share its paper and columns,
     // and each agency's file looks as its pages there do.
-    reports::RenderedReport probe;
-    probe.definition = printed.front()->definition;
+    std::vector<reports::RenderedReport*> laid;
     for (const auto& r : printed)
-        probe.lines.insert(probe.lines.end(), r->lines.begin(), r->lines.end());
-    const reports::ReportLayout layout = reports::ReportLayout::forReport(probe);
-    probe.lines.clear();
-    for (const auto& r : printed)
-        layOut(*r, layout);
+        laid.push_back(r.get());
+    reports::ReportDocument::layOut(laid);
 
-    // Each agency's file, then its pages in the one PDF (when asked for);
-    // false when cancelled.
-    auto each = [&](reports::PageOutput* combined) {
-        for (size_t k = 0; k < printed.size(); ++k) {
-            const reports::RenderedReport& r = *printed[k];
-            if (!req.folder.isEmpty()) {
-                const QString path = QDir(req.folder).filePath(names[k]);
-                reports::writeOutputFile(
-                    path, [&](QIODevice& device) { reports::ReportDocument::writePdf(r, device); },
-                    req.dataDirectory);
-                result.files << path;
+    int done = 1;
+    if (!req.folder.isEmpty())
+        for (int k = 0; k < m; ++k) {
+            const reports::RenderedReport& r = *printed[size_t(k)];
+            const QString path = QDir(req.folder).filePath(names[size_t(k)]);
+            reports::writeOutputFile(
+                path, [&](QIODevice& device) { reports::ReportDocument::writePdf(r, device); },
+                req.dataDirectory);
+            result.files << path;
+            if (req.progress && !req.progress(++done, total)) {
+                result.cancelled = true;
+                return result;
             }
-            if (combined)
-                reports::ReportDocument::drawPages(r, *combined);
-            if (req.progress && !req.progress(2 + int(k), total))
-                return false;
         }
-        return true;
-    };
-    if (req.pdf.isEmpty()) {
-        result.cancelled = !each(nullptr);
+    if (req.pdf.isEmpty())
         return result;
-    }
+    const std::vector<const reports::RenderedReport*> pages(laid.begin(), laid.end());
     try {
         reports::writeOutputFile(
             req.pdf,
             [&](QIODevice& device) {
-                const QSizeF paper = layout.page * (72 / reports::ReportLayout::dpi);
-                reports::PdfWriter writer(device, paper,
-                                          72 / reports::ReportLayout::dpi * layout.scale,
-                                          "Agency Statements");
-                PdfPages out(writer);
-                if (!each(&out)) {
-                    result.cancelled = true;
-                    throw reports::ReportError(reports::rerr::Cancelled, "Cancelled.");
-                }
-                writer.finish();
+                reports::ReportDocument::writePdf(
+                    pages, device, "Agency Statements",
+                    [&](int k, int) { return !req.progress || req.progress(done + k, total); });
             },
             req.dataDirectory);
-    } catch (const reports::ReportError&) {
-        if (!result.cancelled)
+    } catch (const reports::ReportError& e) {
+        if (e.number() != reports::rerr::Cancelled)
             throw;
+        result.cancelled = true;
         return result;
     }
     result.files << req.pdf;

@@ -56,9 +56,9 @@ struct BatchRequest {
     QString folder;         // the folder of one PDF per agency; empty: none
     QString dataDirectory;  // its database files are never written over
     QDate printDate = QDate::currentDate();
-    // Told 0 of 1 before the statements are read, 1 of 1 + N once the N to
-    // print are, and 1 + k of 1 + N after the k-th is written; returning
-    // false cancels.
+    // Told 0 of 1 before the statements are read, then 1 of the steps once
+    // the N to print are: one step more after each agency's file, then
+    // after each agency's pages of the one PDF; returning false cancels.
     std::function<bool(int done, int total)> progress;
 };
 
@@ -69,11 +69,13 @@ struct BatchResult {
     bool cancelled = false;
 };
 
-// Reads every statement (in one pass over the ledger), lays them all out alike (one set of columns
-// for every page of the one PDF), then writes each agency's file and its pages of the one PDF.
-// Cancelled, it leaves the agency files already written (each whole) and nothing of the one PDF.
-// Throws reports::ReportError when a file cannot be written (the files written before it stay, each
-// whole) and domain::account::AccountError or data::DbError when reading fails.
+// Reads every statement (in one pass over the ledger), lays them all out
+// alike (one set of columns for every page of the one PDF), writes each
+// agency's file, then the one PDF. Cancelled, it leaves the agency files
+// already written (each whole) and nothing of the one PDF. Throws
+// reports::ReportError when a file cannot be written (the files written
+// before it stay, each whole) and domain::account::AccountError or
+// data::DbError when reading fails.
 BatchResult writeBatch(const BatchRequest& request);
 
 // What a batch did, in a sentence or two for the clerk: how many statements

@@ -279,7 +279,7 @@ TEST_P(StatementPdfTest, aCancelLeavesNoHalfWrittenFileAndSaysWhatWasWritten) {
         QString told;
     };
     // Step 0 is before reading, 1 after it, 2..4 after each of the three
-    // printed.
+    // agency files, 5..7 after each one's pages of the one PDF.
     for (const Case& c :
          {Case{"before reading",
                0,
@@ -293,6 +293,11 @@ TEST_P(StatementPdfTest, aCancelLeavesNoHalfWrittenFileAndSaysWhatWasWritten) {
                3,
                {"1-Aloha.pdf", "3-Coral.pdf"},
                "Cancelled. 2 of the 3 agency files were written, each whole, to '%1'. '%2' was "
+               "not written."},
+          Case{"while writing the one PDF",
+               6,
+               {"1-Aloha.pdf", "2-Reef-Dive.pdf", "3-Coral.pdf"},
+               "Cancelled. 3 of the 3 agency files were written, each whole, to '%1'. '%2' was "
                "not written."}}) {
         QTemporaryDir where;
         st::BatchRequest req;
