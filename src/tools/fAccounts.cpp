@@ -11,12 +11,12 @@
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -48,12 +48,24 @@ void fill(QComboBox* box, const QString& sql) {
         box->addItem(q.value(1).toString(), q.value(0));
 }
 
-QDateEdit* dateBox(const QDate& d, const char* name, const QString& accessible, QWidget* parent) {
-    auto* box = ui::named(new QDateEdit(d, parent), name);
-    box->setDisplayFormat("M/d/yyyy");
-    box->setCalendarPopup(true);
+// The program's own date box: typed digits land where the clerk expects them
+// (a spin-section date editor turned "12012026" into 11/2/2027).
+ui::MaskedDateEdit* dateBox(const QDate& d, const char* name, const QString& accessible,
+                            QWidget* parent) {
+    auto* box = ui::named(new ui::MaskedDateEdit(parent), name);
+    box->showDate(d);
     box->setAccessibleName(accessible);
     return box;
+}
+
+// A box's date, or nullopt after telling the clerk and putting the focus in it.
+std::optional<QDate> typedDate(ui::MaskedDateEdit* box) {
+    if (const auto d = box->date())
+        return d;
+    ui::Messages::information("Please enter a valid date, using the following format: 6/15/99 ");
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
 }
 
 } // namespace
@@ -155,6 +167,22 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
 
 namespace {
 
+struct Period {
+    QDate from;
+    QDate to;
+};
+
+// The typed period, or nullopt once the clerk has been told what is wrong.
+std::optional<Period> chosenPeriod(const fAccounts& w) {
+    const auto from = typedDate(w.tFrom);
+    if (!from)
+        return std::nullopt;
+    const auto to = typedDate(w.tTo);
+    if (!to)
+        return std::nullopt;
+    return Period{*from, *to};
+}
+
 // The chosen agency's statement as a report; null (the clerk told) when
 // none is chosen or it cannot be read.
 std::shared_ptr<reports::RenderedReport> chosenReport(const fAccounts& w) {
@@ -163,9 +191,11 @@ std::shared_ptr<reports::RenderedReport> chosenReport(const fAccounts& w) {
         ui::Messages::information("Please choose the agency.");
         return nullptr;
     }
+    const auto period = chosenPeriod(w);
+    if (!period)
+        return nullptr;
     try {
-        return statements::report(
-            acc::statement(agency.toLongLong(), w.tFrom->date(), w.tTo->date()));
+        return statements::report(acc::statement(agency.toLongLong(), period->from, period->to));
     } catch (const acc::AccountError& e) {
         ui::Messages::information(e.message());
     } catch (const data::DbError& e) {
@@ -208,7 +238,10 @@ void fAccounts::printStatement() {
 }
 
 void fAccounts::batchStatements() {
-    if (tTo->date() < tFrom->date()) {
+    const auto period = chosenPeriod(*this);
+    if (!period)
+        return;
+    if (period->to < period->from) {
         ui::Messages::information("Please enter a period whose first day is not after its last.");
         return;
     }
@@ -216,10 +249,10 @@ void fAccounts::batchStatements() {
     if (folder.isEmpty())
         return;
     const QString name =
-        QString("Statements %1 to %2").arg(isoDay(tFrom->date()), isoDay(tTo->date()));
+        QString("Statements %1 to %2").arg(isoDay(period->from), isoDay(period->to));
     statements::BatchRequest req;
-    req.from = tFrom->date();
-    req.to = tTo->date();
+    req.from = period->from;
+    req.to = period->to;
     req.pdf = QDir(folder).filePath(name + ".pdf");
     req.folder = QDir(folder).filePath(name);
     req.dataDirectory = QDir::currentPath();
@@ -263,8 +296,11 @@ void fAccounts::showStatement() {
     const QVariant agency = cAgency->currentData();
     if (!agency.isValid())
         return;
+    const auto period = chosenPeriod(*this);
+    if (!period)
+        return;
     try {
-        const acc::Statement st = acc::statement(agency.toLongLong(), tFrom->date(), tTo->date());
+        const acc::Statement st = acc::statement(agency.toLongLong(), period->from, period->to);
         lOpening->setText(
             QString("Opening balance on %1: %2")
                 .arg(st.from.addDays(-1).toString("M/d/yyyy"), st.opening.toString()));
@@ -301,9 +337,12 @@ void fAccounts::recordPayment() {
         ui::Messages::information("Please choose the agency and enter the amount received");
         return;
     }
+    const auto received = typedDate(tReceived);
+    if (!received)
+        return;
     const QVariant method = cMethod->currentData();
     try {
-        acc::recordPayment(agency.toLongLong(), tReceived->date(), *amount,
+        acc::recordPayment(agency.toLongLong(), *received, *amount,
                            method.isValid() ? std::optional<qint64>(method.toLongLong())
                                             : std::nullopt,
                            tReference->text(), {}, ui::appState().LoginEmployeeId);

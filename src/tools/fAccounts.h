@@ -10,15 +10,22 @@
 
 #include "ui/Window.h"
 
+#include <QDate>
+
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
+
+namespace dalvoria::ui {
+class MaskedDateEdit;
+}
 
 namespace dalvoria::tools {
 
@@ -28,15 +35,15 @@ public:
     explicit fAccounts(QWidget* parent = nullptr);
 
     QComboBox* cAgency;
-    QDateEdit* tFrom;
-    QDateEdit* tTo;
+    ui::MaskedDateEdit* tFrom;
+    ui::MaskedDateEdit* tTo;
     QPushButton* bShow;
     QLabel* lOpening;
     QTableWidget* gItems;
     QLabel* lClosing;
     QLabel* lAgeing;
     QLineEdit* tAmount;
-    QDateEdit* tReceived;
+    ui::MaskedDateEdit* tReceived;
     QComboBox* cMethod;
     QLineEdit* tReference;
     QPushButton* bRecord;
