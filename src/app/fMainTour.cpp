@@ -27,7 +27,7 @@ using ui::appState;
 const QStringList fMainTour::supervisorOnly = {
     "mPayType", "mTours",    "mBilling", "mSales",         "mVerification", "mComm",
     "mList",    "mEmp",      "mArchive", "mAgencyListing", "mCategory",     "mGroups",
-    "mCustom",  "bEmployee", "bTour",    "bAgency",        "bCategory"};
+    "mCustom",  "bEmployee", "bTour",    "bAgency",        "bCategory",     "mClosePeriod"};
 
 namespace {
 
@@ -230,6 +230,8 @@ void fMainTour::buildToolsMenu() {
                           {&fMainTour::mArchive, "mArchive", "Archive Reservations", "fArchive"},
                           {&fMainTour::mComm, "mComm", "Commission Tracking", "fCommList"},
                           {&fMainTour::mAccounts, "mAccounts", "Agency &Accounts...", "fAccounts"},
+                          {&fMainTour::mClosePeriod, "mClosePeriod", "C&lose Period...",
+                           "fClosePeriod"},
                           {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings",
                            "fCustom"},
                           {&fMainTour::mCheckIn, "mCheckIn", "Check-in...", "fCheckIn"},
@@ -278,7 +280,7 @@ void fMainTour::addEntries(QMenu* menu, std::initializer_list<WindowEntry> entri
 void fMainTour::applyAccessRights() {
     for (QAction* a : {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
                        mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive,
-                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore, mCharts})
+                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore, mCharts, mClosePeriod})
         a->setEnabled(false);
     for (QToolButton* b : {bEmployee, bTour, bAgency, bCategory})
         b->setEnabled(false);

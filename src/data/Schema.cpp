@@ -86,6 +86,7 @@ std::vector<TableDef> checkInTables() {
 }
 
 std::vector<TableDef> accountTables();
+std::vector<TableDef> closedPeriodTables();
 
 std::vector<TableDef> declareTables() {
     std::vector<TableDef> tables = {
@@ -112,8 +113,9 @@ std::vector<TableDef> declareTables() {
           lng("r2Group"), money("r2AmtCollect"), money("r2Comm"), text("r2Notes", 100),
           yesno("r2CommPaid"), date("r2DatePaid"), text("r2Checknum", 15)},
          // "Link" is ours: the lines of one reservation, and archiving by reservation number.
+         // "DatePaid" (version 6): the commissions paid in a period, for the balances.
          {pk("r2ID"), idx("Link", "r2Link"), idx("Tour", "r2Tour"), idx("Special", "r2Special"),
-          idx("group", "r2Group")}},
+          idx("group", "r2Group"), idx("DatePaid", "r2DatePaid")}},
         {"Agency",
          {counter("AID"), text("AName", 50), text("aShortname", 5), text("aAddress", 50),
           text("aAddress2", 50), text("aPhone", 20), text("aPhone2", 20), text("aFax", 20),
@@ -164,6 +166,8 @@ std::vector<TableDef> declareTables() {
         tables.push_back(std::move(t));
     for (TableDef& t : checkInTables())
         tables.push_back(std::move(t));
+    for (TableDef& t : closedPeriodTables())
+        tables.push_back(std::move(t));
     return tables;
 }
 
@@ -195,6 +199,28 @@ std::vector<TableDef> accountTables() {
           text("aaReason", 100), lng("aaEmployee")},
          {pk("aaID"), idx("Agency", "aaAgency")},
          4,
+         false},
+    };
+}
+
+// The months closed to change (version 6): one row per closing, kept when
+// the month is reopened (who, when, why); a month is closed while it has a
+// row not reopened. pcMonth is the month's first day; times are UTC text.
+// The agencies' balances of a closed month are kept beside it, frozen at
+// the closing: what the month adds to each agency's balance, by the rule.
+std::vector<TableDef> closedPeriodTables() {
+    return {
+        {"ClosedPeriod",
+         {counter("pcID"), date("pcMonth"), lng("pcClosedBy"), text("pcClosedWho", 100),
+          text("pcClosedWhen", 20), lng("pcReopenedBy"), text("pcReopenedWho", 100),
+          text("pcReopenedWhen", 20), text("pcReason", 100)},
+         {pk("pcID"), idx("Month", "pcMonth")},
+         6,
+         false},
+        {"ClosedPeriodSum",
+         {counter("psID"), lng("psPeriod"), lng("psAgency"), money("psAmount")},
+         {pk("psID"), idx("Period", "psPeriod")},
+         6,
          false},
     };
 }

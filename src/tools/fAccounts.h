@@ -34,6 +34,12 @@ public:
     QComboBox* cMethod;
     QLineEdit* tReference;
     QPushButton* bRecord;
+    // An adjustment: a debit (positive) or credit (negative) with its
+    // reason, the way to correct a closed month from an open one.
+    QLineEdit* tAdjustAmount;
+    QDateEdit* tAdjustDate;
+    QLineEdit* tAdjustReason;
+    QPushButton* bAdjust;
     QPushButton* bClose;
 
     // Shows the chosen agency's statement for the chosen period.
@@ -41,6 +47,7 @@ public:
 
 private:
     void recordPayment();
+    void recordAdjustment();
 };
 
 } // namespace dalvoria::tools
