@@ -88,6 +88,16 @@ std::vector<TableDef> checkInTables() {
 std::vector<TableDef> accountTables();
 std::vector<TableDef> closedPeriodTables();
 
+// The tables added since the first version, each with the version of its
+// migration.
+std::vector<TableDef> addedTables() {
+    std::vector<TableDef> tables = {loginFailureTable(), historyTable()};
+    for (auto* group : {accountTables, checkInTables, closedPeriodTables})
+        for (TableDef& t : group())
+            tables.push_back(std::move(t));
+    return tables;
+}
+
 std::vector<TableDef> declareTables() {
     std::vector<TableDef> tables = {
         {"Res",
@@ -158,15 +168,7 @@ std::vector<TableDef> declareTables() {
           text("tNotes", 100)},
          {pk("tID"), idx("Name", "tName")}},
     };
-    // The tables added since the first version, each with the version of its
-    // migration.
-    tables.push_back(loginFailureTable());
-    tables.push_back(historyTable());
-    for (TableDef& t : accountTables())
-        tables.push_back(std::move(t));
-    for (TableDef& t : checkInTables())
-        tables.push_back(std::move(t));
-    for (TableDef& t : closedPeriodTables())
+    for (TableDef& t : addedTables())
         tables.push_back(std::move(t));
     return tables;
 }

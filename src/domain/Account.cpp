@@ -177,16 +177,17 @@ struct LineSource {
 std::vector<LineSource> lineSources(bool archive) {
     std::vector<LineSource> out;
     if (archive) {
-        const QString res = Database::tableIn("Res", false), arcRes = Database::tableIn("Res", true);
+        const QString res = Database::tableIn("Res", false),
+                      arcRes = Database::tableIn("Res", true);
         const QString res2 = Database::tableIn("Res2", false),
                       arcRes2 = Database::tableIn("Res2", true);
-        out = {{res2, res, {}},
-               {res2, arcRes,
-                QString(" AND NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.rID = Res.rID)")
-                    .arg(res)},
-               {arcRes2, arcRes,
-                QString(" AND NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.r2ID = Res2.r2ID)")
-                    .arg(res2)}};
+        out = {
+            {res2, res, {}},
+            {res2, arcRes,
+             QString(" AND NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.rID = Res.rID)").arg(res)},
+            {arcRes2, arcRes,
+             QString(" AND NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.r2ID = Res2.r2ID)")
+                 .arg(res2)}};
     } else {
         out = {{Database::tableIn("Res2", false), Database::tableIn("Res", false), {}}};
     }
@@ -231,8 +232,9 @@ std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<Dat
             if (!r.from.isValid() && !r.to.isValid())
                 reads = {from};
             else if (!r.from.isValid())
-                reads = {from + QString(" AND (Res.rTourDate <= '%1' OR (Res2.r2DatePaid <= '%1'%2))")
-                                    .arg(iso(r.to), paid)};
+                reads = {from +
+                         QString(" AND (Res.rTourDate <= '%1' OR (Res2.r2DatePaid <= '%1'%2))")
+                             .arg(iso(r.to), paid)};
             else
                 reads = {from + within("Res.rTourDate", r),
                          from + paid + within("Res2.r2DatePaid", r) +
@@ -255,9 +257,9 @@ std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<Dat
                 "SELECT Res.rAgency, Res.rID, Res.rTourDate, Res.rAcharge, "
                 "COALESCE(Agency.aBilltax, 0) FROM " +
                 src.section(" WHERE ", 0, 0) +
-                " LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE " +
-                src.section(" WHERE ", 1) + live + " AND COALESCE(Res.rAcharge, 0) <> 0" +
-                agencyCond + within("Res.rTourDate", r));
+                " LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE " + src.section(" WHERE ", 1) +
+                live + " AND COALESCE(Res.rAcharge, 0) <> 0" + agencyCond +
+                within("Res.rTourDate", r));
             while (Database::next(q)) {
                 const QDate d = dateOf(q.value(2));
                 add(out, {d, EntryKind::Charge,
@@ -560,7 +562,8 @@ QString whoIs(qint64 employee) {
 }
 
 void requireSupervisor(qint64 employee, const QString& act) {
-    const QVariant level = Database::scalar("SELECT eLevel FROM Employee WHERE eID = ?", {employee});
+    const QVariant level =
+        Database::scalar("SELECT eLevel FROM Employee WHERE eID = ?", {employee});
     if (!level.isValid() || level.toInt() == 0)
         throw AccountError(QString("Only a supervisor can %1 a period.").arg(act));
 }
@@ -582,11 +585,10 @@ std::vector<Period> periods() {
         "SELECT pcID, pcMonth, pcClosedWho, pcClosedWhen, pcReopenedWho, pcReopenedWhen, pcReason "
         "FROM ClosedPeriod ORDER BY pcMonth DESC, pcID DESC");
     while (Database::next(q))
-        out.push_back({q.value(0).toLongLong(), dateOf(q.value(1)), q.value(2).toString(),
-                       QDateTime::fromString(q.value(3).toString(), Qt::ISODate),
-                       q.value(4).toString(),
-                       QDateTime::fromString(q.value(5).toString(), Qt::ISODate),
-                       q.value(6).toString()});
+        out.push_back(
+            {q.value(0).toLongLong(), dateOf(q.value(1)), q.value(2).toString(),
+             QDateTime::fromString(q.value(3).toString(), Qt::ISODate), q.value(4).toString(),
+             QDateTime::fromString(q.value(5).toString(), Qt::ISODate), q.value(6).toString()});
     return out;
 }
 
@@ -616,10 +618,10 @@ qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
         for (const Entry& e : entriesIn(std::nullopt, {DateRange{month, last}}))
             by[e.agency] += e.amount;
         for (const auto& [agency, amount] : by)
-            Database::exec("INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount) "
-                           "VALUES (?, ?, ?, ?)",
-                           {Database::reserveCounter("ClosedPeriodSum"), id, agency,
-                            qint64(amount.raw())});
+            Database::exec(
+                "INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount) "
+                "VALUES (?, ?, ?, ?)",
+                {Database::reserveCounter("ClosedPeriodSum"), id, agency, qint64(amount.raw())});
     });
     return id;
 }

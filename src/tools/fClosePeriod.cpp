@@ -101,9 +101,12 @@ void fClosePeriod::showPeriods() {
         gPeriods->setRowCount(int(all.size()));
         for (int r = 0; r < int(all.size()); ++r) {
             const acc::Period& p = all[size_t(r)];
-            const QStringList cells = {data::periods::monthName(p.month), p.closedWho,
-                                       when(p.closedWhen),                p.reopenedWho,
-                                       when(p.reopenedWhen),              p.reason};
+            const QStringList cells = {data::periods::monthName(p.month),
+                                       p.closedWho,
+                                       when(p.closedWhen),
+                                       p.reopenedWho,
+                                       when(p.reopenedWhen),
+                                       p.reason};
             for (int c = 0; c < cells.size(); ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 if (c == 0)
