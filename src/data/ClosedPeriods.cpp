@@ -10,9 +10,6 @@ namespace dalvoria::data::periods {
 namespace {
 
 constexpr int closedSince = 6;
-// The server's advisory lock of closing: any number of changes share it,
-// closing and reopening take it alone.
-constexpr qint64 closingLock = 0x44616c7643;
 
 const FieldValues::value_type* find(const FieldValues& values, const QString& name) {
     for (const auto& v : values)
@@ -123,7 +120,7 @@ DbError refusal(const QDate& month) {
 
 void lockForClosing(Connection& conn) {
     if (conn.onServer())
-        conn.exec(QString("SELECT pg_advisory_xact_lock(%1)").arg(closingLock));
+        conn.exec(QString("SELECT pg_advisory_xact_lock(%1)").arg(closingLockKey));
 }
 
 std::set<QDate> closedMonths(Connection& conn) {
@@ -131,7 +128,7 @@ std::set<QDate> closedMonths(Connection& conn) {
     if (knownSchemaVersion() < closedSince)
         return out;
     if (conn.onServer())
-        conn.exec(QString("SELECT pg_advisory_xact_lock_shared(%1)").arg(closingLock));
+        conn.exec(QString("SELECT pg_advisory_xact_lock_shared(%1)").arg(closingLockKey));
     QSqlQuery q = conn.exec(
         QString("SELECT DISTINCT pcMonth FROM %1 WHERE pcReopenedWhen IS NULL").arg(table));
     while (conn.next(q))

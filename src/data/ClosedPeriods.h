@@ -36,6 +36,10 @@ QDate monthOf(const QDate& date);
 // The refusal of a change to a closed month, naming it and the way out.
 DbError refusal(const QDate& month);
 
+// The server's advisory lock of closing: any number of changes share it,
+// closing and reopening take it alone.
+constexpr qint64 closingLockKey = 0x44616c7643;
+
 // The months closed now (first days), read on conn in its transaction after
 // taking the shared lock on a server; empty on a database without them.
 std::set<QDate> closedMonths(Connection& conn);
