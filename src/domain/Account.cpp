@@ -330,9 +330,11 @@ std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
             by[s.value(0).toLongLong()] += moneyOf(s.value(1));
     }
     std::vector<DateRange> open;
-    QDate from; // null: since the first entry
+    // Before the first closed month: from the first day there can be, so
+    // that the days are read by their indexes, not by a pass over all.
+    QDate from = frozen.empty() ? QDate() : QDate(1, 1, 1);
     for (const QDate& month : frozen) {
-        if (!from.isValid() || from < month)
+        if (from < month)
             open.push_back({from, month.addDays(-1)});
         from = month.addMonths(1);
     }
