@@ -50,7 +50,8 @@ Header headerOf(Connection& conn, const QVariant& reservation) {
 
 // The fields of a line that its billed amount, commission and collected
 // amount come from (pax and price make the total).
-const QStringList lineFields = {"r2Link", "r2Pax", "r2Price", "r2Total", "r2Comm", "r2AmtCollect"};
+const QStringList lineFields = {"r2Link", "r2Pax",        "r2Price",    "r2Total",
+                                "r2Comm", "r2AmtCollect", "r2CommPaid", "r2DatePaid"};
 const QStringList amountFields = {"r2Pax", "r2Price", "r2Total", "r2Comm", "r2AmtCollect"};
 const QStringList headerFields = {"rTourDate", "rAgency", "rDeleted", "rAcharge"};
 
@@ -89,6 +90,23 @@ bool anyAmount(const FieldValues& row) {
 void refuseIfClosed(const std::set<QDate>& closed, const Header& h) {
     if (h.found && h.live && h.tour.isValid() && closed.count(monthOf(h.tour)))
         throw refusal(monthOf(h.tour));
+}
+
+// A paid commission counts on its date paid, else on the tour's date.
+void refusePaidIfClosed(const std::set<QDate>& closed, const FieldValues& line, const Header& h) {
+    if (!h.found || !h.live || whole(valueOf(line, "r2CommPaid")) == 0 ||
+        whole(valueOf(line, "r2Comm")) == 0)
+        return;
+    const QDate paid = dateIn(valueOf(line, "r2DatePaid"));
+    const QDate on = paid.isValid() ? paid : h.tour;
+    if (on.isValid() && closed.count(monthOf(on)))
+        throw refusal(monthOf(on));
+}
+
+bool same(const QString& field, const QVariant& a, const QVariant& b) {
+    if (field == "r2DatePaid")
+        return dateIn(a) == dateIn(b);
+    return whole(a) == whole(b);
 }
 
 bool hasLines(Connection& conn, const QVariant& reservation) {
@@ -145,7 +163,9 @@ void checkInsert(Connection& conn, const TableDef& t, const FieldValues& after) 
     if (closed.empty())
         return;
     if (t.name == "Res2") {
-        refuseIfClosed(closed, headerOf(conn, valueOf(after, "r2Link")));
+        const Header h = headerOf(conn, valueOf(after, "r2Link"));
+        refuseIfClosed(closed, h);
+        refusePaidIfClosed(closed, after, h);
         return;
     }
     const Header h{true, dateIn(valueOf(after, "rTourDate")), whole(valueOf(after, "rAgency")),
@@ -164,17 +184,24 @@ void checkUpdate(Connection& conn, const TableDef& t, const QVariant& key,
         const FieldValues before = readRow(conn, t, key, lineFields);
         if (before.empty())
             return;
-        bool changed = false;
-        for (const QString& f : lineFields)
-            if (const auto* s = find(sets, f); s && whole(s->second) != whole(valueOf(before, f)))
+        FieldValues after = before;
+        bool changed = false, amounts = false;
+        for (auto& [f, v] : after)
+            if (const auto* s = find(sets, f); s && !same(f, s->second, v)) {
                 changed = true;
+                amounts = amounts || (f != "r2CommPaid" && f != "r2DatePaid");
+                v = s->second;
+            }
         if (!changed)
             return;
-        const QVariant oldLink = valueOf(before, "r2Link");
-        const auto* newLink = find(sets, "r2Link");
-        refuseIfClosed(closed, headerOf(conn, oldLink));
-        if (newLink)
-            refuseIfClosed(closed, headerOf(conn, newLink->second));
+        const Header was = headerOf(conn, valueOf(before, "r2Link"));
+        const Header now = headerOf(conn, valueOf(after, "r2Link"));
+        if (amounts) {
+            refuseIfClosed(closed, was);
+            refuseIfClosed(closed, now);
+        }
+        refusePaidIfClosed(closed, before, was);
+        refusePaidIfClosed(closed, after, now);
         return;
     }
     const Header old = headerOf(conn, key);
@@ -209,8 +236,11 @@ void checkDelete(Connection& conn, const TableDef& t, const QVariant& key) {
         return;
     if (t.name == "Res2") {
         const FieldValues before = readRow(conn, t, key, lineFields);
-        if (!before.empty() && anyAmount(before))
-            refuseIfClosed(closed, headerOf(conn, valueOf(before, "r2Link")));
+        if (before.empty() || !anyAmount(before))
+            return;
+        const Header h = headerOf(conn, valueOf(before, "r2Link"));
+        refuseIfClosed(closed, h);
+        refusePaidIfClosed(closed, before, h);
         return;
     }
     const Header h = headerOf(conn, key);

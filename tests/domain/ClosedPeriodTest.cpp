@@ -143,6 +143,11 @@ TEST_P(ClosedPeriodTest, everyKindOfChangeToAClosedMonthIsRefusedNamingThePeriod
         {"the agency", update("Res", 2, {{"rAgency", 2}})},
         {"the additional charge", update("Res", 2, {{"rAcharge", 10000}})},
         {"a cancellation", update("Res", 2, {{"rDeleted", 1}})},
+        {"a commission marked paid on a date in it",
+         update("Res2", 3, {{"r2CommPaid", 1}, {"r2DatePaid", "2026-11-20"}})},
+        {"a paid commission's date moved out of it",
+         update("Res2", 2, {{"r2DatePaid", "2026-12-01"}})},
+        {"a paid commission marked unpaid", update("Res2", 2, {{"r2CommPaid", 0}})},
         {"a line deleted", [] { history::deleteRecord("Res2", 2); }},
         {"a reservation deleted", [] { history::deleteRecord("Res", 1); }},
         {"a new line",
@@ -177,6 +182,7 @@ TEST_P(ClosedPeriodTest, everyKindOfChangeToAClosedMonthIsRefusedNamingThePeriod
 
 TEST_P(ClosedPeriodTest, changesThatLeaveTheClosedFiguresAloneAreStored) {
     history::updateRecord("Res2", 1, {{"r2Notes", "window seat"}, {"r2Pax", 2}});
+    history::updateRecord("Res2", 3, {{"r2CommPaid", 1}, {"r2DatePaid", "2026-12-20"}});
     history::updateRecord("Res", 1, {{"rTourDate", "2026-11-12"}, {"rName", "Guest"}});
     // Its commission paid in an open month: December's figure, not November's.
     acc::payCommission(1, {1}, QDate(2026, 12, 15), "CK 1", clerk);
