@@ -114,6 +114,8 @@ void fClosePeriod::showPeriods() {
                 gPeriods->setItem(r, c, item);
             }
         }
+        for (int c = 0; c < 5; ++c)
+            gPeriods->resizeColumnToContents(c);
     });
 }
 
