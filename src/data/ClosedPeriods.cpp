@@ -117,6 +117,14 @@ bool guarded(const TableDef& t) {
     return knownSchemaVersion() >= closedSince && (t.name == "Res" || t.name == "Res2");
 }
 
+// On a server, the shared lock of closing, taken by a transaction's first
+// write of a reservation or line whatever it changes: taken later, after
+// that write's row lock, two clerks and a closing could wait on each other.
+void shareClosingLock(Connection& conn) {
+    if (conn.onServer())
+        conn.exec(QString("SELECT pg_advisory_xact_lock_shared(%1)").arg(closingLockKey));
+}
+
 } // namespace
 
 QString monthName(const QDate& month) {
@@ -145,8 +153,7 @@ std::set<QDate> closedMonths(Connection& conn) {
     std::set<QDate> out;
     if (knownSchemaVersion() < closedSince)
         return out;
-    if (conn.onServer())
-        conn.exec(QString("SELECT pg_advisory_xact_lock_shared(%1)").arg(closingLockKey));
+    shareClosingLock(conn);
     QSqlQuery q = conn.exec(
         QString("SELECT DISTINCT pcMonth FROM %1 WHERE pcReopenedWhen IS NULL").arg(table));
     while (conn.next(q))
@@ -157,6 +164,7 @@ std::set<QDate> closedMonths(Connection& conn) {
 void checkInsert(Connection& conn, const TableDef& t, const FieldValues& after) {
     if (!guarded(t))
         return;
+    shareClosingLock(conn);
     if (t.name == "Res2" ? !anyAmount(after) : whole(valueOf(after, "rAcharge")) == 0)
         return;
     const std::set<QDate> closed = closedMonths(conn);
@@ -175,7 +183,10 @@ void checkInsert(Connection& conn, const TableDef& t, const FieldValues& after) 
 
 void checkUpdate(Connection& conn, const TableDef& t, const QVariant& key,
                  const FieldValues& sets) {
-    if (!guarded(t) || !touches(sets, t.name == "Res2" ? lineFields : headerFields))
+    if (!guarded(t))
+        return;
+    shareClosingLock(conn);
+    if (!touches(sets, t.name == "Res2" ? lineFields : headerFields))
         return;
     const std::set<QDate> closed = closedMonths(conn);
     if (closed.empty())

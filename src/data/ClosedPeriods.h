@@ -6,9 +6,10 @@
 // amount, its reservation, a reservation's tour date into or out of the
 // month, its agency, its additional charge, a cancellation or a deletion.
 // RowWriter asks here inside the change's own transaction, so every save,
-// line delete and command is judged alike; on a server the check shares a
-// lock that closing a month takes alone, so a month is never closed while a
-// change to it is on its way (nor changed while it is being closed).
+// line delete and command is judged alike; on a server every write of a
+// reservation or line shares a lock that closing a month takes alone, so a
+// month is never closed while a change to it is on its way (nor changed
+// while it is being closed).
 
 #include "Connection.h"
 #include "DbError.h"

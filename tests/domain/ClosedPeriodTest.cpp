@@ -154,6 +154,13 @@ TEST_P(ClosedPeriodTest, everyKindOfChangeToAClosedMonthIsRefusedNamingThePeriod
          [] {
              history::insertRecord("Res2", {{"r2Link", 1}, {"r2Pax", 1}, {"r2Total", 10000}});
          }},
+        {"a new reservation with an additional charge",
+         [] {
+             history::insertRecord("Res", {{"rDate", "2026-10-01"},
+                                           {"rTourDate", "2026-11-05"},
+                                           {"rAgency", 1},
+                                           {"rAcharge", 10000}});
+         }},
         {"a record cursor's save",
          [] {
              data::Cursor c(data::Source::filtered("Res2", "r2ID = ?", {1}));
@@ -187,6 +194,7 @@ TEST_P(ClosedPeriodTest, changesThatLeaveTheClosedFiguresAloneAreStored) {
     // Its commission paid in an open month: December's figure, not November's.
     acc::payCommission(1, {1}, QDate(2026, 12, 15), "CK 1", clerk);
     history::updateRecord("Res2", 3, {{"r2Pax", 2}, {"r2Total", 1000000}});
+    history::updateRecord("Res", 3, {{"rAgency", 1}});
     EXPECT_EQ(Database::scalar("SELECT r2Notes FROM Res2 WHERE r2ID = 1").toString(),
               "window seat");
     EXPECT_EQ(Database::scalar("SELECT rTourDate FROM Res WHERE rID = 1").toString(), "2026-11-12");
