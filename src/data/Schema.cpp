@@ -209,18 +209,21 @@ std::vector<TableDef> accountTables() {
 // the month is reopened (who, when, why); a month is closed while it has a
 // row not reopened. pcMonth is the month's first day; times are UTC text.
 // The agencies' balances of a closed month are kept beside it, frozen at
-// the closing: what the month adds to each agency's balance, by the rule.
+// the closing: what the month adds to each agency's balance, by the rule,
+// with the company's tax rate and each agency's aBilltax they were made
+// with (a sum made with others is not used).
 std::vector<TableDef> closedPeriodTables() {
     return {
         {"ClosedPeriod",
          {counter("pcID"), date("pcMonth"), lng("pcClosedBy"), text("pcClosedWho", 100),
           text("pcClosedWhen", 20), lng("pcReopenedBy"), text("pcReopenedWho", 100),
-          text("pcReopenedWhen", 20), text("pcReason", 100)},
+          text("pcReopenedWhen", 20), text("pcReason", 100), number("pcTaxrate")},
          {pk("pcID"), idx("Month", "pcMonth")},
          6,
          false},
         {"ClosedPeriodSum",
-         {counter("psID"), lng("psPeriod"), lng("psAgency"), money("psAmount")},
+         {counter("psID"), lng("psPeriod"), lng("psAgency"), money("psAmount"),
+          yesno("psBilltax")},
          {pk("psID"), idx("Period", "psPeriod")},
          6,
          false},

@@ -306,16 +306,28 @@ std::vector<std::pair<qint64, Money>> balancesByRule(const QDate& asOf) {
 }
 
 std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
-    // The closed months that end by asOf count as they were frozen; every
-    // other day up to asOf is read from the entries.
+    // The closed months that end by asOf count as they were kept; every
+    // other day up to asOf is read from the entries, and so is a closed
+    // month whose sums were made with another tax rate or another agency's
+    // aBilltax than the rule reads now.
     std::map<qint64, Money> by;
     std::vector<QDate> frozen;
-    QSqlQuery q = Database::exec(
-        "SELECT pcID, pcMonth FROM ClosedPeriod WHERE pcReopenedWhen IS NULL ORDER BY pcMonth");
+    std::set<qint64> stale;
+    QSqlQuery d = Database::exec(
+        "SELECT DISTINCT psPeriod FROM ClosedPeriodSum LEFT JOIN Agency ON Agency.AID = "
+        "psAgency WHERE COALESCE(Agency.aBilltax, 0) <> psBilltax");
+    while (Database::next(d))
+        stale.insert(d.value(0).toLongLong());
+    const qint64 rate = std::llround(taxPercent() * 1'000'000.0);
+    QSqlQuery q = Database::exec("SELECT pcID, pcMonth, pcTaxrate FROM ClosedPeriod WHERE "
+                                 "pcReopenedWhen IS NULL ORDER BY pcMonth");
     QStringList ids;
     while (Database::next(q)) {
         const QDate month = dateOf(q.value(1));
         if (asOf.isValid() && month.addMonths(1).addDays(-1) > asOf)
+            continue;
+        if (stale.count(q.value(0).toLongLong()) ||
+            std::llround(q.value(2).toDouble() * 1'000'000.0) != rate)
             continue;
         if (!frozen.empty() && frozen.back() == month)
             continue;
@@ -614,16 +626,21 @@ qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
                 QString("%1 is already closed.").arg(data::periods::monthName(month)));
         id = Database::reserveCounter("ClosedPeriod");
         Database::exec("INSERT INTO ClosedPeriod (pcID, pcMonth, pcClosedBy, pcClosedWho, "
-                       "pcClosedWhen) VALUES (?, ?, ?, ?, ?)",
-                       {id, iso(month), employee, whoIs(employee), nowText()});
+                       "pcClosedWhen, pcTaxrate) VALUES (?, ?, ?, ?, ?, ?)",
+                       {id, iso(month), employee, whoIs(employee), nowText(), taxPercent()});
         std::map<qint64, Money> by;
         for (const Entry& e : entriesIn(std::nullopt, {DateRange{month, last}}))
             by[e.agency] += e.amount;
+        std::map<qint64, int> untaxed;
+        QSqlQuery a = Database::exec("SELECT AID, COALESCE(aBilltax, 0) FROM Agency");
+        while (Database::next(a))
+            untaxed[a.value(0).toLongLong()] = a.value(1).toInt() != 0;
+        a.finish();
         for (const auto& [agency, amount] : by)
-            Database::exec(
-                "INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount) "
-                "VALUES (?, ?, ?, ?)",
-                {Database::reserveCounter("ClosedPeriodSum"), id, agency, qint64(amount.raw())});
+            Database::exec("INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount, "
+                           "psBilltax) VALUES (?, ?, ?, ?, ?)",
+                           {Database::reserveCounter("ClosedPeriodSum"), id, agency,
+                            qint64(amount.raw()), untaxed[agency]});
     });
     return id;
 }

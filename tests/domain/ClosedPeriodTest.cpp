@@ -221,6 +221,22 @@ TEST_P(ClosedPeriodTest, theClerkCorrectsAClosedMonthWithAnAdjustmentInAnOpenPer
     EXPECT_EQ(dec.lines[0].guest, "November: V1 billed one pax too many");
 }
 
+// The rule bills with today's tax rate and each agency's aBilltax: a closed
+// month's sums made with others are not used, and the balance stays the
+// rule's to the cent.
+TEST_P(ClosedPeriodTest, aMonthsSumsKeptWithAnotherTaxRateOrBilltaxAreNotUsed) {
+    const QDate end(2026, 11, 30);
+    const auto before = asMap(acc::balances(end));
+    Database::exec("UPDATE Company SET cTaxrate = 4.5");
+    EXPECT_EQ(asMap(acc::balances(end)), asMap(acc::balancesByRule(end)));
+    EXPECT_NE(asMap(acc::balances(end)), before);
+    Database::exec("UPDATE Company SET cTaxrate = 4.166");
+    EXPECT_EQ(asMap(acc::balances(end)), before);
+    Database::exec("UPDATE Agency SET aBilltax = 1 WHERE AID = 1");
+    EXPECT_EQ(asMap(acc::balances(end)), asMap(acc::balancesByRule(end)));
+    EXPECT_NE(asMap(acc::balances(end)), before);
+}
+
 TEST_P(ClosedPeriodTest, aSupervisorAloneClosesAndReopensAMonthWithTheReasonKept) {
     auto refused = [](const std::function<void()>& act, const QString& message) {
         try {
