@@ -96,6 +96,18 @@ void BM_EveryBalance_WholeLedger(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryBalance_WholeLedger)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+qint64 benchSupervisor = 0;
+
+// What a supervisor waits for: June 2025 reopened and closed again (its
+// sums made afresh from its entries), as one iteration.
+void BM_ReopenAndCloseMonth_Account(benchmark::State& state) {
+    for (auto _ : state) {
+        acc::reopenPeriod(monthStart, benchSupervisor, "bench");
+        acc::closePeriod(monthStart, benchSupervisor, asOf);
+    }
+}
+BENCHMARK(BM_ReopenAndCloseMonth_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every month from the first tour's to the last that has ended by asOf
 // closed, by a supervisor of the sample; the months closed before are kept.
 void closeEndedMonths() {
@@ -107,6 +119,7 @@ void closeEndedMonths() {
         Database::exec("INSERT INTO Employee (eID, eName, eLevel) VALUES (?, 'Bench', 1)",
                        {supervisor});
     }
+    benchSupervisor = supervisor;
     const QDate first = QDate::fromString(
         Database::scalar("SELECT min(rTourDate) FROM Res").toString().left(10), Qt::ISODate);
     int closed = 0;
