@@ -1,23 +1,34 @@
 #include "fAccounts.h"
 
+#include "StatementReport.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "domain/Account.h"
 #include "domain/Values.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportPresenter.h"
 #include "ui/AppState.h"
 #include "ui/FormParts.h"
 #include "ui/Help.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -87,6 +98,11 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
     tAdjustReason->setAccessibleName("Reason");
     tAdjustReason->setMaxLength(100);
     bAdjust = ui::named(new QPushButton("Record Adjustment", adjusted), "bAdjust");
+    bPreview = ui::named(new QPushButton("&Preview", this), "bPreview");
+    bPrint = ui::named(new QPushButton("P&rint...", this), "bPrint");
+    bBatch = ui::named(new QPushButton("&All Agencies...", this), "bBatch");
+    bBatch->setToolTip("Every agency's statement for the period into one PDF and a folder of one "
+                       "PDF per agency");
     bClose = ui::named(new QPushButton("Close", this), "bClose");
     try {
         fill(cAgency, "SELECT AID, AName FROM Agency ORDER BY AName, AID");
@@ -129,15 +145,132 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
     layout->addWidget(lAgeing);
     layout->addWidget(received);
     layout->addWidget(adjusted);
-    layout->addLayout(ui::buttonRow({bClose}));
+    layout->addLayout(ui::buttonRow({bPreview, bPrint, bBatch, bClose}));
     ui::sizeWindow(this, {.width = 13800, .height = 8000});
 
     connect(bShow, &QPushButton::clicked, this, &fAccounts::showStatement);
     connect(cAgency, &QComboBox::currentIndexChanged, this, &fAccounts::showStatement);
     connect(bRecord, &QPushButton::clicked, this, &fAccounts::recordPayment);
     connect(bAdjust, &QPushButton::clicked, this, &fAccounts::recordAdjustment);
+    connect(bPreview, &QPushButton::clicked, this, &fAccounts::previewStatement);
+    connect(bPrint, &QPushButton::clicked, this, &fAccounts::printStatement);
+    connect(bBatch, &QPushButton::clicked, this, &fAccounts::batchStatements);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+    choosePrinter = [this](QPrinter& printer) {
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            ui::Messages::information("No printer is installed on this computer. Use Preview and "
+                                      "\"Save as PDF\" to keep the statement.");
+            return false;
+        }
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    chooseBatchFolder = [this] {
+        return QFileDialog::getExistingDirectory(this, "Folder for the statements");
+    };
     showStatement();
+}
+
+namespace {
+
+// The chosen agency's statement as a report; null (the clerk told) when
+// none is chosen or it cannot be read.
+std::shared_ptr<reports::RenderedReport> chosenReport(const fAccounts& w) {
+    const QVariant agency = w.cAgency->currentData();
+    if (!agency.isValid()) {
+        ui::Messages::information("Please choose the agency.");
+        return nullptr;
+    }
+    try {
+        return statements::report(
+            acc::statement(agency.toLongLong(), w.tFrom->date(), w.tTo->date()));
+    } catch (const acc::AccountError& e) {
+        ui::Messages::information(e.message());
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    return nullptr;
+}
+
+QString isoDay(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+} // namespace
+
+void fAccounts::previewStatement() {
+    const auto r = chosenReport(*this);
+    if (!r)
+        return;
+    reports::ReportPresenter* presenter = reports::ReportPresenter::installed();
+    if (!presenter || presenter->preview(r, {}) != 0)
+        ui::Messages::information("The preview window could not be opened.");
+}
+
+void fAccounts::printStatement() {
+    const auto r = chosenReport(*this);
+    if (!r)
+        return;
+    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo()
+                                                             : QPrinterInfo::defaultPrinter(),
+                     QPrinter::HighResolution);
+    printer.setPageOrientation(r->layout.landscape() ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait);
+    printer.setDocName(r->title() + " " + cAgency->currentText());
+    if (!choosePrinter(printer))
+        return;
+    printer.setFullPage(true);
+    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int last = printer.toPage() > 0 ? printer.toPage() - 1 : r->pageCount() - 1;
+    reports::ReportDocument::print(*r, printer, first, last);
+}
+
+void fAccounts::batchStatements() {
+    if (tTo->date() < tFrom->date()) {
+        ui::Messages::information("Please enter a period whose first day is not after its last.");
+        return;
+    }
+    const QString folder = chooseBatchFolder();
+    if (folder.isEmpty())
+        return;
+    const QString name =
+        QString("Statements %1 to %2").arg(isoDay(tFrom->date()), isoDay(tTo->date()));
+    statements::BatchRequest req;
+    req.from = tFrom->date();
+    req.to = tTo->date();
+    req.pdf = QDir(folder).filePath(name + ".pdf");
+    req.folder = QDir(folder).filePath(name);
+    req.dataDirectory = QDir::currentPath();
+    QProgressDialog progress("Writing the statements...", "Cancel", 0, 1, this);
+    progress.setObjectName("pBatch");
+    progress.setWindowTitle("All Agencies");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoReset(false);
+    req.progress = [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        progress.setLabelText(
+            done == 0
+                ? "Reading the statements..."
+                : QString("Writing the statements: %1 of %2...").arg(done - 1).arg(total - 1));
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    try {
+        const statements::BatchResult result = statements::writeBatch(req);
+        progress.close();
+        ui::Messages::information(statements::describe(req, result));
+    } catch (const reports::ReportError& e) {
+        progress.close();
+        ui::Messages::information(e.description());
+    } catch (const acc::AccountError& e) {
+        progress.close();
+        ui::Messages::information(e.message());
+    } catch (const data::DbError& e) {
+        progress.close();
+        ui::Messages::error(e);
+    }
 }
 
 void fAccounts::showStatement() {
