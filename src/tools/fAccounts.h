@@ -10,15 +10,21 @@
 
 #include "ui/Window.h"
 
+#include <QDate>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
+
+namespace dalvoria::ui {
+class MaskedDateEdit;
+}
 
 namespace dalvoria::tools {
 
@@ -28,21 +34,27 @@ public:
     explicit fAccounts(QWidget* parent = nullptr);
 
     QComboBox* cAgency;
-    QDateEdit* tFrom;
-    QDateEdit* tTo;
+    ui::MaskedDateEdit* tFrom;
+    ui::MaskedDateEdit* tTo;
     QPushButton* bShow;
     QLabel* lOpening;
     QTableWidget* gItems;
     QLabel* lClosing;
     QLabel* lAgeing;
     QLineEdit* tAmount;
-    QDateEdit* tReceived;
+    ui::MaskedDateEdit* tReceived;
     QComboBox* cMethod;
     QLineEdit* tReference;
     QPushButton* bRecord;
     QPushButton* bPreview;
     QPushButton* bPrint;
     QPushButton* bBatch;
+    // An adjustment: a debit (positive) or credit (negative) with its
+    // reason, the way to correct a closed month from an open one.
+    QLineEdit* tAdjustAmount;
+    QDateEdit* tAdjustDate;
+    QLineEdit* tAdjustReason;
+    QPushButton* bAdjust;
     QPushButton* bClose;
 
     // Shows the chosen agency's statement for the chosen period.
@@ -63,6 +75,7 @@ public:
 
 private:
     void recordPayment();
+    void recordAdjustment();
 };
 
 } // namespace dalvoria::tools

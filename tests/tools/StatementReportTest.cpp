@@ -14,10 +14,10 @@
 #include "reports/engine/ReportPresenter.h"
 #include "reports/engine/SheetExport.h"
 #include "tools/fAccounts.h"
+#include "ui/MaskedDateEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -396,8 +396,8 @@ protected:
         auto* w = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
         EXPECT_NE(w, nullptr);
         w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
-        w->tFrom->setDate(QDate(2026, 5, 1));
-        w->tTo->setDate(QDate(2026, 5, 31));
+        w->tFrom->showDate(QDate(2026, 5, 1));
+        w->tTo->showDate(QDate(2026, 5, 31));
         return w;
     }
     KeptPreview kept;
@@ -455,8 +455,8 @@ TEST_F(StatementWindowTest, allAgenciesFilesEveryStatementAndItsCancelSaysNothin
                                           "balance were skipped."))
         << msgs->texts();
 
-    w->tFrom->setDate(QDate(2026, 4, 1));
-    w->tTo->setDate(QDate(2026, 4, 30));
+    w->tFrom->showDate(QDate(2026, 4, 1));
+    w->tTo->showDate(QDate(2026, 4, 30));
     cancel = true;
     click(w->bBatch);
     const QString april = "Statements 2026-04-01 to 2026-04-30";
