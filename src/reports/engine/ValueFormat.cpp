@@ -74,6 +74,8 @@ QString formatValue(const QVariant& v, FieldType type, ColumnFormat format) {
         return v.toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
     case ColumnFormat::Code:
         return v.toString();
+    case ColumnFormat::Box:
+        return QStringLiteral("\u2610");
     }
     return v.toString();
 }
@@ -101,6 +103,8 @@ XlsValue xlsValue(const QVariant& v, FieldType type, ColumnFormat format) {
         return XlsValue::ofNumber(numberOf(v, type));
     case ColumnFormat::YesNo:
         return XlsValue::ofBoolean(v.toLongLong() != 0);
+    case ColumnFormat::Box:
+        return {}; // ticked on paper
     }
     return {};
 }
