@@ -454,8 +454,7 @@ std::vector<GroupDay> manifest(QSqlDatabase db, const QDate& day, qint64 group) 
         m.time = q.value(7).toString();
         m.pax = q.value(8).toInt();
         m.checkedIn = q.value(9).toInt();
-        if (!q.value(10).isNull())
-            m.lastCheckIn = QDateTime::fromString(q.value(10).toString(), Qt::ISODate);
+        m.lastCheckIn = q.value(10).toString();
         m.hotel = q.value(11).toString();
         m.room = q.value(12).toString();
         m.pickup = q.value(13).toString();

@@ -148,7 +148,7 @@ struct ManifestGuest {
     QString time; // the line's departure, stored form "HH:MM:SS"; empty when none
     int pax = 0;
     int checkedIn = 0;
-    QDateTime lastCheckIn; // UTC; invalid when none
+    QString lastCheckIn; // the last check-in's ciWhen (UTC, ISO text); empty when none
     QString hotel;
     QString room;
     QString pickup;

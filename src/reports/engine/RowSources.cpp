@@ -132,17 +132,14 @@ const std::vector<Offered<ManifestRow>>& manifestFields() {
         {ref("Hotel", "hName"), [](const ManifestRow& r) { return QVariant(r.guest->hotel); }},
         {ref("Pickup", "pName"), [](const ManifestRow& r) { return QVariant(r.guest->pickup); }},
         // The desks' marks: how many checked in (empty for none), and when
-        // the last of them was, in the office's local time.
+        // the last of them was (as stored: a time format shows it in the
+        // office's local time).
         {ref("CheckIn", "ciPax"),
          [](const ManifestRow& r) {
              return r.guest->checkedIn > 0 ? QVariant(r.guest->checkedIn) : QVariant();
          }},
         {ref("CheckIn", "ciWhen"),
-         [](const ManifestRow& r) {
-             return r.guest->lastCheckIn.isValid()
-                        ? QVariant(data::toTimeText(r.guest->lastCheckIn.toLocalTime().time()))
-                        : QVariant();
-         }},
+         [](const ManifestRow& r) { return orNull(r.guest->lastCheckIn); }},
     };
     return f;
 }
