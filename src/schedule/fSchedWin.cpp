@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,16 +66,24 @@ fSchedWin::fSchedWin(QWidget* parent)
     totalLabel->setBuddy(tTotalPax);
     bottom->addWidget(totalLabel);
     bottom->addWidget(tTotalPax);
-    auto* checkedInLabel = new QLabel("Checked In:", this);
-    checkedInLabel->setBuddy(tCheckedIn);
-    bottom->addWidget(checkedInLabel);
-    bottom->addWidget(tCheckedIn);
     bottom->addStretch();
     bottom->addWidget(bClose);
-    top->addWidget(bManifest, 0, 4);
+    // The check-ins' line of their own, above the window's own bottom line,
+    // which leaves no room in the fixed width: "12 of 40" shows whole.
+    auto* checkIns = new QHBoxLayout;
+    auto* checkedInLabel = new QLabel("Checked In:", this);
+    checkedInLabel->setBuddy(tCheckedIn);
+    checkIns->addWidget(checkedInLabel);
+    checkIns->addWidget(tCheckedIn);
+    tCheckedIn->setMinimumWidth(tCheckedIn->fontMetrics().horizontalAdvance("0000 of 0000") +
+                                2 * tCheckedIn->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                8);
+    checkIns->addStretch();
+    checkIns->addWidget(bManifest);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(gSched, 1);
+    outer->addLayout(checkIns);
     outer->addLayout(bottom);
     setFixedSize(QSize(360, 300));
 
