@@ -392,8 +392,9 @@ TEST_F(ReportOnRows, aGroupSpanningPagesRepeatsItsHeaderMarkedContinued) {
                         {{1, 450000, 45000, 0}});
     });
     job.setReportFile("billing.rpt");
-    job.setFileFormat(ReportJob::FileFormat::Pdf);
-    job.setFilePath(dir.file("billing.pdf"));
+    // The text keeps its pages (a PDF file's are written and let go).
+    job.setFileFormat(ReportJob::FileFormat::Text);
+    job.setFilePath(dir.file("billing.txt"));
     ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
     const auto r = job.lastReport();
     ASSERT_GE(r->pageCount(), 3);
@@ -410,6 +411,9 @@ TEST_F(ReportOnRows, aGroupSpanningPagesRepeatsItsHeaderMarkedContinued) {
         }
     }
     EXPECT_GE(continued, 2); // a hundred lines of one agency run over at least three pages
+    job.setFileFormat(ReportJob::FileFormat::Pdf);
+    job.setFilePath(dir.file("billing.pdf"));
+    ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
     const QString pdf = pdfText(dir.file("billing.pdf"), false);
     EXPECT_EQ(pdf.count("(continued)"), continued) << pdf.left(3000).toStdString();
     const QString text = runText("billing.rpt");

@@ -1,0 +1,146 @@
+// A PDF file is written page by page as pagination lays the pages out: none
+// is kept in memory, the page count is written when the file ends, and
+// every page reads as the same report's kept pages print it.
+#include "TempDataDir.h"
+#include "data/Database.h"
+#include "data/SampleData.h"
+#include "reports/engine/DefinitionReader.h"
+#include "reports/engine/RenderedReport.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportJob.h"
+#include "reports/engine/ReportRenderer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace dalvoria;
+using namespace dalvoria::reports;
+
+namespace {
+
+class StreamedPdf : public ::testing::Test {
+protected:
+    test::TempDataDir dir;
+
+    void SetUp() override {
+        data::SampleOptions o;
+        o.reservations = 600;
+        o.around = QDate(2026, 3, 10);
+        data::writeSampleData(o);
+    }
+
+    int runToPdf(ReportJob& job, const QString& report, const QString& out) {
+        job.setDataFile(dir.file("Tour.mdb"));
+        job.setReportFile(report);
+        job.setPrintDate(QDate(2026, 3, 11));
+        job.setDestination(ReportJob::Destination::File);
+        job.setFileFormat(ReportJob::FileFormat::Pdf);
+        job.setFilePath(out);
+        return job.run();
+    }
+
+    // The report with every page kept, as the preview and a printer get it.
+    std::shared_ptr<RenderedReport> kept(const QString& report) {
+        const ReportDefinition def = DefinitionReader::load(report, dir.path());
+        RenderRequest request;
+        for (const auto& f : def.formulas)
+            request.formulas[f.name.toUpper()] = f.defaultValue;
+        request.printDate = QDate(2026, 3, 11);
+        return ReportRenderer::render(data::Database::connection(), def, request);
+    }
+};
+
+// pdftotext's pages (it ends each with a form feed), with what it said on
+// standard error after the last.
+QStringList pdfPages(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {"pdftotext failed: " + QString::fromUtf8(p.readAllStandardError())};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    pages.removeLast(); // after the last form feed
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (!err.isEmpty())
+        pages << "pdftotext: " + err;
+    return pages;
+}
+
+} // namespace
+
+TEST_F(StreamedPdf, everyReportReadsPageForPageAsItsKeptPagesPrint) {
+    const QStringList reports = QDir(":/reports").entryList({"*.rpt"}, QDir::Files, QDir::Name);
+    ASSERT_GT(reports.size(), 20);
+    for (const QString& report : reports) {
+        SCOPED_TRACE(report.toStdString());
+        ReportJob job;
+        ASSERT_EQ(runToPdf(job, report, dir.file("streamed.pdf")), 0)
+            << job.lastErrorText().toStdString();
+        const auto r = kept(report);
+        QFile f(dir.file("kept.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ReportDocument::pdf(*r));
+        f.close();
+        const QStringList streamed = pdfPages(dir.file("streamed.pdf"));
+        const QStringList expected = pdfPages(dir.file("kept.pdf"));
+        EXPECT_EQ(streamed.size(), r->pageCount());
+        EXPECT_EQ(job.lastReport()->pageCount(), r->pageCount());
+        ASSERT_EQ(streamed.size(), expected.size());
+        for (qsizetype p = 0; p < streamed.size(); ++p)
+            EXPECT_EQ(streamed[p].toStdString(), expected[p].toStdString()) << "page " << p + 1;
+        EXPECT_TRUE(streamed.last().contains(QString("Page %1 of %1").arg(r->pageCount())));
+    }
+}
+
+TEST_F(StreamedPdf, pagesGoToTheFileAsTheyAreLaidOutAndNoneStays) {
+    // Each page is in the file by the time it is told done, and the count
+    // is not known before the end.
+    const ReportDefinition def = DefinitionReader::load("dsba.rpt", dir.path());
+    const auto r = ReportRenderer::fill(data::Database::connection(), def, RenderRequest{});
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    std::vector<int> pagesInFile;
+    ReportDocument::streamPdf(*r, file, [&](int done, int total) {
+        EXPECT_EQ(total, 0) << "page " << done;
+        EXPECT_TRUE(r->lines.empty()) << "page " << done << ": lines kept";
+        pagesInFile.push_back(int(bytes.count("/Type /Page ")));
+        return true;
+    });
+    ASSERT_GE(r->pageCount(), 5);
+    ASSERT_EQ(int(pagesInFile.size()), r->pageCount());
+    for (size_t p = 0; p < pagesInFile.size(); ++p)
+        EXPECT_EQ(pagesInFile[p], int(p) + 1)
+            << "pages in the file when page " << p + 1 << " was laid out";
+    EXPECT_TRUE(bytes.endsWith("%%EOF\n"));
+
+    // A report job to a PDF file keeps no page after it.
+    ReportJob job;
+    ASSERT_EQ(runToPdf(job, "dsba.rpt", dir.file("dsba.pdf")), 0)
+        << job.lastErrorText().toStdString();
+    EXPECT_EQ(job.lastReport()->pageCount(), r->pageCount());
+    EXPECT_TRUE(job.lastReport()->lines.empty())
+        << job.lastReport()->lines.size() << " lines kept after the file was written";
+}
+
+TEST_F(StreamedPdf, aHeadingThatPrintsThePageCountHasItOnTheFirstPage) {
+    QFile in(":/reports/dsba.rpt");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile out(dir.file("dsba.rpt"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(in.readAll().replace("heading: {@STRINGFIELD}",
+                                   "heading: {@STRINGFIELD}\nheading: {Pages} pages in all"));
+    out.close();
+    ReportJob job;
+    ASSERT_EQ(runToPdf(job, "dsba.rpt", dir.file("counted.pdf")), 0)
+        << job.lastErrorText().toStdString();
+    const int pages = job.lastReport()->pageCount();
+    ASSERT_GT(pages, 1);
+    const QStringList text = pdfPages(dir.file("counted.pdf"));
+    ASSERT_EQ(text.size(), pages);
+    EXPECT_TRUE(text.front().contains(QString("%1 pages in all").arg(pages)))
+        << text.front().toStdString();
+}
