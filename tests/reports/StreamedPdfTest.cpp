@@ -1,10 +1,13 @@
 // A PDF file is written page by page as pagination lays the pages out: none
 // is kept in memory, the page count is written when the file ends, and
 // every page reads as the same report's kept pages print it.
+#include "SmallDisk.h"
 #include "TempDataDir.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/SampleData.h"
 #include "reports/engine/DefinitionReader.h"
+#include "reports/engine/LineSpool.h"
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportDocument.h"
 #include "reports/engine/ReportError.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace dalvoria;
@@ -143,4 +147,76 @@ TEST_F(StreamedPdf, aHeadingThatPrintsThePageCountHasItOnTheFirstPage) {
     ASSERT_EQ(text.size(), pages);
     EXPECT_TRUE(text.front().contains(QString("%1 pages in all").arg(pages)))
         << text.front().toStdString();
+}
+
+namespace {
+
+// Enough lines to pass what the spool keeps in memory.
+ReportLine spoolLine(int i) {
+    ReportLine l;
+    l.kind = ReportLine::Kind(i % 6);
+    l.level = i % 3;
+    l.continued = i % 7 == 0;
+    l.label = i % 5 == 0 ? QString() : QString("Kamaʻāina, Łukasz %1 (continued)").arg(i);
+    l.cells << QString::number(i) << QString() << QString(i % 300, u'x') << "Waikīkī 夏威夷";
+    return l;
+}
+
+QStringList spoolFiles() {
+    return QDir::temp().entryList({"dalvoria-lines-*"}, QDir::Files);
+}
+
+} // namespace
+
+TEST(LineSpoolTest, linesComeBackAsTheyWentInFromMemoryAndFromItsFile) {
+    for (const int count : {0, 3, 60000}) {
+        SCOPED_TRACE(count);
+        const QStringList before = spoolFiles();
+        {
+            LineSpool spool;
+            for (int i = 0; i < count; ++i)
+                spool.add(spoolLine(i));
+            spool.close();
+            // Many lines wait in a file that has no name to leave behind.
+            EXPECT_EQ(spoolFiles(), before);
+            for (int pass = 0; pass < 2; ++pass) {
+                LineSpool::Reader reader(spool);
+                ReportLine l;
+                int n = 0;
+                for (; reader.next(l); ++n) {
+                    const ReportLine e = spoolLine(n);
+                    ASSERT_EQ(l.kind, e.kind) << n;
+                    ASSERT_EQ(l.level, e.level) << n;
+                    ASSERT_EQ(l.continued, e.continued) << n;
+                    ASSERT_EQ(l.label, e.label) << n;
+                    ASSERT_EQ(l.cells, e.cells) << n;
+                }
+                EXPECT_EQ(n, count);
+            }
+        }
+        EXPECT_EQ(spoolFiles(), before);
+    }
+}
+
+TEST(LineSpoolTest, aFullTemporaryDiskIsTold) {
+    QTemporaryDir where;
+    test::SmallDisk disk;
+    if (!disk.mount(where.path(), "size=1m"))
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(where.path()));
+    try {
+        LineSpool spool;
+        for (int i = 0; i < 60000; ++i)
+            spool.add(spoolLine(i));
+        spool.close();
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), data::err::DiskFull) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("the disk is full")) << e.description().toStdString();
+    }
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
 }

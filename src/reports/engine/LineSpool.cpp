@@ -55,25 +55,27 @@ void LineSpool::add(const ReportLine& line) {
         spill();
 }
 
+namespace {
+
+[[noreturn]] void cannotKeep(const QString& why, bool full) {
+    throw ReportError(full ? data::err::DiskFull : rerr::ExportFile,
+                      QString("The report's lines cannot be kept in a temporary file in '%1': %2.")
+                          .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                               full ? QString("the disk is full") : why));
+}
+
+} // namespace
+
 void LineSpool::spill() {
     if (!file_) {
         file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath("dalvoria-lines-XXXXXX"));
         if (!file_->open())
-            throw ReportError(
-                rerr::ExportFile,
-                QString("The report's lines cannot be kept in a temporary file in "
-                        "'%1': %2.")
-                    .arg(QDir::toNativeSeparators(QDir::tempPath()), file_->errorString()));
+            cannotKeep(file_->errorString(), errno == ENOSPC || errno == EDQUOT);
     }
     errno = 0;
-    if (file_->write(buffer_) != buffer_.size() || !file_->flush()) {
-        const bool full = errno == ENOSPC || errno == EDQUOT;
-        throw ReportError(full ? data::err::DiskFull : rerr::ExportFile,
-                          QString("The report's lines cannot be written to the temporary file "
-                                  "'%1': %2.")
-                              .arg(QDir::toNativeSeparators(file_->fileName()),
-                                   full ? QString("the disk is full") : file_->errorString()));
-    }
+    if (file_->write(buffer_) != buffer_.size() || !file_->flush())
+        cannotKeep(file_->errorString(), errno == ENOSPC || errno == EDQUOT ||
+                                             file_->error() == QFileDevice::ResourceError);
     buffer_.clear();
 }
 

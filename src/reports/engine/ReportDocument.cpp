@@ -346,6 +346,8 @@ void ReportDocument::writePdf(const RenderedReport& r, QIODevice& device,
 
 void ReportDocument::streamPdf(RenderedReport& r, QIODevice& device,
                                const RenderProgress& progress) {
+    if (!r.unpaginated) // its pages are kept
+        return writePdf(r, device, progress);
     PdfPages pdf(r, device, progress);
     ReportRenderer::paginate(r, pdf);
     pdf.finish();

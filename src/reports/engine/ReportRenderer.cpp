@@ -422,7 +422,7 @@ public:
         ++r_.recordCount;
         previous_ = current_;
         any_ = true;
-        if (!counted_)
+        if (!counted_ && !pending_.empty())
             handOn();
     }
 
