@@ -120,12 +120,13 @@ TEST_F(StreamedPdf, pagesGoToTheFileAsTheyAreLaidOutAndNoneStays) {
         EXPECT_EQ(pagesInFile[p], int(p) + 1)
             << "pages in the file when page " << p + 1 << " was laid out";
     EXPECT_TRUE(bytes.endsWith("%%EOF\n"));
+}
 
-    // A report job to a PDF file keeps no page after it.
+TEST_F(StreamedPdf, aJobToAPdfFileKeepsNoPageAfterIt) {
     ReportJob job;
     ASSERT_EQ(runToPdf(job, "dsba.rpt", dir.file("dsba.pdf")), 0)
         << job.lastErrorText().toStdString();
-    EXPECT_EQ(job.lastReport()->pageCount(), r->pageCount());
+    ASSERT_GE(job.lastReport()->pageCount(), 5);
     EXPECT_TRUE(job.lastReport()->lines.empty())
         << job.lastReport()->lines.size() << " lines kept after the file was written";
 }

@@ -73,7 +73,8 @@ public:
     // What the last successful run wants said beside its result (the Excel
     // 5.0 export's folded letters), or empty.
     QString lastWarning() const { return lastWarning_; }
-    // What the last successful run produced.
+    // What the last successful run produced (after a PDF file, which is
+    // written as its pages are laid out, without its pages' lines).
     std::shared_ptr<const RenderedReport> lastReport() const { return lastReport_; }
 
 private:
