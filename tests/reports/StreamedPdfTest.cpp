@@ -131,6 +131,14 @@ TEST_F(StreamedPdf, aJobToAPdfFileKeepsNoPageAfterIt) {
         << job.lastReport()->lines.size() << " lines kept after the file was written";
 }
 
+TEST_F(StreamedPdf, cancelledPartWayItLeavesNoFile) {
+    ReportJob job;
+    job.setProgress([](int done, int total) { return total < 0 || done < 3; });
+    EXPECT_EQ(runToPdf(job, "dsba.rpt", dir.file("cancelled.pdf")), rerr::Cancelled);
+    EXPECT_EQ(QDir(dir.path()).entryList({"cancelled*", ".cancelled*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
 TEST_F(StreamedPdf, aHeadingThatPrintsThePageCountHasItOnTheFirstPage) {
     QFile in(":/reports/dsba.rpt");
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
