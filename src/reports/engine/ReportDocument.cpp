@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "LineSpool.h"
 #include "PdfWriter.h"
 #include "QrCode.h"
 #include "ReportError.h"
@@ -362,6 +363,45 @@ QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& pr
     writePdf(r, buffer, progress);
     buffer.close();
     return bytes;
+}
+
+void ReportDocument::layOut(const std::vector<RenderedReport*>& reports) {
+    if (reports.empty())
+        return;
+    const RenderedReport& first = *reports.front();
+    const ReportLayout fonts = ReportLayout::forDefinition(first.definition);
+    ColumnMeasure measure(first.definition, fonts);
+    for (const RenderedReport* r : reports)
+        for (const ReportLine& l : r->lines)
+            measure.add(l);
+    const ReportLayout layout = ReportLayout::forReport(first, fonts, measure);
+    for (RenderedReport* r : reports) {
+        r->layout = layout;
+        // Through the one pagination, which takes its lines from a spool.
+        auto spool = std::make_shared<LineSpool>();
+        for (const ReportLine& l : r->lines)
+            spool->add(l);
+        spool->close();
+        r->unpaginated = std::move(spool);
+        ReportRenderer::keepPages(*r);
+    }
+}
+
+void ReportDocument::writePdf(const std::vector<const RenderedReport*>& reports, QIODevice& device,
+                              const QString& title, const RenderProgress& progress) {
+    if (reports.empty())
+        return;
+    const ReportLayout& layout = reports.front()->layout;
+    PdfWriter writer(device, layout.page * (72 / ReportLayout::dpi),
+                     72 / ReportLayout::dpi * layout.scale, title);
+    PdfOutput out(writer);
+    const int total = int(reports.size());
+    for (int i = 0; i < total; ++i) {
+        drawPages(*reports[size_t(i)], out);
+        if (progress && !progress(i + 1, total))
+            throw ReportError(rerr::Cancelled, "The report was cancelled.");
+    }
+    writer.finish();
 }
 
 } // namespace dalvoria::reports
