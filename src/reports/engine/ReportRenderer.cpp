@@ -780,8 +780,16 @@ size_t blockEnd(const std::deque<ReportLine>& lines) {
     if (end < lines.size())
         ++end;
     // A group's footers go with its last line: a total never opens a page
-    // alone under its group's "(continued)" header.
-    const auto footer = [&](size_t k) { return k < lines.size() && isFooter(lines[k]); };
+    // alone under its group's "(continued)" header. Only the footers of the
+    // groups that line closes, each outside the one before: a summary's
+    // footers, one per group, are its lines and fill pages as lines do.
+    const auto footer = [&](size_t k) {
+        if (k >= lines.size() || !isFooter(lines[k]))
+            return false;
+        const ReportLine& before = lines[end - 1];
+        return lines[k].kind == ReportLine::ReportFooter || !isFooter(before) ||
+               (before.kind == ReportLine::GroupFooter && lines[k].level < before.level);
+    };
     for (;;) {
         if (footer(end))
             ++end;
