@@ -24,9 +24,25 @@ void putCount(QByteArray& out, quint64 n) {
 }
 
 void putText(QByteArray& out, const QString& s) {
-    const QByteArray u = s.toUtf8();
-    putCount(out, quint64(u.size()));
-    out += u;
+    // Most of what reports print is ASCII: written as it is, without a
+    // converted copy.
+    const QChar* c = s.constData();
+    const qsizetype n = s.size();
+    qsizetype ascii = 0;
+    while (ascii < n && c[ascii].unicode() < 0x80)
+        ++ascii;
+    if (ascii < n) {
+        const QByteArray u = s.toUtf8();
+        putCount(out, quint64(u.size()));
+        out += u;
+        return;
+    }
+    putCount(out, quint64(n));
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* to = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = char(c[i].unicode());
 }
 
 // A line's bytes: kind, level, continued, the label, the cells.
@@ -76,7 +92,7 @@ void LineSpool::spill() {
     if (file_->write(buffer_) != buffer_.size() || !file_->flush())
         cannotKeep(file_->errorString(), errno == ENOSPC || errno == EDQUOT ||
                                              file_->error() == QFileDevice::ResourceError);
-    buffer_.clear();
+    buffer_.resize(0); // keeps its room for the next lines
 }
 
 void LineSpool::close() {

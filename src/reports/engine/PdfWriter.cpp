@@ -716,7 +716,12 @@ void PdfWriter::finish() {
             const QString s = l.before + count;
             text(*l.face, l.right - l.face->width(s), l.baseline, s);
         }
-        d->stream(stream, "", d->content());
+        // A few dozen bytes: not worth compressing.
+        const std::string content = d->content();
+        d->beginObject(stream);
+        d->write("<</Length " + std::to_string(content.size()) + ">>\nstream\n");
+        d->write(content);
+        d->write("\nendstream\nendobj\n");
         d->pageOpen = false;
     }
     d->later.clear();
