@@ -2,6 +2,7 @@
 
 #include "LineSpool.h"
 #include "ReportError.h"
+#include "RowSources.h"
 #include "ValueFormat.h"
 #include "data/CheckIns.h"
 #include "data/Database.h"
@@ -404,6 +405,31 @@ public:
     void add(const QSqlQuery& q) {
         for (size_t i = 0; i < fields_.size(); ++i)
             current_[i] = q.value(int(i));
+        addCurrent();
+    }
+    // A computed record: its values in the order of the fields.
+    void add(const std::vector<QVariant>& row) {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            current_[i] = i < row.size() ? row[i] : QVariant();
+        addCurrent();
+    }
+
+    // After the last record: the open groups' footers and the report footer.
+    void finish() {
+        if (any_)
+            closeGroups(0);
+        if (def_.hasTotals() || !def_.reportFooter.empty()) {
+            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
+                                                            : r_.evaluate(def_.reportFooter, 0);
+            footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
+        }
+        while (!pending_.empty() && pending_.back().kind == ReportLine::Blank)
+            pending_.pop_back();
+        handOn();
+    }
+
+private:
+    void addCurrent() {
         const size_t changed = any_ ? changedLevel() : 0;
         if (any_ && changed < nGroups_)
             closeGroups(changed);
@@ -426,21 +452,6 @@ public:
             handOn();
     }
 
-    // After the last record: the open groups' footers and the report footer.
-    void finish() {
-        if (any_)
-            closeGroups(0);
-        if (def_.hasTotals() || !def_.reportFooter.empty()) {
-            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
-                                                            : r_.evaluate(def_.reportFooter, 0);
-            footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
-        }
-        while (!pending_.empty() && pending_.back().kind == ReportLine::Blank)
-            pending_.pop_back();
-        handOn();
-    }
-
-private:
     // Where each key printed its value counted once, and which value.
     struct Once {
         int line = -1;
@@ -695,6 +706,64 @@ private:
 
 } // namespace
 
+namespace {
+
+using LineOut = std::function<void(const ReportLine&)>;
+
+// A report whose records the program computes (RowSources.h): no query, the
+// source's records in its order.
+void fillFromSource(QSqlDatabase db, const ReportDefinition& def, const RenderRequest& request,
+                    RenderedReport& r, const LineOut& out) {
+    const RowSource* source = rowSource(def.source);
+    if (!source)
+        throw ReportError(
+            rerr::DefinitionMalformed,
+            QString("The report file '%1' names no source of records.").arg(def.fileName));
+    if (!request.selection.sql.isEmpty())
+        throw ReportError(rerr::FormulaSyntax,
+                          QString("The report '%1' takes its records from the %2 of a day: set "
+                                  "its day with the formula DAY instead of a selection formula.")
+                              .arg(def.fileName, source->name));
+    std::vector<FieldRef> fields = fieldsOf(def);
+    LineWriter lines(def, request, r, fields, out);
+    if (def.checkCode)
+        lines.setOfficeKey(data::checkins::officeKeyOn(db));
+    source->read(db, r.formulas, fields, [&](const std::vector<QVariant>& row) { lines.add(row); });
+    lines.finish();
+}
+
+// The records of the definition's query.
+void fillFromQuery(QSqlDatabase db, const ReportDefinition& def, const RenderRequest& request,
+                   RenderedReport& r, const LineOut& out) {
+    std::vector<FieldRef> fields;
+    const QString sql = ReportRenderer::querySql(def, request.selection, &fields);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!data::Database::prepare(q, sql))
+        throw refusedQuery(q);
+    data::Database::bind(q, def.whereCompiled.params + request.selection.params);
+    if (!q.exec())
+        throw refusedQuery(q);
+
+    LineWriter lines(def, request, r, fields, out);
+    if (def.checkCode)
+        lines.setOfficeKey(data::checkins::officeKeyOn(db));
+    int sinceProgress = 0;
+    while (q.next()) {
+        lines.add(q);
+        if (request.progress && ++sinceProgress == 20000) {
+            sinceProgress = 0;
+            if (!request.progress(r.recordCount, -1))
+                throw ReportError(rerr::Cancelled, "The report was cancelled.");
+        }
+    }
+    if (q.lastError().isValid())
+        throw failedRead(q);
+    lines.finish();
+}
+
+} // namespace
+
 std::shared_ptr<RenderedReport> ReportRenderer::fill(QSqlDatabase db, const ReportDefinition& def,
                                                      const RenderRequest& request) {
     auto r = std::make_shared<RenderedReport>();
@@ -707,39 +776,19 @@ std::shared_ptr<RenderedReport> ReportRenderer::fill(QSqlDatabase db, const Repo
 
     readCompany(db, *r);
 
-    std::vector<FieldRef> fields;
-    const QString sql = querySql(def, request.selection, &fields);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!data::Database::prepare(q, sql))
-        throw refusedQuery(q);
-    data::Database::bind(q, def.whereCompiled.params + request.selection.params);
-    if (!q.exec())
-        throw refusedQuery(q);
-
     // The lines are measured as they are made and wait in the spool for
     // pagination, which needs every column's width before its first page.
     const ReportLayout fonts = ReportLayout::forDefinition(def);
     ColumnMeasure measure(def, fonts);
     auto spool = std::make_shared<LineSpool>();
-    LineWriter lines(def, request, *r, fields, [&](const ReportLine& l) {
+    const LineOut out = [&](const ReportLine& l) {
         measure.add(l);
         spool->add(l);
-    });
-    if (def.checkCode)
-        lines.setOfficeKey(data::checkins::officeKeyOn(db));
-    int sinceProgress = 0;
-    while (q.next()) {
-        lines.add(q);
-        if (request.progress && ++sinceProgress == 20000) {
-            sinceProgress = 0;
-            if (!request.progress(r->recordCount, -1))
-                throw ReportError(rerr::Cancelled, "The report was cancelled.");
-        }
-    }
-    if (q.lastError().isValid())
-        throw failedRead(q);
-    lines.finish();
+    };
+    if (def.source.isEmpty())
+        fillFromQuery(db, def, request, *r, out);
+    else
+        fillFromSource(db, def, request, *r, out);
     spool->close();
     r->unpaginated = std::move(spool);
     r->layout = ReportLayout::forReport(*r, fonts, measure);
