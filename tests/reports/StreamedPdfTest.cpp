@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/SampleData.h"
 #include "reports/engine/DefinitionReader.h"
+#include "reports/engine/FormulaText.h"
 #include "reports/engine/LineSpool.h"
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportDocument.h"
@@ -25,6 +26,8 @@ using namespace dalvoria;
 using namespace dalvoria::reports;
 
 namespace {
+
+const QString theDay = "3/10/2026"; // the sample's tours lie around it
 
 class StreamedPdf : public ::testing::Test {
 protected:
@@ -53,6 +56,8 @@ protected:
         RenderRequest request;
         for (const auto& f : def.formulas)
             request.formulas[f.name.toUpper()] = f.defaultValue;
+        if (def.formula("DAY"))
+            request.formulas["DAY"] = theDay;
         request.printDate = QDate(2026, 3, 11);
         return ReportRenderer::render(data::Database::connection(), def, request);
     }
@@ -81,6 +86,9 @@ TEST_F(StreamedPdf, everyReportReadsPageForPageAsItsKeptPagesPrint) {
     for (const QString& report : reports) {
         SCOPED_TRACE(report.toStdString());
         ReportJob job;
+        // The reports of a day's check-ins are asked for their day.
+        if (DefinitionReader::load(report, dir.path()).formula("DAY"))
+            job.setFormula(namedFormulaText("DAY", theDay));
         ASSERT_EQ(runToPdf(job, report, dir.file("streamed.pdf")), 0)
             << job.lastErrorText().toStdString();
         const auto r = kept(report);

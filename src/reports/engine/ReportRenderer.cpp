@@ -830,14 +830,18 @@ size_t blockEnd(const std::deque<ReportLine>& lines) {
         ++end;
     // A group's footers go with its last line: a total never opens a page
     // alone under its group's "(continued)" header. Only the footers of the
-    // groups that line closes, each outside the one before: a summary's
-    // footers, one per group, are its lines and fill pages as lines do.
+    // groups that line closes, each outside the one before (a summary's
+    // footers, one per group, are its lines and fill pages as lines do), and
+    // whatever ends the report after its footer.
+    bool reportEnd = false;
+    for (size_t k = 0; k < end; ++k)
+        reportEnd = reportEnd || lines[k].kind == ReportLine::ReportFooter;
     const auto footer = [&](size_t k) {
         if (k >= lines.size() || !isFooter(lines[k]))
             return false;
         const ReportLine& before = lines[end - 1];
-        return lines[k].kind == ReportLine::ReportFooter || !isFooter(before) ||
-               (before.kind == ReportLine::GroupFooter && lines[k].level < before.level);
+        return reportEnd || lines[k].kind == ReportLine::ReportFooter || !isFooter(before) ||
+               lines[k].level < before.level;
     };
     for (;;) {
         if (footer(end))
@@ -846,6 +850,7 @@ size_t blockEnd(const std::deque<ReportLine>& lines) {
             end += 2;
         else
             return end;
+        reportEnd = reportEnd || lines[end - 1].kind == ReportLine::ReportFooter;
     }
 }
 
