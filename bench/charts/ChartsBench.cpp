@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     try {
         QDir().mkpath(dataRoot);
-        const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
+        const QString big = bench::ensureSampleDatabase(dataRoot, args.size);
         data::Database::open(QDir(big).filePath(data::mainFileName));
         // The year with the most reservations.
         QSqlQuery q = data::Database::exec(

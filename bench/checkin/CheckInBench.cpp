@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     try {
-        const QString dir = bench::ensureSampleDatabase(root, 1'000'000);
+        const QString dir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(dir).filePath(data::mainFileName));
         Database::exec("DELETE FROM CheckIn");
         findBusiestDay();

@@ -9,6 +9,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -28,7 +29,7 @@ using namespace dalvoria::data;
 
 namespace {
 
-constexpr qint64 bigSize = 1'000'000;
+qint64 bigSize = 1'000'000; // --size
 constexpr qint64 smallSize = 10'000;
 
 QString dataRoot;
@@ -322,6 +323,23 @@ void BM_SaveEditedRes_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEditedRes_BareSql)->Unit(benchmark::kMillisecond);
 
+// The least a save of one changed field needs: one UPDATE by key, prepared
+// once and stepped through SQLite's C API, committed on its own.
+void BM_SaveEditedRes_Cursor_Minimum(benchmark::State& state) {
+    namespace minimum = dalvoria::bench::minimum;
+    const qint64 key = lastResId();
+    const QVariant original = Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {key});
+    {
+        minimum::Statement update(minimum::programConnection(),
+                                  "UPDATE Res SET rNotes = ? WHERE rID = ?");
+        bool flip = false;
+        for (auto _ : state)
+            update.run({std::string((flip = !flip) ? "Bench edit A" : "Bench edit B"), key});
+    }
+    Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {original, key});
+}
+BENCHMARK(BM_SaveEditedRes_Cursor_Minimum)->Unit(benchmark::kMillisecond);
+
 // --- a narrowed cursor: the lines of one reservation -------------------------------
 
 std::vector<QVariant> spreadResIds() {
@@ -444,6 +462,7 @@ int main(int argc, char** argv) {
     dalvoria::bench::BenchArgs args =
         dalvoria::bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     dataRoot = args.root;
+    bigSize = args.size;
     if (!dalvoria::bench::benchmarksReady(args))
         return 2;
     try {

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         return 2;
     try {
         QDir().mkpath(root);
-        const QString big = bench::ensureSampleDatabase(root, 1'000'000);
+        const QString big = bench::ensureSampleDatabase(root, args.size);
         // A copy of its own: the history only grows.
         const QString copy = QDir(root).filePath("history-copy");
         QDir(copy).removeRecursively();

@@ -13,15 +13,19 @@
 #include "BenchData.h"
 #include "BenchMain.h"
 #include "EngineTwins.h"
+#include "Minimum.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "reservations/fRes.h"
 #include "reservations/fRes2.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -29,6 +33,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -42,8 +47,26 @@ using reservations::fRes2;
 
 namespace {
 
-constexpr qint64 reservationCount = 1'000'000;
+namespace minimum = bench::minimum;
+
 QString bigDatabase;
+qint64 sampleSize = 1'000'000; // --size
+
+// A reservation in the middle of the table, as after a search.
+qint64 middleKey() {
+    return data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET ?",
+                                  {sampleSize / 2})
+        .toLongLong();
+}
+
+// The seven look-up lists the window fills as it opens.
+const char* const lookupLists[] = {"SELECT * FROM Employee ORDER BY eName",
+                                   "SELECT * FROM Agency",
+                                   "SELECT * FROM AgencyEmployee",
+                                   "SELECT * FROM Hotel ORDER BY hName",
+                                   "SELECT * FROM Pickup",
+                                   "SELECT * FROM Payment",
+                                   "SELECT * FROM Source"};
 
 qint64 runAndRead(const QString& sql, const QVariantList& params = {}) {
     QSqlQuery q(data::Database::connection());
@@ -106,16 +129,33 @@ void BM_OpenOnLastRecord_BareSql(benchmark::State& state) {
         runAndRead("SELECT count(*) FROM Res");
         const qint64 last = data::Database::scalar("SELECT max(rID) FROM Res").toLongLong();
         runAndRead("SELECT * FROM Res2 WHERE r2Link = ?", {last});
-        runAndRead("SELECT * FROM Employee ORDER BY eName");
-        runAndRead("SELECT * FROM Agency");
-        runAndRead("SELECT * FROM AgencyEmployee");
-        runAndRead("SELECT * FROM Hotel ORDER BY hName");
-        runAndRead("SELECT * FROM Pickup");
-        runAndRead("SELECT * FROM Payment");
-        runAndRead("SELECT * FROM Source");
+        for (const char* list : lookupLists)
+            runAndRead(list);
     }
 }
 BENCHMARK(BM_OpenOnLastRecord_BareSql)->Unit(benchmark::kMillisecond);
+
+// The least of it: the last reservation, the kept row count (no count(*)),
+// its lines and the seven lists, each statement prepared once.
+void BM_OpenOnLastRecord_Minimum(benchmark::State& state) {
+    useBigDatabase();
+    minimum::Connection& c = minimum::programConnection();
+    minimum::Statement last(c, "SELECT * FROM Res ORDER BY rID DESC LIMIT 1");
+    minimum::Statement count(
+        c, QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(data::Schema::rowCountTable));
+    minimum::Statement lines(c, "SELECT * FROM Res2 WHERE r2Link = ? ORDER BY r2ID");
+    std::vector<std::unique_ptr<minimum::Statement>> lists;
+    for (const char* list : lookupLists)
+        lists.push_back(std::make_unique<minimum::Statement>(c, list));
+    for (auto _ : state) {
+        last.run();
+        count.run();
+        lines.run({last.firstInteger()});
+        for (auto& list : lists)
+            list->run();
+    }
+}
+BENCHMARK(BM_OpenOnLastRecord_Minimum)->Unit(benchmark::kMillisecond);
 
 // --- moving -------------------------------------------------------------------------
 
@@ -124,10 +164,7 @@ void navigatorMoves(benchmark::State& state, bool next) {
     ui::ScopedScriptedMessages msgs;
     std::unique_ptr<fRes> w(openOnLast());
     // Start in the middle of the table, as after a search.
-    const qint64 middle =
-        data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
-            .toLongLong();
-    w->reservationCursor().findFirst("rID = ?", {middle});
+    w->reservationCursor().findFirst("rID = ?", {middleKey()});
     QPushButton* button = w->findChild<QPushButton*>(next ? "bNext" : "bPrevious");
     for (auto _ : state) {
         button->click();
@@ -151,8 +188,7 @@ BENCHMARK(BM_NavigatorPrevious)->Unit(benchmark::kMillisecond);
 // The next (or previous) reservation by key and its lines, as a move reads them.
 void navigatorMovesBareSql(benchmark::State& state, bool next) {
     useBigDatabase();
-    qint64 key = data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
-                     .toLongLong();
+    qint64 key = middleKey();
     const QString step = next ? "SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
                               : "SELECT * FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1";
     for (auto _ : state) {
@@ -172,15 +208,39 @@ void BM_NavigatorPrevious_BareSql(benchmark::State& state) {
 BENCHMARK(BM_NavigatorNext_BareSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorPrevious_BareSql)->Unit(benchmark::kMillisecond);
 
+// The least a move needs: the next (previous) reservation and its lines by
+// two statements prepared once. The position needs no query: the window
+// keeps it through its moves.
+void navigatorMovesMinimum(benchmark::State& state, bool next) {
+    useBigDatabase();
+    qint64 key = middleKey();
+    minimum::Connection& c = minimum::programConnection();
+    minimum::Statement step(c, next ? "SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
+                                    : "SELECT * FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1");
+    minimum::Statement lines(c, "SELECT * FROM Res2 WHERE r2Link = ? ORDER BY r2ID");
+    for (auto _ : state) {
+        step.run({key});
+        key = step.firstInteger();
+        lines.run({key});
+    }
+}
+
+void BM_NavigatorNext_Minimum(benchmark::State& state) {
+    navigatorMovesMinimum(state, true);
+}
+void BM_NavigatorPrevious_Minimum(benchmark::State& state) {
+    navigatorMovesMinimum(state, false);
+}
+BENCHMARK(BM_NavigatorNext_Minimum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorPrevious_Minimum)->Unit(benchmark::kMillisecond);
+
 // The window opened on the last record while the event loop runs, then sent
 // to a record in the middle of the table as a search does (its "N of M" is
 // counted there): the longest the program went without handling an event.
 void BM_OpenAndJumpFreeze(benchmark::State& state) {
     useBigDatabase();
     ui::ScopedScriptedMessages msgs;
-    const qint64 middle =
-        data::Database::scalar("SELECT rID FROM Res ORDER BY rID LIMIT 1 OFFSET 500000")
-            .toLongLong();
+    const qint64 middle = middleKey();
     bench::FreezeWatch watch;
     double longest = 0;
     QString counter;
@@ -316,6 +376,150 @@ void BM_SaveLineWithCommission_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLineWithCommission_BareSql)->Unit(benchmark::kMillisecond);
 
+// --- a new reservation with two lines -------------------------------------------------
+
+// The first tour with a special, its first special and the first agency, by name.
+struct NewReservationFields {
+    QString agency, tour, special;
+    qint64 agencyId = 0, tourId = 0, specialId = 0;
+};
+NewReservationFields newReservationFields() {
+    NewReservationFields f;
+    f.agencyId = 1;
+    f.agency = data::Database::scalar("SELECT AName FROM Agency WHERE AID = 1").toString();
+    QSqlQuery q = data::Database::exec(
+        "SELECT tID, tName, sID, sName FROM Tour JOIN Special ON sTour = tID ORDER BY tID, sID "
+        "LIMIT 1");
+    q.next();
+    f.tourId = q.value(0).toLongLong();
+    f.tour = q.value(1).toString();
+    f.specialId = q.value(2).toLongLong();
+    f.special = q.value(3).toString();
+    return f;
+}
+
+// What the run added after key, deleted when it ends.
+void deleteReservationsAfter(qint64 key) {
+    data::Database::transaction([&] {
+        data::Database::exec("DELETE FROM Res2 WHERE r2Link > ?", {key});
+        data::Database::exec("DELETE FROM Res WHERE rID > ?", {key});
+    });
+}
+
+// Typed as the operator types: the window active, the box focused (a look-up
+// takes its choice when left).
+void typeInto(QWidget* box, const QString& text) {
+    if (QApplication::activeWindow() != box->window())
+        ui::showAndActivate(box->window());
+    box->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+fRes2* shownDetailEditor() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<fRes2*>(top); e && e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// A new reservation entered as the office enters it: "Add" (after the first,
+// "Ok " has started the next one), the agency and the tour date typed, two
+// lines through the detail editor.
+bool enterNewReservation(fRes& w, const NewReservationFields& f) {
+    if (!w.isAddingNew())
+        w.mAdd->trigger();
+    typeInto(w.cAgency, f.agency);
+    typeInto(w.MaskedEdit2, "011527");
+    typeInto(w.tName, "Bench, Guest");
+    for (int l = 0; l < 2; ++l) {
+        QTest::mouseClick(w.bDAdd, Qt::LeftButton);
+        fRes2* e = shownDetailEditor();
+        if (!e)
+            return false;
+        typeInto(e->cTour, f.tour);
+        typeInto(e->cSpecial, f.special);
+        typeInto(e->tPax, QString::number(l + 2));
+        QTest::keyClick(e->tPax, Qt::Key_Return);
+        QTest::mouseClick(e->bOk, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (shownDetailEditor())
+            return false;
+    }
+    ui::showAndActivate(&w);
+    return true;
+}
+
+// "Ok " on a new reservation with two lines: the window's save (the
+// reservation, its lines with their commissions, in one transaction).
+// Only the save is timed; the reservations made are deleted afterwards.
+void BM_SaveNewReservation(benchmark::State& state) {
+    useBigDatabase();
+    ui::ScopedScriptedMessages msgs;
+    const qint64 before = data::Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+    const NewReservationFields fields = newReservationFields();
+    std::unique_ptr<fRes> w(openOnLast());
+    ui::showAndActivate(w.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!enterNewReservation(*w, fields)) {
+            const QString why =
+                msgs->texts().isEmpty() ? QString("no message") : msgs->texts().join(" / ");
+            state.SkipWithError(
+                ("the detail editor did not take the line: " + why).toStdString().c_str());
+            break;
+        }
+        state.ResumeTiming();
+        w->bOk->click();
+    }
+    const qint64 saved =
+        data::Database::scalar("SELECT count(*) FROM Res2 WHERE r2Link > ?", {before}).toLongLong();
+    state.counters["lines_saved"] = double(saved);
+    failOnMessages(state, *msgs);
+    w.reset();
+    ui::discardAllWindows();
+    deleteReservationsAfter(before);
+}
+BENCHMARK(BM_SaveNewReservation)->Unit(benchmark::kMillisecond);
+
+// The least of it, in one transaction: the agency's settings for the
+// commission, the reservation inserted (its key returned) and its two lines.
+void BM_SaveNewReservation_Minimum(benchmark::State& state) {
+    useBigDatabase();
+    const qint64 before = data::Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+    const NewReservationFields f = newReservationFields();
+    {
+        minimum::Connection& c = minimum::programConnection();
+        minimum::Statement begin(c, "BEGIN");
+        minimum::Statement commit(c, "COMMIT");
+        minimum::Statement agency(c, "SELECT * FROM Agency WHERE AID = ?");
+        minimum::Statement res(c,
+                               "INSERT INTO Res (rDate, rTourDate, rDay, rAgency, rName, rTotal) "
+                               "VALUES (?, ?, ?, ?, ?, ?) RETURNING rID");
+        minimum::Statement line(c, "INSERT INTO Res2 (r2Link, r2Tour, r2Special, r2Descrip, "
+                                   "r2Descrip2, r2Pax, r2Price, r2Total, r2Comm) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const std::string tour = f.tour.toStdString(), special = f.special.toStdString();
+        for (auto _ : state) {
+            begin.run();
+            agency.run({std::int64_t(f.agencyId)});
+            res.run({std::string("2026-12-01"), std::string("2027-01-15"), std::string("Fri"),
+                     std::int64_t(f.agencyId), std::string("Bench, Guest"), std::int64_t(2250000)});
+            const std::int64_t key = res.firstInteger();
+            for (std::int64_t pax = 2; pax <= 3; ++pax)
+                line.run({key, std::int64_t(f.tourId), std::int64_t(f.specialId), tour, special,
+                          pax, std::int64_t(450000), pax * 450000, pax * 45000});
+            commit.run();
+        }
+    }
+    deleteReservationsAfter(before);
+}
+BENCHMARK(BM_SaveNewReservation_Minimum)->Unit(benchmark::kMillisecond);
+
 // --- the combos over 5,000 agencies and hotels ---------------------------------------------
 
 QTemporaryDir* comboDir = nullptr;
@@ -395,6 +599,11 @@ void registerServerTwins() {
         {"BM_NavigatorPrevious", BM_NavigatorPrevious},
         {"BM_NavigatorNext_BareSql", BM_NavigatorNext_BareSql},
         {"BM_NavigatorPrevious_BareSql", BM_NavigatorPrevious_BareSql},
+        {"BM_OpenOnLastRecord_Minimum", BM_OpenOnLastRecord_Minimum},
+        {"BM_NavigatorNext_Minimum", BM_NavigatorNext_Minimum},
+        {"BM_NavigatorPrevious_Minimum", BM_NavigatorPrevious_Minimum},
+        {"BM_SaveNewReservation", BM_SaveNewReservation},
+        {"BM_SaveNewReservation_Minimum", BM_SaveNewReservation_Minimum},
         {"BM_OkOnEditedRecord", BM_OkOnEditedRecord},
         {"BM_OkOnEditedRecord_BareSql", BM_OkOnEditedRecord_BareSql},
         {"BM_SaveLineWithCommission", BM_SaveLineWithCommission},
@@ -420,11 +629,12 @@ int main(int argc, char** argv) {
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString dataRoot = args.root;
     bool withServer = args.withServer;
+    sampleSize = args.size;
     if (!bench::benchmarksReady(args))
         return 2;
     try {
         QDir().mkpath(dataRoot);
-        bigDatabase = bench::ensureSampleDatabase(dataRoot, reservationCount);
+        bigDatabase = bench::ensureSampleDatabase(dataRoot, args.size);
         std::unique_ptr<bench::BenchServer> server;
         if (withServer) {
             server = std::make_unique<bench::BenchServer>(dataRoot);

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         return 2;
     try {
         QDir().mkpath(dataRoot);
-        const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
+        const QString big = bench::ensureSampleDatabase(dataRoot, args.size);
         std::unique_ptr<bench::BenchServer> server;
         if (withServer) {
             server = std::make_unique<bench::BenchServer>(dataRoot);

@@ -22,7 +22,6 @@ namespace acc = domain::account;
 
 namespace {
 
-constexpr qint64 sampleSize = 1'000'000;
 // A month of the sample's ten years (2020-2030), and an agency of its 400.
 const QDate monthStart(2025, 6, 1);
 const QDate monthEnd(2025, 6, 30);
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     try {
-        const QString dir = bench::ensureSampleDatabase(root, sampleSize);
+        const QString dir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(dir).filePath(data::mainFileName));
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_account: %s\n", qPrintable(e.numbered()));

@@ -15,6 +15,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -55,7 +56,6 @@ using data::Database;
 
 namespace {
 
-constexpr qint64 sampleSize = 1'000'000;
 QString sampleDir;
 
 // Names as the office types them: a surname many guests share, a full name,
@@ -315,6 +315,22 @@ BENCHMARK(BM_CommissionListOpen_BareSql)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The least the list's first screen needs: its first 200 rows by one
+// statement prepared once. No count: the list counts its lines in slices
+// between events after it shows.
+void BM_CommissionListOpen_Minimum(benchmark::State& state) {
+    bench::minimum::Statement first(bench::minimum::programConnection(),
+                                    "SELECT * FROM Commission ORDER BY r2ID LIMIT 200");
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = first.run();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_CommissionListOpen_Minimum)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // --- archiving five years ------------------------------------------------------------
 
 // The sample's tours run from mid-2020 to mid-2030: everything before
@@ -416,7 +432,7 @@ int main(int argc, char** argv) {
     reservations::registerWindows();
     reservations::search::registerWindows();
     try {
-        sampleDir = bench::ensureSampleDatabase(root, sampleSize);
+        sampleDir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(sampleDir).filePath(data::mainFileName));
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_tools: %s\n", qPrintable(e.numbered()));
