@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 
+#include <QDate>
 #include <QSqlDriver>
 #include <QVariant>
 #include <benchmark/benchmark.h>
@@ -41,6 +42,25 @@ std::string numbered(const QString& sql) {
 }
 
 } // namespace
+
+Value valueOf(const QVariant& v) {
+    if (v.isNull())
+        return std::monostate{};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toStdString();
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return std::int64_t(v.toLongLong());
+    default:
+        return v.toString().toStdString();
+    }
+}
 
 Connection::Connection(const QSqlDatabase& db) {
     file_ = handleOf<sqlite3*>(db, "sqlite3*");

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ namespace dalvoria::bench::minimum {
 
 // A bound value: NULL, an integer, a double or UTF-8 text.
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// A Qt value as bound: a date as its ISO text, numbers as numbers, the rest
+// as text.
+Value valueOf(const QVariant& v);
 
 // The database a statement runs on: the SQLite handle of a Qt connection to
 // a file (the program's own, so its settings and page cache are the

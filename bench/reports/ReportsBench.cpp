@@ -114,17 +114,8 @@ void BM_ReportSqlOnly_Minimum(benchmark::State& state, const char* report, const
     const ReportDefinition def = DefinitionReader::load(report, {});
     const CompiledFormula sel = FormulaCompiler(def.tables()).compile(*formula);
     std::vector<minimum::Value> params;
-    for (const QVariant& p : sel.params) {
-        if (p.typeId() == QMetaType::QDate)
-            params.emplace_back(p.toDate().toString(Qt::ISODate).toStdString());
-        else if (p.typeId() == QMetaType::Double)
-            params.emplace_back(p.toDouble());
-        else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong ||
-                 p.typeId() == QMetaType::Bool)
-            params.emplace_back(std::int64_t(p.toLongLong()));
-        else
-            params.emplace_back(p.toString().toStdString());
-    }
+    for (const QVariant& p : sel.params)
+        params.push_back(minimum::valueOf(p));
     minimum::Connection c(readOnly());
     minimum::Statement query(c, ReportRenderer::querySql(def, sel));
     std::int64_t rows = 0;
