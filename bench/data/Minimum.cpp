@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Server.h"
 
 #include <QDate>
 #include <QSqlDriver>
@@ -66,7 +67,10 @@ Connection::Connection(const QSqlDatabase& db) {
     file_ = handleOf<sqlite3*>(db, "sqlite3*");
     if (file_)
         return;
+    // Qt names the type as the header it was built against spells it.
     PGconn* qt = handleOf<PGconn*>(db, "PGconn*");
+    if (!qt)
+        qt = handleOf<PGconn*>(db, "pg_conn*");
     if (!qt)
         throw failure("minimum", "the connection is neither a file nor a server");
     // The same server, database and user as the program's connection.
@@ -96,7 +100,8 @@ Connection::~Connection() {
 
 Statement::Statement(Connection& c, const QString& sql) : c_(c) {
     if (c_.isServer()) {
-        sql_ = numbered(sql);
+        // The server's dialect as the program sends it, rewritten once here.
+        sql_ = numbered(data::serverSql(sql));
         name_ = c_.nextName();
         PGresult* r = PQprepare(c_.server(), name_.c_str(), sql_.c_str(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;

@@ -49,8 +49,9 @@ private:
     int statements_ = 0;
 };
 
-// One statement prepared once. The SQL is written with ? placeholders;
-// on the server they become $1, $2, ...
+// One statement prepared once. The SQL is the file's, with ? placeholders;
+// on the server it is rewritten as the program rewrites it, the
+// placeholders numbered $1, $2, ...
 class Statement {
 public:
     Statement(Connection& c, const QString& sql);

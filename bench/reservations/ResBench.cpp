@@ -322,6 +322,33 @@ void BM_OkOnEditedRecord_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_OkOnEditedRecord_BareSql)->Unit(benchmark::kMillisecond);
 
+// The least of it: the changed field updated in a transaction of its own,
+// then the next reservation and its lines, each statement prepared once.
+void BM_OkOnEditedRecord_Minimum(benchmark::State& state) {
+    useBigDatabase();
+    const qint64 key =
+        data::Database::scalar("SELECT rID FROM Res ORDER BY rID DESC LIMIT 1 OFFSET 5000")
+            .toLongLong();
+    const QVariant old = data::Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {key});
+    {
+        minimum::Connection& c = minimum::programConnection();
+        minimum::Statement begin(c, "BEGIN"), commit(c, "COMMIT");
+        minimum::Statement update(c, "UPDATE Res SET rNotes = ? WHERE rID = ?");
+        minimum::Statement next(c, "SELECT * FROM Res WHERE rID > ? ORDER BY rID LIMIT 1");
+        minimum::Statement lines(c, "SELECT * FROM Res2 WHERE r2Link = ? ORDER BY r2ID");
+        int i = 0;
+        for (auto _ : state) {
+            begin.run();
+            update.run({"note " + std::to_string(++i), std::int64_t(key)});
+            commit.run();
+            next.run({std::int64_t(key)});
+            lines.run({next.firstInteger()});
+        }
+    }
+    data::Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {old, key});
+}
+BENCHMARK(BM_OkOnEditedRecord_Minimum)->Unit(benchmark::kMillisecond);
+
 // "Ok " in the detail editor on an existing line: the agency's settings are
 // sought, the commission computed and the line saved.
 void BM_SaveLineWithCommission(benchmark::State& state) {
@@ -375,6 +402,28 @@ void BM_SaveLineWithCommission_BareSql(benchmark::State& state) {
     data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {oldComm, line});
 }
 BENCHMARK(BM_SaveLineWithCommission_BareSql)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLineWithCommission_Minimum(benchmark::State& state) {
+    useBigDatabase();
+    const qint64 line = data::Database::scalar("SELECT max(r2ID) FROM Res2").toLongLong();
+    const QVariant oldComm =
+        data::Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line});
+    {
+        minimum::Connection& c = minimum::programConnection();
+        minimum::Statement begin(c, "BEGIN"), commit(c, "COMMIT");
+        minimum::Statement agency(c, "SELECT * FROM Agency WHERE AID = ?");
+        minimum::Statement update(c, "UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?");
+        std::int64_t comm = 45000;
+        for (auto _ : state) {
+            agency.run({std::int64_t(1)});
+            begin.run();
+            update.run({++comm, std::int64_t(line)});
+            commit.run();
+        }
+    }
+    data::Database::exec("UPDATE Res2 SET r2Comm = ? WHERE r2ID = ?", {oldComm, line});
+}
+BENCHMARK(BM_SaveLineWithCommission_Minimum)->Unit(benchmark::kMillisecond);
 
 // --- a new reservation with two lines -------------------------------------------------
 
@@ -574,6 +623,18 @@ void BM_FillAgencyAndHotelCombos_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAgencyAndHotelCombos_BareSql)->Unit(benchmark::kMillisecond);
 
+void BM_FillAgencyAndHotelCombos_Minimum(benchmark::State& state) {
+    useComboDatabase();
+    minimum::Connection& c = minimum::programConnection();
+    minimum::Statement agencies(c, "SELECT AID, AName FROM Agency ORDER BY AID");
+    minimum::Statement hotels(c, "SELECT hID, hName FROM Hotel ORDER BY hName");
+    for (auto _ : state) {
+        agencies.run();
+        hotels.run();
+    }
+}
+BENCHMARK(BM_FillAgencyAndHotelCombos_Minimum)->Unit(benchmark::kMillisecond);
+
 // The whole window opening over those lists (no reservations).
 void BM_OpenWithFiveThousandAgenciesAndHotels(benchmark::State& state) {
     useComboDatabase();
@@ -606,8 +667,10 @@ void registerServerTwins() {
         {"BM_SaveNewReservation_Minimum", BM_SaveNewReservation_Minimum},
         {"BM_OkOnEditedRecord", BM_OkOnEditedRecord},
         {"BM_OkOnEditedRecord_BareSql", BM_OkOnEditedRecord_BareSql},
+        {"BM_OkOnEditedRecord_Minimum", BM_OkOnEditedRecord_Minimum},
         {"BM_SaveLineWithCommission", BM_SaveLineWithCommission},
         {"BM_SaveLineWithCommission_BareSql", BM_SaveLineWithCommission_BareSql},
+        {"BM_SaveLineWithCommission_Minimum", BM_SaveLineWithCommission_Minimum},
     };
     for (const auto& [name, fn] : twins)
         bench::registerOnServer(name, fn)->Unit(benchmark::kMillisecond);

@@ -162,6 +162,23 @@ BENCHMARK(BM_SearchByName_BareSql)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+void BM_SearchByName_Minimum(benchmark::State& state) {
+    const auto cond = reservations::search::searchCondition("Pax Name", names[state.range(0)]);
+    bench::minimum::Statement q(bench::minimum::programConnection(),
+                                "SELECT " + columnsOf("Res") + " FROM Res WHERE " + cond->sql +
+                                    " ORDER BY rID DESC LIMIT 1");
+    std::vector<bench::minimum::Value> params;
+    for (const QVariant& p : cond->params)
+        params.push_back(bench::minimum::valueOf(p));
+    for (auto _ : state)
+        q.run(params);
+}
+BENCHMARK(BM_SearchByName_Minimum)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // What reading the name index saves: the same search over the table itself.
 void BM_SearchByName_TableScan_BareSql(benchmark::State& state) {
     QSqlQuery q = prepared("SELECT " + columnsOf("Res") +
@@ -247,6 +264,22 @@ void BM_ListFirstRowsByName_BareSql(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListFirstRowsByName_BareSql)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_ListFirstRowsByName_Minimum(benchmark::State& state) {
+    bench::minimum::Connection& c = bench::minimum::programConnection();
+    bench::minimum::Statement rows(c, "SELECT " + columnsOf("Res") +
+                                          " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 200");
+    bench::minimum::Statement count(
+        c, QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(data::Schema::rowCountTable));
+    for (auto _ : state) {
+        rows.run();
+        count.run();
+    }
+}
+BENCHMARK(BM_ListFirstRowsByName_Minimum)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
