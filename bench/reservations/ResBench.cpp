@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -449,10 +450,15 @@ NewReservationFields newReservationFields() {
 
 // What the run added after key, deleted when it ends.
 void deleteReservationsAfter(qint64 key) {
-    data::Database::transaction([&] {
-        data::Database::exec("DELETE FROM Res2 WHERE r2Link > ?", {key});
-        data::Database::exec("DELETE FROM Res WHERE rID > ?", {key});
-    });
+    try {
+        data::Database::transaction([&] {
+            data::Database::exec("DELETE FROM Res2 WHERE r2Link > ?", {key});
+            data::Database::exec("DELETE FROM Res WHERE rID > ?", {key});
+        });
+    } catch (const data::DbError& e) {
+        std::fprintf(stderr, "The reservations after %lld were not deleted: %s\n",
+                     static_cast<long long>(key), qPrintable(e.numbered()));
+    }
 }
 
 // Typed as the operator types: the window active, the box focused (a look-up
@@ -510,6 +516,8 @@ void BM_SaveNewReservation(benchmark::State& state) {
     useBigDatabase();
     ui::ScopedScriptedMessages msgs;
     const qint64 before = data::Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+    // Also when a failure ends the run, so that the next one starts on the same data.
+    const auto cleanUp = qScopeGuard([&] { deleteReservationsAfter(before); });
     const NewReservationFields fields = newReservationFields();
     std::unique_ptr<fRes> w(openOnLast());
     ui::showAndActivate(w.get());
@@ -531,7 +539,6 @@ void BM_SaveNewReservation(benchmark::State& state) {
     failOnMessages(state, *msgs);
     w.reset();
     ui::discardAllWindows();
-    deleteReservationsAfter(before);
 }
 BENCHMARK(BM_SaveNewReservation)->Unit(benchmark::kMillisecond);
 
@@ -540,6 +547,7 @@ BENCHMARK(BM_SaveNewReservation)->Unit(benchmark::kMillisecond);
 void BM_SaveNewReservation_Minimum(benchmark::State& state) {
     useBigDatabase();
     const qint64 before = data::Database::scalar("SELECT max(rID) FROM Res").toLongLong();
+    const auto cleanUp = qScopeGuard([&] { deleteReservationsAfter(before); });
     const NewReservationFields f = newReservationFields();
     {
         minimum::Connection& c = minimum::programConnection();
@@ -565,7 +573,6 @@ void BM_SaveNewReservation_Minimum(benchmark::State& state) {
             commit.run();
         }
     }
-    deleteReservationsAfter(before);
 }
 BENCHMARK(BM_SaveNewReservation_Minimum)->Unit(benchmark::kMillisecond);
 
