@@ -527,9 +527,9 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (dalvoria::bench::helpShown(
-            argc, argv,
-            "usage: bench_data [--data-dir DIR] [--memory-probe DIR] [benchmark flags]\n"))
+    if (dalvoria::bench::helpShown(argc, argv,
+                                   "usage: bench_data [--data-dir DIR] [--size N] [--memory-probe "
+                                   "DIR] [benchmark flags]\n"))
         return 0;
     QCoreApplication app(argc, argv);
     programPath = QCoreApplication::applicationFilePath();

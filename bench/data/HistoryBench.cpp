@@ -145,7 +145,8 @@ BENCHMARK(BM_DayJournal)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_history [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_history [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);

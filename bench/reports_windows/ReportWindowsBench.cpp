@@ -222,9 +222,9 @@ void registerAll(bool withServer) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(
-            argc, argv,
-            "usage: bench_reports_windows [--data-dir DIR] [--no-server] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_reports_windows [--data-dir DIR] [--size N] [--no-server] "
+                         "[benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;

@@ -689,9 +689,9 @@ void registerServerTwins() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(
-            argc, argv,
-            "usage: bench_reservations [--data-dir DIR] [--no-server] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_reservations [--data-dir DIR] [--size N] [--no-server] "
+                         "[benchmark flags]\n"))
         return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

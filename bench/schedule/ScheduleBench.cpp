@@ -186,7 +186,8 @@ void registerServerTwins() {
 
 int main(int argc, char** argv) {
     if (bench::helpShown(
-            argc, argv, "usage: bench_schedule [--data-dir DIR] [--no-server] [benchmark flags]\n"))
+            argc, argv,
+            "usage: bench_schedule [--data-dir DIR] [--size N] [--no-server] [benchmark flags]\n"))
         return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
