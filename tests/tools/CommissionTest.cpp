@@ -1,5 +1,6 @@
 // Commission tracking: the open/all list and the payment editor.
 
+#include "Input.h"
 #include "ToolsFixture.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
@@ -7,10 +8,12 @@
 #include "data/Money.h"
 #include "domain/Account.h"
 #include "tools/fAccounts.h"
+#include "tools/fClosePeriod.h"
 #include "tools/fCommEdit.h"
 #include "tools/fCommList.h"
 #include "ui/AppState.h"
 #include "ui/Help.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/WindowProtocol.h"
 
 #include <QApplication>
@@ -126,8 +129,15 @@ TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDa
     EXPECT_EQ(w->lOpenTotal->text(), "Open: $17.50") << "12.50 and 4.9995, each to the cent";
     click(w->bTickAll);
     EXPECT_EQ(w->gComm->selectionModel()->selectedRows().size(), 2);
-    w->tPayDate->setDate(QDate(2026, 7, 1));
+    typeDate(w->tPayDate, "023126");
     w->tChecknum->setText("2002");
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please enter a valid date, using the following format: 6/15/99 "})
+        << "no February 31st";
+    EXPECT_EQ(data::Database::rowCount("CommissionPayment"), 0) << "nothing paid";
+    msgs->clear();
+    typeDate(w->tPayDate, "070126");
     click(w->bPay);
     EXPECT_EQ(msgs->texts(), QStringList{"2 lines paid: $17.50, check # 2002"});
     for (const qint64 line : {open1, open2}) {
@@ -146,8 +156,9 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
     auto* w = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
     ASSERT_NE(w, nullptr);
     w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
-    w->tFrom->setDate(QDate(2026, 5, 1));
-    w->tTo->setDate(QDate(2026, 5, 31));
+    // Typed digits, as the clerk types them (four- and two-digit years).
+    typeDate(w->tFrom, "05012026");
+    typeDate(w->tTo, "053126");
     click(w->bShow);
     const qint64 agency = w->cAgency->currentData().toLongLong();
     const auto st = domain::account::statement(agency, QDate(2026, 5, 1), QDate(2026, 5, 31));
@@ -156,7 +167,14 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
     EXPECT_EQ(w->gItems->item(0, 2)->text(), "V-100");
 
     w->tAmount->setText("$100.00");
-    w->tReceived->setDate(QDate(2026, 5, 20));
+    typeDate(w->tReceived, "0231");
+    click(w->bRecord);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please enter a valid date, using the following format: 6/15/99 "});
+    EXPECT_EQ(QApplication::focusWidget(), w->tReceived);
+    EXPECT_EQ(data::Database::rowCount("AgencyPayment"), 0) << "nothing recorded";
+    msgs->clear();
+    typeDate(w->tReceived, "052026");
     w->tReference->setText("wire 55");
     click(w->bRecord);
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
@@ -164,6 +182,67 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
               "Closing balance on 5/31/2026: " + (st.closing - Money::fromUnits(100)).toString());
     EXPECT_EQ(stored("AgencyPayment", "apAgency", agency, "apReference").toString(), "wire 55");
     w->close();
+}
+
+// May 2026 closed in its window by a supervisor: the commission editor's
+// change to a May line is refused naming the month, the clerk records the
+// correction as an adjustment in June instead, and the supervisor reopens
+// May with a reason that the window keeps.
+TEST_F(CommissionTest, aClosedMonthRefusesAnEditAndTheClerkAdjustsInAnOpenMonthInstead) {
+    ui::appState().LoginEmployeeId = givenEmployee("Sue Visor", {{"eLevel", true}});
+    auto* c = qobject_cast<tools::fClosePeriod*>(openFromMain("fClosePeriod"));
+    ASSERT_NE(c, nullptr);
+    c->tMonth->setDate(QDate(2026, 5, 1));
+    msgs->queue(ui::Answer::yes());
+    click(c->bClosePeriod);
+    ASSERT_EQ(c->gPeriods->rowCount(), 1) << msgs->texts().join('|').toStdString();
+    EXPECT_EQ(c->gPeriods->item(0, 0)->text(), "May 2026");
+    EXPECT_EQ(c->gPeriods->item(0, 1)->text(), "Sue Visor");
+    c->close();
+    msgs->clear();
+
+    fCommList* w = openList();
+    fCommEdit* e = editLine(w, open1);
+    e->tAmount->setText("$10.00");
+    click(e->bOk);
+    ASSERT_EQ(msgs->texts().size(), 1);
+    EXPECT_TRUE(msgs->texts()[0].contains("The period May 2026 is closed"));
+    EXPECT_TRUE(msgs->texts()[0].contains("record an adjustment in an open period (Tools > "
+                                          "Agency Accounts...)"));
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(1250));
+    e->close();
+    w->close();
+    msgs->clear();
+
+    auto* a = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
+    ASSERT_NE(a, nullptr);
+    a->cAgency->setCurrentIndex(a->cAgency->findText("Island Tours"));
+    const qint64 agency = a->cAgency->currentData().toLongLong();
+    a->tAdjustAmount->setText("-2.50");
+    a->tAdjustReason->setText("May: commission of V-100 was $10.00");
+    typeDate(a->tAdjustDate, "053126");
+    click(a->bAdjust);
+    ASSERT_EQ(msgs->texts().size(), 1) << "an adjustment dated in May is refused too";
+    EXPECT_TRUE(msgs->texts()[0].contains("The period May 2026 is closed"));
+    msgs->clear();
+    typeDate(a->tAdjustDate, "060126");
+    click(a->bAdjust);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
+    EXPECT_EQ(stored("AgencyAdjustment", "aaAgency", agency, "aaAmount").value<Money>(),
+              -Money::fromCents(250));
+    EXPECT_EQ(stored("AgencyAdjustment", "aaAgency", agency, "aaReason").toString(),
+              "May: commission of V-100 was $10.00");
+    a->close();
+
+    c = qobject_cast<tools::fClosePeriod*>(openFromMain("fClosePeriod"));
+    ASSERT_NE(c, nullptr);
+    c->gPeriods->setCurrentCell(0, 0);
+    msgs->queue(ui::Answer::text("voucher V-100 corrected by the agency"));
+    click(c->bReopen);
+    EXPECT_EQ(c->gPeriods->item(0, 3)->text(), "Sue Visor");
+    EXPECT_FALSE(c->gPeriods->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(c->gPeriods->item(0, 5)->text(), "voucher V-100 corrected by the agency");
+    c->close();
 }
 
 TEST_F(CommissionTest, okAtOnceMarksTheLinePaidAndItLeavesTheOpenList) {
