@@ -193,6 +193,22 @@ BENCHMARK(BM_SearchByName_TableScan_BareSql)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+void BM_SearchByName_TableScan_Minimum(benchmark::State& state) {
+    bench::minimum::Statement q(bench::minimum::programConnection(),
+                                "SELECT " + columnsOf("Res") +
+                                    " FROM Res WHERE rName LIKE ? ESCAPE '\\' ORDER BY rID DESC "
+                                    "LIMIT 1");
+    const std::string pattern =
+        reservations::search::containsPattern(names[state.range(0)]).toStdString();
+    for (auto _ : state)
+        q.run({pattern});
+}
+BENCHMARK(BM_SearchByName_TableScan_Minimum)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // "Next": from the latest match back to the one before it.
 void BM_SearchNextByName_Cursor(benchmark::State& state) {
     data::Cursor c(data::Source::table("Res"));
