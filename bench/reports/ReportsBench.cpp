@@ -11,6 +11,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
@@ -23,6 +24,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -43,7 +45,6 @@ using namespace dalvoria::reports;
 
 namespace {
 
-constexpr qint64 reservations = 1'000'000;
 QString dataDir;
 
 // The sample's tours lie from mid-2020 to mid-2030: 2024 is a full year.
@@ -104,6 +105,23 @@ void BM_ReportSqlOnly(benchmark::State& state, const char* report, const QString
             ++rows;
         }
     }
+    state.counters["lines"] = double(rows);
+}
+
+// The least the report's data needs: its query prepared once and stepped
+// through SQLite's C API, every value of every row read.
+void BM_ReportSqlOnly_Minimum(benchmark::State& state, const char* report, const QString* formula) {
+    namespace minimum = bench::minimum;
+    const ReportDefinition def = DefinitionReader::load(report, {});
+    const CompiledFormula sel = FormulaCompiler(def.tables()).compile(*formula);
+    std::vector<minimum::Value> params;
+    for (const QVariant& p : sel.params)
+        params.push_back(minimum::valueOf(p));
+    minimum::Connection c(readOnly());
+    minimum::Statement query(c, ReportRenderer::querySql(def, sel));
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = query.run(params);
     state.counters["lines"] = double(rows);
 }
 
@@ -194,8 +212,40 @@ BENCHMARK_CAPTURE(BM_DsbaYearTo, csv, ReportJob::FileFormat::Csv, "csv")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Every year of dollar sales by agency (49,157 pages) to a PDF file, with
+// the run's peak memory: pages are written as they are laid out, so the
+// peak does not grow with the report.
+void BM_DsbaAllYearsPdf(benchmark::State& state) {
+    ReportJob job;
+    job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
+    job.setReportFile("dsba.rpt");
+    job.setFormula(namedFormulaText("STRINGFIELD", "Every tour"));
+    job.setSelectionFormula("({Res.rDeleted} = False )");
+    job.setDestination(ReportJob::Destination::File);
+    job.setFileFormat(ReportJob::FileFormat::Pdf);
+    job.setFilePath(QDir::temp().filePath("bench_reports_dsba_all.pdf"));
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        if (job.run() != 0) {
+            state.SkipWithError(qPrintable(job.lastErrorText()));
+            break;
+        }
+        peak = std::max(peak, peakMemoryMb());
+    }
+    state.counters["peak_MB"] = peak;
+    if (job.lastReport())
+        state.counters["pages"] = job.lastReport()->pageCount();
+    state.counters["file_MB"] = double(QFileInfo(job.filePath()).size()) / 1e6;
+    QFile::remove(job.filePath());
+}
+BENCHMARK(BM_DsbaAllYearsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 #define REPORT_BENCHMARKS(name, report, formula, iterations)                                       \
     BENCHMARK_CAPTURE(BM_ReportSqlOnly, name, report, &formula)                                    \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(iterations);                                                                  \
+    BENCHMARK_CAPTURE(BM_ReportSqlOnly_Minimum, name, report, &formula)                            \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(iterations);                                                                  \
     BENCHMARK_CAPTURE(BM_ReportRender, name, report, &formula)                                     \
@@ -366,7 +416,8 @@ BENCHMARK(BM_CairoPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_reports [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_reports [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
@@ -375,7 +426,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     try {
-        dataDir = bench::ensureSampleDatabase(root, reservations);
+        dataDir = bench::ensureSampleDatabase(root, args.size);
         data::Database::checkFile(QDir(dataDir).filePath(data::mainFileName));
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.numbered()));
