@@ -40,6 +40,9 @@ struct RenderedReport {
     QMap<QString, QString> formulas; // upper-case name -> value
     QMap<QString, QString> company;  // field -> text
     QDate printDate;
+    // What a saved copy is called, without its extension: "receipt 1234";
+    // the report file's name when empty.
+    QString documentName;
     int recordCount = 0;
     std::vector<ReportLine> lines;
     std::vector<int> pageStarts;                // first line of each page; at least one page

@@ -324,6 +324,7 @@ void ReportJob::runOrThrow() {
         DataConnection connection(dataPath);
         report = ReportRenderer::render(connection.db(), def, req);
     }
+    report->documentName = documentName_;
     deliver(report, def, dataDirectory);
     lastReport_ = report;
 }
