@@ -1,5 +1,6 @@
 // Commission tracking: the open/all list and the payment editor.
 
+#include "Input.h"
 #include "ToolsFixture.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
@@ -11,12 +12,12 @@
 #include "tools/fCommList.h"
 #include "ui/AppState.h"
 #include "ui/Help.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/WindowProtocol.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,8 +127,15 @@ TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDa
     EXPECT_EQ(w->lOpenTotal->text(), "Open: $17.50") << "12.50 and 4.9995, each to the cent";
     click(w->bTickAll);
     EXPECT_EQ(w->gComm->selectionModel()->selectedRows().size(), 2);
-    w->tPayDate->setDate(QDate(2026, 7, 1));
+    typeDate(w->tPayDate, "023126");
     w->tChecknum->setText("2002");
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please enter a valid date, using the following format: 6/15/99 "})
+        << "no February 31st";
+    EXPECT_EQ(data::Database::rowCount("CommissionPayment"), 0) << "nothing paid";
+    msgs->clear();
+    typeDate(w->tPayDate, "070126");
     click(w->bPay);
     EXPECT_EQ(msgs->texts(), QStringList{"2 lines paid: $17.50, check # 2002"});
     for (const qint64 line : {open1, open2}) {
@@ -146,8 +154,9 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
     auto* w = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
     ASSERT_NE(w, nullptr);
     w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
-    w->tFrom->setDate(QDate(2026, 5, 1));
-    w->tTo->setDate(QDate(2026, 5, 31));
+    // Typed digits, as the clerk types them (four- and two-digit years).
+    typeDate(w->tFrom, "05012026");
+    typeDate(w->tTo, "053126");
     click(w->bShow);
     const qint64 agency = w->cAgency->currentData().toLongLong();
     const auto st = domain::account::statement(agency, QDate(2026, 5, 1), QDate(2026, 5, 31));
@@ -156,7 +165,14 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
     EXPECT_EQ(w->gItems->item(0, 2)->text(), "V-100");
 
     w->tAmount->setText("$100.00");
-    w->tReceived->setDate(QDate(2026, 5, 20));
+    typeDate(w->tReceived, "0231");
+    click(w->bRecord);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please enter a valid date, using the following format: 6/15/99 "});
+    EXPECT_EQ(QApplication::focusWidget(), w->tReceived);
+    EXPECT_EQ(data::Database::rowCount("AgencyPayment"), 0) << "nothing recorded";
+    msgs->clear();
+    typeDate(w->tReceived, "052026");
     w->tReference->setText("wire 55");
     click(w->bRecord);
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
