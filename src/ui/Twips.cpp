@@ -84,10 +84,10 @@ private:
     // edge) is not argued with for ever.
     static constexpr int maxCorrections = 6;
     // Framing a window may move its frame and tell the widget nothing (no
-    // move, no resize): until the window is seen framed on an event, the
-    // frame is looked at this often, and corrected once it has kept one
-    // place for stablePolls looks (a frame seen while the window manager's
-    // replies are still arriving is not).
+    // move, no resize): while the window is watched its frame is looked at
+    // this often, and corrected once it has kept one wrong place for
+    // stablePolls looks (a frame seen while the window manager's replies
+    // are still arriving is not).
     static constexpr int pollMs = 50;
     static constexpr int stablePolls = 3;
 
@@ -110,8 +110,6 @@ private:
         // Qt sees is the client area, which may yet be moved: the watch goes on.
         const bool framed = w->frameGeometry() != w->geometry();
         end_.start(framed ? settledMs : unframedMs);
-        if (framed)
-            poll_.stop(); // the events tell the rest
         if (w->frameGeometry().topLeft() == frameAt_ || corrections_ >= maxCorrections)
             return;
         ++corrections_;
@@ -132,11 +130,8 @@ private:
             return;
         }
         const bool framed = frame != w->geometry();
-        if (w->isVisible() && framed && ++samePolls_ == stablePolls) {
-            poll_.stop();
-            if (frame.topLeft() != frameAt_)
-                settleSoon();
-        }
+        if (w->isVisible() && framed && ++samePolls_ == stablePolls && frame.topLeft() != frameAt_)
+            settleSoon();
     }
 
     QPoint frameAt_;

@@ -316,6 +316,11 @@ def placed_windows(desk, program):
         click(desk, "push button", "Add", "Tour Agencies")
         expect("Agency Details", 600, 225)
         click(desk, "push button", "Cancel", "Agency Details")
+        # Again through Edit on an agency of the list.
+        click(desk, "list item", "Trade Wind Travel", "Tour Agencies")
+        click(desk, "push button", "Edit", "Tour Agencies")
+        expect("Agency Details", 600, 225)
+        click(desk, "push button", "Cancel", "Agency Details")
         click(desk, "push button", "Close", "Tour Agencies")
         click(desk, "push button", "Tours", " Dalvoria")
         click(desk, "push button", "Add", "Tours")
