@@ -206,6 +206,7 @@ class Program:
         return code
 
     def check_ended_cleanly(self, code):
+        print("exit code %d" % code)
         if code != 0:
             self.log.seek(0)
             fail("exit code %d\n%s" % (code, self.log.read()[-6000:]))
