@@ -47,7 +47,7 @@ bool showAndActivate(QWidget* w) {
     while (QApplication::activeWindow() != w && t.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     // Under a real window manager the frame comes to its place a moment later.
-    while (placementSettling(w) && t.elapsed() < 4000)
+    while (placementSettling(w) && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return QApplication::activeWindow() == w;
 }

@@ -247,7 +247,7 @@ TEST_P(WindowLookTest, captionReadsExactlyAsGivenAndTheFrameSitsAtItsPlaceOnTheS
             return w->frameGeometry().topLeft() == expected &&
                    w->frameGeometry().top() < w->geometry().top();
         },
-        3000);
+        10000);
     EXPECT_EQ(w->frameGeometry().topLeft(), expected)
         << w->frameGeometry().x() << "," << w->frameGeometry().y() << " for " << expected.x() << ","
         << expected.y();

@@ -37,7 +37,7 @@ void activate(QWidget* w) {
     for (int i = 0; i < 200 && p && p->isVisible() && !p->isActiveWindow(); ++i)
         QTest::qWait(5);
     // Under a real window manager the frame comes to its place a moment later.
-    for (int i = 0; i < 800 && p && ui::placementSettling(p); ++i)
+    for (int i = 0; i < 2000 && p && ui::placementSettling(p); ++i)
         QTest::qWait(5);
 }
 

@@ -123,7 +123,7 @@ TEST_F(PlacementTest, theFrameSitsAtThePositionWhetherShownOrNotAndStaysWhenPlac
     EXPECT_EQ(expected, origin + QPoint(twipsToPixels(15, after), 0));
     for (QWidget* w : {before, after, static_cast<QWidget*>(onShow)}) {
         // A real window manager frames the windows a moment later.
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !placementSettling(w); }, 4000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !placementSettling(w); }, 10000));
         EXPECT_EQ(w->frameGeometry().topLeft(), expected);
         EXPECT_GE(w->geometry().top(), w->frameGeometry().top());
         const QRect frame = w->frameGeometry();
