@@ -36,7 +36,8 @@ public:
     explicit Advances(const QFont& font) : font_(font), metrics_(font) {
         advance_.fill(-1);
         for (char d = '0'; d <= '9'; ++d)
-            widestDigitAdvance_ = std::max(widestDigitAdvance_, metrics_.horizontalAdvance(QChar(d)));
+            widestDigitAdvance_ =
+                std::max(widestDigitAdvance_, metrics_.horizontalAdvance(QChar(d)));
         for (char d = '0'; d <= '9'; ++d)
             if (metrics_.horizontalAdvance(QChar(d)) == widestDigitAdvance_) {
                 widestDigit_ = QChar(d);
@@ -162,8 +163,8 @@ int cellsNeed(const QTableView* grid, int column, const QList<int>& rows, Advanc
         const QVariant v = model->index(row, column, grid->rootIndex()).data(Qt::DisplayRole);
         if (!v.isValid())
             continue;
-        const QString text = v.typeId() == QMetaType::QString ? v.toString()
-                                                              : delegate->displayText(v, locale);
+        const QString text =
+            v.typeId() == QMetaType::QString ? v.toString() : delegate->displayText(v, locale);
         const qreal w = advances.of(text);
         if (w > widest) {
             widest = w;
