@@ -236,8 +236,9 @@ BENCHMARK(BM_NavigatorNext_Minimum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorPrevious_Minimum)->Unit(benchmark::kMillisecond);
 
 // The window opened on the last record while the event loop runs, then sent
-// to a record in the middle of the table as a search does (its "N of M" is
-// counted there): the longest the program went without handling an event.
+// to a record in the middle of the table as a search does, until its "N of
+// M" is shown (counted between events): the longest the program went
+// without handling an event.
 void BM_OpenAndJumpFreeze(benchmark::State& state) {
     useBigDatabase();
     ui::ScopedScriptedMessages msgs;
@@ -248,16 +249,17 @@ void BM_OpenAndJumpFreeze(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<fRes> w;
         bool jumped = false;
-        longest =
-            std::max(longest, watch.runUntil(
-                                  [&] {
-                                      w.reset(openOnLast());
-                                      QTimer::singleShot(0, [&] {
-                                          w->reservationCursor().findFirst("rID = ?", {middle});
-                                          jumped = true;
-                                      });
-                                  },
-                                  [&] { return jumped; }));
+        longest = std::max(
+            longest,
+            watch.runUntil(
+                [&] {
+                    w.reset(openOnLast());
+                    QTimer::singleShot(0, [&] {
+                        w->reservationCursor().findFirst("rID = ?", {middle});
+                        jumped = true;
+                    });
+                },
+                [&] { return jumped && w->reservationCursor().knownPosition().has_value(); }));
         counter = w->tCounter->text();
         state.PauseTiming();
         w.reset();

@@ -447,8 +447,6 @@ void BM_ArchiveOldestYear(benchmark::State& state) {
         const QDate first = QDate::fromString(
             Database::scalar("SELECT min(rTourDate) FROM Res").toString().left(10), Qt::ISODate);
         tools::Archiver archiver(first.addYears(1));
-        if (qEnvironmentVariableIsSet("J33BATCH"))
-            archiver.setBatchSize(qEnvironmentVariableIntValue("J33BATCH"));
         QElapsedTimer sinceStep;
         archiver.afterStep = [&](tools::ArchiveStep s) {
             stepMs[s] += double(sinceStep.nsecsElapsed()) / 1e6;
@@ -464,12 +462,11 @@ void BM_ArchiveOldestYear(benchmark::State& state) {
     }
     state.counters["reservations"] = double(result.reservationsRemoved());
     state.counters["lines"] = double(result.linesMoved);
-    state.counters["us_per_reservation"] = benchmark::Counter(
-        double(result.reservationsRemoved()) * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_reservation"] =
+        benchmark::Counter(double(result.reservationsRemoved()) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (const auto& [s, ms] : stepMs)
-        state.counters["ms_" + tools::toString(s).toStdString()] =
-            ms / double(state.iterations());
+        state.counters["ms_" + tools::toString(s).toStdString()] = ms / double(state.iterations());
 }
 BENCHMARK(BM_ArchiveOldestYear)
     ->Unit(benchmark::kSecond)

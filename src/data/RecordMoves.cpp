@@ -321,7 +321,8 @@ bool RecordReader::countPosition(int ms, qint64 firstSliceKeys) {
         const qint64 to = pc.last - pc.next < pc.width ? pc.last + 1 : pc.next + pc.width;
         QElapsedTimer slice;
         slice.start();
-        pc.counted += countWhere(pc.cond && Cond{keyCol + " >= ? AND " + keyCol + " < ?", {pc.next, to}});
+        pc.counted +=
+            countWhere(pc.cond && Cond{keyCol + " >= ? AND " + keyCol + " < ?", {pc.next, to}});
         pc.next = to;
         // Each slice aimed at a third of the time given, as the grid's count.
         const qint64 took = std::max<qint64>(1, slice.nsecsElapsed() / 1000);

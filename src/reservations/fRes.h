@@ -240,7 +240,7 @@ private:
     qint64 counterFittedTo_ = -1; // the record count the counter's width was measured for
     bool agentNarrowed_ = false;
     bool positionCounting_ = false; // a slice of the position count is due
-    bool quietMoves_ = false; // a compound move repositions once, at its end
+    bool quietMoves_ = false;       // a compound move repositions once, at its end
     bool checkMouseFocus_ = false;
     bool closeAccepted_ = false;
     bool newTouched_ = false; // the operator changed something of the pending new record

@@ -357,11 +357,10 @@ TEST_P(ConflictTest, aPositionCountedInSlicesIsExactAfterOthersInsertsAndDeletes
         for (const char* where : {"first", "middle", "last"}) {
             SCOPED_TRACE(std::string(where) + " in order " + index.toStdString());
             othersSave();
-            const QString pick = QString(where) == "first"
-                                     ? "SELECT hID FROM Hotel ORDER BY %1 LIMIT 1"
-                                 : QString(where) == "last"
-                                     ? "SELECT hID FROM Hotel ORDER BY %1 DESC LIMIT 1"
-                                     : "SELECT hID FROM Hotel ORDER BY %1 LIMIT 1 OFFSET 150";
+            const QString pick =
+                QString(where) == "first"  ? "SELECT hID FROM Hotel ORDER BY %1 LIMIT 1"
+                : QString(where) == "last" ? "SELECT hID FROM Hotel ORDER BY %1 DESC LIMIT 1"
+                                           : "SELECT hID FROM Hotel ORDER BY %1 LIMIT 1 OFFSET 150";
             const qint64 key =
                 Database::scalar(pick.arg(index.isEmpty() ? "hID" : "hName")).toLongLong();
             ASSERT_TRUE(hotels.findFirst("hID = ?", {key}));
