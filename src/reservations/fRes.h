@@ -178,7 +178,7 @@ private:
     // Counts the current record's position between events, a slice of
     // positionSliceMs at a time, and shows it when known.
     void countPositionSoon();
-    static constexpr int positionSliceMs = 8;
+    static constexpr int positionSliceMs = 4;
     void fitCounterTo(qint64 records); // the counter's box wide enough for "M of M"
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
