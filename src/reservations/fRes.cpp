@@ -543,7 +543,9 @@ void fRes::countPositionSoon() {
     if (positionCounting_)
         return;
     positionCounting_ = true;
-    QTimer::singleShot(0, this, [this] {
+    // A millisecond apart, so that the window's own events (its repaint after
+    // the jump) come between two slices rather than next to one.
+    QTimer::singleShot(1, this, [this] {
         positionCounting_ = false;
         if (isAddingNew() || !res_->hasCurrent() || res_->knownPosition())
             return;
