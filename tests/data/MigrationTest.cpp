@@ -89,8 +89,9 @@ public:
                 added << "'" + d.name.toLower() + "'";
         std::map<std::string, std::string> out;
         for (const QString& t : tables) {
-            if (added.contains("'" + t.section('.', -1).toLower() + "'"))
-                continue;
+            if (added.contains("'" + t.section('.', -1).toLower() + "'") ||
+                t.section('.', -1).startsWith("ressearch", Qt::CaseInsensitive))
+                continue; // the search index's tables are the migration's too
             QString sql = "SELECT * FROM " + t;
             if (t.endsWith("rowcounts", Qt::CaseInsensitive))
                 sql += " WHERE lower(tablename) NOT IN (" + added.join(", ") + ")";

@@ -1,5 +1,7 @@
 #include "SearchCondition.h"
 
+#include "data/CaseFolding.h"
+#include "data/Database.h"
 #include "data/Schema.h"
 
 namespace dalvoria::reservations::search {
@@ -42,6 +44,48 @@ SearchCondition containing(const QString& indexName, const QString& text,
     return {"rID = coalesce((" + recent + "), (" + older + "))", params};
 }
 
+// The same on a file through the trigram index (ResSearch), for a text of
+// three letters or more: the index gives the reservations whose folded field
+// holds the folded text, newest first; LIKE has the last word, so that the
+// match is LIKE's to the letter.
+SearchCondition containingIndexed(const QString& field, const QString& text,
+                                  std::optional<qint64> before) {
+    const QString phrase = "\"" + data::foldedText(text).replace('"', "\"\"") + "\"";
+    QVariantList params{field + " : " + phrase, containsPattern(text)};
+    QString sql = "rID = (SELECT s.rowid FROM ResSearch s JOIN Res f ON f.rID = s.rowid WHERE "
+                  "s.ResSearch MATCH ? AND f." +
+                  field + " LIKE ? ESCAPE '\\'";
+    if (before) {
+        sql += " AND s.rowid < ?";
+        params << *before;
+    }
+    return {sql + " ORDER BY s.rowid DESC LIMIT 1)", params};
+}
+
+// On a server the field's trigram index (pg_trgm) finds the text anywhere in
+// it, fewer than three letters by reading the whole index.
+SearchCondition containingOnServer(const QString& field, const QString& text,
+                                   std::optional<qint64> before) {
+    QVariantList params{containsPattern(text)};
+    QString sql = "SELECT max(rID) FROM Res WHERE " + field + " LIKE ? ESCAPE '\\'";
+    if (before) {
+        sql += " AND rID < ?";
+        params << *before;
+    }
+    return {"rID = (" + sql + ")", params};
+}
+
+SearchCondition contains(const QString& indexName, const QString& text,
+                         std::optional<qint64> before) {
+    const data::IndexDef& index = *data::Schema::instance().table("Res")->index(indexName);
+    if (data::Database::program().onServer())
+        return containingOnServer(index.field, text, before);
+    // Trigrams need three letters: a shorter text is looked for as before.
+    if (text.toUcs4().size() < 3)
+        return containing(indexName, text, before);
+    return containingIndexed(index.field, text, before);
+}
+
 } // namespace
 
 QString containsPattern(const QString& text) {
@@ -58,9 +102,9 @@ QString containsPattern(const QString& text) {
 std::optional<SearchCondition> searchCondition(const QString& indexText, const QString& searchText,
                                                std::optional<qint64> before) {
     if (indexText == paxNameIndex)
-        return containing("Name", searchText, before);
+        return contains("Name", searchText, before);
     if (indexText == voucherNumberIndex)
-        return containing("Number", searchText, before);
+        return contains("Number", searchText, before);
     if (indexText == reservationNumberIndex) {
         bool ok = false;
         const qint64 id = searchText.trimmed().toLongLong(&ok);
