@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace dalvoria::data {
@@ -357,8 +357,8 @@ void refoldIndexes(QSqlDatabase& db, const QString& schema) {
         for (const QString& index : indexes)
             run(db, QString("REINDEX %1.\"%2\"").arg(schema, QString(index).replace('"', "\"\"")));
         // The search index holds names folded under the other folding.
-        QSqlQuery search = run(db, "SELECT 1 FROM " + master +
-                                       " WHERE type = 'table' AND name = 'ResSearch'");
+        QSqlQuery search =
+            run(db, "SELECT 1 FROM " + master + " WHERE type = 'table' AND name = 'ResSearch'");
         if (search.next()) {
             search.finish();
             run(db, "INSERT INTO " + schema + ".ResSearch (ResSearch) VALUES ('delete-all')");

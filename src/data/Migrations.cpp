@@ -321,8 +321,8 @@ Migration searchIndex() {
 }
 
 std::vector<Migration> declareMigrations() {
-    return {loginFailures(), changeHistory(), agencyAccounts(), checkInsStep(), closedPeriods(),
-            searchIndex()};
+    return {loginFailures(), changeHistory(), agencyAccounts(),
+            checkInsStep(),  closedPeriods(), searchIndex()};
 }
 
 int knownOverride = 0;

@@ -22,21 +22,21 @@ class ContainsSearchTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         dir = std::make_unique<test::EngineDataDir>(GetParam());
-        for (const auto& [name, number] : std::vector<std::pair<QString, QString>>{
-                 {"SMITH", "A-1770"},
-                 {"Smithers", "77"},
-                 {"100% Tours", "x_y"},
-                 {"Star*Tours", "x\\y"},
-                 {"Back\\Slash", "q?r"},
-                 {"O'Brien", "it's"},
-                 {"Say \"hi\" Tours", "\"7\""},
-                 {"ÖLBERG, ÄRNI", "ÖL-1"},
-                 {"ölberg", "öl-2"},
-                 {"ΣΊΣΥΦΟΣ", "ΣΣ"},
-                 {"σίσυφος", "σς"},
-                 {"Müller-Lüdenscheidt", "M\u212A1"},
-                 {"Kelvin k", "k1"},
-                 {QString(), QString()}})
+        for (const auto& [name, number] :
+             std::vector<std::pair<QString, QString>>{{"SMITH", "A-1770"},
+                                                      {"Smithers", "77"},
+                                                      {"100% Tours", "x_y"},
+                                                      {"Star*Tours", "x\\y"},
+                                                      {"Back\\Slash", "q?r"},
+                                                      {"O'Brien", "it's"},
+                                                      {"Say \"hi\" Tours", "\"7\""},
+                                                      {"ÖLBERG, ÄRNI", "ÖL-1"},
+                                                      {"ölberg", "öl-2"},
+                                                      {"ΣΊΣΥΦΟΣ", "ΣΣ"},
+                                                      {"σίσυφος", "σς"},
+                                                      {"Müller-Lüdenscheidt", "M\u212A1"},
+                                                      {"Kelvin k", "k1"},
+                                                      {QString(), QString()}})
             add(name, number);
         for (int i = 0; i < 30; ++i)
             add(QString("Tour Guest %1").arg(i), QString("TG-%1").arg(i));
@@ -91,8 +91,8 @@ const QStringList searches{
     // other alphabets and letter case, the Kelvin sign folding to "k"
     "ölberg", "ÖLBERG", "rg, ä", "σίσυφος", "ΣΊΣΥΦΟΣ", "υφοσ", "ος", "\u212Aelvin", "öl-",
     // the database's pattern characters and quotes, typed
-    "%", "0% ", "100%", "_", "x_y", "*T", "\\", "k\\S", "\\y", "'", "O'B", "'s", "\"hi\"",
-    "\"", "y \"h", "\"7\"",
+    "%", "0% ", "100%", "_", "x_y", "*T", "\\", "k\\S", "\\y", "'", "O'B", "'s", "\"hi\"", "\"",
+    "y \"h", "\"7\"",
     // no hit, many hits
     "zzq", "smithy", "tour", "Guest 1", "tg-"};
 
