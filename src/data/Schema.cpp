@@ -467,7 +467,10 @@ QStringList Schema::searchIndexStatements() {
             "tokenize='trigram case_sensitive 1')",
             "CREATE TRIGGER ResSearch_insert AFTER INSERT ON Res BEGIN " + insert + " END",
             "CREATE TRIGGER ResSearch_delete AFTER DELETE ON Res BEGIN " + remove + " END",
-            "CREATE TRIGGER ResSearch_update AFTER UPDATE OF rID, rName, rNumber ON Res BEGIN " +
+            // A save that names the fields without changing them costs nothing.
+            "CREATE TRIGGER ResSearch_update AFTER UPDATE OF rID, rName, rNumber ON Res WHEN "
+            "old.rID IS NOT new.rID OR old.rName IS NOT new.rName OR old.rNumber IS NOT "
+            "new.rNumber BEGIN " +
                 remove + " " + insert + " END"};
 }
 

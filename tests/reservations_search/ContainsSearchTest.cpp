@@ -40,6 +40,10 @@ protected:
             add(name, number);
         for (int i = 0; i < 30; ++i)
             add(QString("Tour Guest %1").arg(i), QString("TG-%1").arg(i));
+        // Far past the others, so that they are found through the index and
+        // not among the latest numbers read first.
+        Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rName, rNumber) VALUES "
+                       "(100000, '2026-01-01', '2026-01-02', 1, 'Far Tour Guest', 'FAR-1')");
     }
     void add(const QString& name, const QString& number) {
         Database::exec("INSERT INTO Res (rDate, rTourDate, rAgency, rName, rNumber) "
@@ -98,7 +102,7 @@ const QStringList searches{
 
 TEST_P(ContainsSearchTest, findsWhatALikeOverEveryReservationFindsInTheSameOrder) {
     const QList<qint64> many = found(paxNameIndex, "guest");
-    EXPECT_EQ(many.size(), 30);
+    EXPECT_EQ(many.size(), 31);
     EXPECT_TRUE(std::is_sorted(many.rbegin(), many.rend()));
     EXPECT_TRUE(found(paxNameIndex, "zzq").isEmpty());
     expectAsScanned(searches);

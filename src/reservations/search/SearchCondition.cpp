@@ -44,6 +44,11 @@ SearchCondition containing(const QString& indexName, const QString& text,
     return {"rID = coalesce((" + recent + "), (" + older + "))", params};
 }
 
+// How many of the latest numbers are read before the trigram index: a
+// guest booked a moment ago is found at once, and a text that is nowhere
+// costs little more than the index alone.
+constexpr qint64 recentSpanBeforeTrigrams = 2000;
+
 // The same on a file through the trigram index (ResSearch), for a text of
 // three letters or more: the index gives the reservations whose folded field
 // holds the folded text, newest first; LIKE has the last word, so that the
@@ -51,15 +56,27 @@ SearchCondition containing(const QString& indexName, const QString& text,
 SearchCondition containingIndexed(const QString& field, const QString& text,
                                   std::optional<qint64> before) {
     const QString phrase = "\"" + data::foldedText(text).replace('"', "\"\"") + "\"";
-    QVariantList params{field + " : " + phrase, containsPattern(text)};
-    QString sql = "rID = (SELECT s.rowid FROM ResSearch s JOIN Res f ON f.rID = s.rowid WHERE "
-                  "s.ResSearch MATCH ? AND f." +
-                  field + " LIKE ? ESCAPE '\\'";
+    const QString pattern = containsPattern(text);
+    const QString like = " LIKE ? ESCAPE '\\'";
+    QString recent = "SELECT rID FROM Res WHERE ";
+    QString indexed = "SELECT s.rowid FROM ResSearch s JOIN Res f ON f.rID = s.rowid WHERE "
+                      "s.ResSearch MATCH ? AND f." +
+                      field + like;
+    QVariantList params;
     if (before) {
-        sql += " AND s.rowid < ?";
-        params << *before;
+        recent += "rID >= ? AND rID < ? AND " + field + like;
+        params << *before - recentSpanBeforeTrigrams << *before << pattern;
+        indexed += " AND s.rowid < ?";
+        params << field + " : " + phrase << pattern << *before;
+    } else {
+        recent +=
+            QString("rID >= (SELECT max(rID) FROM Res) - %1 AND ").arg(recentSpanBeforeTrigrams) +
+            field + like;
+        params << pattern << field + " : " + phrase << pattern;
     }
-    return {sql + " ORDER BY s.rowid DESC LIMIT 1)", params};
+    recent += " ORDER BY rID DESC LIMIT 1";
+    indexed += " ORDER BY s.rowid DESC LIMIT 1";
+    return {"rID = coalesce((" + recent + "), (" + indexed + "))", params};
 }
 
 // On a server the field's trigram index (pg_trgm) finds the text anywhere in
