@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "LineSpool.h"
 #include "PdfWriter.h"
 #include "QrCode.h"
 #include "ReportError.h"
@@ -69,6 +70,10 @@ public:
     }
     void rule(QPointF from, QPointF to, qreal width) override { w_.line(from, to, width); }
     void box(const QRectF& r) override { w_.box(r); }
+    void pageCountText(const TextFace& f, qreal right, qreal baseline,
+                       const QString& before) override {
+        w_.textWithPageCount(f, right, baseline, before);
+    }
     void endPage() override { w_.endPage(); }
 
 private:
@@ -84,12 +89,12 @@ public:
                 totalColumns_.push_back(c);
     }
 
-    void page(int page) {
+    void page(int page, std::span<const ReportLine> lines) {
         y_ = ReportLayout::margin;
         for (const auto& h : r_.pageHeader(page))
             header(h);
-        for (int i = r_.pageStarts[size_t(page)]; i < r_.pageEnd(page); ++i)
-            line(r_.lines[size_t(i)]);
+        for (const ReportLine& l : lines)
+            line(l);
         out_.endPage();
     }
 
@@ -102,9 +107,14 @@ private:
 
     qreal left() const { return ReportLayout::margin; }
 
+    // The baseline of text in a row of height h whose top is y_.
+    qreal baseline(const TextFace& f, qreal h) const {
+        return y_ + (h - f.height()) / 2 + f.ascent();
+    }
+
     // Text in a row of height h whose top is y_, at x.
     void text(const TextFace& f, qreal x, qreal h, const QString& s) {
-        out_.text(f, x, y_ + (h - f.height()) / 2 + f.ascent(), s);
+        out_.text(f, x, baseline(f, h), s);
     }
 
     void centred(const TextFace& f, qreal h, const QString& s) {
@@ -179,19 +189,39 @@ private:
             text(*l_.body, left(), l_.bodyLine, h.text);
             if (l_.headerRows(h) > 1)
                 y_ += l_.bodyLine;
-            text(*l_.body, left() + l_.bodyWidth() - l_.body->width(h.right), l_.bodyLine, h.right);
+            if (h.countLater)
+                out_.pageCountText(*l_.body, left() + l_.bodyWidth(),
+                                   baseline(*l_.body, l_.bodyLine), h.right);
+            else
+                text(*l_.body, left() + l_.bodyWidth() - l_.body->width(h.right), l_.bodyLine,
+                     h.right);
             y_ += l_.bodyLine;
             break;
-        case HeaderLine::Columns: {
-            const QStringList captions = h.text.split(u'\t');
-            for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(captions.size()); ++c)
-                cell(*l_.bold, c, captions[int(c)]);
-            const qreal rule = y_ + l_.bodyLine + 1;
-            out_.rule(QPointF(left(), rule), QPointF(left() + l_.bodyWidth(), rule), ruleWidth);
+        case HeaderLine::Columns:
+            captions(h.text.split(u'\t'));
             y_ += l_.bodyLine * 1.5;
             break;
         }
+    }
+
+    // A group line's fields at their places on the grid.
+    void fields(const TextFace& f, const ReportLine& l,
+                const std::vector<std::pair<qreal, qreal>>& places) {
+        const auto fs = FieldGrid::fields(l_.gridLabel(l));
+        for (size_t k = 0; k < fs.size() && k < places.size(); ++k) {
+            if (!fs[k].label.isEmpty())
+                text(f, left() + places[k].first, l_.bodyLine, fs[k].label);
+            if (!fs[k].value.isEmpty())
+                text(f, left() + places[k].second, l_.bodyLine, fs[k].value);
         }
+    }
+
+    // The column captions at y_, ruled off beneath.
+    void captions(const QStringList& captions) {
+        for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(captions.size()); ++c)
+            cell(*l_.bold, c, captions[int(c)]);
+        const qreal rule = y_ + l_.bodyLine + 1;
+        out_.rule(QPointF(left(), rule), QPointF(left() + l_.tableWidth(), rule), ruleWidth);
     }
 
     void line(const ReportLine& l) {
@@ -201,6 +231,10 @@ private:
                 cell(*l_.body, c, l.cells[int(c)]);
             break;
         case ReportLine::GroupHeader: {
+            if (const auto places = l_.fieldPlaces(l); !places.empty()) {
+                fields(*l_.bold, l, places);
+                break;
+            }
             const qreal indent =
                 r_.definition.indentGroups ? l.level * ReportLayout::groupIndent : 0;
             const qreal top = y_;
@@ -220,7 +254,9 @@ private:
             const bool plain = !r_.definition.showDetail && l.kind == ReportLine::GroupFooter &&
                                l.level + 1 == int(r_.definition.groups.size());
             const TextFace& face = plain ? *l_.body : *l_.bold;
-            if (l_.firstTotal < 0 || l_.footerLabelAbove(l)) {
+            if (const auto places = l_.fieldPlaces(l); l_.firstTotal < 0 && !places.empty()) {
+                fields(face, l, places);
+            } else if (l_.firstTotal < 0 || l_.footerLabelAbove(l)) {
                 for (const QString& part : face.wrap(label, l_.bodyWidth())) {
                     text(face, left(), l_.bodyLine, part);
                     y_ += l_.bodyLine;
@@ -228,9 +264,12 @@ private:
             } else {
                 text(face, left(), l_.bodyLine, label);
             }
+            // The rule over the grand total stands above the whole line, a
+            // label on rows of its own included: never between label and figure.
             if (l.kind == ReportLine::ReportFooter && !totalColumns_.empty()) {
                 const qreal x0 = left() + l_.columnLeft[totalColumns_.front()];
-                out_.rule(QPointF(x0, y_ + 1), QPointF(left() + l_.bodyWidth(), y_ + 1), ruleWidth);
+                out_.rule(QPointF(x0, top + 1), QPointF(left() + l_.tableWidth(), top + 1),
+                          ruleWidth);
             }
             for (size_t c : totalColumns_)
                 cell(face, c, l.cells.value(int(c)));
@@ -242,6 +281,15 @@ private:
         case ReportLine::CheckCode:
             checkCode(l);
             break;
+        case ReportLine::Captions: {
+            const qreal top = y_;
+            // More room above the captions than under their rule: they
+            // belong to the lines below.
+            y_ += l_.bodyLine * 0.75;
+            captions(l.cells);
+            y_ = top;
+            break;
+        }
         }
         y_ += l.rows * l_.bodyLine;
     }
@@ -257,7 +305,7 @@ void ReportDocument::drawPage(const RenderedReport& r, int page, QPainter& paint
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.setPen(Qt::black);
     PainterOutput out(painter);
-    PagePainter(r, out).page(page);
+    PagePainter(r, out).page(page, r.pageLines(page));
     painter.restore();
 }
 
@@ -285,23 +333,58 @@ bool ReportDocument::drawPages(const RenderedReport& r, PageOutput& out,
     PagePainter painter(r, out);
     const int pages = r.pageCount();
     for (int p = 0; p < pages; ++p) {
-        painter.page(p);
+        painter.page(p, r.pageLines(p));
         if (progress && !progress(p + 1, pages))
             return false;
     }
     return true;
 }
 
+namespace {
+
+// Each page into the PDF as it is handed over; the file's tables (and the
+// page count of pages written before it was known) when it ends.
+class PdfPages : public PageSink {
+public:
+    PdfPages(const RenderedReport& r, QIODevice& device, const RenderProgress& progress)
+        // Letter paper in points; the layout's drawing units are 96-dpi
+        // pixels divided by its scale.
+        : writer_(device, r.layout.page * (72 / ReportLayout::dpi),
+                  72 / ReportLayout::dpi * r.layout.scale, r.title()),
+          out_(writer_), painter_(r, out_), progress_(progress) {}
+
+    void page(const RenderedReport& r, int page, std::span<const ReportLine> lines) override {
+        painter_.page(page, lines);
+        // The total is told once it is known.
+        if (progress_ && !progress_(page + 1, r.pageCount()))
+            throw ReportError(rerr::Cancelled, "The report was cancelled.");
+    }
+    void finish() { writer_.finish(); }
+
+private:
+    PdfWriter writer_;
+    PdfOutput out_;
+    PagePainter painter_;
+    const RenderProgress& progress_;
+};
+
+} // namespace
+
 void ReportDocument::writePdf(const RenderedReport& r, QIODevice& device,
                               const RenderProgress& progress) {
-    // Letter paper in points; the layout's drawing units are 96-dpi pixels
-    // divided by its scale.
-    const QSizeF paper = r.layout.page * (72 / ReportLayout::dpi);
-    PdfWriter writer(device, paper, 72 / ReportLayout::dpi * r.layout.scale, r.title());
-    PdfOutput out(writer);
-    if (!drawPages(r, out, progress))
-        throw ReportError(rerr::Cancelled, "The report was cancelled.");
-    writer.finish();
+    PdfPages pdf(r, device, progress);
+    for (int p = 0; p < r.pageCount(); ++p)
+        pdf.page(r, p, r.pageLines(p));
+    pdf.finish();
+}
+
+void ReportDocument::streamPdf(RenderedReport& r, QIODevice& device,
+                               const RenderProgress& progress) {
+    if (!r.unpaginated) // its pages are kept
+        return writePdf(r, device, progress);
+    PdfPages pdf(r, device, progress);
+    ReportRenderer::paginate(r, pdf);
+    pdf.finish();
 }
 
 QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& progress) {
@@ -318,14 +401,22 @@ QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& pr
 void ReportDocument::layOut(const std::vector<RenderedReport*>& reports) {
     if (reports.empty())
         return;
-    RenderedReport all;
-    all.definition = reports.front()->definition;
+    const RenderedReport& first = *reports.front();
+    const ReportLayout fonts = ReportLayout::forDefinition(first.definition);
+    ColumnMeasure measure(first.definition, fonts);
     for (const RenderedReport* r : reports)
-        all.lines.insert(all.lines.end(), r->lines.begin(), r->lines.end());
-    const ReportLayout layout = ReportLayout::forReport(all);
+        for (const ReportLine& l : r->lines)
+            measure.add(l);
+    const ReportLayout layout = ReportLayout::forReport(first, fonts, measure);
     for (RenderedReport* r : reports) {
         r->layout = layout;
-        ReportRenderer::paginate(*r);
+        // Through the one pagination, which takes its lines from a spool.
+        auto spool = std::make_shared<LineSpool>();
+        for (const ReportLine& l : r->lines)
+            spool->add(l);
+        spool->close();
+        r->unpaginated = std::move(spool);
+        ReportRenderer::keepPages(*r);
     }
 }
 

@@ -60,11 +60,16 @@ public:
     void setFilePath(const QString& path) { filePath_ = path; }
     QString filePath() const { return filePath_; }
 
+    // What the preview's "Save as PDF" proposes to call the file (without
+    // ".pdf"); the report file's name when empty.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+
     // The date printed in the page header; today unless set.
     void setPrintDate(const QDate& d) { printDate_ = d; }
 
-    // Told how far a long run has come (records read, then pages written);
-    // returning false cancels it (20545). Kept between runs.
+    // Told how far a long run has come (records read: total -1; then pages
+    // written: total 0 for a PDF file, whose count is known only at its
+    // end); returning false cancels it (20545). Kept between runs.
     void setProgress(RenderProgress progress) { progress_ = std::move(progress); }
 
     int run();
@@ -73,7 +78,8 @@ public:
     // What the last successful run wants said beside its result (the Excel
     // 5.0 export's folded letters), or empty.
     QString lastWarning() const { return lastWarning_; }
-    // What the last successful run produced.
+    // What the last successful run produced (after a PDF file, which is
+    // written as its pages are laid out, without its pages' lines).
     std::shared_ptr<const RenderedReport> lastReport() const { return lastReport_; }
 
 private:
@@ -86,6 +92,7 @@ private:
     FileFormat fileFormat_ = FileFormat::Excel5;
     QString filePath_;
     QDate printDate_;
+    QString documentName_;
     int lastError_ = 0;
     QString lastErrorText_;
     mutable QString lastWarning_;

@@ -74,31 +74,45 @@ struct ColumnNeeds {
     }
 };
 
-ColumnNeeds measureColumns(const RenderedReport& r, const ReportLayout& l) {
-    const ReportDefinition& d = r.definition;
+} // namespace
+
+ColumnMeasure::ColumnMeasure(const ReportDefinition& d, const ReportLayout& fonts)
+    : d_(d), l_(fonts), value_(d.columns.size(), 0), word_(d.columns.size(), 0),
+      averageChar_(fonts.body->width(u"abcdefghijklmnopqrstuvwxyz0123456789") / 36) {}
+
+void ColumnMeasure::add(const ReportLine& line) {
+    const size_t n = d_.columns.size();
+    if (line.kind == ReportLine::Detail) {
+        for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c) {
+            value_[c] = std::max(value_[c], l_.body->width(line.cells[int(c)]));
+            // Wrapped text keeps its words whole where a word is not absurdly long.
+            if (!d_.columns[c].neverWrapped() && line.cells[int(c)].size() > leastWrapChars)
+                word_[c] = std::max(word_[c], l_.body->widestWord(line.cells[int(c)]));
+        }
+    } else if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter) {
+        for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
+            if (d_.columns[c].total != TotalKind::None)
+                value_[c] = std::max(value_[c], l_.bold->width(line.cells[int(c)]));
+        if (l_.firstTotal > 0 && !d_.showDetail)
+            label_ =
+                std::max(label_, std::min(l_.bold->width(line.label.trimmed()), 40 * averageChar_));
+    }
+    if (l_.onFieldGrid(line))
+        grid_.measure(
+            line.label, [this](const QString& s) { return l_.bold->width(s); },
+            l_.bold->width(u"  "));
+}
+
+namespace {
+
+ColumnNeeds columnNeeds(const ReportDefinition& d, const ReportLayout& l,
+                        const std::vector<qreal>& value, const std::vector<qreal>& word,
+                        qreal footerLabel, qreal averageChar) {
     const size_t n = d.columns.size();
-    std::vector<qreal> value(n, 0), caption(n, 0);
+    std::vector<qreal> caption(n, 0);
     for (size_t c = 0; c < n; ++c)
         caption[c] = l.bold->width(d.columns[c].caption);
-    for (const ReportLine& line : r.lines) {
-        if (line.kind == ReportLine::Detail) {
-            for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
-                value[c] = std::max(value[c], l.body->width(line.cells[int(c)]));
-        } else if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter) {
-            for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
-                if (d.columns[c].total != TotalKind::None)
-                    value[c] = std::max(value[c], l.bold->width(line.cells[int(c)]));
-        }
-    }
-    const qreal averageChar = l.body->width(u"abcdefghijklmnopqrstuvwxyz0123456789") / 36;
-    // Wrapped text keeps its words whole where a word is not absurdly long.
-    std::vector<qreal> word(n, 0);
     const qreal leastWrap = leastWrapChars * averageChar;
-    for (const ReportLine& line : r.lines)
-        if (line.kind == ReportLine::Detail)
-            for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
-                if (!d.columns[c].neverWrapped() && line.cells[int(c)].size() > leastWrapChars)
-                    word[c] = std::max(word[c], l.body->widestWord(line.cells[int(c)]));
     ColumnNeeds needs{std::vector<qreal>(n), std::vector<qreal>(n), std::vector<qreal>(n),
                       std::vector<qreal>(n)};
     for (size_t c = 0; c < n; ++c) {
@@ -116,11 +130,7 @@ ColumnNeeds measureColumns(const RenderedReport& r, const ReportLayout& l) {
     // A summary prints only footers: its first columns hold their labels,
     // beside their totals on one line.
     if (l.firstTotal > 0 && !d.showDetail) {
-        qreal label = 0;
-        for (const ReportLine& line : r.lines)
-            if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter)
-                label = std::max(label,
-                                 std::min(l.bold->width(line.label.trimmed()), 40 * averageChar));
+        const qreal label = footerLabel;
         qreal room = ReportLayout::columnGap * qreal(l.firstTotal - 1);
         for (int c = 0; c < l.firstTotal; ++c)
             room += needs.want[size_t(c)];
@@ -166,9 +176,19 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
                     extra -= grow;
                 }
         }
-        if (n > 1)
-            l.gap = ReportLayout::columnGap +
-                    std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+        if (n > 1) {
+            const qreal widen = std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+            l.gap = ReportLayout::columnGap + widen;
+            extra -= widen * qreal(n - 1);
+        }
+        // A form's table spans the page: its last text column takes what is
+        // left, so the words stay together and the figures end at the margin.
+        if (d.pageWide && extra > 0)
+            for (size_t c = n; c-- > 0;)
+                if (!d.columns[c].neverWrapped()) {
+                    width[c] += extra;
+                    break;
+                }
     } else if (sumWant + 2 * ReportLayout::margin <= l.page.width() / leastScale) {
         // A little smaller before any text column is squeezed below its
         // width: a name that fits its column stays on one line.
@@ -193,10 +213,76 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
 
 } // namespace
 
-ReportLayout ReportLayout::forReport(const RenderedReport& r) {
+std::vector<FieldGrid::Field> FieldGrid::fields(const QString& line) {
+    std::vector<Field> out;
+    for (const QString& part : line.split(fieldSeparator)) {
+        const qsizetype colon = part.indexOf(QStringLiteral(": "));
+        if (colon < 0)
+            out.push_back({QString(), part.simplified()});
+        else
+            out.push_back({part.left(colon + 1).simplified(), part.mid(colon + 2).trimmed()});
+    }
+    return out;
+}
+
+void FieldGrid::measure(const QString& line, const std::function<qreal(const QString&)>& width,
+                        qreal labelGap) {
+    separated_ = separated_ || line.contains(fieldSeparator);
+    const auto fs = fields(line);
+    if (fs.size() > label_.size()) {
+        label_.resize(fs.size(), 0);
+        labelled_.resize(fs.size(), 0);
+        plain_.resize(fs.size(), 0);
+    }
+    for (size_t k = 0; k < fs.size(); ++k) {
+        if (!fs[k].label.isEmpty())
+            label_[k] = std::max(label_[k], width(fs[k].label) + labelGap);
+        // The last field of a line may run on to the margin.
+        if (k + 1 < fs.size()) {
+            std::vector<qreal>& widest = fs[k].label.isEmpty() ? plain_ : labelled_;
+            widest[k] = std::max(widest[k], width(fs[k].value));
+        }
+    }
+}
+
+void FieldGrid::place(qreal fieldGap, qreal width) {
+    left.clear();
+    valueAt.clear();
+    room = width;
+    if (!separated_)
+        return;
+    qreal x = 0;
+    for (size_t k = 0; k < label_.size(); ++k) {
+        left.push_back(x);
+        valueAt.push_back(label_[k]);
+        x += std::max({label_[k] + labelled_[k], plain_[k], label_[k]}) + fieldGap;
+    }
+}
+
+std::vector<std::pair<qreal, qreal>>
+FieldGrid::places(const QString& line, const std::function<qreal(const QString&)>& width) const {
+    std::vector<std::pair<qreal, qreal>> out;
+    if (empty())
+        return out;
+    const auto fs = fields(line);
+    if (fs.size() > left.size())
+        return out;
+    for (size_t k = 0; k < fs.size(); ++k) {
+        const qreal value = fs[k].label.isEmpty() ? left[k] : left[k] + valueAt[k];
+        const qreal end = value + width(fs[k].value);
+        // A field ends before the next one starts, the last one on the page.
+        if (end > (k + 1 < fs.size() ? left[k + 1] : room))
+            return {};
+        out.push_back({left[k], value});
+    }
+    return out;
+}
+
+ReportLayout ReportLayout::forReport(const RenderedReport& r, const ReportLayout& fonts,
+                                     const ColumnMeasure& m) {
     const ReportDefinition& d = r.definition;
-    ReportLayout l = forDefinition(d);
-    const ColumnNeeds needs = measureColumns(r, l);
+    ReportLayout l = fonts;
+    const ColumnNeeds needs = columnNeeds(d, l, m.value_, m.word_, m.label_, m.averageChar_);
     const qreal portraitBody = portraitWidth - 2 * margin;
     if (!d.landscape && (needs.sum(needs.want) > portraitBody ||
                          needs.sum(needs.natural) * leastScale > portraitBody))
@@ -208,6 +294,8 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r) {
         x += width + l.gap;
     }
     l.footerRoom = l.firstTotal > 0 ? l.columnLeft[size_t(l.firstTotal)] - l.gap : 0;
+    l.fields = m.grid_;
+    l.fields.place(3 * columnGap, l.bodyWidth());
     return l;
 }
 
@@ -237,8 +325,13 @@ const TextFace& ReportLayout::headerFace(int style) const {
 
 int ReportLayout::headerRows(const HeaderLine& h) const {
     switch (h.style) {
-    case HeaderLine::Info:
-        return body->width(h.text) + body->width(h.right) + 2 * columnGap <= bodyWidth() ? 1 : 2;
+    case HeaderLine::Info: {
+        // A count still to come is taken as wide as seven digits.
+        const qreal count = h.countLater ? body->width(u"9999999") : 0;
+        return body->width(h.text) + body->width(h.right) + count + 2 * columnGap <= bodyWidth()
+                   ? 1
+                   : 2;
+    }
     case HeaderLine::Columns:
         return 1;
     default:
@@ -247,6 +340,25 @@ int ReportLayout::headerRows(const HeaderLine& h) const {
 }
 
 QString ReportLayout::lineLabel(const ReportLine& l) const {
+    // Fields that do not stand on the grid read as one text, apart.
+    QString label = l.label.trimmed();
+    label.replace(fieldSeparator, QStringLiteral("      "));
+    return l.continued ? label + " (continued)" : label;
+}
+
+bool ReportLayout::onFieldGrid(const ReportLine& l) const {
+    return l.kind == ReportLine::GroupHeader ||
+           (firstTotal < 0 &&
+            (l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter));
+}
+
+std::vector<std::pair<qreal, qreal>> ReportLayout::fieldPlaces(const ReportLine& l) const {
+    if (fields.empty() || !onFieldGrid(l))
+        return {};
+    return fields.places(gridLabel(l), [this](const QString& s) { return bold->width(s); });
+}
+
+QString ReportLayout::gridLabel(const ReportLine& l) const {
     return l.continued ? l.label.trimmed() + " (continued)" : l.label.trimmed();
 }
 
@@ -268,11 +380,15 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
         return rows;
     }
     case ReportLine::GroupHeader:
+        if (!fieldPlaces(l).empty())
+            return 1;
         return int(
             bold->wrap(lineLabel(l), bodyWidth() - (d.indentGroups ? l.level * groupIndent : 0))
                 .size());
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
+        if (firstTotal < 0 && !fieldPlaces(l).empty())
+            return 1;
         if (firstTotal < 0)
             return int(bold->wrap(lineLabel(l), bodyWidth()).size());
         if (!footerLabelAbove(l))
@@ -281,6 +397,8 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
     }
     case ReportLine::Blank:
         return 1;
+    case ReportLine::Captions:
+        return 2; // half a row above, the captions, their rule and half a row below
     case ReportLine::CheckCode: {
         const QrCode qr = encodeQr(l.cells.value(0));
         const qreal side = (qr.size + 2 * QrCode::quiet) * qrModule;
