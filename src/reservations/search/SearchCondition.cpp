@@ -79,17 +79,34 @@ SearchCondition containingIndexed(const QString& field, const QString& text,
     return {"rID = coalesce((" + recent + "), (" + indexed + "))", params};
 }
 
-// On a server the field's trigram index (pg_trgm) finds the text anywhere in
-// it, fewer than three letters by reading the whole index.
+// On a server the field's trigram index (pg_trgm) finds a text of three
+// letters or more anywhere in it. The latest numbers are read first here
+// too; then max(rID + 0), which keeps PostgreSQL from walking the primary key
+// backwards in hope of an early match (391 ms for a name nobody has on a
+// million reservations) and has it read the trigram index instead. A shorter
+// text gives the index nothing to look up: the primary key is walked.
 SearchCondition containingOnServer(const QString& field, const QString& text,
                                    std::optional<qint64> before) {
-    QVariantList params{containsPattern(text)};
-    QString sql = "SELECT max(rID) FROM Res WHERE " + field + " LIKE ? ESCAPE '\\'";
+    const QString pattern = containsPattern(text);
+    const QString like = field + " LIKE ? ESCAPE '\\'";
+    const bool indexed = text.toUcs4().size() >= 3;
+    QString recent = "SELECT rID FROM Res WHERE ";
+    QString older =
+        QString("SELECT max(%1) FROM Res WHERE ").arg(indexed ? "rID + 0" : "rID") + like;
+    QVariantList params;
     if (before) {
-        sql += " AND rID < ?";
-        params << *before;
+        recent += "rID >= ? AND rID < ? AND " + like;
+        params << *before - recentSpanBeforeTrigrams << *before << pattern;
+        older += " AND rID < ?";
+        params << pattern << *before;
+    } else {
+        recent +=
+            QString("rID >= (SELECT max(rID) FROM Res) - %1 AND ").arg(recentSpanBeforeTrigrams) +
+            like;
+        params << pattern << pattern;
     }
-    return {"rID = (" + sql + ")", params};
+    recent += " ORDER BY rID DESC LIMIT 1";
+    return {"rID = coalesce((" + recent + "), (" + older + "))", params};
 }
 
 SearchCondition contains(const QString& indexName, const QString& text,
