@@ -347,8 +347,8 @@ Migration searchIndex() {
 }
 
 std::vector<Migration> declareMigrations() {
-    return {loginFailures(), changeHistory(), agencyAccounts(),
-            checkInsStep(),  closedPeriods(), monthSums(), searchIndex()};
+    return {loginFailures(), changeHistory(), agencyAccounts(), checkInsStep(),
+            closedPeriods(), monthSums(),     searchIndex()};
 }
 
 int knownOverride = 0;
