@@ -210,6 +210,25 @@ BENCHMARK(BM_SearchByName_TableScan_Minimum)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// What the migration that adds the trigram index spends on it: every
+// reservation's name and voucher number folded and indexed, rolled back.
+void BM_SearchIndexBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        Database::begin();
+        Database::exec("INSERT INTO ResSearch (ResSearch) VALUES ('delete-all')");
+        Database::exec("INSERT INTO ResSearch (rowid, rName, rNumber) SELECT rID, "
+                       "dalvoria_fold(rName), dalvoria_fold(rNumber) FROM Res");
+        state.PauseTiming();
+        Database::rollback();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SearchIndexBuild)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // "Next": from the latest match back to the one before it.
 void BM_SearchNextByName_Cursor(benchmark::State& state) {
     data::Cursor c(data::Source::table("Res"));

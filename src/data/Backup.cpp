@@ -131,7 +131,9 @@ using TableCounts = std::vector<std::pair<QString, qint64>>;
 TableCounts countRows(SqliteHandle& c) {
     TableCounts out;
     for (const QString& t :
-         c.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+         // A virtual table (the search index) is counted by its own tables.
+         c.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(sql, 1, 21) <> "
+                "'CREATE VIRTUAL TABLE ' ORDER BY name",
                 "cannot read the list of tables")) {
         QString quoted = t;
         quoted.replace('"', "\"\"");

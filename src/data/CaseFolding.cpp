@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace dalvoria::data {
@@ -212,6 +213,52 @@ void likeFolded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, found);
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) { // the Kelvin sign folds to "k"
+        out += char(c);
+        return;
+    }
+    if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+}
+
+// dalvoria_fold(text): the text folded letter by letter, as the collation and
+// like() compare it; the search index holds names folded so.
+void foldText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    Utf8Reader r = reader(text, sqlite3_value_bytes(argv[0]));
+    std::string out;
+    out.reserve(size_t(r.end - r.p));
+    while (!r.atEnd()) {
+        const unsigned char* from = r.p;
+        const char32_t c = r.next();
+        if (c < 0x80) {
+            out += char(asciiLower(c));
+            continue;
+        }
+        const char32_t f = fold(c);
+        if (f == c || c >= notUtf8) { // kept byte for byte, bytes that are not UTF-8 too
+            out.append(reinterpret_cast<const char*>(from), size_t(r.p - from));
+            continue;
+        }
+        appendUtf8(out, f);
+    }
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 sqlite3* handleOf(QSqlDatabase& db) {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -253,7 +300,26 @@ void registerCaseFolding(QSqlDatabase& db) {
     registerCaseFolding(h);
 }
 
+void registerFoldFunction(sqlite3* h) {
+    if (sqlite3_create_function_v2(h, "dalvoria_fold", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   foldText, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(err::CannotOpenFile, QString("Letter case folding could not be set up: %1")
+                                               .arg(QString::fromUtf8(sqlite3_errmsg(h))));
+}
+
+QString foldedText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        const char32_t one[] = {fold(c)};
+        out += QString::fromUcs4(one, 1);
+    }
+    return out;
+}
+
 void registerCaseFolding(sqlite3* h) {
+    registerFoldFunction(h);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     if (sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, compareFolded, nullptr) !=
             SQLITE_OK ||
@@ -290,6 +356,17 @@ void refoldIndexes(QSqlDatabase& db, const QString& schema) {
     try {
         for (const QString& index : indexes)
             run(db, QString("REINDEX %1.\"%2\"").arg(schema, QString(index).replace('"', "\"\"")));
+        // The search index holds names folded under the other folding.
+        QSqlQuery search =
+            run(db, "SELECT 1 FROM " + master + " WHERE type = 'table' AND name = 'ResSearch'");
+        if (search.next()) {
+            search.finish();
+            run(db, "INSERT INTO " + schema + ".ResSearch (ResSearch) VALUES ('delete-all')");
+            run(db, "INSERT INTO " + schema +
+                        ".ResSearch (rowid, rName, rNumber) SELECT rID, dalvoria_fold(rName), "
+                        "dalvoria_fold(rNumber) FROM " +
+                        schema + ".Res");
+        }
         run(db, "CREATE TABLE IF NOT EXISTS " + schema + ".CaseFolding (scheme TEXT NOT NULL)");
         run(db, "DELETE FROM " + schema + ".CaseFolding");
         run(db, "INSERT INTO " + schema + ".CaseFolding (scheme) VALUES (?)", {scheme});

@@ -24,12 +24,18 @@ struct sqlite3;
 
 namespace dalvoria::data {
 
-// Registers the collation and like() on an open connection. Throws DbError
+// Registers the collation, like() and dalvoria_fold() on an open connection. Throws DbError
 // when the connection is not an SQLite one.
 void registerCaseFolding(QSqlDatabase& db);
 // The same on a connection of SQLite's own (backups and checks, whose
 // integrity checks must order names as the program's indexes do).
 void registerCaseFolding(sqlite3* handle);
+
+// Only dalvoria_fold(text), which the search index's triggers call: every
+// connection that may write a reservation has it.
+void registerFoldFunction(sqlite3* handle);
+// The text folded as dalvoria_fold() folds it.
+QString foldedText(const QString& text);
 
 // Rebuilds the NOCASE indexes of the given attached schema ("main", "arc")
 // when they were built under another folding, and records this folding.

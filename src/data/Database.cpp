@@ -158,6 +158,9 @@ void openConnection(QSqlDatabase& db, const QString& path, bool writable, const 
     if (sqlite3* h = handleOf(db.driver())) {
         sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_handler(h, busyWait, const_cast<Connection*>(owner));
+        // A scratch connection may write reservations too (a new file's
+        // sample, a migration), whose search index triggers fold them.
+        registerFoldFunction(h);
     }
 }
 

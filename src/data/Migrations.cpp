@@ -328,9 +328,27 @@ Migration monthSums() {
             {"MonthSum"}};
 }
 
+Migration searchIndex() {
+    QStringList file = Schema::searchIndexStatements();
+    file << "INSERT INTO ResSearch (rowid, rName, rNumber) SELECT rID, dalvoria_fold(rName), "
+            "dalvoria_fold(rNumber) FROM Res";
+    return {8,
+            "an index of the reservations' names and voucher numbers by three letters in a row, "
+            "which finds a text anywhere in them",
+            file,
+            // pg_trgm is a trusted extension: the database's owner (or any
+            // role that may create in it) adds it without being a superuser.
+            {"CREATE EXTENSION IF NOT EXISTS pg_trgm",
+             "CREATE INDEX Res_NameTrigrams ON Res USING gin (rName gin_trgm_ops)",
+             "CREATE INDEX Res_NumberTrigrams ON Res USING gin (rNumber gin_trgm_ops)"},
+            // Nothing searches the archive for a text.
+            {},
+            {}};
+}
+
 std::vector<Migration> declareMigrations() {
-    return {loginFailures(), changeHistory(), agencyAccounts(),
-            checkInsStep(),  closedPeriods(), monthSums()};
+    return {loginFailures(), changeHistory(), agencyAccounts(), checkInsStep(),
+            closedPeriods(), monthSums(),     searchIndex()};
 }
 
 int knownOverride = 0;

@@ -453,6 +453,7 @@ QStringList Schema::createStatements() const {
         }
     }
     out << rowCountStatements();
+    out << searchIndexStatements();
     for (const auto& v : views_)
         out << v.createStatement();
     return out;
@@ -468,6 +469,29 @@ QStringList Schema::rowCountStatements() const {
     for (const auto& t : tables_)
         out << rowCountStatementsFor(t.name);
     return out;
+}
+
+QStringList Schema::searchIndexStatements() {
+    // A name searched for anywhere in it would read every name of the index;
+    // three letters in a row (trigrams) find the few that hold them. The
+    // names are folded as the program's LIKE folds them and the index itself
+    // folds nothing, so that it finds what LIKE finds in every alphabet. It
+    // holds no copy of the names (contentless): a change removes the old
+    // trigrams by the old values.
+    const QString insert = "INSERT INTO ResSearch (rowid, rName, rNumber) VALUES (new.rID, "
+                           "dalvoria_fold(new.rName), dalvoria_fold(new.rNumber));";
+    const QString remove = "INSERT INTO ResSearch (ResSearch, rowid, rName, rNumber) VALUES "
+                           "('delete', old.rID, dalvoria_fold(old.rName), "
+                           "dalvoria_fold(old.rNumber));";
+    return {"CREATE VIRTUAL TABLE ResSearch USING fts5(rName, rNumber, content='', columnsize=0, "
+            "tokenize='trigram case_sensitive 1')",
+            "CREATE TRIGGER ResSearch_insert AFTER INSERT ON Res BEGIN " + insert + " END",
+            "CREATE TRIGGER ResSearch_delete AFTER DELETE ON Res BEGIN " + remove + " END",
+            // A save that names the fields without changing them costs nothing.
+            "CREATE TRIGGER ResSearch_update AFTER UPDATE OF rID, rName, rNumber ON Res WHEN "
+            "old.rID IS NOT new.rID OR old.rName IS NOT new.rName OR old.rNumber IS NOT "
+            "new.rNumber BEGIN " +
+                remove + " " + insert + " END"};
 }
 
 QStringList Schema::rowCountStatementsFor(const QString& table) {

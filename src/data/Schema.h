@@ -85,7 +85,7 @@ public:
     // The version this program writes (PRAGMA user_version on a file, the
     // 'schema' entry of dalvoriainfo on a server); Migrations.h brings an
     // older database up to it.
-    static constexpr int version = 7;
+    static constexpr int version = 8;
 
     const std::vector<TableDef>& tables() const { return tables_; }
     const std::vector<ViewDef>& views() const { return views_; }
@@ -106,6 +106,9 @@ public:
     // The row count and its triggers for one table, in a database that has
     // the table of row counts.
     static QStringList rowCountStatementsFor(const QString& table);
+    // The trigram index of the reservations' names and voucher numbers
+    // (ResSearch) and the triggers that keep it, on a file.
+    static QStringList searchIndexStatements();
     static constexpr char rowCountTable[] = "RowCounts";
     // SQLite's physical name of a named index.
     static QString physicalIndexName(const TableDef& t, const IndexDef& i);

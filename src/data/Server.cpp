@@ -765,6 +765,10 @@ QStringList serverSchemaStatements(const QString& foldingCollation) {
                        .arg(t.name);
         }
     }
+    // A name searched for anywhere in it is found by its trigrams.
+    out << "CREATE EXTENSION IF NOT EXISTS pg_trgm";
+    out << "CREATE INDEX Res_NameTrigrams ON Res USING gin (rName gin_trgm_ops)";
+    out << "CREATE INDEX Res_NumberTrigrams ON Res USING gin (rNumber gin_trgm_ops)";
     for (const ViewDef& v : schema.views())
         out << serverSql(v.createStatement());
     return out;

@@ -89,8 +89,9 @@ public:
                 added << "'" + d.name.toLower() + "'";
         std::map<std::string, std::string> out;
         for (const QString& t : tables) {
-            if (added.contains("'" + t.section('.', -1).toLower() + "'"))
-                continue;
+            if (added.contains("'" + t.section('.', -1).toLower() + "'") ||
+                t.section('.', -1).startsWith("ressearch", Qt::CaseInsensitive))
+                continue; // the search index's tables are the migration's too
             QString sql = "SELECT * FROM " + t;
             if (t.endsWith("rowcounts", Qt::CaseInsensitive))
                 sql += " WHERE lower(tablename) NOT IN (" + added.join(", ") + ")";
@@ -207,6 +208,24 @@ TEST_P(MigrationTest, aVersionOneDatabaseOpensMigratesAndKeepsEveryRow) {
     Database::open(v1.mainFile());
     EXPECT_EQ(Database::rowCount("LoginFailure"), 0);
     EXPECT_GT(Database::rowCount("Res"), 0);
+    if (!v1.server()) {
+        // The search index holds the names the file had.
+        EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res WHERE length(rName) >= 3 AND rID NOT "
+                                   "IN (SELECT rowid FROM ResSearch WHERE ResSearch MATCH "
+                                   "'rName : \"' || replace(dalvoria_fold(Res.rName), '\"', "
+                                   "'\"\"') || '\"')")
+                      .toInt(),
+                  0);
+        EXPECT_GT(Database::scalar("SELECT count(*) FROM ResSearch WHERE ResSearch MATCH ?",
+                                   {"rName : \"" +
+                                    Database::scalar("SELECT dalvoria_fold(rName) "
+                                                     "FROM Res WHERE length(rName) "
+                                                     ">= 3 LIMIT 1")
+                                        .toString() +
+                                    "\""})
+                      .toInt(),
+                  0);
+    }
     Database::close();
 
     EXPECT_EQ(v1.checksums(), before) << "every row of every table kept";

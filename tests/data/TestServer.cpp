@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include "data/CaseFolding.h"
 #include "data/Database.h"
 
 #include <QAtomicInt>
@@ -142,6 +143,8 @@ bool execAsOtherUser(const QString& sql, const QVariantList& params) {
             db = QSqlDatabase::addDatabase("QSQLITE", "other-user");
             db.setDatabaseName(path);
             db.open();
+            // Another clerk's program folds names as this one does.
+            data::registerCaseFolding(db);
         }
         QSqlQuery q(db);
         ok = data::Database::prepare(q, sql);

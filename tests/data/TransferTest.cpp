@@ -81,6 +81,18 @@ TEST_F(TransferTest, fileToServerAndBackKeepsEveryRowCounterAndArchive) {
         Database::close();
     }
     EXPECT_TRUE(QFile::exists(QDir(backDir.path()).filePath(archiveFileName)));
+    // The file copy's search index holds every name the copy was given.
+    Database::open(QDir(backDir.path()).filePath(mainFileName));
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM Res WHERE length(rName) >= 3 AND rID NOT IN "
+                               "(SELECT rowid FROM ResSearch WHERE ResSearch MATCH 'rName : \"' "
+                               "|| replace(dalvoria_fold(Res.rName), '\"', '\"\"') || '\"')")
+                  .toInt(),
+              0);
+    EXPECT_EQ(Database::scalar("SELECT group_concat(rowid) FROM ResSearch WHERE ResSearch MATCH "
+                               "'rName : \"changed before\"'")
+                  .toString(),
+              "10");
+    Database::close();
 }
 
 TEST_F(TransferTest, aTargetThatIsNotEmptyIsRefusedAndLeftAsItWas) {
