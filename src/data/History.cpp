@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -52,10 +53,12 @@ QString osUser() {
 }
 
 // The stored form as text: whole numbers and money as their integers, reals
-// in full, dates and times as stored; null stays null.
-QJsonValue storedText(const QVariant& v) {
+// in full, dates and times as stored; null stays null (nullopt).
+using Text = std::optional<QString>;
+
+Text storedText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
-        return QJsonValue::Null;
+        return std::nullopt;
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -74,29 +77,135 @@ const QVariant* find(const FieldValues& values, const QString& name) {
     return nullptr;
 }
 
-void write(Connection& conn, const TableDef& t, const char* action, const QVariant& key,
-           const QVariant& parent, const QJsonArray& fields) {
-    const Actor a = actor();
-    killPoint("history: change written");
-    conn.exec("INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, "
-              "hFields) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-               a.employee ? QVariant(a.employee) : QVariant(), a.who.left(100),
-               a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)), t.name, key,
-               parent.isNull() ? QVariant() : parent, QString::fromLatin1(action),
-               QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
+// The entry's fields as compact JSON, written here rather than through
+// QJsonDocument (after the INSERT, the largest part of an entry's cost) and
+// byte for byte as QJsonDocument wrote them: keys in sorted order, the same
+// escapes.
+class FieldsJson {
+public:
+    void add(const TableDef& t, const QString& name, const Text* before, const Text* after) {
+        out_ += out_.isEmpty() ? QLatin1String("[{") : QLatin1String(",{");
+        if (history::secret(t, name)) {
+            out_ += QLatin1String(R"("changed":true,"f":)");
+            string(name);
+        } else {
+            out_ += QLatin1String(R"("f":)");
+            string(name);
+            if (after) {
+                out_ += QLatin1String(R"(,"n":)");
+                value(*after);
+            }
+            if (before) {
+                out_ += QLatin1String(R"(,"o":)");
+                value(*before);
+            }
+        }
+        out_ += QLatin1Char('}');
+    }
+    bool isEmpty() const { return out_.isEmpty(); }
+    QString text() const { return out_.isEmpty() ? QStringLiteral("[]") : out_ + QLatin1Char(']'); }
+
+private:
+    void value(const Text& v) {
+        if (v)
+            string(*v);
+        else
+            out_ += QLatin1String("null");
+    }
+    void hex4(char16_t u) {
+        static const char digits[] = "0123456789abcdef";
+        out_ += QLatin1String(R"(\u)");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out_ += QLatin1Char(digits[(u >> shift) & 0xf]);
+    }
+    void string(const QString& s) {
+        out_ += QLatin1Char('"');
+        const qsizetype n = s.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = s[i].unicode();
+            const char* escape = nullptr;
+            switch (u) {
+            case u'"':
+                escape = R"(\")";
+                break;
+            case u'\\':
+                escape = R"(\\)";
+                break;
+            case u'\b':
+                escape = R"(\b)";
+                break;
+            case u'\f':
+                escape = R"(\f)";
+                break;
+            case u'\n':
+                escape = R"(\n)";
+                break;
+            case u'\r':
+                escape = R"(\r)";
+                break;
+            case u'\t':
+                escape = R"(\t)";
+                break;
+            default:
+                break;
+            }
+            if (escape)
+                out_ += QLatin1String(escape);
+            else if (u < 0x20)
+                hex4(u);
+            else if (QChar::isHighSurrogate(u) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+                out_ += s[i];
+                out_ += s[++i];
+            } else if (QChar::isSurrogate(u))
+                hex4(u); // alone it is no character: UTF-8 cannot hold it
+            else
+                out_ += QChar(u);
+        }
+        out_ += QLatin1Char('"');
+    }
+    QString out_;
+};
+
+constexpr char insertColumns[] =
+    "INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields) "
+    "VALUES ";
+constexpr int entryColumns = 9;
+// Entries per statement: a save's few in one, a long import's in a few.
+constexpr size_t entriesPerStatement = 16;
+
+// Writes entries [from, to) of rows in one INSERT, prepared once per size.
+void insertEntries(Connection& conn, const std::vector<QVariantList>& rows, size_t from,
+                   size_t to) {
+    QString sql = QLatin1String(insertColumns);
+    QVariantList params;
+    params.reserve(qsizetype((to - from) * entryColumns));
+    for (size_t i = from; i < to; ++i) {
+        sql += i == from ? QLatin1String("(?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                         : QLatin1String(", (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        params += rows[i];
+    }
+    conn.execKept(sql, params);
 }
 
-QJsonObject fieldEntry(const TableDef& t, const QString& name, const QJsonValue& before,
-                       const QJsonValue& after) {
-    if (history::secret(t, name))
-        return {{"f", name}, {"changed", true}};
-    QJsonObject o{{"f", name}};
-    if (!before.isUndefined())
-        o["o"] = before;
-    if (!after.isUndefined())
-        o["n"] = after;
-    return o;
+void write(Connection& conn, const TableDef& t, const char* action, const QVariant& key,
+           const QVariant& parent, const FieldsJson& fields) {
+    const Actor a = actor();
+    QVariantList row{QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                     a.employee ? QVariant(a.employee) : QVariant(),
+                     a.who.left(100),
+                     a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)),
+                     t.name,
+                     key,
+                     parent.isNull() ? QVariant() : parent,
+                     QString::fromLatin1(action),
+                     fields.text()};
+    if (conn.inTransaction()) {
+        // Written with the transaction's other entries just before it commits.
+        conn.pendingHistory().push_back(std::move(row));
+        return;
+    }
+    killPoint("history: change written");
+    insertEntries(conn, {row}, 0, 1);
 }
 
 // Runs fn in the program connection's open transaction, or in one of its own.
@@ -183,15 +292,21 @@ const FieldDef* parentField(const TableDef& t) {
     return k && k->parent ? t.field(k->parent) : nullptr;
 }
 
+void writePending(Connection& conn) {
+    std::vector<QVariantList>& rows = conn.pendingHistory();
+    killPoint("history: change written");
+    for (size_t from = 0; from < rows.size(); from += entriesPerStatement)
+        insertEntries(conn, rows, from, std::min(rows.size(), from + entriesPerStatement));
+    rows.clear();
+}
+
 void recordInsert(Connection& conn, const TableDef& t, qint64 key, const FieldValues& after) {
     if (!tracked(t))
         return;
-    QJsonArray fields;
-    for (const auto& [name, v] : after) {
-        const QJsonValue n = storedText(v);
-        if (!n.isNull())
-            fields.append(fieldEntry(t, name, QJsonValue::Undefined, n));
-    }
+    FieldsJson fields;
+    for (const auto& [name, v] : after)
+        if (const Text n = storedText(v))
+            fields.add(t, name, nullptr, &n);
     const FieldDef* p = parentField(t);
     const QVariant* parent = p ? find(after, p->name) : nullptr;
     write(conn, t, "add", key, parent ? *parent : QVariant(), fields);
@@ -201,13 +316,13 @@ void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
                   const FieldValues& before, const FieldValues& after, const QVariant& parent) {
     if (!tracked(t))
         return;
-    QJsonArray fields;
+    FieldsJson fields;
     for (const auto& [name, v] : after) {
         const QVariant* old = find(before, name);
-        const QJsonValue o = old ? storedText(*old) : QJsonValue(QJsonValue::Null);
-        const QJsonValue n = storedText(v);
+        const Text o = old ? storedText(*old) : std::nullopt;
+        const Text n = storedText(v);
         if (o != n)
-            fields.append(fieldEntry(t, name, o, n));
+            fields.add(t, name, &o, &n);
     }
     if (!fields.isEmpty())
         write(conn, t, "edit", key, parent, fields);
@@ -217,12 +332,10 @@ void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
                   const FieldValues& before) {
     if (!tracked(t))
         return;
-    QJsonArray fields;
-    for (const auto& [name, v] : before) {
-        const QJsonValue o = storedText(v);
-        if (!o.isNull())
-            fields.append(fieldEntry(t, name, o, QJsonValue::Undefined));
-    }
+    FieldsJson fields;
+    for (const auto& [name, v] : before)
+        if (const Text o = storedText(v))
+            fields.add(t, name, &o, nullptr);
     const FieldDef* p = parentField(t);
     const QVariant* parent = p ? find(before, p->name) : nullptr;
     write(conn, t, "delete", key, parent ? *parent : QVariant(), fields);

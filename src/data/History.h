@@ -54,6 +54,10 @@ void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
 void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
                   const FieldValues& before);
 
+// Writes the entries gathered in conn's open transaction (Connection::commit,
+// just before the COMMIT).
+void writePending(Connection& conn);
+
 // Writes outside the record cursor on the program's connection, each with
 // its entry in one transaction (the caller's, when one is open).
 qint64 insertRecord(const QString& table, const FieldValues& values);
