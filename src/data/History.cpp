@@ -10,9 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <pwd.h>
+#include <set>
 #include <unistd.h>
 
 namespace dalvoria::data {
@@ -33,10 +35,20 @@ struct Tracked {
 };
 
 constexpr Tracked trackedTables[] = {
-    {"Res", nullptr, nullptr},      {"Res2", "r2Link", "Res"},
-    {"Agency", nullptr, nullptr},   {"AgencyEmployee", "AeAgency", "Agency"},
-    {"Tour", nullptr, nullptr},     {"Special", "sTour", "Tour"},
-    {"Employee", nullptr, nullptr}, {"Company", nullptr, nullptr},
+    {"Res", nullptr, nullptr},
+    {"Res2", "r2Link", "Res"},
+    {"Agency", nullptr, nullptr},
+    {"AgencyEmployee", "AeAgency", "Agency"},
+    {"Tour", nullptr, nullptr},
+    {"Special", "sTour", "Tour"},
+    {"Employee", nullptr, nullptr},
+    {"Company", nullptr, nullptr},
+    // The agencies' accounts (schema 4) and check-ins (schema 5).
+    {"AgencyPayment", "apAgency", "Agency"},
+    {"CommissionPayment", "cpAgency", "Agency"},
+    {"CommissionPaymentLine", "cplPayment", "CommissionPayment"},
+    {"AgencyAdjustment", "aaAgency", "Agency"},
+    {"CheckIn", "ciRes", "Res"},
 };
 
 const Tracked* trackedOf(const QString& name) {
@@ -225,39 +237,104 @@ const TableDef& tableNamed(const QString& name) {
     return *t;
 }
 
+history::Entry entryFrom(const QSqlQuery& q) {
+    history::Entry e;
+    e.id = q.value(0).toLongLong();
+    e.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+    e.employee = q.value(2).toLongLong();
+    e.who = q.value(3).toString();
+    e.via = q.value(4).toString();
+    e.table = q.value(5).toString();
+    e.key = q.value(6).toLongLong();
+    e.parent = q.value(7).toLongLong();
+    e.action = q.value(8).toString();
+    const QJsonArray fields = QJsonDocument::fromJson(q.value(9).toString().toUtf8()).array();
+    for (const QJsonValue& f : fields) {
+        const QJsonObject o = f.toObject();
+        history::FieldChange c;
+        c.field = o["f"].toString();
+        c.secret = o["changed"].toBool();
+        if (o["o"].isString())
+            c.before = o["o"].toString();
+        if (o["n"].isString())
+            c.after = o["n"].toString();
+        e.fields.push_back(std::move(c));
+    }
+    return e;
+}
+
+// The entries' query on table (History, or the server's archive of it);
+// "History" in where names the same table.
+QString entriesSql(const QString& table, QString where) {
+    if (table != "History")
+        where.replace("FROM History", "FROM " + table);
+    return "SELECT hID, hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields "
+           "FROM " +
+           table + (where.isEmpty() ? QString() : " WHERE " + where);
+}
+
+// The entries the archive holds: the server's archive schema, or Tour_arc.mdb
+// beside the file (none when there is no archive file, or one from before
+// the history).
+std::vector<history::Entry> archived(const QString& where, const QVariantList& params) {
+    std::vector<history::Entry> out;
+    Connection& conn = Database::program();
+    if (conn.onServer()) {
+        QSqlQuery q =
+            conn.exec(entriesSql(QString(archiveSchema) + "." + history::table, where), params);
+        while (conn.next(q))
+            out.push_back(entryFrom(q));
+        return out;
+    }
+    const QString arc = conn.archivePath();
+    if (conn.path().isEmpty() || !QFileInfo::exists(arc))
+        return out;
+    const QString name = "dalvoria-history-archive";
+    {
+        QSqlDatabase db = Database::openReader(arc, name);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const bool has = q.exec("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                "'History'") &&
+                         q.next();
+        if (has) {
+            if (!q.prepare(entriesSql(history::table, where)))
+                throw conn.errorOn(q, arc);
+            for (int i = 0; i < params.size(); ++i)
+                q.bindValue(i, params[i]);
+            if (!q.exec())
+                throw conn.errorOn(q, arc);
+            while (q.next())
+                out.push_back(entryFrom(q));
+            if (q.lastError().isValid())
+                throw conn.errorOn(q, arc);
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// The entries of where, the archived ones with them (an entry in both, of an
+// archive run cut off between its copy and its delete, once), by hID.
 std::vector<history::Entry> read(const QString& where, const QVariantList& params,
                                  const QString& order) {
-    QSqlQuery q = Database::exec(
-        "SELECT hID, hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields FROM "
-        "History" +
-            (where.isEmpty() ? QString() : " WHERE " + where) + " ORDER BY hID " + order,
-        params);
     std::vector<history::Entry> out;
-    while (Database::next(q)) {
-        history::Entry e;
-        e.id = q.value(0).toLongLong();
-        e.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-        e.employee = q.value(2).toLongLong();
-        e.who = q.value(3).toString();
-        e.via = q.value(4).toString();
-        e.table = q.value(5).toString();
-        e.key = q.value(6).toLongLong();
-        e.parent = q.value(7).toLongLong();
-        e.action = q.value(8).toString();
-        const QJsonArray fields = QJsonDocument::fromJson(q.value(9).toString().toUtf8()).array();
-        for (const QJsonValue& f : fields) {
-            const QJsonObject o = f.toObject();
-            history::FieldChange c;
-            c.field = o["f"].toString();
-            c.secret = o["changed"].toBool();
-            if (o["o"].isString())
-                c.before = o["o"].toString();
-            if (o["n"].isString())
-                c.after = o["n"].toString();
-            e.fields.push_back(std::move(c));
-        }
-        out.push_back(std::move(e));
-    }
+    QSqlQuery q = Database::exec(entriesSql(history::table, where), params);
+    while (Database::next(q))
+        out.push_back(entryFrom(q));
+    std::vector<history::Entry> old = archived(where, params);
+    std::set<qint64> seen;
+    for (const history::Entry& e : out)
+        seen.insert(e.id);
+    for (history::Entry& e : old)
+        if (!seen.count(e.id))
+            out.push_back(std::move(e));
+    const bool newestFirst = order == "DESC";
+    std::sort(out.begin(), out.end(), [&](const history::Entry& a, const history::Entry& b) {
+        return newestFirst ? a.id > b.id : a.id < b.id;
+    });
     return out;
 }
 
@@ -344,7 +421,10 @@ void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
 qint64 insertRecord(const QString& table, const FieldValues& values) {
     const TableDef& t = tableNamed(table);
     return inTransaction([&](Connection& conn) {
-        const qint64 reserved = t.counter() ? conn.reserveCounter(t.name) : 0;
+        const QVariant* given = t.counter() ? find(values, t.counter()->name) : nullptr;
+        const qint64 reserved = given         ? given->toLongLong()
+                                : t.counter() ? conn.reserveCounter(t.name)
+                                              : 0;
         return cursor::RowWriter{conn}.insert(t, reserved, [&](const FieldDef& f) {
             const QVariant* v = find(values, f.name);
             return v ? std::optional<QVariant>(*v) : std::nullopt;
@@ -370,11 +450,20 @@ std::vector<Entry> ofRecord(const QString& table, qint64 key) {
     const TableDef& t = tableNamed(table);
     QString where = "(hTable = ? AND hKey = ?)";
     QVariantList params{t.name, key};
-    for (const Tracked& k : trackedTables)
-        if (k.parentTable && t.name == k.parentTable) {
+    for (const Tracked& k : trackedTables) {
+        if (!k.parentTable)
+            continue;
+        if (t.name == k.parentTable) {
             where += " OR (hTable = ? AND hParent = ?)";
             params << QString(k.table) << key;
+        } else if (const Tracked* p = trackedOf(k.parentTable);
+                   p && p->parentTable && t.name == p->parentTable) {
+            // Rows of its rows: an agency's commission payments' lines.
+            where += " OR (hTable = ? AND hParent IN (SELECT hKey FROM History WHERE hTable = ? "
+                     "AND hParent = ?))";
+            params << QString(k.table) << QString(p->table) << key;
         }
+    }
     return read(where, params, "DESC");
 }
 

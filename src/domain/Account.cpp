@@ -1,6 +1,7 @@
 #include "Account.h"
 
 #include "data/Database.h"
+#include "data/History.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -318,12 +319,15 @@ qint64 recordPayment(qint64 agency, const QDate& date, Money amount, std::option
     qint64 id = 0;
     Database::transaction([&] {
         requireAgency(agency);
-        id = Database::reserveCounter("AgencyPayment");
-        Database::exec("INSERT INTO AgencyPayment (apID, apAgency, apDate, apAmount, apPayment, "
-                       "apReference, apNote, apEmployee) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                       {id, agency, iso(date), qint64(cents(amount).raw()),
-                        method ? QVariant(*method) : QVariant(QMetaType(QMetaType::LongLong)),
-                        reference, note, employee});
+        id = data::history::insertRecord(
+            "AgencyPayment",
+            {{"apAgency", agency},
+             {"apDate", iso(date)},
+             {"apAmount", qint64(cents(amount).raw())},
+             {"apPayment", method ? QVariant(*method) : QVariant(QMetaType(QMetaType::LongLong))},
+             {"apReference", reference},
+             {"apNote", note},
+             {"apEmployee", employee}});
     });
     return id;
 }
@@ -339,11 +343,12 @@ qint64 recordAdjustment(qint64 agency, const QDate& date, Money amount, const QS
     qint64 id = 0;
     Database::transaction([&] {
         requireAgency(agency);
-        id = Database::reserveCounter("AgencyAdjustment");
-        Database::exec(
-            "INSERT INTO AgencyAdjustment (aaID, aaAgency, aaDate, aaAmount, aaReason, "
-            "aaEmployee) VALUES (?, ?, ?, ?, ?, ?)",
-            {id, agency, iso(date), qint64(cents(amount).raw()), reason.trimmed(), employee});
+        id = data::history::insertRecord("AgencyAdjustment",
+                                         {{"aaAgency", agency},
+                                          {"aaDate", iso(date)},
+                                          {"aaAmount", qint64(cents(amount).raw())},
+                                          {"aaReason", reason.trimmed()},
+                                          {"aaEmployee", employee}});
     });
     return id;
 }
@@ -359,11 +364,18 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
     CommissionPaid paid;
     Database::transaction([&] {
         requireAgency(agency);
+        // The payment's row is written once its amount is known: one entry.
         paid.payment = Database::reserveCounter("CommissionPayment");
-        Database::exec("INSERT INTO CommissionPayment (cpID, cpAgency, cpDate, cpChecknum, "
-                       "cpAmount, cpEmployee) VALUES (?, ?, ?, ?, 0, ?)",
-                       {paid.payment, agency, iso(date), checknum, employee});
+        const data::TableDef& res2 = *data::Schema::instance().table("Res2");
         for (const qint64 line : lines) {
+            // The line's values before, for its history entry (held on the
+            // server until the transaction ends).
+            QSqlQuery was = Database::exec(
+                QString("SELECT r2CommPaid, r2DatePaid, r2Checknum, r2Link FROM Res2 WHERE r2ID = "
+                        "?%1")
+                    .arg(data::onServer() ? " FOR UPDATE" : ""),
+                {line});
+            const bool known = Database::next(was);
             // Marked paid only if still open: of two clerks paying the same
             // line, the second finds it paid (the first's write holds it).
             QSqlQuery q = Database::exec(
@@ -386,16 +398,28 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
                                    "stored.")
                                .arg(line));
             }
+            if (known)
+                data::history::recordUpdate(
+                    Database::program(), res2, line,
+                    {{"r2CommPaid", was.value(0)},
+                     {"r2DatePaid", was.value(1)},
+                     {"r2Checknum", was.value(2)}},
+                    {{"r2CommPaid", 1}, {"r2DatePaid", iso(date)}, {"r2Checknum", checknum}},
+                    was.value(3));
             const Money owed =
                 cents(moneyOf(Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line})));
-            Database::exec("INSERT INTO CommissionPaymentLine (cplID, cplPayment, cplLine, "
-                           "cplAmount) VALUES (?, ?, ?, ?)",
-                           {Database::reserveCounter("CommissionPaymentLine"), paid.payment, line,
-                            qint64(owed.raw())});
+            data::history::insertRecord("CommissionPaymentLine",
+                                        {{"cplPayment", paid.payment},
+                                         {"cplLine", line},
+                                         {"cplAmount", qint64(owed.raw())}});
             paid.amount += owed;
         }
-        Database::exec("UPDATE CommissionPayment SET cpAmount = ? WHERE cpID = ?",
-                       {qint64(paid.amount.raw()), paid.payment});
+        data::history::insertRecord("CommissionPayment", {{"cpID", paid.payment},
+                                                          {"cpAgency", agency},
+                                                          {"cpDate", iso(date)},
+                                                          {"cpChecknum", checknum},
+                                                          {"cpAmount", qint64(paid.amount.raw())},
+                                                          {"cpEmployee", employee}});
     });
     return paid;
 }
