@@ -592,6 +592,8 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    if (transactionDepth_ <= 0)
+        return; // rolled back already, by the commit that failed
     if (transactionDepth_ <= 1) {
         pendingHistory_.clear();
         savepointMarks_.clear();

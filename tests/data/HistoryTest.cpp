@@ -281,6 +281,27 @@ TEST_P(HistoryTest, aTransactionsEntriesGoWithItsChangesAndARolledBackPartTakesI
               0);
 }
 
+// An entry that cannot be written takes its change with it, and the
+// connection goes on as before.
+TEST_P(HistoryTest, aChangeWhoseEntryCannotBeWrittenIsNotStored) {
+    if (GetParam() == Engine::Server)
+        GTEST_SKIP() << "the refusing trigger is the file's; the path is the same on both";
+    const qint64 agency = add("Agency", {{"AName", "Island Tours"}});
+    Database::exec("CREATE TRIGGER refuse_entries BEFORE INSERT ON History BEGIN SELECT "
+                   "RAISE(ABORT, 'no entries today'); END");
+    EXPECT_THROW(Database::transaction([&] {
+                     history::updateRecord("Agency", agency, {{"AName", "Renamed"}});
+                 }),
+                 data::DbError);
+    EXPECT_THROW(history::updateRecord("Agency", agency, {{"AName", "Renamed"}}), data::DbError);
+    EXPECT_FALSE(Database::program().inTransaction());
+    Database::exec("DROP TRIGGER refuse_entries");
+    EXPECT_EQ(Database::scalar("SELECT AName FROM Agency WHERE AID = ?", {agency}).toString(),
+              "Island Tours");
+    history::updateRecord("Agency", agency, {{"AName", "Renamed"}});
+    EXPECT_EQ(history::ofRecord("Agency", agency).size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryTest, ::testing::Values(Engine::File, Engine::Server),
                          [](const auto& info) { return test::engineName(info.param); });
 
