@@ -8,7 +8,9 @@
 #include "data/Migrations.h"
 #include "data/Transfer.h"
 #include "domain/Account.h"
+#include "reports/ReportCommand.h"
 #include "reports/engine/SheetExport.h"
+#include "tools/StatementReport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -85,7 +87,8 @@ QString programHelp(const QCommandLineParser& p) {
             "            (file to server, server to file).\n"
             "  history   Show who changed which record, and when: a reservation's history,\n"
             "            a record's, or a journal of days (text, CSV or PDF).\n"
-            "  statement Write agencies' account statements for a period into a CSV or XLSX file.\n"
+            "  statement Write agencies' account statements for a period into a CSV, XLSX or PDF "
+            "file.\n"
             "\nRun 'dalvoria COMMAND --help' for the options of a command.\n";
     return text;
 }
@@ -362,43 +365,15 @@ int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& er
     }
 }
 
-namespace {
-
-// One table of every statement asked for, so that the exports' writers put
-// it into a CSV or XLSX file: per agency its opening balance, its entries in
-// date order, its closing balance and the four parts of its ageing.
-void addStatement(const domain::account::Statement& st,
-                  std::vector<std::vector<reports::XlsValue>>& rows) {
-    namespace acc = domain::account;
-    using reports::sheetValue;
-    auto row = [&](const QDate& date, const QString& entry, qint64 reservation, qint64 line,
-                   const QString& voucher, const QString& note, data::Money amount) {
-        rows.push_back({sheetValue(st.agency), sheetValue(st.name), sheetValue(date),
-                        sheetValue(entry),
-                        reservation ? sheetValue(reservation) : reports::XlsValue{},
-                        line ? sheetValue(line) : reports::XlsValue{}, sheetValue(voucher),
-                        sheetValue(note), sheetValue(QVariant::fromValue(amount))});
-    };
-    row(st.from.addDays(-1), "Opening balance", 0, 0, {}, st.address.join(", "), st.opening);
-    for (const acc::StatementLine& l : st.lines)
-        row(l.entry.date, acc::kindText(l.entry.kind), l.entry.reservation, l.entry.line, l.voucher,
-            l.guest, l.entry.amount);
-    row(st.to, "Closing balance", 0, 0, {}, {}, st.closing);
-    row(st.to, "Open, current", 0, 0, {}, {}, st.ageing.current);
-    row(st.to, "Open, 30 days", 0, 0, {}, {}, st.ageing.days30);
-    row(st.to, "Open, 60 days", 0, 0, {}, {}, st.ageing.days60);
-    row(st.to, "Open, 90+ days", 0, 0, {}, {}, st.ageing.days90);
-}
-
-} // namespace
-
 int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QCommandLineParser p;
     p.setApplicationDescription(
         "Writes the account statement of one agency, or of every agency, for the days "
-        "from..to into a CSV or XLSX file: per agency the opening balance, each entry in date "
+        "from..to: into a CSV or XLSX file (per agency the opening balance, each entry in date "
         "order (billed, commission, collected, payments, commission paid, adjustments), the "
-        "closing balance and the ageing of the open amount.");
+        "closing balance and the ageing of the open amount), or printed into a PDF file and a "
+        "folder of one PDF per agency. A PDF of --all leaves out the agencies with nothing in "
+        "the period and a zero balance, and says how many.");
     p.addOption(dataDirOption());
     p.addOption({"agency", "The agency's number (AID).", "ID"});
     p.addOption({"all", "Every agency, one after the other."});
@@ -406,35 +381,62 @@ int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& 
     p.addOption({"to", "Last day of the period (YYYY-MM-DD).", "DATE"});
     p.addOption({"csv", "The CSV file to write.", "OUT"});
     p.addOption({"xlsx", "The XLSX file to write.", "OUT"});
+    p.addOption({"pdf",
+                 "The PDF file to write: every statement asked for, each on pages of its own.",
+                 "OUT"});
+    p.addOption({"pdf-folder",
+                 "The folder to write one PDF per agency into, named by the agency's number and "
+                 "name (12-Island-Tours.pdf); with --pdf or alone.",
+                 "DIR"});
     const QString usage = "dalvoria statement [--data-dir DIR] --agency ID|--all --from DATE "
-                          "--to DATE --csv|--xlsx OUT";
+                          "--to DATE --csv OUT|--xlsx OUT|[--pdf OUT] [--pdf-folder DIR]";
     if (const int code = parseCommand(p, args, "statement", usage, {}, out, err); code >= 0)
         return code;
     const QDate from = QDate::fromString(p.value("from"), Qt::ISODate);
     const QDate to = QDate::fromString(p.value("to"), Qt::ISODate);
     bool numeric = false;
     const qint64 agency = p.value("agency").toLongLong(&numeric);
+    const bool printed = p.isSet("pdf") || p.isSet("pdf-folder");
     if (p.isSet("all") == p.isSet("agency") || (p.isSet("agency") && !numeric) || !from.isValid() ||
-        !to.isValid() || to < from || p.isSet("csv") == p.isSet("xlsx")) {
+        !to.isValid() || to < from ||
+        int(p.isSet("csv")) + int(p.isSet("xlsx")) + int(printed) != 1) {
         err << "dalvoria statement: give --agency ID or --all, --from and --to as YYYY-MM-DD "
-               "(from not after to), and one of --csv OUT and --xlsx OUT.\nUsage: "
+               "(from not after to), and one of --csv OUT, --xlsx OUT and --pdf OUT (with or "
+               "instead of it --pdf-folder DIR).\nUsage: "
             << usage << "\n";
         return 2;
     }
-    const QString target = p.isSet("csv") ? p.value("csv") : p.value("xlsx");
     const QDir dir(dataDirectory(p));
+    namespace acc = domain::account;
+    namespace st = tools::statements;
     try {
         data::Database::open(dir.filePath(data::mainFileName), data::OpenMode::ReadOnly);
+        const QList<qint64> which = p.isSet("all") ? acc::agencies() : QList<qint64>{agency};
+        if (printed) {
+            if (p.isSet("agency") && !p.isSet("pdf-folder")) {
+                st::writePdf(acc::statement(agency, from, to), p.value("pdf"), dir.path());
+                data::Database::close();
+                out << "1 statement written to " << shown(p.value("pdf")) << ".\n";
+                return 0;
+            }
+            st::BatchRequest req;
+            req.from = from;
+            req.to = to;
+            req.agencies = which;
+            req.pdf = p.value("pdf");
+            req.folder = p.value("pdf-folder");
+            req.dataDirectory = dir.path();
+            const st::BatchResult result = st::writeBatch(req);
+            data::Database::close();
+            out << st::describe(req, result) << "\n";
+            return 0;
+        }
+        const QString target = p.isSet("csv") ? p.value("csv") : p.value("xlsx");
         std::vector<std::vector<reports::XlsValue>> rows;
-        const QList<qint64> which =
-            p.isSet("all") ? domain::account::agencies() : QList<qint64>{agency};
         for (const qint64 a : which)
-            addStatement(domain::account::statement(a, from, to), rows);
+            st::addSheetRows(acc::statement(a, from, to), rows);
         data::Database::close();
-        const reports::SheetTable table{"Statements",
-                                        {"Agency", "Agency name", "Date", "Entry", "Reservation",
-                                         "Line", "Voucher", "Guest or note", "Amount"},
-                                        &rows};
+        const reports::SheetTable table{"Statements", st::sheetCaptions(), &rows};
         if (p.isSet("csv"))
             reports::writeCsv(target, table, dir.path());
         else
@@ -446,11 +448,21 @@ int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& 
         data::Database::close();
         err << "dalvoria statement: error " << e.number() << ": " << e.description() << "\n";
         return 1;
-    } catch (const domain::account::AccountError& e) {
+    } catch (const acc::AccountError& e) {
         data::Database::close();
         err << "dalvoria statement: " << e.message() << "\n";
         return 1;
     }
+}
+
+int runStatementCommand(const QStringList& args) {
+    const std::unique_ptr<QGuiApplication> own = reports::headlessApplication();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int code = runStatementCommand(args, out, err);
+    out.flush();
+    err.flush();
+    return code;
 }
 
 } // namespace dalvoria::app

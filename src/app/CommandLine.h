@@ -41,6 +41,8 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 int runTransferCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runMigrateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int runStatementCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+// The same with the (offscreen) application its PDF is laid out with.
+int runStatementCommand(const QStringList& args);
 
 // A command's --help: "Usage: USAGE" in place of the first line of the
 // parser's own help text (which names the program by its full path).

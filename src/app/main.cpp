@@ -39,6 +39,11 @@ int main(int argc, char** argv) {
         nameTheApplication();
         return dalvoria::app::runHistoryCommand(args);
     }
+    // And the statements in a PDF.
+    if (args.size() > 1 && args[1] == "statement") {
+        nameTheApplication();
+        return dalvoria::app::runStatementCommand(args);
+    }
 
     QString dataDirOption;
     {

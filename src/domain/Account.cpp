@@ -203,59 +203,124 @@ std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
     return {by.begin(), by.end()};
 }
 
-Statement statement(qint64 agency, const QDate& from, const QDate& to) {
-    Statement st;
-    st.agency = agency;
-    st.from = from;
-    st.to = to;
-    QSqlQuery a = Database::exec(
-        "SELECT AName, aAddress, aAddress2, aPhone FROM Agency WHERE AID = ?", {agency});
-    if (!Database::next(a))
-        throw AccountError(QString("Agency %1 was not found.").arg(agency));
-    st.name = a.value(0).toString();
-    for (int i = 1; i <= 3; ++i)
+namespace {
+
+using Guests = std::map<qint64, std::pair<QString, QString>>; // rID -> voucher, guest
+using Notes = std::map<std::pair<int, qint64>, QString>;      // (kind, row) -> reference, reason
+
+void readAgency(Statement& st, const QSqlQuery& a) {
+    st.name = a.value(1).toString();
+    for (int i = 2; i <= 4; ++i)
         if (!a.value(i).toString().trimmed().isEmpty())
             st.address << a.value(i).toString().trimmed();
-    const std::vector<Entry> entries = ledger(agency, to);
-    st.opening = balance(entries, from.addDays(-1));
-    st.closing = balance(entries, to);
-    st.ageing = ageing(entries, to);
-    std::map<qint64, std::pair<QString, QString>> res;
+}
+
+const char agencySql[] = "SELECT AID, AName, aAddress, aAddress2, aPhone FROM Agency";
+
+// The period's reservations (of one agency, or of all), the payments'
+// references and the adjustments' reasons.
+void readShown(std::optional<qint64> agency, const QDate& from, const QDate& to, Guests& res,
+               Notes& notes) {
+    const QString only = agency ? QString(" AND rAgency = %1").arg(*agency) : QString();
     QSqlQuery r = Database::exec(
-        "SELECT rID, rNumber, rName FROM Res WHERE rAgency = ? AND rTourDate >= ? AND rTourDate "
-        "<= ?",
-        {agency, iso(from), iso(to)});
+        "SELECT rID, rNumber, rName FROM Res WHERE rTourDate >= ? AND rTourDate <= ?" + only,
+        {iso(from), iso(to)});
     while (Database::next(r))
         res[r.value(0).toLongLong()] = {r.value(1).toString(), r.value(2).toString()};
-    std::map<std::pair<int, qint64>, QString> notes;
-    for (const auto& [kind, sql] : std::vector<std::pair<EntryKind, QString>>{
-             {EntryKind::Received,
-              "SELECT apID, apReference FROM AgencyPayment WHERE apAgency = ?"},
-             {EntryKind::Adjustment,
-              "SELECT aaID, aaReason FROM AgencyAdjustment WHERE aaAgency = ?"}}) {
-        QSqlQuery q = Database::exec(sql, {agency});
+    for (const auto& [kind, sql, field] : std::vector<std::tuple<EntryKind, QString, QString>>{
+             {EntryKind::Received, "SELECT apID, apReference FROM AgencyPayment", "apAgency"},
+             {EntryKind::Adjustment, "SELECT aaID, aaReason FROM AgencyAdjustment", "aaAgency"}}) {
+        QSqlQuery q =
+            Database::exec(agency ? sql + QString(" WHERE %1 = %2").arg(field).arg(*agency) : sql);
         while (Database::next(q))
             notes[{int(kind), q.value(0).toLongLong()}] = q.value(1).toString();
     }
+}
+
+// The figures and lines of st (its agency, name and period set) from its
+// agency's entries up to st.to, in the ledger's order.
+void fill(Statement& st, const std::vector<Entry>& entries, const Guests& res, const Notes& notes,
+          std::map<qint64, QString>& earlier) {
+    st.opening = balance(entries, st.from.addDays(-1));
+    st.closing = balance(entries, st.to);
+    st.ageing = ageing(entries, st.to);
     for (const Entry& e : entries) {
-        if (e.date < from)
+        if (e.date < st.from)
             continue;
         StatementLine l{e, {}, {}};
         if (e.reservation != 0) {
             // A commission paid in the period for a tour of an earlier one.
             const auto it = res.find(e.reservation);
-            if (it != res.end())
+            if (it != res.end()) {
                 std::tie(l.voucher, l.guest) = it->second;
-            else
-                l.voucher =
-                    Database::scalar("SELECT rNumber FROM Res WHERE rID = ?", {e.reservation})
-                        .toString();
+            } else {
+                const auto known = earlier.find(e.reservation);
+                l.voucher = known != earlier.end()
+                                ? known->second
+                                : (earlier[e.reservation] =
+                                       Database::scalar("SELECT rNumber FROM Res WHERE rID = ?",
+                                                        {e.reservation})
+                                           .toString());
+            }
         } else {
-            l.guest = notes[{int(e.kind), e.source}];
+            const auto it = notes.find({int(e.kind), e.source});
+            if (it != notes.end())
+                l.guest = it->second;
         }
         st.lines.push_back(l);
     }
+}
+
+} // namespace
+
+Statement statement(qint64 agency, const QDate& from, const QDate& to) {
+    Statement st;
+    st.agency = agency;
+    st.from = from;
+    st.to = to;
+    QSqlQuery a = Database::exec(QString(agencySql) + " WHERE AID = ?", {agency});
+    if (!Database::next(a))
+        throw AccountError(QString("Agency %1 was not found.").arg(agency));
+    readAgency(st, a);
+    Guests res;
+    Notes notes;
+    readShown(agency, from, to, res, notes);
+    std::map<qint64, QString> earlier;
+    fill(st, ledger(agency, to), res, notes, earlier);
     return st;
+}
+
+std::vector<Statement> statements(const QList<qint64>& which, const QDate& from, const QDate& to) {
+    std::map<qint64, Statement> by;
+    QSqlQuery a = Database::exec(agencySql);
+    while (Database::next(a)) {
+        Statement st;
+        st.agency = a.value(0).toLongLong();
+        st.from = from;
+        st.to = to;
+        readAgency(st, a);
+        by.emplace(st.agency, std::move(st));
+    }
+    for (const qint64 agency : which)
+        if (!by.count(agency))
+            throw AccountError(QString("Agency %1 was not found.").arg(agency));
+    Guests res;
+    Notes notes;
+    readShown(std::nullopt, from, to, res, notes);
+    // Every agency's entries from one reading of the ledger, each agency's
+    // in the ledger's order.
+    std::map<qint64, std::vector<Entry>> entries;
+    for (const Entry& e : ledger(std::nullopt, to))
+        entries[e.agency].push_back(e);
+    std::map<qint64, QString> earlier;
+    std::vector<Statement> out;
+    out.reserve(size_t(which.size()));
+    for (const qint64 agency : which) {
+        Statement st = by[agency];
+        fill(st, entries[agency], res, notes, earlier);
+        out.push_back(std::move(st));
+    }
+    return out;
 }
 
 QList<qint64> agencies() {

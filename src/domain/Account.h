@@ -138,6 +138,11 @@ struct Statement {
     Ageing ageing;
 };
 Statement statement(qint64 agency, const QDate& from, const QDate& to);
+// The statements of the agencies given, in that order, from one reading of
+// the whole ledger: what statement() gives each, at the cost of one pass
+// instead of one per agency.
+std::vector<Statement> statements(const QList<qint64>& agencies, const QDate& from,
+                                  const QDate& to);
 // Every agency's number, by name.
 QList<qint64> agencies();
 // "Billed", "Commission" ... as a statement shows the kind of an entry.

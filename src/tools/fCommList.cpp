@@ -11,12 +11,12 @@
 #include "ui/GridExport.h"
 #include "ui/GridFit.h"
 #include "ui/Help.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 #include "ui/WindowProtocol.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -103,8 +103,10 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     }
     lOpenTotal = ui::named(new QLabel(fPay), "lOpenTotal");
     bTickAll = ui::named(new QPushButton("Tick All Shown", fPay), "bTickAll");
-    tPayDate = ui::named(new QDateEdit(QDate::currentDate(), fPay), "tPayDate");
-    tPayDate->setDisplayFormat("M/d/yyyy");
+    // The program's own date box: a spin-section editor put typed digits in
+    // the wrong sections and paid on a date nobody typed.
+    tPayDate = ui::named(new ui::MaskedDateEdit(fPay), "tPayDate");
+    tPayDate->showDate(QDate::currentDate());
     tPayDate->setAccessibleName("Date of Payment");
     tChecknum = ui::named(new QLineEdit(fPay), "tChecknum");
     tChecknum->setAccessibleName("Check #");
@@ -234,9 +236,16 @@ void fCommList::payTicked() {
         return;
     }
     std::sort(lines.begin(), lines.end());
+    const auto payDate = tPayDate->date();
+    if (!payDate) {
+        ui::Messages::information(
+            "Please enter a valid date, using the following format: 6/15/99 ");
+        tPayDate->setFocus();
+        return;
+    }
     try {
         const auto paid =
-            domain::account::payCommission(agency.toLongLong(), lines, tPayDate->date(),
+            domain::account::payCommission(agency.toLongLong(), lines, *payDate,
                                            tChecknum->text(), ui::appState().LoginEmployeeId);
         ui::Messages::information(QString("%1 lines paid: %2, check # %3")
                                       .arg(lines.size())

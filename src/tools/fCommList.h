@@ -9,7 +9,6 @@
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +19,10 @@ namespace dalvoria::data {
 class Cursor;
 class CursorModel;
 } // namespace dalvoria::data
+
+namespace dalvoria::ui {
+class MaskedDateEdit;
+}
 
 namespace dalvoria::tools {
 
@@ -42,7 +45,7 @@ public:
     QComboBox* cAgency;
     QLabel* lOpenTotal;
     QPushButton* bTickAll;
-    QDateEdit* tPayDate;
+    ui::MaskedDateEdit* tPayDate;
     QLineEdit* tChecknum;
     QPushButton* bPay;
 

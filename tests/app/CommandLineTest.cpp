@@ -338,6 +338,52 @@ TEST_F(DataCommandsTest, statementWritesEachAgencysStatementIntoOneCsvAndRefuses
     EXPECT_TRUE(r.err.contains("Agency 999999 was not found.")) << r.err.toStdString();
 }
 
+TEST_F(DataCommandsTest, statementPrintsAPdfOfOneAgencyOrOfEveryAgencyWithAFolderOfTheirFiles) {
+    // The sample's reservations are about today.
+    const QDate today = QDate::currentDate();
+    const QString from = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+    const QString to =
+        QDate(today.year(), today.month(), today.daysInMonth()).toString(Qt::ISODate);
+    const QString one = tmp.filePath("one.pdf");
+    Outcome r = dalvoria({"statement", "--data-dir", data(), "--agency", "1", "--from", from,
+                          "--to", to, "--pdf", one});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "1 statement written to " + QDir::toNativeSeparators(one) + ".\n");
+    auto text = [](const QString& pdf) {
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_EQ(text(one).count("Closing balance"), 1);
+
+    const QString all = tmp.filePath("all.pdf");
+    const QString folder = tmp.filePath("each");
+    r = dalvoria({"statement", "--data-dir", data(), "--all", "--from", from, "--to", to, "--pdf",
+                  all, "--pdf-folder", folder});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    static const QRegularExpression said(
+        "^(\\d+) statements? written to '(.*)' and one file per "
+        "agency in '(.*)'\\. (\\d+) agenc(y|ies) with nothing in the "
+        "period and a zero balance (was|were) skipped\\.\n$");
+    const auto m = said.match(r.out);
+    ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+    const int printed = m.captured(1).toInt();
+    EXPECT_GT(printed, 0);
+    EXPECT_EQ(printed + m.captured(4).toInt(), 12) << "every sample agency, printed or skipped";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), printed);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("1-Aloha-Travel.pdf")))
+        << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(text(all).count("Closing balance"), printed);
+
+    for (const QStringList& bad :
+         {QStringList{"--csv", "x.csv"}, QStringList{"--xlsx", "x.xlsx"}}) {
+        QStringList args = {"statement", "--data-dir", data(), "--all",        "--from",
+                            from,        "--to",       to,     "--pdf-folder", folder};
+        EXPECT_EQ(dalvoria(args + bad).code, 2) << bad.join(' ').toStdString();
+    }
+}
+
 TEST_F(DataCommandsTest, backupCheckAndRestoreRoundTrip) {
     Outcome r = dalvoria({"backup", "--data-dir", data(), backup()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

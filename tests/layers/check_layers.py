@@ -43,7 +43,8 @@ UNITS = {
     "reservations": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reservations/search": (SUBSYSTEM_NEEDS | {"reservations"}, {"Windows.h"}),
     "schedule": (SUBSYSTEM_NEEDS, {"Windows.h"}),
-    "tools": (SUBSYSTEM_NEEDS, {"Windows.h"}),
+    # The statement command prints what the accounts window prints.
+    "tools": (SUBSYSTEM_NEEDS, {"Windows.h", "StatementReport.h"}),
     "reports/windows": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reports/charts": (SUBSYSTEM_NEEDS, {"Windows.h"}),
     "reports": (SUBSYSTEM_NEEDS, {"ReportCommand.h", "ReportPreview.h"}),

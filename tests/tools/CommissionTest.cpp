@@ -1,6 +1,7 @@
 // Commission tracking: the open/all list and the payment editor.
 
 #include "ToolsFixture.h"
+#include "Input.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/History.h"
@@ -12,12 +13,12 @@
 #include "ui/AppState.h"
 #include "ui/Help.h"
 #include "ui/HistoryView.h"
+#include "ui/MaskedDateEdit.h"
 #include "ui/WindowProtocol.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,8 +128,15 @@ TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDa
     EXPECT_EQ(w->lOpenTotal->text(), "Open: $17.50") << "12.50 and 4.9995, each to the cent";
     click(w->bTickAll);
     EXPECT_EQ(w->gComm->selectionModel()->selectedRows().size(), 2);
-    w->tPayDate->setDate(QDate(2026, 7, 1));
+    typeDate(w->tPayDate, "023126");
     w->tChecknum->setText("2002");
+    click(w->bPay);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please enter a valid date, using the following format: 6/15/99 "})
+        << "no February 31st";
+    EXPECT_EQ(data::Database::rowCount("CommissionPayment"), 0) << "nothing paid";
+    msgs->clear();
+    typeDate(w->tPayDate, "070126");
     click(w->bPay);
     EXPECT_EQ(msgs->texts(), QStringList{"2 lines paid: $17.50, check # 2002"});
     for (const qint64 line : {open1, open2}) {
@@ -147,8 +155,9 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
     auto* w = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
     ASSERT_NE(w, nullptr);
     w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
-    w->tFrom->setDate(QDate(2026, 5, 1));
-    w->tTo->setDate(QDate(2026, 5, 31));
+    // Typed digits, as the clerk types them (four- and two-digit years).
+    typeDate(w->tFrom, "05012026");
+    typeDate(w->tTo, "053126");
     click(w->bShow);
     const qint64 agency = w->cAgency->currentData().toLongLong();
     const auto st = domain::account::statement(agency, QDate(2026, 5, 1), QDate(2026, 5, 31));
@@ -157,7 +166,14 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
     EXPECT_EQ(w->gItems->item(0, 2)->text(), "V-100");
 
     w->tAmount->setText("$100.00");
-    w->tReceived->setDate(QDate(2026, 5, 20));
+    typeDate(w->tReceived, "0231");
+    click(w->bRecord);
+    EXPECT_EQ(msgs->texts(),
+              QStringList{"Please enter a valid date, using the following format: 6/15/99 "});
+    EXPECT_EQ(QApplication::focusWidget(), w->tReceived);
+    EXPECT_EQ(data::Database::rowCount("AgencyPayment"), 0) << "nothing recorded";
+    msgs->clear();
+    typeDate(w->tReceived, "052026");
     w->tReference->setText("wire 55");
     click(w->bRecord);
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
@@ -175,7 +191,7 @@ TEST_F(CommissionTest, theAgencysHistoryShowsItsPaymentsInTheWindowsWords) {
     w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
     const qint64 agency = w->cAgency->currentData().toLongLong();
     click(w->bTickAll);
-    w->tPayDate->setDate(QDate(2026, 7, 1));
+    typeDate(w->tPayDate, "070126");
     w->tChecknum->setText("2002");
     click(w->bPay);
     w->close();
@@ -183,7 +199,7 @@ TEST_F(CommissionTest, theAgencysHistoryShowsItsPaymentsInTheWindowsWords) {
     ASSERT_NE(a, nullptr);
     a->cAgency->setCurrentIndex(a->cAgency->findText("Island Tours"));
     a->tAmount->setText("$100.00");
-    a->tReceived->setDate(QDate(2026, 5, 20));
+    typeDate(a->tReceived, "052026");
     a->tReference->setText("wire 55");
     click(a->bRecord);
     a->close();

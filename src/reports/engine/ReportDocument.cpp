@@ -3,6 +3,7 @@
 #include "PdfWriter.h"
 #include "QrCode.h"
 #include "ReportError.h"
+#include "ReportRenderer.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -312,6 +313,37 @@ QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& pr
     writePdf(r, buffer, progress);
     buffer.close();
     return bytes;
+}
+
+void ReportDocument::layOut(const std::vector<RenderedReport*>& reports) {
+    if (reports.empty())
+        return;
+    RenderedReport all;
+    all.definition = reports.front()->definition;
+    for (const RenderedReport* r : reports)
+        all.lines.insert(all.lines.end(), r->lines.begin(), r->lines.end());
+    const ReportLayout layout = ReportLayout::forReport(all);
+    for (RenderedReport* r : reports) {
+        r->layout = layout;
+        ReportRenderer::paginate(*r);
+    }
+}
+
+void ReportDocument::writePdf(const std::vector<const RenderedReport*>& reports, QIODevice& device,
+                              const QString& title, const RenderProgress& progress) {
+    if (reports.empty())
+        return;
+    const ReportLayout& layout = reports.front()->layout;
+    PdfWriter writer(device, layout.page * (72 / ReportLayout::dpi),
+                     72 / ReportLayout::dpi * layout.scale, title);
+    PdfOutput out(writer);
+    const int total = int(reports.size());
+    for (int i = 0; i < total; ++i) {
+        drawPages(*reports[size_t(i)], out);
+        if (progress && !progress(i + 1, total))
+            throw ReportError(rerr::Cancelled, "The report was cancelled.");
+    }
+    writer.finish();
 }
 
 } // namespace dalvoria::reports

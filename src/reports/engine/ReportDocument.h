@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <functional>
+#include <vector>
 
 namespace dalvoria::reports {
 
@@ -55,6 +56,16 @@ public:
     // The same, written to device as the pages are made.
     static void writePdf(const RenderedReport& r, QIODevice& device,
                          const RenderProgress& progress = {});
+
+    // Reports the program fills itself (their lines made, not read from a
+    // definition): one layout measured over all of them, so that they print
+    // alike and can share one PDF, and each cut into pages of its own.
+    static void layOut(const std::vector<RenderedReport*>& reports);
+    // Reports laid out together (layOut) into one PDF, each on pages of its
+    // own (its own page numbers), progress told after each report. Throws
+    // ReportError 20545 when progress cancelled.
+    static void writePdf(const std::vector<const RenderedReport*>& reports, QIODevice& device,
+                         const QString& title, const RenderProgress& progress = {});
 };
 
 } // namespace dalvoria::reports
