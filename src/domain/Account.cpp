@@ -384,9 +384,11 @@ qint64 recordPayment(qint64 agency, const QDate& date, Money amount, std::option
     qint64 id = 0;
     Database::transaction([&] {
         requireAgency(agency);
-        id = data::history::insertRecord(
+        id = Database::reserveCounter("AgencyPayment");
+        data::history::insertRecord(
             "AgencyPayment",
-            {{"apAgency", agency},
+            {{"apID", id},
+             {"apAgency", agency},
              {"apDate", iso(date)},
              {"apAmount", qint64(cents(amount).raw())},
              {"apPayment", method ? QVariant(*method) : QVariant(QMetaType(QMetaType::LongLong))},
@@ -408,12 +410,13 @@ qint64 recordAdjustment(qint64 agency, const QDate& date, Money amount, const QS
     qint64 id = 0;
     Database::transaction([&] {
         requireAgency(agency);
-        id = data::history::insertRecord("AgencyAdjustment",
-                                         {{"aaAgency", agency},
-                                          {"aaDate", iso(date)},
-                                          {"aaAmount", qint64(cents(amount).raw())},
-                                          {"aaReason", reason.trimmed()},
-                                          {"aaEmployee", employee}});
+        id = Database::reserveCounter("AgencyAdjustment");
+        data::history::insertRecord("AgencyAdjustment", {{"aaID", id},
+                                                         {"aaAgency", agency},
+                                                         {"aaDate", iso(date)},
+                                                         {"aaAmount", qint64(cents(amount).raw())},
+                                                         {"aaReason", reason.trimmed()},
+                                                         {"aaEmployee", employee}});
     });
     return id;
 }
@@ -429,8 +432,8 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
     CommissionPaid paid;
     Database::transaction([&] {
         requireAgency(agency);
-        // The payment's row is written once its amount is known: one entry.
         paid.payment = Database::reserveCounter("CommissionPayment");
+        // The payment's row is written once its amount is known: one entry.
         const data::TableDef& res2 = *data::Schema::instance().table("Res2");
         for (const qint64 line : lines) {
             // The line's values before, for its history entry (held on the
