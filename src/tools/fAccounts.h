@@ -11,7 +11,6 @@
 #include "ui/Window.h"
 
 #include <QDate>
-
 #include <functional>
 #include <optional>
 #include <utility>

@@ -245,8 +245,8 @@ void fCommList::payTicked() {
     }
     try {
         const auto paid =
-            domain::account::payCommission(agency.toLongLong(), lines, *payDate,
-                                           tChecknum->text(), ui::appState().LoginEmployeeId);
+            domain::account::payCommission(agency.toLongLong(), lines, *payDate, tChecknum->text(),
+                                           ui::appState().LoginEmployeeId);
         ui::Messages::information(QString("%1 lines paid: %2, check # %3")
                                       .arg(lines.size())
                                       .arg(paid.amount.toString(), tChecknum->text()));

@@ -1,7 +1,7 @@
 // Commission tracking: the open/all list and the payment editor.
 
-#include "ToolsFixture.h"
 #include "Input.h"
+#include "ToolsFixture.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/History.h"
