@@ -1,6 +1,9 @@
 // The agency account on a million reservations, each beside the bare SQL it
 // rests on: one agency's month (its opening balance and the month's
-// entries), every agency's month, and every agency's balance as of a day.
+// entries), every agency's month, and every agency's balance as of a day,
+// from the sums kept for the closed months and from the whole ledger. Every
+// month that has ended by the day is closed first (once; it writes to the
+// data directory, so run it on a copy of the sample).
 //
 //   bench_account [--data-dir DIR] [Google Benchmark flags]
 
@@ -79,11 +82,59 @@ void BM_EveryAgencyMonth_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryAgencyMonth_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+const QDate asOf(2027, 1, 2);
+
 void BM_EveryBalance_Account(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(acc::balances(QDate(2027, 1, 2)));
+        benchmark::DoNotOptimize(acc::balances(asOf));
 }
 BENCHMARK(BM_EveryBalance_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EveryBalance_WholeLedger(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(acc::balancesByRule(asOf));
+}
+BENCHMARK(BM_EveryBalance_WholeLedger)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+qint64 benchSupervisor = 0;
+
+// What a supervisor waits for: June 2025 reopened and closed again (its
+// sums made afresh from its entries), as one iteration.
+void BM_ReopenAndCloseMonth_Account(benchmark::State& state) {
+    for (auto _ : state) {
+        acc::reopenPeriod(monthStart, benchSupervisor, "bench");
+        acc::closePeriod(monthStart, benchSupervisor, asOf);
+    }
+}
+BENCHMARK(BM_ReopenAndCloseMonth_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every month from the first tour's to the last that has ended by asOf
+// closed, by a supervisor of the sample; the months closed before are kept.
+void closeEndedMonths() {
+    qint64 supervisor =
+        Database::scalar("SELECT eID FROM Employee WHERE eLevel <> 0 ORDER BY eID LIMIT 1")
+            .toLongLong();
+    if (supervisor == 0) {
+        supervisor = Database::reserveCounter("Employee");
+        Database::exec("INSERT INTO Employee (eID, eName, eLevel) VALUES (?, 'Bench', 1)",
+                       {supervisor});
+    }
+    benchSupervisor = supervisor;
+    const QDate first = QDate::fromString(
+        Database::scalar("SELECT min(rTourDate) FROM Res").toString().left(10), Qt::ISODate);
+    int closed = 0;
+    for (QDate m(first.year(), first.month(), 1); m.addMonths(1) <= asOf; m = m.addMonths(1)) {
+        if (Database::scalar("SELECT 1 FROM ClosedPeriod WHERE pcMonth = ? AND pcReopenedWhen IS "
+                             "NULL",
+                             {m.toString(Qt::ISODate)})
+                .isValid())
+            continue;
+        acc::closePeriod(m, supervisor, asOf);
+        ++closed;
+    }
+    if (closed > 0)
+        std::fprintf(stderr, "bench_account: closed %d months\n", closed);
+}
 
 // The same sums by SQL alone, grouped by agency (the rounding of each line
 // as (raw + 50) / 100 is exact only for amounts that are not negative).
@@ -110,6 +161,10 @@ int main(int argc, char** argv) {
     try {
         const QString dir = bench::ensureSampleDatabase(root, sampleSize);
         Database::open(QDir(dir).filePath(data::mainFileName));
+        closeEndedMonths();
+    } catch (const acc::AccountError& e) {
+        std::fprintf(stderr, "bench_account: %s\n", qPrintable(e.message()));
+        return 1;
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_account: %s\n", qPrintable(e.numbered()));
         return 1;

@@ -226,14 +226,16 @@ void fMainTour::buildReportsMenu() {
 
 void fMainTour::buildToolsMenu() {
     QMenu* tools = topMenu("Tools", "mTools");
-    addEntries(tools, {
-                          {&fMainTour::mArchive, "mArchive", "Archive Reservations", "fArchive"},
-                          {&fMainTour::mComm, "mComm", "Commission Tracking", "fCommList"},
-                          {&fMainTour::mAccounts, "mAccounts", "Agency &Accounts...", "fAccounts"},
-                          {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings",
-                           "fCustom"},
-                          {&fMainTour::mCheckIn, "mCheckIn", "Check-in...", "fCheckIn"},
-                      });
+    addEntries(
+        tools,
+        {
+            {&fMainTour::mArchive, "mArchive", "Archive Reservations", "fArchive"},
+            {&fMainTour::mComm, "mComm", "Commission Tracking", "fCommList"},
+            {&fMainTour::mAccounts, "mAccounts", "Agency &Accounts...", "fAccounts"},
+            {&fMainTour::mClosePeriod, "mClosePeriod", "C&lose Period...", "fClosePeriod"},
+            {&fMainTour::mCustom, "mCustom", "Customize Reservation Entry Settings", "fCustom"},
+            {&fMainTour::mCheckIn, "mCheckIn", "Check-in...", "fCheckIn"},
+        });
     tools->addSeparator();
     mBackup = ui::menuEntry(tools, "mBackup", "Back Up Data...");
     connect(mBackup, &QAction::triggered, this, [this] { backUpFromWindow(this); });
@@ -276,9 +278,10 @@ void fMainTour::addEntries(QMenu* menu, std::initializer_list<WindowEntry> entri
 }
 
 void fMainTour::applyAccessRights() {
-    for (QAction* a : {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
-                       mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive,
-                       mAgencyListing, mCategory, mGroups, mCustom, mBackup, mRestore, mCharts})
+    for (QAction* a :
+         {mPayType, mTours, mBilling->menuAction(), mSales->menuAction(),
+          mVerification->menuAction(), mComm, mList->menuAction(), mEmp, mArchive, mAgencyListing,
+          mCategory, mGroups, mCustom, mBackup, mRestore, mCharts, mClosePeriod})
         a->setEnabled(false);
     for (QToolButton* b : {bEmployee, bTour, bAgency, bCategory})
         b->setEnabled(false);

@@ -94,6 +94,7 @@ public:
     QAction* mArchive;
     QAction* mComm;
     QAction* mAccounts;
+    QAction* mClosePeriod;
     QAction* mCheckIn;
     QAction* mCustom;
     QAction* mBackup;  // supervisors

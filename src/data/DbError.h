@@ -31,6 +31,7 @@ constexpr int DiskError = 3040;     // the operating system reported an I/O erro
 constexpr int DuplicateKey = 3022;  // a key that is already stored
 constexpr int RecordChanged = 3197; // changed by someone else since it was read; not saved
 constexpr int RecordDeleted = 3167; // deleted by someone else since it was read; not saved
+constexpr int PeriodClosed = 3901;  // ours: it would change the figures of a closed month
 } // namespace err
 
 class DbError : public NumberedError {

@@ -1,5 +1,6 @@
 #include "RowWriter.h"
 
+#include "ClosedPeriods.h"
 #include "History.h"
 
 #include <QSqlQuery>
@@ -70,6 +71,7 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
         params << *v;
         stored.emplace_back(f.name, *v);
     }
+    periods::checkInsert(conn, t, stored);
     QSqlQuery q = conn.exec(
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, names.join(", "), marks.join(", ")),
         params);
@@ -81,6 +83,7 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
 int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant& key,
                       const FieldValues& unchanged) {
     refuseHistory(t);
+    periods::checkUpdate(conn, t, key, sets);
     // The values before, for the history: those the row must still hold,
     // else read (in the transaction, before the row is written).
     FieldValues before;
@@ -134,6 +137,7 @@ bool RowWriter::holds(const TableDef& t, const QVariant& key, const FieldValues&
 bool RowWriter::remove(const TableDef& t, const QVariant& key) {
     refuseHistory(t);
     const auto remove = [&] {
+        periods::checkDelete(conn, t, key);
         return conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
                    .numRowsAffected() > 0;
     };

@@ -86,6 +86,17 @@ std::vector<TableDef> checkInTables() {
 }
 
 std::vector<TableDef> accountTables();
+std::vector<TableDef> closedPeriodTables();
+
+// The tables added since the first version, each with the version of its
+// migration.
+std::vector<TableDef> addedTables() {
+    std::vector<TableDef> tables = {loginFailureTable(), historyTable()};
+    for (auto* group : {accountTables, checkInTables, closedPeriodTables})
+        for (TableDef& t : group())
+            tables.push_back(std::move(t));
+    return tables;
+}
 
 std::vector<TableDef> declareTables() {
     std::vector<TableDef> tables = {
@@ -112,8 +123,9 @@ std::vector<TableDef> declareTables() {
           lng("r2Group"), money("r2AmtCollect"), money("r2Comm"), text("r2Notes", 100),
           yesno("r2CommPaid"), date("r2DatePaid"), text("r2Checknum", 15)},
          // "Link" is ours: the lines of one reservation, and archiving by reservation number.
+         // "DatePaid" (version 6): the commissions paid in a period, for the balances.
          {pk("r2ID"), idx("Link", "r2Link"), idx("Tour", "r2Tour"), idx("Special", "r2Special"),
-          idx("group", "r2Group")}},
+          idx("group", "r2Group"), idx("DatePaid", "r2DatePaid")}},
         {"Agency",
          {counter("AID"), text("AName", 50), text("aShortname", 5), text("aAddress", 50),
           text("aAddress2", 50), text("aPhone", 20), text("aPhone2", 20), text("aFax", 20),
@@ -156,13 +168,7 @@ std::vector<TableDef> declareTables() {
           text("tNotes", 100)},
          {pk("tID"), idx("Name", "tName")}},
     };
-    // The tables added since the first version, each with the version of its
-    // migration.
-    tables.push_back(loginFailureTable());
-    tables.push_back(historyTable());
-    for (TableDef& t : accountTables())
-        tables.push_back(std::move(t));
-    for (TableDef& t : checkInTables())
+    for (TableDef& t : addedTables())
         tables.push_back(std::move(t));
     return tables;
 }
@@ -195,6 +201,30 @@ std::vector<TableDef> accountTables() {
           text("aaReason", 100), lng("aaEmployee")},
          {pk("aaID"), idx("Agency", "aaAgency")},
          4,
+         false},
+    };
+}
+
+// The months closed to change (version 6): one row per closing, kept when
+// the month is reopened (who, when, why); a month is closed while it has a
+// row not reopened. pcMonth is the month's first day; times are UTC text.
+// The agencies' balances of a closed month are kept beside it, frozen at
+// the closing: what the month adds to each agency's balance, by the rule,
+// with the company's tax rate and each agency's aBilltax they were made
+// with (a sum made with others is not used).
+std::vector<TableDef> closedPeriodTables() {
+    return {
+        {"ClosedPeriod",
+         {counter("pcID"), date("pcMonth"), lng("pcClosedBy"), text("pcClosedWho", 100),
+          text("pcClosedWhen", 20), lng("pcReopenedBy"), text("pcReopenedWho", 100),
+          text("pcReopenedWhen", 20), text("pcReason", 100), number("pcTaxrate")},
+         {pk("pcID"), idx("Month", "pcMonth")},
+         6,
+         false},
+        {"ClosedPeriodSum",
+         {counter("psID"), lng("psPeriod"), lng("psAgency"), money("psAmount"), yesno("psBilltax")},
+         {pk("psID"), idx("Period", "psPeriod")},
+         6,
          false},
     };
 }

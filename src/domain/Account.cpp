@@ -1,5 +1,6 @@
 #include "Account.h"
 
+#include "data/ClosedPeriods.h"
 #include "data/Database.h"
 #include "data/History.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace dalvoria::domain::account {
@@ -130,77 +132,232 @@ Ageing ageing(const std::vector<Entry>& entries, const QDate& asOf) {
     return a;
 }
 
-std::vector<Entry> ledger(std::optional<qint64> agency, const QDate& upTo) {
+namespace {
+
+// Whether the archive can be read beside Tour.mdb (on a file it must be
+// attached, which cannot happen inside a transaction).
+bool archiveReadable() {
+    try {
+        if (!Database::inTransaction())
+            Database::checkArchive();
+        return !Database::tableIn("Res", true).isEmpty() &&
+               Database::scalar("SELECT 1 FROM " + Database::tableIn("Res", true) + " LIMIT 1")
+                   .isValid();
+    } catch (const data::DbError&) {
+        return false;
+    }
+}
+
+double taxPercent() {
+    const QVariant rate = Database::scalar("SELECT cTaxrate FROM Company ORDER BY rowid LIMIT 1");
+    return rate.isNull() ? 0.0 : rate.toDouble();
+}
+
+// " AND col >= 'from' AND col <= 'to'" for the range's ends that are given.
+QString within(const QString& column, const DateRange& r) {
+    QString sql;
+    if (r.from.isValid())
+        sql += QString(" AND %1 >= '%2'").arg(column, iso(r.from));
+    if (r.to.isValid())
+        sql += QString(" AND %1 <= '%2'").arg(column, iso(r.to));
+    return sql;
+}
+
+bool inRange(const QDate& d, const DateRange& r) {
+    return (!r.from.isValid() || d >= r.from) && (!r.to.isValid() || d <= r.to);
+}
+
+// Where a line and its reservation are read: Tour.mdb, and the archive's
+// rows that Tour.mdb no longer holds (a run cut short leaves lines in
+// Tour.mdb whose reservation is already in the archive alone).
+struct LineSource {
+    QString lines, reservations, condition;
+};
+
+std::vector<LineSource> lineSources(bool archive) {
+    std::vector<LineSource> out;
+    if (archive) {
+        const QString res = Database::tableIn("Res", false),
+                      arcRes = Database::tableIn("Res", true);
+        const QString res2 = Database::tableIn("Res2", false),
+                      arcRes2 = Database::tableIn("Res2", true);
+        out = {
+            {res2, res, {}},
+            {res2, arcRes,
+             QString(" AND NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.rID = Res.rID)").arg(res)},
+            {arcRes2, arcRes,
+             QString(" AND NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.r2ID = Res2.r2ID)")
+                 .arg(res2)}};
+    } else {
+        out = {{Database::tableIn("Res2", false), Database::tableIn("Res", false), {}}};
+    }
+    return out;
+}
+
+std::vector<QString> reservationSources(bool archive) {
+    const QString res = Database::tableIn("Res", false);
+    std::vector<QString> out = {res + " Res WHERE 1 = 1"};
+    if (archive)
+        out.push_back(Database::tableIn("Res", true) +
+                      QString(" Res WHERE NOT EXISTS (SELECT 1 FROM %1 kept WHERE kept.rID = "
+                              "Res.rID)")
+                          .arg(res));
+    return out;
+}
+
+} // namespace
+
+std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<DateRange>& ranges) {
     std::vector<Entry> out;
     const QString agencyCond = agency ? QString(" AND Res.rAgency = %1").arg(*agency) : QString();
-    const QString upToCond =
-        upTo.isValid() ? QString(" AND Res.rTourDate <= '%1'").arg(iso(upTo)) : QString();
-    const QVariant rate = Database::scalar("SELECT cTaxrate FROM Company ORDER BY rowid LIMIT 1");
-    const double percent = rate.isNull() ? 0.0 : rate.toDouble();
-    const QString live = "COALESCE(Res.rDeleted, 0) = 0";
-    {
-        // The lines; the commission paid may fall after upTo and is dropped below.
-        QSqlQuery q = Database::exec(
-            "SELECT Res.rAgency, Res.rID, Res2.r2ID, Res.rTourDate, Res2.r2Total, Res2.r2Comm, "
-            "Res2.r2AmtCollect, COALESCE(Res2.r2CommPaid, 0), Res2.r2DatePaid, "
-            "COALESCE(Agency.aBilltax, 0) FROM Res2 JOIN Res ON Res2.r2Link = Res.rID "
-            "LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE " +
-            live + agencyCond + upToCond);
-        while (Database::next(q)) {
-            const LineFacts l{
-                q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
-                dateOf(q.value(3)),      moneyOf(q.value(4)),     moneyOf(q.value(5)),
-                moneyOf(q.value(6)),     q.value(7).toInt() != 0, dateOf(q.value(8))};
-            for (const Entry& e : lineEntries(l, {percent, q.value(9).toInt() == 0}))
-                out.push_back(e);
+    const double percent = taxPercent();
+    const QString live = " AND COALESCE(Res.rDeleted, 0) = 0";
+    const bool archive = archiveReadable();
+    const QString lineColumns =
+        "SELECT Res.rAgency, Res.rID, Res2.r2ID, Res.rTourDate, Res2.r2Total, Res2.r2Comm, "
+        "Res2.r2AmtCollect, COALESCE(Res2.r2CommPaid, 0), Res2.r2DatePaid, "
+        "COALESCE(Agency.aBilltax, 0) FROM %1 Res2 JOIN %2 Res ON Res2.r2Link = Res.rID "
+        "LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE 1 = 1";
+    for (const DateRange& r : ranges) {
+        for (const LineSource& src : lineSources(archive)) {
+            const QString from = QString(lineColumns).arg(src.lines, src.reservations) + live +
+                                 agencyCond + src.condition;
+            const QString paid = " AND COALESCE(Res2.r2CommPaid, 0) <> 0 AND Res2.r2DatePaid IS "
+                                 "NOT NULL";
+            // From the first day on, one pass: the tours up to the range's
+            // end, and the commissions paid by then for later tours. A range
+            // that starts later reads its tours and the commissions paid in
+            // it (whatever their tour's date) by their own indexes.
+            std::vector<QString> reads;
+            if (!r.from.isValid() && !r.to.isValid())
+                reads = {from};
+            else if (!r.from.isValid())
+                reads = {from +
+                         QString(" AND (Res.rTourDate <= '%1' OR (Res2.r2DatePaid <= '%1'%2))")
+                             .arg(iso(r.to), paid)};
+            else
+                reads = {from + within("Res.rTourDate", r),
+                         from + paid + within("Res2.r2DatePaid", r) +
+                             QString(" AND NOT (1 = 1%1)").arg(within("Res.rTourDate", r))};
+            for (const QString& sql : reads) {
+                QSqlQuery q = Database::exec(sql);
+                while (Database::next(q)) {
+                    const LineFacts l{
+                        q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                        dateOf(q.value(3)),      moneyOf(q.value(4)),     moneyOf(q.value(5)),
+                        moneyOf(q.value(6)),     q.value(7).toInt() != 0, dateOf(q.value(8))};
+                    for (const Entry& e : lineEntries(l, {percent, q.value(9).toInt() == 0}))
+                        if (inRange(e.date, r))
+                            out.push_back(e);
+                }
+            }
         }
-    }
-    {
-        QSqlQuery q =
-            Database::exec("SELECT Res.rAgency, Res.rID, Res.rTourDate, Res.rAcharge, "
-                           "COALESCE(Agency.aBilltax, 0) "
-                           "FROM Res LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE " +
-                           live + " AND COALESCE(Res.rAcharge, 0) <> 0" + agencyCond + upToCond);
-        while (Database::next(q)) {
-            const QDate d = dateOf(q.value(2));
-            add(out, {d, EntryKind::Charge,
-                      billed(moneyOf(q.value(3)), {percent, q.value(4).toInt() == 0}),
-                      q.value(0).toLongLong(), q.value(1).toLongLong(), 0, 0, d});
+        for (const QString& src : reservationSources(archive)) {
+            QSqlQuery q = Database::exec(
+                "SELECT Res.rAgency, Res.rID, Res.rTourDate, Res.rAcharge, "
+                "COALESCE(Agency.aBilltax, 0) FROM " +
+                src.section(" WHERE ", 0, 0) +
+                " LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE " + src.section(" WHERE ", 1) +
+                live + " AND COALESCE(Res.rAcharge, 0) <> 0" + agencyCond +
+                within("Res.rTourDate", r));
+            while (Database::next(q)) {
+                const QDate d = dateOf(q.value(2));
+                add(out, {d, EntryKind::Charge,
+                          billed(moneyOf(q.value(3)), {percent, q.value(4).toInt() == 0}),
+                          q.value(0).toLongLong(), q.value(1).toLongLong(), 0, 0, d});
+            }
         }
+        auto dated = [&](const QString& table, const QString& prefix, EntryKind kind, int sign) {
+            QString sql = QString("SELECT %1Agency, %1ID, %1Date, %1Amount FROM %2 WHERE 1 = 1")
+                              .arg(prefix, table);
+            if (agency)
+                sql += QString(" AND %1Agency = %2").arg(prefix).arg(*agency);
+            sql += within(prefix + "Date", r);
+            QSqlQuery q = Database::exec(sql);
+            while (Database::next(q))
+                add(out, {dateOf(q.value(2)),
+                          kind,
+                          cents(moneyOf(q.value(3))) * sign,
+                          q.value(0).toLongLong(),
+                          0,
+                          0,
+                          q.value(1).toLongLong(),
+                          {}});
+        };
+        dated("AgencyPayment", "ap", EntryKind::Received, -1);
+        dated("AgencyAdjustment", "aa", EntryKind::Adjustment, 1);
     }
-    auto dated = [&](const QString& table, const QString& prefix, EntryKind kind, int sign) {
-        QString sql = QString("SELECT %1Agency, %1ID, %1Date, %1Amount FROM %2 WHERE 1 = 1")
-                          .arg(prefix, table);
-        if (agency)
-            sql += QString(" AND %1Agency = %2").arg(prefix).arg(*agency);
-        if (upTo.isValid())
-            sql += QString(" AND %1Date <= '%2'").arg(prefix, iso(upTo));
-        QSqlQuery q = Database::exec(sql);
-        while (Database::next(q))
-            add(out, {dateOf(q.value(2)),
-                      kind,
-                      cents(moneyOf(q.value(3))) * sign,
-                      q.value(0).toLongLong(),
-                      0,
-                      0,
-                      q.value(1).toLongLong(),
-                      {}});
-    };
-    dated("AgencyPayment", "ap", EntryKind::Received, -1);
-    dated("AgencyAdjustment", "aa", EntryKind::Adjustment, 1);
-    if (upTo.isValid())
-        std::erase_if(out, [&](const Entry& e) { return e.date > upTo; });
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.date, a.reservation, a.line) < std::tie(b.date, b.reservation, b.line);
+        return std::tie(a.date, a.reservation, a.line, a.kind) <
+               std::tie(b.date, b.reservation, b.line, b.kind);
     });
     return out;
 }
 
-std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
+std::vector<Entry> ledger(std::optional<qint64> agency, const QDate& upTo) {
+    return entriesIn(agency, {DateRange{{}, upTo}});
+}
+
+std::vector<std::pair<qint64, Money>> balancesByRule(const QDate& asOf) {
     std::map<qint64, Money> by;
     for (const Entry& e : ledger(std::nullopt, asOf))
         by[e.agency] += e.amount;
     return {by.begin(), by.end()};
+}
+
+std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
+    // The closed months that end by asOf count as they were kept; every
+    // other day up to asOf is read from the entries, and so is a closed
+    // month whose sums were made with another tax rate or another agency's
+    // aBilltax than the rule reads now.
+    std::map<qint64, Money> by;
+    std::vector<QDate> frozen;
+    std::set<qint64> stale;
+    QSqlQuery d = Database::exec(
+        "SELECT DISTINCT psPeriod FROM ClosedPeriodSum LEFT JOIN Agency ON Agency.AID = "
+        "psAgency WHERE COALESCE(Agency.aBilltax, 0) <> psBilltax");
+    while (Database::next(d))
+        stale.insert(d.value(0).toLongLong());
+    const qint64 rate = std::llround(taxPercent() * 1'000'000.0);
+    QSqlQuery q = Database::exec("SELECT pcID, pcMonth, pcTaxrate FROM ClosedPeriod WHERE "
+                                 "pcReopenedWhen IS NULL ORDER BY pcMonth");
+    QStringList ids;
+    while (Database::next(q)) {
+        const QDate month = dateOf(q.value(1));
+        if (asOf.isValid() && month.addMonths(1).addDays(-1) > asOf)
+            continue;
+        if (stale.count(q.value(0).toLongLong()) ||
+            std::llround(q.value(2).toDouble() * 1'000'000.0) != rate)
+            continue;
+        if (!frozen.empty() && frozen.back() == month)
+            continue;
+        frozen.push_back(month);
+        ids << QString::number(q.value(0).toLongLong());
+    }
+    if (!ids.isEmpty()) {
+        QSqlQuery s = Database::exec(
+            "SELECT psAgency, SUM(psAmount) FROM ClosedPeriodSum WHERE psPeriod IN (" +
+            ids.join(", ") + ") GROUP BY psAgency");
+        while (Database::next(s))
+            by[s.value(0).toLongLong()] += moneyOf(s.value(1));
+    }
+    std::vector<DateRange> open;
+    // Before the first closed month: from the first day there can be, so
+    // that the days are read by their indexes, not by a pass over all.
+    QDate from = frozen.empty() ? QDate() : QDate(1, 1, 1);
+    for (const QDate& month : frozen) {
+        if (from < month)
+            open.push_back({from, month.addDays(-1)});
+        from = month.addMonths(1);
+    }
+    if (!asOf.isValid() || !from.isValid() || from <= asOf)
+        open.push_back({from, asOf});
+    for (const Entry& e : entriesIn(std::nullopt, open))
+        by[e.agency] += e.amount;
+    std::vector<std::pair<qint64, Money>> out;
+    for (const auto& [agency, amount] : by)
+        out.emplace_back(agency, amount);
+    return out;
 }
 
 namespace {
@@ -384,6 +541,7 @@ qint64 recordPayment(qint64 agency, const QDate& date, Money amount, std::option
     qint64 id = 0;
     Database::transaction([&] {
         requireAgency(agency);
+        requireOpen(date);
         id = Database::reserveCounter("AgencyPayment");
         data::history::insertRecord(
             "AgencyPayment",
@@ -410,6 +568,7 @@ qint64 recordAdjustment(qint64 agency, const QDate& date, Money amount, const QS
     qint64 id = 0;
     Database::transaction([&] {
         requireAgency(agency);
+        requireOpen(date);
         id = Database::reserveCounter("AgencyAdjustment");
         data::history::insertRecord("AgencyAdjustment", {{"aaID", id},
                                                          {"aaAgency", agency},
@@ -432,6 +591,7 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
     CommissionPaid paid;
     Database::transaction([&] {
         requireAgency(agency);
+        requireOpen(date);
         paid.payment = Database::reserveCounter("CommissionPayment");
         // The payment's row is written once its amount is known: one entry.
         const data::TableDef& res2 = *data::Schema::instance().table("Res2");
@@ -490,6 +650,120 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
                                                           {"cpEmployee", employee}});
     });
     return paid;
+}
+
+// --- closed periods ---
+
+namespace {
+
+QString nowText() {
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+QString whoIs(qint64 employee) {
+    const QString name =
+        Database::scalar("SELECT eName FROM Employee WHERE eID = ?", {employee}).toString();
+    return name.isEmpty() ? data::actor().who : name;
+}
+
+void requireSupervisor(qint64 employee, const QString& act) {
+    const QVariant level =
+        Database::scalar("SELECT eLevel FROM Employee WHERE eID = ?", {employee});
+    if (!level.isValid() || level.toInt() == 0)
+        throw AccountError(QString("Only a supervisor can %1 a period.").arg(act));
+}
+
+std::optional<qint64> closedRow(const QDate& month) {
+    const QVariant id = Database::scalar(
+        "SELECT pcID FROM ClosedPeriod WHERE pcMonth = ? AND pcReopenedWhen IS NULL",
+        {iso(data::periods::monthOf(month))});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+} // namespace
+
+std::vector<Period> periods() {
+    std::vector<Period> out;
+    QSqlQuery q = Database::exec(
+        "SELECT pcID, pcMonth, pcClosedWho, pcClosedWhen, pcReopenedWho, pcReopenedWhen, pcReason "
+        "FROM ClosedPeriod ORDER BY pcMonth DESC, pcID DESC");
+    while (Database::next(q))
+        out.push_back(
+            {q.value(0).toLongLong(), dateOf(q.value(1)), q.value(2).toString(),
+             QDateTime::fromString(q.value(3).toString(), Qt::ISODate), q.value(4).toString(),
+             QDateTime::fromString(q.value(5).toString(), Qt::ISODate), q.value(6).toString()});
+    return out;
+}
+
+qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
+    if (!date.isValid())
+        throw AccountError("Please choose the month to close.");
+    const QDate month = data::periods::monthOf(date);
+    const QDate last = month.addMonths(1).addDays(-1);
+    if (last >= today)
+        throw AccountError(QString("%1 has not ended yet: only a month that has ended can be "
+                                   "closed.")
+                               .arg(data::periods::monthName(month)));
+    requireSupervisor(employee, "close");
+    archiveReadable(); // attached before the transaction, to be read in it
+    qint64 id = 0;
+    Database::transaction([&] {
+        // Alone: no change to the month is on its way while it is summed.
+        data::periods::lockForClosing(Database::program());
+        if (closedRow(month))
+            throw AccountError(
+                QString("%1 is already closed.").arg(data::periods::monthName(month)));
+        id = Database::reserveCounter("ClosedPeriod");
+        Database::exec("INSERT INTO ClosedPeriod (pcID, pcMonth, pcClosedBy, pcClosedWho, "
+                       "pcClosedWhen, pcTaxrate) VALUES (?, ?, ?, ?, ?, ?)",
+                       {id, iso(month), employee, whoIs(employee), nowText(), taxPercent()});
+        std::map<qint64, Money> by;
+        for (const Entry& e : entriesIn(std::nullopt, {DateRange{month, last}}))
+            by[e.agency] += e.amount;
+        std::map<qint64, int> untaxed;
+        QSqlQuery a = Database::exec("SELECT AID, COALESCE(aBilltax, 0) FROM Agency");
+        while (Database::next(a))
+            untaxed[a.value(0).toLongLong()] = a.value(1).toInt() != 0;
+        a.finish();
+        for (const auto& [agency, amount] : by)
+            Database::exec("INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount, "
+                           "psBilltax) VALUES (?, ?, ?, ?, ?)",
+                           {Database::reserveCounter("ClosedPeriodSum"), id, agency,
+                            qint64(amount.raw()), untaxed[agency]});
+    });
+    return id;
+}
+
+void reopenPeriod(const QDate& date, qint64 employee, const QString& reason) {
+    if (!date.isValid())
+        throw AccountError("Please choose the month to reopen.");
+    const QDate month = data::periods::monthOf(date);
+    if (reason.trimmed().isEmpty())
+        throw AccountError("Please give the reason for reopening the period.");
+    if (reason.trimmed().size() > 100)
+        throw AccountError("Please keep the reason to 100 characters or less.");
+    requireSupervisor(employee, "reopen");
+    Database::transaction([&] {
+        data::periods::lockForClosing(Database::program());
+        const std::optional<qint64> id = closedRow(month);
+        if (!id)
+            throw AccountError(QString("%1 is not closed.").arg(data::periods::monthName(month)));
+        Database::exec("UPDATE ClosedPeriod SET pcReopenedBy = ?, pcReopenedWho = ?, "
+                       "pcReopenedWhen = ?, pcReason = ? WHERE pcID = ?",
+                       {employee, whoIs(employee), nowText(), reason.trimmed(), *id});
+        // Open again, the month may change: its balances are read afresh.
+        Database::exec("DELETE FROM ClosedPeriodSum WHERE psPeriod = ?", {*id});
+    });
+}
+
+void requireOpen(const QDate& date) {
+    if (!date.isValid())
+        return;
+    const std::set<QDate> closed = data::periods::closedMonths(Database::program());
+    if (closed.count(data::periods::monthOf(date)))
+        throw AccountError(data::periods::refusal(data::periods::monthOf(date)).description());
 }
 
 } // namespace dalvoria::domain::account

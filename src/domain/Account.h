@@ -23,6 +23,7 @@
 #include "data/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -115,8 +116,46 @@ private:
 // The ledger's entries: one agency's (or every agency's when agency is
 // empty), dated on or before upTo (every date when null).
 std::vector<Entry> ledger(std::optional<qint64> agency, const QDate& upTo = {});
-// Every agency's balance as of asOf, by agency.
+// Days from..to, both included; a null end is open.
+struct DateRange {
+    QDate from, to;
+};
+// The entries dated within any of ranges (which must not overlap), read
+// from Tour.mdb and from the archive's rows that Tour.mdb no longer holds,
+// so that archiving changes no balance.
+std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<DateRange>& ranges);
+// Every agency's balance as of asOf, by agency: the closed months that end
+// by then as they were kept at their closing, the other days from the
+// entries (ledger() and the rule: the same figure to the cent while the
+// company's tax rate and the agencies' aBilltax stay as they were closed).
 std::vector<std::pair<qint64, Money>> balances(const QDate& asOf);
+// The same from the whole ledger.
+std::vector<std::pair<qint64, Money>> balancesByRule(const QDate& asOf);
+
+// --- closed periods ---
+
+// A month closed to change (see data/ClosedPeriods.h): who closed it and
+// when; when reopened, who, when and why.
+struct Period {
+    qint64 id = 0;
+    QDate month; // its first day
+    QString closedWho;
+    QDateTime closedWhen; // UTC
+    QString reopenedWho;
+    QDateTime reopenedWhen; // invalid while closed
+    QString reason;
+    bool closed() const { return !reopenedWhen.isValid(); }
+};
+// Every closing, newest first.
+std::vector<Period> periods();
+// Closes month (any day of it) for every agency, keeping each agency's sum
+// of the month's entries; by a supervisor, a month that has ended by today
+// and is not closed. Returns the period's row.
+qint64 closePeriod(const QDate& month, qint64 employee, const QDate& today = QDate::currentDate());
+// Reopens a closed month, with the supervisor's reason.
+void reopenPeriod(const QDate& month, qint64 employee, const QString& reason);
+// Throws the closed period's refusal when date lies in a closed month.
+void requireOpen(const QDate& date);
 
 // One agency's statement for the days from..to: its address block, the
 // opening balance (as of the day before from), every entry of the period in

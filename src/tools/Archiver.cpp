@@ -1,5 +1,6 @@
 #include "Archiver.h"
 
+#include "data/ClosedPeriods.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Schema.h"
@@ -183,6 +184,34 @@ void Archiver::copyReferenceTables() {
     }
 }
 
+// An unpaid line of a closed month stays where its commission can still be
+// paid: the whole run is refused, naming the month, before anything moves.
+void Archiver::refuseUnpaidOfClosedMonths() {
+    QSqlQuery q = Database::exec("SELECT DISTINCT pcMonth FROM ClosedPeriod WHERE pcReopenedWhen "
+                                 "IS NULL AND pcMonth < ? ORDER BY pcMonth",
+                                 {data::toStorageDate(cutoff_)});
+    std::vector<QDate> months;
+    while (Database::next(q))
+        months.push_back(QDate::fromString(q.value(0).toString().left(10), Qt::ISODate));
+    q.finish();
+    for (const QDate& month : months) {
+        const QDate last = std::min(month.addMonths(1).addDays(-1), cutoff_.addDays(-1));
+        const qint64 unpaid = scalarInt(
+            "SELECT count(*) FROM main.Res2 JOIN main.Res ON Res2.r2Link = Res.rID WHERE "
+            "Res.rTourDate >= ? AND Res.rTourDate <= ? AND COALESCE(Res.rDeleted, 0) = 0 AND "
+            "COALESCE(Res2.r2CommPaid, 0) = 0 AND COALESCE(Res2.r2Comm, 0) <> 0",
+            {data::toStorageDate(month), data::toStorageDate(last)});
+        if (unpaid > 0)
+            throw DbError(data::err::PeriodClosed,
+                          QString("The period %1 is closed and %2 of its detail lines before the "
+                                  "cut-off have their commission unpaid: they stay in Tour.mdb "
+                                  "until it is paid. Nothing was archived. Pay their commission "
+                                  "first, or choose a cut-off date before %1.")
+                              .arg(data::periods::monthName(month))
+                              .arg(unpaid));
+    }
+}
+
 ArchiveResult Archiver::run() {
     if (!cutoff_.isValid())
         throw DbError(cutoffNotADate, "The cut-off date is not a date. Nothing was archived.");
@@ -191,6 +220,7 @@ ArchiveResult Archiver::run() {
 
     progress(0, "Checking the archive file");
     Database::checkArchive();
+    refuseUnpaidOfClosedMonths();
     const Database::LargeCache cache;
 
     r.countBefore = scalarInt("SELECT count(*) FROM main.Res");

@@ -12,6 +12,9 @@
 // every reservation and line in one file or in both, never in neither, and
 // running the archive again finishes the job.
 //
+// A detail line of a closed month whose commission is unpaid is not
+// archived: the run is refused before it starts (data::err::PeriodClosed).
+//
 //   Archiver a(*Archiver::readCutoff(text));
 //   a.onProgress = [&](int percent, const QString& what) { ... };
 //   const ArchiveResult r = a.run(); // throws data::DbError
@@ -84,6 +87,7 @@ public:
 
 private:
     void progress(double fraction, const QString& what);
+    void refuseUnpaidOfClosedMonths();
     void stepDone(ArchiveStep step);
     // The steps of run().
     void moveReservations(const QVariant& cutoff);

@@ -102,6 +102,14 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
     tReference->setAccessibleName("Reference");
     tReference->setMaxLength(30);
     bRecord = ui::named(new QPushButton("Record", received), "bRecord");
+    auto* adjusted = ui::named(new QGroupBox("Adjustment (debit + / credit -)", this), "fAdjust");
+    tAdjustAmount = ui::named(new QLineEdit(adjusted), "tAdjustAmount");
+    tAdjustAmount->setAccessibleName("Adjustment amount");
+    tAdjustDate = dateBox(today, "tAdjustDate", "Adjustment date", adjusted);
+    tAdjustReason = ui::named(new QLineEdit(adjusted), "tAdjustReason");
+    tAdjustReason->setAccessibleName("Reason");
+    tAdjustReason->setMaxLength(100);
+    bAdjust = ui::named(new QPushButton("Record Adjustment", adjusted), "bAdjust");
     bPreview = ui::named(new QPushButton("&Preview", this), "bPreview");
     bPrint = ui::named(new QPushButton("P&rint...", this), "bPrint");
     bBatch = ui::named(new QPushButton("&All Agencies...", this), "bBatch");
@@ -133,6 +141,14 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
     pay->addWidget(new QLabel("Reference:", received));
     pay->addWidget(tReference);
     pay->addWidget(bRecord);
+    auto* adjust = new QHBoxLayout(adjusted);
+    adjust->addWidget(new QLabel("Amount:", adjusted));
+    adjust->addWidget(tAdjustAmount);
+    adjust->addWidget(new QLabel("Date:", adjusted));
+    adjust->addWidget(tAdjustDate);
+    adjust->addWidget(new QLabel("Reason:", adjusted));
+    adjust->addWidget(tAdjustReason, 1);
+    adjust->addWidget(bAdjust);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pick);
     layout->addWidget(lOpening);
@@ -140,12 +156,14 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
     layout->addWidget(lClosing);
     layout->addWidget(lAgeing);
     layout->addWidget(received);
+    layout->addWidget(adjusted);
     layout->addLayout(ui::buttonRow({bPreview, bPrint, bBatch, bClose}));
     ui::sizeWindow(this, {.width = 13800, .height = 8000});
 
     connect(bShow, &QPushButton::clicked, this, &fAccounts::showStatement);
     connect(cAgency, &QComboBox::currentIndexChanged, this, &fAccounts::showStatement);
     connect(bRecord, &QPushButton::clicked, this, &fAccounts::recordPayment);
+    connect(bAdjust, &QPushButton::clicked, this, &fAccounts::recordAdjustment);
     connect(bPreview, &QPushButton::clicked, this, &fAccounts::previewStatement);
     connect(bPrint, &QPushButton::clicked, this, &fAccounts::printStatement);
     connect(bBatch, &QPushButton::clicked, this, &fAccounts::batchStatements);
@@ -348,6 +366,27 @@ void fAccounts::recordPayment() {
                            tReference->text(), {}, ui::appState().LoginEmployeeId);
         tAmount->clear();
         tReference->clear();
+    } catch (const acc::AccountError& e) {
+        ui::Messages::information(e.message());
+    } catch (const data::DbError& e) {
+        ui::Messages::error(e);
+    }
+    showStatement();
+}
+
+void fAccounts::recordAdjustment() {
+    const QVariant agency = cAgency->currentData();
+    const auto amount = domain::amountOf(tAdjustAmount->text());
+    if (!agency.isValid() || !amount) {
+        ui::Messages::information("Please choose the agency and enter the amount of the "
+                                  "adjustment");
+        return;
+    }
+    try {
+        acc::recordAdjustment(agency.toLongLong(), tAdjustDate->date(), *amount,
+                              tAdjustReason->text(), ui::appState().LoginEmployeeId);
+        tAdjustAmount->clear();
+        tAdjustReason->clear();
     } catch (const acc::AccountError& e) {
         ui::Messages::information(e.message());
     } catch (const data::DbError& e) {

@@ -49,6 +49,12 @@ public:
     QPushButton* bPreview;
     QPushButton* bPrint;
     QPushButton* bBatch;
+    // An adjustment: a debit (positive) or credit (negative) with its
+    // reason, the way to correct a closed month from an open one.
+    QLineEdit* tAdjustAmount;
+    QDateEdit* tAdjustDate;
+    QLineEdit* tAdjustReason;
+    QPushButton* bAdjust;
     QPushButton* bClose;
 
     // Shows the chosen agency's statement for the chosen period.
@@ -69,6 +75,7 @@ public:
 
 private:
     void recordPayment();
+    void recordAdjustment();
 };
 
 } // namespace dalvoria::tools

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, nonSupervisorSeesExactlyTheSeventeenSupervisorEntriesDisa
     std::set<QString> expected(fMainTour::supervisorOnly.begin(), fMainTour::supervisorOnly.end());
     EXPECT_EQ(expected.size(), 17u);
     // And the backup entries of our own.
-    expected.insert({"mBackup", "mRestore", "mCharts"});
+    expected.insert({"mBackup", "mRestore", "mCharts", "mClosePeriod"});
     EXPECT_EQ(disabledEntries(main), expected);
     for (QMenu* sub : {main->mBilling, main->mSales, main->mVerification, main->mList})
         EXPECT_FALSE(sub->menuAction()->isEnabled()) << sub->title().toStdString();

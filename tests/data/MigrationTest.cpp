@@ -4,7 +4,9 @@
 
 #include "TestServer.h"
 #include "data/CheckIns.h"
+#include "data/ClosedPeriods.h"
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/Migrations.h"
 #include "data/Schema.h"
 #include "data/Server.h"
@@ -252,6 +254,42 @@ TEST_P(MigrationTest, aMigratedDatabaseHasTheSchemaOfAFreshOne) {
         Look arc(fresh.file(data::archiveFileName), false);
         EXPECT_EQ(v1.look(data::archiveFileName)->schema(), arc.schema());
     }
+}
+
+// Migrated to version 6, a month of the version-1 sample closes: a change
+// to one of its lines is refused, naming the month, and one to a line of
+// an open month is stored.
+TEST_P(MigrationTest, aVersionOneDatabaseMigratedToSixRefusesChangesToAClosedMonth) {
+    V1Data v1(GetParam());
+    Database::open(v1.mainFile());
+    ASSERT_GE(data::Schema::version, 6);
+    QSqlQuery q = Database::exec("SELECT r2ID, rTourDate FROM Res2 JOIN Res ON r2Link = rID WHERE "
+                                 "rDeleted = 0 ORDER BY rTourDate, r2ID");
+    std::vector<std::pair<qint64, QDate>> lines;
+    while (Database::next(q))
+        lines.emplace_back(q.value(0).toLongLong(),
+                           QDate::fromString(q.value(1).toString(), Qt::ISODate));
+    q.finish();
+    ASSERT_GE(lines.size(), 2u);
+    const auto& [closedLine, tour] = lines.front();
+    const auto& [openLine, laterTour] = lines.back();
+    const QDate month = data::periods::monthOf(tour);
+    ASSERT_LT(month, data::periods::monthOf(laterTour)) << "the sample spans months";
+    Database::exec("INSERT INTO ClosedPeriod (pcMonth, pcClosedWho, pcClosedWhen) VALUES (?, "
+                   "'test', '2027-01-02T00:00:00Z')",
+                   {month.toString(Qt::ISODate)});
+    try {
+        data::history::updateRecord("Res2", closedLine, {{"r2Pax", 99}});
+        ADD_FAILURE() << "stored a change to a closed month";
+    } catch (const data::DbError& e) {
+        EXPECT_EQ(e.number(), data::err::PeriodClosed);
+        EXPECT_TRUE(e.description().contains(data::periods::monthName(month)))
+            << qPrintable(e.numbered());
+    }
+    data::history::updateRecord("Res2", openLine, {{"r2Pax", 99}});
+    EXPECT_EQ(Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {openLine}).toInt(), 99);
+    EXPECT_NE(Database::scalar("SELECT r2Pax FROM Res2 WHERE r2ID = ?", {closedLine}).toInt(), 99);
+    Database::close();
 }
 
 class FailedMigrationTest : public MigrationTest {

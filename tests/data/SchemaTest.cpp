@@ -8,9 +8,9 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheTwentyTwoTablesAndThreeQueries) {
+TEST(Schema, declaresTheTwentyFourTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 22u);
+    EXPECT_EQ(s.tables().size(), 24u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
     ASSERT_NE(s.table("History"), nullptr);
@@ -24,6 +24,11 @@ TEST(Schema, declaresTheTwentyTwoTablesAndThreeQueries) {
     for (const char* name : {"CheckIn", "CheckKey"}) {
         ASSERT_NE(s.table(name), nullptr) << name;
         EXPECT_EQ(s.table(name)->since, 5) << name << " added by the migration to version 5";
+    }
+    for (const char* name : {"ClosedPeriod", "ClosedPeriodSum"}) {
+        ASSERT_NE(s.table(name), nullptr) << name;
+        EXPECT_EQ(s.table(name)->since, 6) << name << " added by the migration to version 6";
+        EXPECT_FALSE(s.table(name)->archived) << name;
     }
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;

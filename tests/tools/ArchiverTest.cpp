@@ -347,9 +347,10 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
         givenRecord(t.name, fields);
         (t.archived ? reference : notArchived).push_back(t.name);
     }
-    EXPECT_EQ(notArchived, (std::vector<QString>{"LoginFailure", "AgencyPayment",
-                                                 "CommissionPayment", "CommissionPaymentLine",
-                                                 "AgencyAdjustment", "CheckIn", "CheckKey"}));
+    EXPECT_EQ(notArchived,
+              (std::vector<QString>{"LoginFailure", "AgencyPayment", "CommissionPayment",
+                                    "CommissionPaymentLine", "AgencyAdjustment", "CheckIn",
+                                    "CheckKey", "ClosedPeriod", "ClosedPeriodSum"}));
     ASSERT_GE(reference.size(), 12u);
 
     archive();

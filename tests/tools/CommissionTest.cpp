@@ -8,6 +8,7 @@
 #include "data/Money.h"
 #include "domain/Account.h"
 #include "tools/fAccounts.h"
+#include "tools/fClosePeriod.h"
 #include "tools/fCommEdit.h"
 #include "tools/fCommList.h"
 #include "ui/AppState.h"
@@ -232,6 +233,67 @@ TEST_F(CommissionTest, theAgencysHistoryShowsItsPaymentsInTheWindowsWords) {
     EXPECT_TRUE(ofLine.table()->item(0, 3)->text().startsWith(
         "Changed: Paid: No → Yes; Date Paid: (empty) → 7/1/2026; Check #: (empty) → 2002"))
         << qPrintable(ofLine.table()->item(0, 3)->text());
+}
+
+// May 2026 closed in its window by a supervisor: the commission editor's
+// change to a May line is refused naming the month, the clerk records the
+// correction as an adjustment in June instead, and the supervisor reopens
+// May with a reason that the window keeps.
+TEST_F(CommissionTest, aClosedMonthRefusesAnEditAndTheClerkAdjustsInAnOpenMonthInstead) {
+    ui::appState().LoginEmployeeId = givenEmployee("Sue Visor", {{"eLevel", true}});
+    auto* c = qobject_cast<tools::fClosePeriod*>(openFromMain("fClosePeriod"));
+    ASSERT_NE(c, nullptr);
+    c->tMonth->setDate(QDate(2026, 5, 1));
+    msgs->queue(ui::Answer::yes());
+    click(c->bClosePeriod);
+    ASSERT_EQ(c->gPeriods->rowCount(), 1) << msgs->texts().join('|').toStdString();
+    EXPECT_EQ(c->gPeriods->item(0, 0)->text(), "May 2026");
+    EXPECT_EQ(c->gPeriods->item(0, 1)->text(), "Sue Visor");
+    c->close();
+    msgs->clear();
+
+    fCommList* w = openList();
+    fCommEdit* e = editLine(w, open1);
+    e->tAmount->setText("$10.00");
+    click(e->bOk);
+    ASSERT_EQ(msgs->texts().size(), 1);
+    EXPECT_TRUE(msgs->texts()[0].contains("The period May 2026 is closed"));
+    EXPECT_TRUE(msgs->texts()[0].contains("record an adjustment in an open period (Tools > "
+                                          "Agency Accounts...)"));
+    EXPECT_EQ(field(open1, "r2Comm").value<Money>(), Money::fromCents(1250));
+    e->close();
+    w->close();
+    msgs->clear();
+
+    auto* a = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
+    ASSERT_NE(a, nullptr);
+    a->cAgency->setCurrentIndex(a->cAgency->findText("Island Tours"));
+    const qint64 agency = a->cAgency->currentData().toLongLong();
+    a->tAdjustAmount->setText("-2.50");
+    a->tAdjustReason->setText("May: commission of V-100 was $10.00");
+    a->tAdjustDate->setDate(QDate(2026, 5, 31));
+    click(a->bAdjust);
+    ASSERT_EQ(msgs->texts().size(), 1) << "an adjustment dated in May is refused too";
+    EXPECT_TRUE(msgs->texts()[0].contains("The period May 2026 is closed"));
+    msgs->clear();
+    a->tAdjustDate->setDate(QDate(2026, 6, 1));
+    click(a->bAdjust);
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
+    EXPECT_EQ(stored("AgencyAdjustment", "aaAgency", agency, "aaAmount").value<Money>(),
+              -Money::fromCents(250));
+    EXPECT_EQ(stored("AgencyAdjustment", "aaAgency", agency, "aaReason").toString(),
+              "May: commission of V-100 was $10.00");
+    a->close();
+
+    c = qobject_cast<tools::fClosePeriod*>(openFromMain("fClosePeriod"));
+    ASSERT_NE(c, nullptr);
+    c->gPeriods->setCurrentCell(0, 0);
+    msgs->queue(ui::Answer::text("voucher V-100 corrected by the agency"));
+    click(c->bReopen);
+    EXPECT_EQ(c->gPeriods->item(0, 3)->text(), "Sue Visor");
+    EXPECT_FALSE(c->gPeriods->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(c->gPeriods->item(0, 5)->text(), "voucher V-100 corrected by the agency");
+    c->close();
 }
 
 TEST_F(CommissionTest, okAtOnceMarksTheLinePaidAndItLeavesTheOpenList) {

@@ -1,0 +1,57 @@
+#pragma once
+
+// Months closed to change. While a month is closed, no change that would
+// alter what it bills an agency, the commission it owes or what the guides
+// collected is stored: a line's pax, price, total, commission or collected
+// amount, its reservation, a reservation's tour date into or out of the
+// month, its agency, its additional charge, a cancellation or a deletion.
+// RowWriter asks here inside the change's own transaction, so every save,
+// line delete and command is judged alike; on a server every write of a
+// reservation or line shares a lock that closing a month takes alone, so a
+// month is never closed while a change to it is on its way (nor changed
+// while it is being closed).
+
+#include "Connection.h"
+#include "DbError.h"
+#include "Schema.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace dalvoria::data::periods {
+
+using FieldValues = std::vector<std::pair<QString, QVariant>>;
+
+constexpr char table[] = "ClosedPeriod";
+constexpr char sumsTable[] = "ClosedPeriodSum";
+
+// "March 2026": how a message names a month.
+QString monthName(const QDate& month);
+// The first day of date's month.
+QDate monthOf(const QDate& date);
+
+// The refusal of a change to a closed month, naming it and the way out.
+DbError refusal(const QDate& month);
+
+// The server's advisory lock of closing: any number of changes share it,
+// closing and reopening take it alone.
+constexpr qint64 closingLockKey = 0x44616c7643;
+
+// The months closed now (first days), read on conn in its transaction after
+// taking the shared lock on a server; empty on a database without them.
+std::set<QDate> closedMonths(Connection& conn);
+// On a server, the lock that closing and reopening take alone, for the rest
+// of conn's transaction (nothing on a file, whose writers take turns).
+void lockForClosing(Connection& conn);
+
+// Throw refusal(...) when the write would alter a closed month. Called by
+// RowWriter before the row is written, in the write's transaction.
+void checkInsert(Connection& conn, const TableDef& t, const FieldValues& after);
+void checkUpdate(Connection& conn, const TableDef& t, const QVariant& key, const FieldValues& sets);
+void checkDelete(Connection& conn, const TableDef& t, const QVariant& key);
+
+} // namespace dalvoria::data::periods
