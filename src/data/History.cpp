@@ -49,6 +49,9 @@ constexpr Tracked trackedTables[] = {
     {"CommissionPaymentLine", "cplPayment", "CommissionPayment"},
     {"AgencyAdjustment", "aaAgency", "Agency"},
     {"CheckIn", "ciRes", "Res"},
+    // Closed months and their kept balances (schema 6).
+    {"ClosedPeriod", nullptr, nullptr},
+    {"ClosedPeriodSum", "psPeriod", "ClosedPeriod"},
 };
 
 const Tracked* trackedOf(const QString& name) {

@@ -716,9 +716,12 @@ qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
             throw AccountError(
                 QString("%1 is already closed.").arg(data::periods::monthName(month)));
         id = Database::reserveCounter("ClosedPeriod");
-        Database::exec("INSERT INTO ClosedPeriod (pcID, pcMonth, pcClosedBy, pcClosedWho, "
-                       "pcClosedWhen, pcTaxrate) VALUES (?, ?, ?, ?, ?, ?)",
-                       {id, iso(month), employee, whoIs(employee), nowText(), taxPercent()});
+        data::history::insertRecord("ClosedPeriod", {{"pcID", id},
+                                                     {"pcMonth", iso(month)},
+                                                     {"pcClosedBy", employee},
+                                                     {"pcClosedWho", whoIs(employee)},
+                                                     {"pcClosedWhen", nowText()},
+                                                     {"pcTaxrate", taxPercent()}});
         std::map<qint64, Money> by;
         for (const Entry& e : entriesIn(std::nullopt, {DateRange{month, last}}))
             by[e.agency] += e.amount;
@@ -728,10 +731,10 @@ qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
             untaxed[a.value(0).toLongLong()] = a.value(1).toInt() != 0;
         a.finish();
         for (const auto& [agency, amount] : by)
-            Database::exec("INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount, "
-                           "psBilltax) VALUES (?, ?, ?, ?, ?)",
-                           {Database::reserveCounter("ClosedPeriodSum"), id, agency,
-                            qint64(amount.raw()), untaxed[agency]});
+            data::history::insertRecord("ClosedPeriodSum", {{"psPeriod", id},
+                                                            {"psAgency", agency},
+                                                            {"psAmount", qint64(amount.raw())},
+                                                            {"psBilltax", untaxed[agency]}});
     });
     return id;
 }
@@ -750,11 +753,19 @@ void reopenPeriod(const QDate& date, qint64 employee, const QString& reason) {
         const std::optional<qint64> id = closedRow(month);
         if (!id)
             throw AccountError(QString("%1 is not closed.").arg(data::periods::monthName(month)));
-        Database::exec("UPDATE ClosedPeriod SET pcReopenedBy = ?, pcReopenedWho = ?, "
-                       "pcReopenedWhen = ?, pcReason = ? WHERE pcID = ?",
-                       {employee, whoIs(employee), nowText(), reason.trimmed(), *id});
+        data::history::updateRecord("ClosedPeriod", *id,
+                                    {{"pcReopenedBy", employee},
+                                     {"pcReopenedWho", whoIs(employee)},
+                                     {"pcReopenedWhen", nowText()},
+                                     {"pcReason", reason.trimmed()}});
         // Open again, the month may change: its balances are read afresh.
-        Database::exec("DELETE FROM ClosedPeriodSum WHERE psPeriod = ?", {*id});
+        std::vector<qint64> sums;
+        QSqlQuery q = Database::exec("SELECT psID FROM ClosedPeriodSum WHERE psPeriod = ?", {*id});
+        while (Database::next(q))
+            sums.push_back(q.value(0).toLongLong());
+        q.finish();
+        for (const qint64 sum : sums)
+            data::history::deleteRecord("ClosedPeriodSum", sum);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -128,6 +129,21 @@ const QHash<QString, QString>& labels() {
         {"ciWhen", "When"},
         {"ciBy", "By"},
         {"ciDesk", "Desk"},
+        // Closed periods, in the words of their window, and the balances
+        // kept of a closed month.
+        {"pcMonth", "Month"},
+        {"pcClosedBy", "Closed by"},
+        {"pcClosedWho", "Closed by (name)"},
+        {"pcClosedWhen", "Closed on"},
+        {"pcReopenedBy", "Reopened by"},
+        {"pcReopenedWho", "Reopened by (name)"},
+        {"pcReopenedWhen", "Reopened on"},
+        {"pcReason", "Reason"},
+        {"pcTaxrate", "Tax rate"},
+        {"psPeriod", "Closed period"},
+        {"psAgency", "Agency"},
+        {"psAmount", "Balance of the month"},
+        {"psBilltax", "Do not use tax on billing"},
     };
     return l;
 }
@@ -161,6 +177,9 @@ const QHash<QString, Reference>& references() {
         {"cpEmployee", {"Employee", "eName", "eID"}},
         {"aaAgency", {"Agency", "AName", "AID"}},
         {"aaEmployee", {"Employee", "eName", "eID"}},
+        {"pcClosedBy", {"Employee", "eName", "eID"}},
+        {"pcReopenedBy", {"Employee", "eName", "eID"}},
+        {"psAgency", {"Agency", "AName", "AID"}},
     };
     return r;
 }
@@ -180,6 +199,8 @@ QString recordName(const QString& table) {
         {"CommissionPaymentLine", "Commission payment line"},
         {"AgencyAdjustment", "Adjustment"},
         {"CheckIn", "Check-in"},
+        {"ClosedPeriod", "Closed period"},
+        {"ClosedPeriodSum", "Kept balance"},
     };
     return n.value(table, table);
 }
@@ -194,6 +215,8 @@ QString parentName(const QString& table) {
         return "tour";
     if (table == "CommissionPaymentLine")
         return "commission payment";
+    if (table == "ClosedPeriodSum")
+        return "closed period";
     return {};
 }
 
@@ -201,6 +224,8 @@ QString parentName(const QString& table) {
 QString actionWords(const QString& table, const QString& action) {
     if (table == "CheckIn")
         return action == "add" ? "Checked in" : action == "delete" ? "Check-in undone" : "Changed";
+    if (table == "ClosedPeriod")
+        return action == "add" ? "Closed" : action == "delete" ? "Deleted" : "Reopened";
     if (table == "AgencyPayment" || table == "CommissionPayment" ||
         table == "CommissionPaymentLine" || table == "AgencyAdjustment")
         return action == "add" ? "Recorded" : action == "delete" ? "Deleted" : "Changed";
@@ -233,7 +258,11 @@ QString shownValue(const QString& table, const QString& field, const QVariant& s
         }
         return QString("#%1").arg(v.toLongLong());
     }
-    if (field == "ciWhen") { // UTC as stored, shown in local time
+    if (field == "pcMonth") // a month is closed, not a day
+        if (const auto d = data::fromStorageDate(v.toString()))
+            return QLocale(QLocale::English, QLocale::UnitedStates).toString(*d, "MMMM yyyy");
+    if (field == "ciWhen" || field == "pcClosedWhen" ||
+        field == "pcReopenedWhen") { // UTC as stored, shown in local time
         const QDateTime when = QDateTime::fromString(v.toString(), Qt::ISODate);
         if (when.isValid()) {
             const QDateTime local = when.toLocalTime();

@@ -235,6 +235,37 @@ TEST_F(CommissionTest, theAgencysHistoryShowsItsPaymentsInTheWindowsWords) {
         << qPrintable(ofLine.table()->item(0, 3)->text());
 }
 
+// A month's closing and reopening in the history, in the words of the
+// closed-periods window.
+TEST_F(CommissionTest, aClosedPeriodsHistoryShowsItsClosingAndReopeningInItsWindowsWords) {
+    const qint64 sue = givenEmployee("Sue Visor", {{"eLevel", true}});
+    const qint64 period = domain::account::closePeriod(QDate(2026, 5, 1), sue);
+    domain::account::reopenPeriod(QDate(2026, 5, 1), sue, "late voucher");
+    ui::HistoryView h(nullptr, "ClosedPeriod", period);
+    QStringList rows;
+    for (int r = 0; r < h.table()->rowCount(); ++r)
+        rows << h.table()->item(r, 2)->text() + " | " + h.table()->item(r, 3)->text();
+    ASSERT_GE(rows.size(), 4) << qPrintable(rows.join("\n"));
+    EXPECT_TRUE(rows.last().startsWith(QString("Closed period %1 | Closed: Month: May 2026; "
+                                               "Closed by: Sue Visor;")
+                                           .arg(period)))
+        << qPrintable(rows.last());
+    const QString reopened = rows[rows.size() / 2 - 1];
+    EXPECT_TRUE(reopened.startsWith(QString("Closed period %1 | Reopened: Reopened by: (empty) → "
+                                            "Sue Visor;")
+                                        .arg(period)))
+        << qPrintable(rows.join("\n"));
+    EXPECT_TRUE(reopened.endsWith("Reason: (empty) → late voucher")) << qPrintable(reopened);
+    EXPECT_TRUE(rows.front().contains(
+        QString("Kept balance %1 of closed period %2 | Deleted: Closed period: %2; Agency: "
+                "Island Tours; Balance of the month: $")
+            .arg(data::Database::scalar("SELECT max(hKey) FROM History WHERE hTable = "
+                                        "'ClosedPeriodSum'")
+                     .toLongLong())
+            .arg(period)))
+        << qPrintable(rows.front());
+}
+
 // May 2026 closed in its window by a supervisor: the commission editor's
 // change to a May line is refused naming the month, the clerk records the
 // correction as an adjustment in June instead, and the supervisor reopens
