@@ -2,7 +2,9 @@
 //  - a scan typed into the check-in window, Enter, to the answer shown: a
 //    voucher checked in (its undo outside the timing) and one already in;
 //  - the no-shows of the busiest day, with every other reservation of it
-//    checked in.
+//    checked in: the figures, the printed report (noshow.rpt to a PDF, as
+//    the Check-in window's button and `dalvoria report` run it) beside the
+//    bare SQL it rests on, and the day's group manifests as a PDF.
 //
 //   bench_checkin [--data-dir DIR] [Google Benchmark flags]
 //
@@ -15,6 +17,9 @@
 #include "data/CheckIns.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "reports/engine/FormulaText.h"
+#include "reports/engine/RenderedReport.h"
+#include "reports/engine/ReportJob.h"
 #include "tools/fCheckIn.h"
 #include "ui/AppState.h"
 #include "ui/ScriptedMessages.h"
@@ -23,6 +28,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -97,6 +104,62 @@ void BM_NoShowsOfTheBusiestDay(benchmark::State& state) {
     state.counters["no-show reservations"] = double(guests);
 }
 BENCHMARK(BM_NoShowsOfTheBusiestDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The report of the day as a PDF through the report engine, on the
+// program's connection (the open file), as the windows run it.
+void runToPdf(benchmark::State& state, const char* report, const char* idFormula) {
+    QTemporaryDir out;
+    reports::ReportJob job;
+    job.setDataFile(Database::path());
+    job.setReportFile(report);
+    job.setFormula(reports::namedFormulaText("DAY", data::toShortDate(busiestDay)));
+    job.setFormula(reports::namedFormulaText(idFormula, {}));
+    job.setDestination(reports::ReportJob::Destination::File);
+    job.setFileFormat(reports::ReportJob::FileFormat::Pdf);
+    job.setFilePath(out.filePath("report.pdf"));
+    for (auto _ : state)
+        if (job.run() != 0)
+            state.SkipWithError(qPrintable(job.lastErrorText()));
+    if (const auto r = job.lastReport()) {
+        state.counters["records"] = r->recordCount;
+        state.counters["pages"] = r->pageCount();
+    }
+}
+
+void BM_NoShowReportOfTheBusiestDayAsPdf(benchmark::State& state) {
+    runToPdf(state, "noshow.rpt", "TOUR");
+}
+BENCHMARK(BM_NoShowReportOfTheBusiestDayAsPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bare SQL the report rests on: the no-shows' statement, every row read.
+void BM_NoShowReportOfTheBusiestDaySql(benchmark::State& state) {
+    const QString sql =
+        "SELECT Res2.r2Tour, Tour.tName, Res.rID, Res.rName, Res.rNumber, Res.rAgency, "
+        "Agency.AName, sum(Res2.r2Pax), sum((SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE "
+        "ciLine = Res2.r2ID)) FROM Res JOIN Res2 ON Res2.r2Link = Res.rID LEFT JOIN Tour ON "
+        "Tour.tID = Res2.r2Tour LEFT JOIN Agency ON Agency.AID = Res.rAgency WHERE "
+        "Res.rTourDate = ? AND Res.rDeleted = 0 GROUP BY Res2.r2Tour, Tour.tName, Res.rID, "
+        "Res.rName, Res.rNumber, Res.rAgency, Agency.AName ORDER BY Tour.tName, Res2.r2Tour, "
+        "Res.rName, Res.rID";
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(Database::connection());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(data::toStorageDate(busiestDay));
+        q.exec();
+        rows = 0;
+        while (q.next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_NoShowReportOfTheBusiestDaySql)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ManifestsOfTheBusiestDayAsPdf(benchmark::State& state) {
+    runToPdf(state, "manifest.rpt", "GROUP");
+}
+BENCHMARK(BM_ManifestsOfTheBusiestDayAsPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every other reservation of the day checked in, as the desks would.
 void checkInEveryOther() {

@@ -216,7 +216,9 @@ void fMainTour::buildReportsMenu() {
                });
     mVerification = namedMenu(reports, "mVerification", "Verification");
     reports->addSeparator();
-    addEntries(reports, {{&fMainTour::mCharts, "mCharts", "C&harts...", "fCharts"}});
+    addEntries(reports, {{&fMainTour::mCharts, "mCharts", "C&harts...", "fCharts"},
+                         {&fMainTour::mNoShows, "mNoShows", "&No-Shows by Tour...", "fNoShows"},
+                         {&fMainTour::mManifest, "mManifest", "Group &Manifest...", "fManifest"}});
     addEntries(mVerification,
                {
                    {&fMainTour::SVR, "SVR", "Daily Sales Verification ", "fRVerif"},

@@ -86,7 +86,9 @@ public:
     QAction* mTSGroup;
     QAction* mTStime;
     QAction* mTSched;
-    QAction* mCharts; // supervisors: sales and commission
+    QAction* mCharts;  // supervisors: sales and commission
+    QAction* mNoShows; // the check-ins' reports
+    QAction* mManifest;
     QMenu* mVerification;
     QAction* SVR;
     QAction* mCancel;

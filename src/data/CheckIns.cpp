@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <sodium.h>
 
 namespace dalvoria::data::checkins {
@@ -340,31 +342,127 @@ Result checkIn(const Scan& scan, const Filter& filter, int pax, const Desk& desk
                 r->checkedIn());
 }
 
+namespace {
+
+// Our SQL with bound values on db; a refusal or a read cut short throws.
+class Reading {
+public:
+    Reading(QSqlDatabase db, const QString& sql, const QVariantList& params) : q_(db) {
+        q_.setForwardOnly(true);
+        if (!Database::prepare(q_, sql))
+            fail();
+        Database::bind(q_, params);
+        if (!q_.exec())
+            fail();
+    }
+    bool next() {
+        if (q_.next())
+            return true;
+        if (q_.lastError().isValid())
+            fail();
+        return false;
+    }
+    QVariant value(int i) const { return q_.value(i); }
+
+private:
+    [[noreturn]] void fail() const {
+        throw DbError(err::GeneralFailure,
+                      "The check-ins could not be read: " + q_.lastError().text());
+    }
+    QSqlQuery q_;
+};
+
+// The pax of a line that the desks checked in.
+constexpr const char* checkedInPax =
+    "(SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine = Res2.r2ID)";
+
+} // namespace
+
 std::vector<TourDay> noShows(const QDate& day, qint64 tour) {
-    QString sql = "SELECT Res2.r2Tour, Tour.tName, Res.rID, Res.rName, sum(Res2.r2Pax), "
-                  "sum((SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine = Res2.r2ID)) "
-                  "FROM Res JOIN Res2 ON Res2.r2Link = Res.rID LEFT JOIN Tour ON Tour.tID = "
-                  "Res2.r2Tour WHERE Res.rTourDate = ? AND Res.rDeleted = 0";
+    return noShows(Database::connection(), day, tour);
+}
+
+std::vector<TourDay> noShows(QSqlDatabase db, const QDate& day, qint64 tour) {
+    QString sql =
+        QString("SELECT Res2.r2Tour, Tour.tName, Res.rID, Res.rName, Res.rNumber, "
+                "Res.rAgency, Agency.AName, sum(Res2.r2Pax), sum(%1) "
+                "FROM Res JOIN Res2 ON Res2.r2Link = Res.rID LEFT JOIN Tour ON Tour.tID = "
+                "Res2.r2Tour LEFT JOIN Agency ON Agency.AID = Res.rAgency "
+                "WHERE Res.rTourDate = ? AND Res.rDeleted = 0")
+            .arg(checkedInPax);
     QVariantList params{toStorageDate(day)};
     if (tour) {
         sql += " AND Res2.r2Tour = ?";
         params << tour;
     }
-    sql += " GROUP BY Res2.r2Tour, Tour.tName, Res.rID, Res.rName ORDER BY Tour.tName, "
-           "Res2.r2Tour, Res.rName, Res.rID";
+    sql += " GROUP BY Res2.r2Tour, Tour.tName, Res.rID, Res.rName, Res.rNumber, Res.rAgency, "
+           "Agency.AName ORDER BY Tour.tName, Res2.r2Tour, Res.rName, Res.rID";
     std::vector<TourDay> out;
-    QSqlQuery q = Database::exec(sql, params);
-    while (Database::next(q)) {
+    Reading q(db, sql, params);
+    while (q.next()) {
         const qint64 t = q.value(0).toLongLong();
         if (out.empty() || out.back().tour != t)
-            out.push_back({t, q.value(1).toString(), 0, 0, {}});
+            out.push_back({t, q.value(1).toString(), 0, 0, {}, {}});
         TourDay& d = out.back();
-        NoShow n{q.value(2).toLongLong(), q.value(3).toString(), q.value(4).toInt(),
-                 q.value(5).toInt()};
+        NoShow n{q.value(2).toLongLong(), q.value(3).toString(), q.value(4).toString(),
+                 q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toInt(),
+                 q.value(8).toInt()};
         d.booked += n.booked;
         d.checkedIn += n.checkedIn;
         if (n.checkedIn < n.booked)
             d.noShows.push_back(n);
+        d.guests.push_back(std::move(n));
+    }
+    return out;
+}
+
+std::vector<GroupDay> manifest(QSqlDatabase db, const QDate& day, qint64 group) {
+    QString sql =
+        QString("SELECT Res2.r2Group, Groups.gName, Groups.gDescription, Groups.gMaxPax, Res.rID, "
+                "Res.rName, Res.rNumber, min(Res2.r2Time), sum(Res2.r2Pax), sum(%1), "
+                "max((SELECT max(ciWhen) FROM CheckIn WHERE ciLine = Res2.r2ID)), Hotel.hName, "
+                "Res.rRoom, Pickup.pName, Res.rPickupLocation "
+                "FROM Res JOIN Res2 ON Res2.r2Link = Res.rID JOIN Groups ON Groups.gID = "
+                "Res2.r2Group LEFT JOIN Hotel ON Hotel.hID = Res.rHotel LEFT JOIN Pickup ON "
+                "Pickup.pID = Res.rPickup WHERE Res.rTourDate = ? AND Res.rDeleted = 0")
+            .arg(checkedInPax);
+    QVariantList params{toStorageDate(day)};
+    if (group) {
+        sql += " AND Res2.r2Group = ?";
+        params << group;
+    }
+    sql += " GROUP BY Res2.r2Group, Groups.gName, Groups.gDescription, Groups.gMaxPax, Res.rID, "
+           "Res.rName, Res.rNumber, Hotel.hName, Res.rRoom, Pickup.pName, Res.rPickupLocation "
+           "ORDER BY Groups.gName, Res2.r2Group, min(Res2.r2Time), Res.rName, Res.rID";
+    std::vector<GroupDay> out;
+    Reading q(db, sql, params);
+    while (q.next()) {
+        const qint64 g = q.value(0).toLongLong();
+        if (out.empty() || out.back().group != g) {
+            GroupDay d;
+            d.group = g;
+            d.name = q.value(1).toString();
+            d.description = q.value(2).toString();
+            if (!q.value(3).isNull())
+                d.maxPax = q.value(3).toInt();
+            out.push_back(std::move(d));
+        }
+        GroupDay& d = out.back();
+        ManifestGuest m;
+        m.number = q.value(4).toLongLong();
+        m.name = q.value(5).toString();
+        m.voucher = q.value(6).toString();
+        m.time = q.value(7).toString();
+        m.pax = q.value(8).toInt();
+        m.checkedIn = q.value(9).toInt();
+        m.lastCheckIn = q.value(10).toString();
+        m.hotel = q.value(11).toString();
+        m.room = q.value(12).toString();
+        m.pickup = q.value(13).toString();
+        m.location = q.value(14).toString();
+        d.pax += m.pax;
+        d.checkedIn += m.checkedIn;
+        d.guests.push_back(std::move(m));
     }
     return out;
 }

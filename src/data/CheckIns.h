@@ -15,6 +15,7 @@
 // on the server), so two desks scanning one voucher at once count it once.
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -112,23 +113,58 @@ void setCountedHookForTests(std::function<void()> hook);
 void undo(const std::vector<qint64>& rows);
 
 // Who turned up on a day, per tour: booked, checked in, and the guests of
-// every reservation with pax not checked in (cancelled reservations left out).
+// every reservation (cancelled reservations left out). The report of the
+// day's no-shows prints these figures; nothing else counts them again.
 struct NoShow {
     qint64 number = 0;
     QString name;
+    QString voucher; // the agency's voucher number
+    qint64 agency = 0;
+    QString agencyName;
     int booked = 0;
     int checkedIn = 0;
+    int noShowPax() const { return booked - checkedIn; }
 };
 struct TourDay {
     qint64 tour = 0;
     QString tourName;
     int booked = 0;
     int checkedIn = 0;
-    std::vector<NoShow> noShows; // by name
+    std::vector<NoShow> guests;  // every reservation on the tour, by name
+    std::vector<NoShow> noShows; // those with pax not checked in, by name
     int noShowPax() const { return booked - checkedIn; }
 };
-// tour 0: every tour of the day, by tour name.
+// tour 0: every tour of the day, by tour name. On the program's database,
+// or on db (a report's connection).
 std::vector<TourDay> noShows(const QDate& day, qint64 tour = 0);
+std::vector<TourDay> noShows(QSqlDatabase db, const QDate& day, qint64 tour = 0);
+
+// A group's guests on a day for the guide's list, with what the desks
+// already checked in (cancelled reservations left out).
+struct ManifestGuest {
+    qint64 number = 0;
+    QString name;
+    QString voucher;
+    QString time; // the line's departure, stored form "HH:MM:SS"; empty when none
+    int pax = 0;
+    int checkedIn = 0;
+    QString lastCheckIn; // the last check-in's ciWhen (UTC, ISO text); empty when none
+    QString hotel;
+    QString room;
+    QString pickup;
+    QString location;
+};
+struct GroupDay {
+    qint64 group = 0;
+    QString name;
+    QString description;
+    std::optional<int> maxPax;
+    int pax = 0;
+    int checkedIn = 0;
+    std::vector<ManifestGuest> guests; // by departure, then name
+};
+// group 0: every group of the day, by group name.
+std::vector<GroupDay> manifest(QSqlDatabase db, const QDate& day, qint64 group = 0);
 
 // "not today: booked for 12/16/26" ...: the words of each outcome.
 QString wordsFor(Outcome o, const QDate& bookedFor = {}, const QString& at = {},

@@ -109,6 +109,8 @@ QVariant DayBoardModel::data(const QModelIndex& index, int role) const {
         return r.pickups;
     case Collects:
         return r.collects;
+    case CheckedIn:
+        return QString("%1 of %2").arg(r.checkedIn).arg(r.booked);
     }
     return {};
 }
@@ -116,8 +118,8 @@ QVariant DayBoardModel::data(const QModelIndex& index, int role) const {
 QVariant DayBoardModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const names[] = {"Tour or group", "Booked", "Free", "Pickups",
-                                        "Lines to collect"};
+    static const char* const names[] = {"Tour or group", "Booked",           "Free",
+                                        "Pickups",       "Lines to collect", "Checked in"};
     return section >= 0 && section < ColumnCount ? QString(names[section]) : QVariant();
 }
 
@@ -299,7 +301,8 @@ void DayBoard::refresh() {
     QString text = QString("Day's totals: %1 booked").arg(t.booked);
     if (t.limit > 0)
         text += QString(" of %1, %2 free").arg(t.limit).arg(t.free);
-    text += ", " + pickupsAndCollects(t.pickups, t.collects);
+    text += ", " + pickupsAndCollects(t.pickups, t.collects) + ", " +
+            checkedInText(t.checkedIn, t.booked);
     if (t.over > 0)
         text += QString(", %1 over the limit").arg(t.over);
     lTotals->setText(model_->rows().empty() ? QString("No departures on this day.") : text);

@@ -3,10 +3,10 @@
 // The day board in the main window's empty area: for one day (today at
 // first; previous, next, or a date typed), one row per tour and per group
 // with departures, the passengers booked against the limit as a bar, the
-// free seats, the pickups to make and the lines to collect from, and the
-// day's totals. Past the limit is red, within a tenth of it amber. Enter
-// or a double-click on a row opens that row's schedule (the daily schedule
-// for a tour, the group schedule for a group) through the window registry.
+// free seats, the pickups to make, the lines to collect from and the
+// passengers the desks checked in of those booked, and the day's totals. Past the limit is red,
+// within a tenth of it amber. Enter or a double-click on a row opens that row's schedule (the daily
+// schedule for a tour, the group schedule for a group) through the window registry.
 //
 // It follows every save, this program's or another's (data::ChangeWatch),
 // without moving the current row, the selection or the date being typed.
@@ -30,7 +30,7 @@ namespace dalvoria::schedule {
 class DayBoardModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Departure, Booked, Free, Pickups, Collects, ColumnCount };
+    enum Column { Departure, Booked, Free, Pickups, Collects, CheckedIn, ColumnCount };
     // The row's load, for the bar's colour.
     static constexpr int LoadRole = Qt::UserRole + 1;
 

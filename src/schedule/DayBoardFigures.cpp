@@ -23,11 +23,13 @@ Load loadOf(qint64 booked, std::optional<qint64> limit) {
 namespace {
 
 // One statement per kind of departure; the day's reservations are found by
-// the tour-date index, then their lines.
+// the tour-date index, then their lines, then each line's check-ins.
+
 const char* const tourSql =
     "SELECT Tour.tID, Tour.tName, Tour.tPersonLimit, sum(Res2.r2Pax), "
     "count(DISTINCT CASE WHEN Res.rPickup > 0 THEN Res.rID END), "
-    "sum(CASE WHEN Res2.r2AmtCollect > 0 THEN 1 ELSE 0 END) "
+    "sum(CASE WHEN Res2.r2AmtCollect > 0 THEN 1 ELSE 0 END), "
+    "sum((SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine = Res2.r2ID)) "
     "FROM Res JOIN Res2 ON Res2.r2Link = Res.rID JOIN Tour ON Res2.r2Tour = Tour.tID "
     "WHERE Res.rTourDate = ? AND Res.rDeleted = 0 "
     "GROUP BY Tour.tID, Tour.tName, Tour.tPersonLimit ORDER BY Tour.tName, Tour.tID";
@@ -35,7 +37,8 @@ const char* const tourSql =
 const char* const groupSql =
     "SELECT Groups.gID, Groups.gName, Groups.gMaxPax, sum(Res2.r2Pax), "
     "count(DISTINCT CASE WHEN Res.rPickup > 0 THEN Res.rID END), "
-    "sum(CASE WHEN Res2.r2AmtCollect > 0 THEN 1 ELSE 0 END) "
+    "sum(CASE WHEN Res2.r2AmtCollect > 0 THEN 1 ELSE 0 END), "
+    "sum((SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine = Res2.r2ID)) "
     "FROM Res JOIN Res2 ON Res2.r2Link = Res.rID JOIN Groups ON Res2.r2Group = Groups.gID "
     "WHERE Res.rTourDate = ? AND Res.rDeleted = 0 "
     "GROUP BY Groups.gID, Groups.gName, Groups.gMaxPax ORDER BY Groups.gName, Groups.gID";
@@ -52,6 +55,7 @@ void readRows(const char* sql, BoardRow::Kind kind, const QDate& day, std::vecto
         r.booked = q.value(3).toLongLong();
         r.pickups = q.value(4).toLongLong();
         r.collects = q.value(5).toLongLong();
+        r.checkedIn = q.value(6).toLongLong();
         rows.push_back(std::move(r));
     }
 }
@@ -75,6 +79,7 @@ BoardTotals totalsOf(const std::vector<BoardRow>& rows) {
         t.booked += r.booked;
         t.pickups += r.pickups;
         t.collects += r.collects;
+        t.checkedIn += r.checkedIn;
         if (r.limit) {
             t.limit += *r.limit;
             t.free += std::max<qint64>(0, *r.limit - r.booked);
@@ -108,7 +113,12 @@ QString spokenRow(const BoardRow& row) {
         s += ", no limit";
         break;
     }
-    return s + ", " + pickupsAndCollects(row.pickups, row.collects);
+    return s + ", " + pickupsAndCollects(row.pickups, row.collects) + ", " +
+           checkedInText(row.checkedIn, row.booked);
+}
+
+QString checkedInText(qint64 checkedIn, qint64 booked) {
+    return QString("%1 of %2 checked in").arg(checkedIn).arg(booked);
 }
 
 QString pickupsAndCollects(qint64 pickups, qint64 collects) {

@@ -26,8 +26,9 @@ struct BoardRow {
     QString name;
     qint64 booked = 0;
     std::optional<qint64> limit;
-    qint64 pickups = 0;  // reservations with a pickup point
-    qint64 collects = 0; // lines with an amount to collect
+    qint64 pickups = 0;   // reservations with a pickup point
+    qint64 collects = 0;  // lines with an amount to collect
+    qint64 checkedIn = 0; // of the booked, those the desks checked in
 
     // Seats left; none when there is no limit, negative past it.
     std::optional<qint64> free() const {
@@ -45,6 +46,7 @@ struct BoardTotals {
     qint64 pickups = 0;
     qint64 collects = 0;
     qint64 over = 0; // rows past their limit
+    qint64 checkedIn = 0;
 };
 
 // Tours first (by name), then groups (by name).
@@ -56,6 +58,8 @@ BoardTotals totalsOf(const std::vector<BoardRow>& rows);
 QString bookedText(const BoardRow& row);
 // The words a screen reader says for a row.
 QString spokenRow(const BoardRow& row);
+// "3 of 9 checked in".
+QString checkedInText(qint64 checkedIn, qint64 booked);
 // "1 pickup, 2 lines to collect from": the counts that every row and the
 // totals end with.
 QString pickupsAndCollects(qint64 pickups, qint64 collects);

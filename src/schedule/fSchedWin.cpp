@@ -7,6 +7,7 @@
 #include "domain/Drafts.h"
 #include "domain/Values.h"
 #include "ui/AppState.h"
+#include "ui/CheckInReports.h"
 #include "ui/FormParts.h"
 #include "ui/GridExport.h"
 #include "ui/GridFit.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -47,6 +49,8 @@ fSchedWin::fSchedWin(QWidget* parent)
     tCheckedIn = ui::named(new QLineEdit(this), "tCheckedIn");
     tCheckedIn->setReadOnly(true);
     bClose = ui::named(new QPushButton("Close", this), "bClose");
+    bManifest = ui::named(new QPushButton("&Manifest", this), "bManifest");
+    bManifest->setAutoDefault(true);
 
     auto* top = new QGridLayout;
     auto* groupLabel = new QLabel("Group:", this);
@@ -62,20 +66,30 @@ fSchedWin::fSchedWin(QWidget* parent)
     totalLabel->setBuddy(tTotalPax);
     bottom->addWidget(totalLabel);
     bottom->addWidget(tTotalPax);
-    auto* checkedInLabel = new QLabel("Checked In:", this);
-    checkedInLabel->setBuddy(tCheckedIn);
-    bottom->addWidget(checkedInLabel);
-    bottom->addWidget(tCheckedIn);
     bottom->addStretch();
     bottom->addWidget(bClose);
+    // The check-ins' line of their own, above the window's own bottom line,
+    // which leaves no room in the fixed width: "12 of 40" shows whole.
+    auto* checkIns = new QHBoxLayout;
+    auto* checkedInLabel = new QLabel("Checked In:", this);
+    checkedInLabel->setBuddy(tCheckedIn);
+    checkIns->addWidget(checkedInLabel);
+    checkIns->addWidget(tCheckedIn);
+    tCheckedIn->setMinimumWidth(tCheckedIn->fontMetrics().horizontalAdvance("0000 of 0000") +
+                                2 * tCheckedIn->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                8);
+    checkIns->addStretch();
+    checkIns->addWidget(bManifest);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(gSched, 1);
+    outer->addLayout(checkIns);
     outer->addLayout(bottom);
     setFixedSize(QSize(360, 300));
 
-    data1_ =
-        std::make_unique<data::Cursor>(groupSchedule(reservationTourDate(), appState().ListItemId));
+    day_ = reservationTourDate();
+    group_ = appState().ListItemId;
+    data1_ = std::make_unique<data::Cursor>(groupSchedule(day_, group_));
     data1_->onError = [](const DbError& e) { ui::Messages::error(e); };
     model_ = new data::CursorModel(*data1_, {{"rName", "", true}, {"r2Pax", "", true}}, this);
     gSched->setModel(model_);
@@ -94,6 +108,10 @@ fSchedWin::fSchedWin(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     connect(bClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(bManifest, &QPushButton::clicked, this, [this] {
+        if (ui::CheckInReports* reports = ui::CheckInReports::installed())
+            reports->manifest(day_, group_);
+    });
     loaded();
 }
 
@@ -119,7 +137,9 @@ void fSchedWin::load() {
     tGroup->clear();
     tTotalPax->clear();
     tCheckedIn->clear();
-    data1_->setSource(groupSchedule(reservationTourDate(), appState().ListItemId));
+    day_ = reservationTourDate();
+    group_ = appState().ListItemId;
+    data1_->setSource(groupSchedule(day_, group_));
     model_->reload();
     loaded();
 }

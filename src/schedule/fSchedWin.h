@@ -57,7 +57,8 @@ public:
     QLineEdit* tMax;
     QTableView* gSched;
     QLineEdit* tTotalPax;
-    QLineEdit* tCheckedIn; // checked in of the scheduled pax
+    QLineEdit* tCheckedIn;  // checked in of the scheduled pax
+    QPushButton* bManifest; // the group's manifest for its guide
     QPushButton* bClose;
 
 protected:
@@ -76,6 +77,8 @@ private:
     std::unique_ptr<data::Cursor> data1_;
     data::CursorModel* model_ = nullptr;
     qint64 totalPax_ = 0;
+    QDate day_; // the day and group the rows were read for
+    qint64 group_ = 0;
     bool shownOnce_ = false;
     bool paxFitted_ = false;
 };

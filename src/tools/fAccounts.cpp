@@ -382,9 +382,12 @@ void fAccounts::recordAdjustment() {
                                   "adjustment");
         return;
     }
+    const auto adjusted = typedDate(tAdjustDate);
+    if (!adjusted)
+        return;
     try {
-        acc::recordAdjustment(agency.toLongLong(), tAdjustDate->date(), *amount,
-                              tAdjustReason->text(), ui::appState().LoginEmployeeId);
+        acc::recordAdjustment(agency.toLongLong(), *adjusted, *amount, tAdjustReason->text(),
+                              ui::appState().LoginEmployeeId);
         tAdjustAmount->clear();
         tAdjustReason->clear();
     } catch (const acc::AccountError& e) {

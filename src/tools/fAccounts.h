@@ -52,7 +52,7 @@ public:
     // An adjustment: a debit (positive) or credit (negative) with its
     // reason, the way to correct a closed month from an open one.
     QLineEdit* tAdjustAmount;
-    QDateEdit* tAdjustDate;
+    ui::MaskedDateEdit* tAdjustDate;
     QLineEdit* tAdjustReason;
     QPushButton* bAdjust;
     QPushButton* bClose;

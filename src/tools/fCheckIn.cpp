@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "ui/AppState.h"
+#include "ui/CheckInReports.h"
 #include "ui/FormParts.h"
 #include "ui/Messages.h"
 
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSysInfo>
@@ -90,6 +92,16 @@ fCheckIn::fCheckIn(QWidget* parent) : ui::Window(parent) {
                             this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    bNoShows = ui::named(new QPushButton("&No-Shows...", this), "bNoShows");
+    bManifest = ui::named(new QPushButton("&Manifest...", this), "bManifest");
+    for (QPushButton* b : {bNoShows, bManifest}) {
+        b->setAutoDefault(true);
+        // The scan box keeps the focus: Alt+N and Alt+M reach the buttons.
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    layout->addLayout(ui::buttonRow({bNoShows, bManifest}));
+    connect(bNoShows, &QPushButton::clicked, this, [this] { openReport(false); });
+    connect(bManifest, &QPushButton::clicked, this, [this] { openReport(true); });
     resize(620, 460);
 
     connect(tScan, &QLineEdit::returnPressed, this, &fCheckIn::scan);
@@ -116,6 +128,19 @@ bool fCheckIn::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return ui::Window::eventFilter(watched, e);
+}
+
+void fCheckIn::openReport(bool manifest) {
+    // The day, tour and group the desk checks in.
+    ui::CheckInReports* reports = ui::CheckInReports::installed();
+    if (!reports)
+        return;
+    const ci::Filter f = filter();
+    if (manifest)
+        reports->manifest(f.day, f.group);
+    else
+        reports->noShows(f.day, f.tour);
+    tScan->setFocus();
 }
 
 QString fCheckIn::deskName() {

@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace dalvoria::tools {
@@ -29,6 +30,8 @@ public:
     QLabel* lCount;  // "3 of 4 pax checked in"
     QLabel* lGuest;  // the reservation shown
     QTableWidget* gLines;
+    QPushButton* bNoShows;  // the day's no-shows of the chosen tour (or every tour)
+    QPushButton* bManifest; // the chosen group's manifest (or every group's)
 
     // What the last scan answered (the tests read it).
     const data::checkins::Result& lastResult() const { return last_; }
@@ -46,6 +49,7 @@ private:
     void show(const data::checkins::Result& r, const QString& words);
     void showLines(const data::checkins::Reservation& r);
     data::checkins::Filter filter() const;
+    void openReport(bool manifest);
     QString login() const;
 
     data::checkins::Result last_;

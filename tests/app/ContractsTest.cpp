@@ -5,13 +5,16 @@
 // control renamed on one side, or a provider missing from the start-up,
 // fails here.
 
+#include "Input.h"
 #include "MainWindowFixture.h"
 #include "data/Database.h"
 #include "reference/fAgent.h"
 #include "reports/engine/RenderedReport.h"
 #include "reports/engine/ReportPresenter.h"
+#include "reports/windows/CheckInReportWindows.h"
 #include "reservations/fRes.h"
 #include "schedule/fSchedWin.h"
+#include "tools/fCheckIn.h"
 #include "ui/AppState.h"
 #include "ui/LookupCombo.h"
 #include "ui/MainWindowServices.h"
@@ -23,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,9 +43,15 @@ namespace {
 class RecordingPresenter : public reports::ReportPresenter {
 public:
     QStringList files;
+    QStringList runs; // "noshow.rpt DAY=12/15/2026 TOUR= records 1"
     int preview(std::shared_ptr<const reports::RenderedReport> report,
                 const reports::PreviewPlacement&) override {
         files << report->definition.fileName;
+        QString run = report->definition.fileName;
+        for (const char* f : {"DAY", "TOUR", "GROUP"})
+            if (report->formulas.contains(f))
+                run += QString(" %1=%2").arg(f, report->formulas.value(f));
+        runs << run + QString(" records %1").arg(report->recordCount);
         return 0;
     }
 };
@@ -155,6 +165,55 @@ TEST_F(ContractsTest, theEmployeeSalesWindowHandsTheRealMainWindowBackWhenItLose
     other.show();
     ASSERT_TRUE(ui::showAndActivate(&other));
     EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(ContractsTest, theCheckInReportsRunFromTheCheckInWindowTheGroupScheduleAndTheReportsMenu) {
+    RecordingPresenter presenter;
+    reports::ReportPresenter::install(&presenter);
+    const qint64 tour = insert("INSERT INTO Tour (tName) VALUES ('Circle Island')");
+    const qint64 group = insert("INSERT INTO Groups (gName) VALUES ('Bus 1')");
+    Database::exec("UPDATE Res2 SET r2Tour = ?, r2Group = ?", {tour, group});
+
+    // The Check-in window: its day, every tour, its group.
+    main->mCheckIn->trigger();
+    auto* desk = test::topWindow<tools::fCheckIn>();
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(ui::showAndActivate(desk));
+    desk->tDate->setText("12/15/26");
+    desk->cGroup->setCurrentIndex(desk->cGroup->findData(group));
+    QTest::mouseClick(desk->bNoShows, Qt::LeftButton);
+    QTest::mouseClick(desk->bManifest, Qt::LeftButton);
+    EXPECT_EQ(desk->focusWidget(), desk->tScan) << "the next scan needs no mouse";
+    desk->close();
+
+    // The group schedule of the group on the day the board opened it for.
+    ui::appState().ListItemId = group;
+    ui::appState().CallerContext = "Bus 1";
+    schedule::fSchedWin::setDayWithoutReservation(QDate(2026, 12, 15));
+    auto* sched = qobject_cast<schedule::fSchedWin*>(
+        ui::openRegistered(main, "fSchedWin", ui::Opening::DisableOpener));
+    ASSERT_NE(sched, nullptr);
+    QTest::mouseClick(sched->bManifest, Qt::LeftButton);
+    sched->close();
+    schedule::fSchedWin::setDayWithoutReservation({});
+
+    // The Reports menu's window: a date and a tour.
+    main->mNoShows->trigger();
+    auto* window = test::topWindow<reportwindows::fCheckInReport>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "fNoShows");
+    window->tDate->setText("12/15/26");
+    window->cChoice->setCurrentIndex(window->cChoice->findData(tour));
+    QTest::mouseClick(window->bPreview, Qt::LeftButton);
+
+    EXPECT_EQ(presenter.runs,
+              (QStringList{
+                  "noshow.rpt DAY=12/15/2026 TOUR= records 1",
+                  QString("manifest.rpt DAY=12/15/2026 GROUP=%1 records 1").arg(group),
+                  QString("manifest.rpt DAY=12/15/2026 GROUP=%1 records 1").arg(group),
+                  QString("noshow.rpt DAY=12/15/2026 TOUR=%1 records 1").arg(tour),
+              }))
+        << msgs->texts().join(" | ").toStdString();
 }
 
 } // namespace

@@ -151,6 +151,7 @@ protected:
                                               ReportJob::FileFormat format, const QString& out) {
         job.setDataFile(dir.file("Tour.mdb"));
         job.setReportFile(report);
+        test::setDayIfAsked(job, "12/28/2026");
         job.setDestination(ReportJob::Destination::File);
         job.setFileFormat(format);
         job.setFilePath(dir.file(out));

@@ -2,6 +2,7 @@
 // one line, groups without a key say so in the report's words, a group's
 // total stays with its last lines, and no file the program reads is taken
 // for output.
+#include "ReportFixture.h"
 #include "SmallDisk.h"
 #include "TempDataDir.h"
 #include "data/Database.h"
@@ -54,6 +55,7 @@ protected:
         ReportJob job;
         job.setDataFile(dir.file("Tour.mdb"));
         job.setReportFile(report);
+        test::setDayIfAsked(job, "3/10/2026");
         job.setSelectionFormula(selection);
         job.setDestination(ReportJob::Destination::File);
         job.setFileFormat(ReportJob::FileFormat::Text);

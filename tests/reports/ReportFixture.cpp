@@ -1,6 +1,10 @@
 #include "ReportFixture.h"
 
 #include "data/Database.h"
+#include "reports/engine/DefinitionReader.h"
+#include "reports/engine/FormulaText.h"
+
+#include <QFileInfo>
 
 namespace dalvoria::test {
 
@@ -82,6 +86,12 @@ QList<int> selectedReservations(const QString& condition, const QVariantList& pa
     while (q.next())
         out << q.value(0).toInt();
     return out;
+}
+
+void setDayIfAsked(reports::ReportJob& job, const QString& day) {
+    const QString folder = QFileInfo(job.dataFile()).absolutePath();
+    if (reports::DefinitionReader::load(job.reportFile(), folder).formula("DAY"))
+        job.setFormula(reports::namedFormulaText("DAY", day));
 }
 
 } // namespace dalvoria::test

@@ -4,6 +4,7 @@
 // shared set of rows that the formula and report tests select from.
 
 #include "TempDataDir.h"
+#include "reports/engine/ReportJob.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,5 +48,10 @@ void givenJanuaryReservations();
 
 // The reservation numbers that meet condition (compiled SQL), in order.
 QList<int> selectedReservations(const QString& condition, const QVariantList& params);
+
+// For the tests that run every built-in report: the day (m/d/yyyy) of a
+// report that reads one ("formula: DAY", the check-ins' reports) into the
+// job, whose report and data file are set; other reports are left alone.
+void setDayIfAsked(reports::ReportJob& job, const QString& day);
 
 } // namespace dalvoria::test

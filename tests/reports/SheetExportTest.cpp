@@ -3,6 +3,7 @@
 // LibreOffice converting the workbook to CSV), and the Excel 5.0 fold.
 #include "reports/engine/SheetExport.h"
 
+#include "ReportFixture.h"
 #include "TempDataDir.h"
 #include "XlsReader.h"
 #include "data/Database.h"
@@ -136,6 +137,7 @@ protected:
         ReportJob job;
         job.setDataFile(dir.file("Tour.mdb"));
         job.setReportFile(report);
+        test::setDayIfAsked(job, "3/10/2026");
         job.setDestination(ReportJob::Destination::File);
         job.setFileFormat(f);
         job.setFilePath(out);

@@ -9,6 +9,7 @@
 #include "TestData.h"
 #include "TestServer.h"
 #include "data/ChangeWatch.h"
+#include "data/CheckIns.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "schedule/Windows.h"
@@ -111,24 +112,34 @@ protected:
     // group near its maximum and one without; cancelled lines and another
     // day's lines that must not count.
     void givenFixtureDay() {
-        booking(day, city, 4, {{"rPickup", pickup}});
+        // Checked in: the whole of one line, part of another; those of a
+        // cancelled reservation and of another day do not count.
+        checkIn(booking(day, city, 4, {{"rPickup", pickup}}), 4);
         booking(
             day, city, 5, {},
             {{"r2Group", bus}, {"r2AmtCollect", QVariant::fromValue(data::Money::fromUnits(20))}});
-        booking(day, city, 30, {{"rDeleted", true}});
-        booking(day, circle, 15, {{"rPickup", pickup}}, {{"r2Group", bus}});
+        checkIn(booking(day, city, 30, {{"rDeleted", true}}), 2);
+        checkIn(booking(day, circle, 15, {{"rPickup", pickup}}, {{"r2Group", bus}}), 6);
         booking(day, circle, 8, {}, {{"r2Group", van}});
         booking(day, circle, 6, {{"rDeleted", true}, {"rPickup", pickup}}, {{"r2Group", van}});
         booking(day, walk, 10, {},
                 {{"r2AmtCollect", QVariant::fromValue(data::Money::fromUnits(5))}});
         booking(day, open, 5, {{"rPickup", pickup}});
-        booking(day.addDays(1), walk, 35);
+        checkIn(booking(day.addDays(1), walk, 35), 1);
         // Two lines of one reservation: one pickup for the tour.
         const qint64 two =
             stored("Res2", "r2Link", booking(day, walk, 1, {{"rPickup", pickup}})).toLongLong();
         givenRecord(
             "Res2",
             {{"r2Link", two}, {"r2Tour", walk}, {"r2Special", special[walk]}, {"r2Pax", 2}});
+    }
+
+    void checkIn(qint64 line, int pax) {
+        givenRecord("CheckIn", {{"ciLine", line},
+                                {"ciRes", stored("Res2", "r2Link", line)},
+                                {"ciPax", pax},
+                                {"ciWhen", "2026-12-15T08:12:00Z"},
+                                {"ciBy", "ANNA"}});
     }
 
     // What independent SQL says of one departure: booked, limit, pickups,
@@ -144,7 +155,9 @@ protected:
             QString("SELECT d.id, d.name, d.lim, (SELECT sum(r2Pax) %1), "
                     "(SELECT count(*) FROM Res WHERE rPickup IS NOT NULL AND rID IN "
                     "(SELECT r2Link %1)), "
-                    "(SELECT count(*) %1 AND r2AmtCollect > 0) FROM (%2) d "
+                    "(SELECT count(*) %1 AND r2AmtCollect > 0), "
+                    "(SELECT coalesce(sum(ciPax), 0) FROM CheckIn WHERE ciLine IN (SELECT r2ID "
+                    "%1)) FROM (%2) d "
                     "WHERE EXISTS (SELECT 1 %1) ORDER BY d.name")
                 .arg(dayLines, tour ? "SELECT tID AS id, tName AS name, tPersonLimit AS lim "
                                       "FROM Tour"
@@ -162,6 +175,7 @@ protected:
                 r.limit = q.value(2).toLongLong();
             r.pickups = q.value(4).toLongLong();
             r.collects = q.value(5).toLongLong();
+            r.checkedIn = q.value(6).toLongLong();
             rows.push_back(r);
         }
         return rows;
@@ -210,6 +224,7 @@ TEST_F(DayBoardTest, theDaysFiguresAgreeWithIndependentSql) {
     EXPECT_EQ(t.pickups, 4);
     EXPECT_EQ(t.collects, 2);
     EXPECT_EQ(t.over, 2);
+    EXPECT_EQ(t.checkedIn, 4 + 6);
 }
 
 TEST_F(DayBoardTest, theBoardShowsEachDepartureWithItsBarTextAndTheTotals) {
@@ -218,23 +233,24 @@ TEST_F(DayBoardTest, theBoardShowsEachDepartureWithItsBarTextAndTheTotals) {
     ASSERT_TRUE(ui::showAndActivate(host.window));
     host.board->showDay(day);
     EXPECT_EQ(host.board->lHeading->text(), "Departures on Tuesday, 12/15/2026");
-    EXPECT_EQ(shown(host.board),
-              (QStringList{"City Tour|9 of 10|1|1|1", "Island Circle|23 of 20|-3|1|0",
-                           "Old Town Walk|13 of 40|27|1|1", "Open Day|5 (no limit)||1|0",
-                           "Group Bus 1|20 of 12|-8|1|1", "Group Van|8 (no limit)||0|0"}));
+    EXPECT_EQ(
+        shown(host.board),
+        (QStringList{"City Tour|9 of 10|1|1|1|4 of 9", "Island Circle|23 of 20|-3|1|0|6 of 23",
+                     "Old Town Walk|13 of 40|27|1|1|0 of 13", "Open Day|5 (no limit)||1|0|0 of 5",
+                     "Group Bus 1|20 of 12|-8|1|1|6 of 20", "Group Van|8 (no limit)||0|0|0 of 8"}));
     EXPECT_EQ(host.board->lTotals->text(),
-              "Day's totals: 50 booked of 70, 28 free, 4 pickups, 2 lines to collect from, 2 "
-              "over the limit");
+              "Day's totals: 50 booked of 70, 28 free, 4 pickups, 2 lines to collect from, 10 of "
+              "50 checked in, 2 over the limit");
     // What a screen reader says of a row.
     EXPECT_EQ(host.board->gBoard->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(),
               "Tour Island Circle: 23 booked of 20, over the limit by 3, 1 pickup, 0 lines to "
-              "collect from");
+              "collect from, 6 of 23 checked in");
     EXPECT_EQ(host.board->gBoard->model()->index(0, 1).data(DayBoardModel::LoadRole).toInt(),
               int(Load::Near));
 
     click(host.board->bNext);
     EXPECT_EQ(host.board->shownDay(), day.addDays(1));
-    EXPECT_EQ(shown(host.board), (QStringList{"Old Town Walk|35 of 40|5|0|0"}));
+    EXPECT_EQ(shown(host.board), (QStringList{"Old Town Walk|35 of 40|5|0|0|1 of 35"}));
     click(host.board->bPrevious);
     click(host.board->bPrevious);
     EXPECT_TRUE(shown(host.board).isEmpty());
@@ -286,10 +302,21 @@ TEST(DayBoardSecondProgram, DISABLED_addsTenPassengersToTheLineItIsGiven) {
     const QString dir = qEnvironmentVariable("DALVORIA_BOARD_CHILD_DIR");
     ASSERT_FALSE(dir.isEmpty()) << "runs only as the second program of the live board tests";
     Database::open(dir + "/Tour.mdb");
-    Database::transaction([] {
-        Database::exec("UPDATE Res2 SET r2Pax = r2Pax + 10 WHERE r2ID = ?",
-                       {qEnvironmentVariable("DALVORIA_BOARD_CHILD_LINE").toLongLong()});
-    });
+    const qint64 line = qEnvironmentVariable("DALVORIA_BOARD_CHILD_LINE").toLongLong();
+    if (qEnvironmentVariableIsSet("DALVORIA_BOARD_CHILD_CHECKS_IN")) {
+        // A desk checks in the line's reservation instead.
+        namespace ci = data::checkins;
+        ci::Scan scan;
+        scan.kind = ci::Scan::Number;
+        scan.number = stored("Res2", "r2Link", line).toLongLong();
+        const ci::Result r =
+            ci::checkIn(scan, {day, 0, 0}, 0, {"ANNA", "bus door"}, QDateTime::currentDateTime());
+        EXPECT_EQ(r.outcome, ci::Outcome::CheckedIn) << r.words.toStdString();
+    } else {
+        Database::transaction([line] {
+            Database::exec("UPDATE Res2 SET r2Pax = r2Pax + 10 WHERE r2ID = ?", {line});
+        });
+    }
     Database::close();
 }
 
@@ -310,13 +337,15 @@ protected:
     // takes up this test's connection and our own saves' signals (the
     // fixture's) are let go first, so that only the other program's save
     // can refresh the board after it.
-    void secondProgramSaves(qint64 line) {
+    void secondProgramSaves(qint64 line, bool checksIn = false) {
         data::ChangeWatch::changes().poll();
         QTest::qWait(200);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DALVORIA_BOARD_CHILD_DIR", dataDir());
         env.insert("DALVORIA_BOARD_CHILD_LINE", QString::number(line));
+        if (checksIn)
+            env.insert("DALVORIA_BOARD_CHILD_CHECKS_IN", "1");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=DayBoardSecondProgram.*", "--gtest_also_run_disabled_tests"});
@@ -346,11 +375,11 @@ TEST_P(DayBoardLiveTest, aSaveByAnotherProgramShowsWithinTwoSecondsKeepingTheCur
     QTableView* grid = host.board->gBoard;
     grid->selectRow(2);
     const QModelIndex before = grid->currentIndex();
-    ASSERT_EQ(shown(host.board).at(1), "Island Circle|5 of 20|15|0|0");
+    ASSERT_EQ(shown(host.board).at(1), "Island Circle|5 of 20|15|0|0|0 of 5");
 
     secondProgramSaves(line);
     EXPECT_TRUE(withinTwoSeconds([&] {
-        return shown(host.board).at(1) == "Island Circle|15 of 20|5|0|0";
+        return shown(host.board).at(1) == "Island Circle|15 of 20|5|0|0|0 of 15";
     })) << shown(host.board).join("\n").toStdString();
     EXPECT_EQ(grid->currentIndex(), before);
     EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), 2);
@@ -378,7 +407,7 @@ TEST_P(DayBoardLiveTest, aNewDepartureByAnotherClerkKeepsTheCurrentDepartureAndT
                         {data::toStorageDate(day), stored("Res2", "r2ID", other, "r2Link")}));
     secondProgramSaves(other);
     EXPECT_TRUE(withinTwoSeconds([&] {
-        return shown(host.board).value(0) == "City Tour|11 of 10|-1|0|0";
+        return shown(host.board).value(0) == "City Tour|11 of 10|-1|0|0|0 of 11";
     })) << shown(host.board).join("\n").toStdString();
     EXPECT_EQ(grid->currentIndex().row(), 1);
     EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), 1);
@@ -386,6 +415,27 @@ TEST_P(DayBoardLiveTest, aNewDepartureByAnotherClerkKeepsTheCurrentDepartureAndT
     EXPECT_EQ(host.board->tDay->cursorPosition(), at);
     EXPECT_EQ(focused(), host.board->tDay);
     EXPECT_EQ(host.board->shownDay(), day);
+}
+
+TEST_P(DayBoardLiveTest, aCheckInAtAnotherDeskShowsWithinTwoSecondsInTheRowAndTheTotals) {
+    const qint64 line = booking(day, circle, 5, {}, {{"r2Group", bus}});
+    booking(day, city, 2);
+    Host host;
+    ASSERT_TRUE(ui::showAndActivate(host.window));
+    host.board->showDay(day);
+    ASSERT_EQ(shown(host.board).at(1), "Island Circle|5 of 20|15|0|0|0 of 5");
+
+    secondProgramSaves(line, true);
+    EXPECT_TRUE(withinTwoSeconds([&] {
+        return shown(host.board) == QStringList{"City Tour|2 of 10|8|0|0|0 of 2",
+                                                "Island Circle|5 of 20|15|0|0|5 of 5",
+                                                "Group Bus 1|5 of 12|7|0|0|5 of 5"};
+    })) << shown(host.board).join("\n").toStdString();
+    EXPECT_TRUE(host.board->lTotals->text().contains(", 5 of 7 checked in"))
+        << host.board->lTotals->text().toStdString();
+    EXPECT_EQ(host.board->gBoard->model()->index(2, 0).data(Qt::AccessibleTextRole).toString(),
+              "Group Bus 1: 5 booked of 12, 7 free, 0 pickups, 0 lines to collect from, 5 of 5 "
+              "checked in");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DayBoardLiveTest, ::testing::Values(Engine::File, Engine::Server),
@@ -399,7 +449,7 @@ TEST_F(DayBoardTest, aSaveOfThisProgramRefreshesTheBoard) {
     Database::transaction(
         [&] { Database::exec("UPDATE Res2 SET r2Pax = 39 WHERE r2ID = ?", {line}); });
     EXPECT_TRUE(waitUntil(
-        [&] { return shown(host.board) == QStringList{"Old Town Walk|39 of 40|1|0|0"}; }));
+        [&] { return shown(host.board) == QStringList{"Old Town Walk|39 of 40|1|0|0|0 of 39"}; }));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -241,6 +242,12 @@ TEST_F(GroupScheduleTest, showsTheCheckedInBesideTheScheduledTotal) {
     fSchedWin* w = openGroup(morning, "Morning");
     EXPECT_EQ(w->tTotalPax->text(), "9");
     EXPECT_EQ(w->tCheckedIn->text(), "3 of 9") << "only the group's lines of the day";
+    // Shown whole in the window's fixed width, not as "of 9".
+    const int frame = 2 * w->tCheckedIn->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    EXPECT_LE(w->tCheckedIn->fontMetrics().horizontalAdvance("12 of 40") + frame,
+              w->tCheckedIn->contentsRect().width() - w->tCheckedIn->textMargins().left() -
+                  w->tCheckedIn->textMargins().right())
+        << w->tCheckedIn->width();
 }
 
 TEST_F(GroupScheduleTest, aGroupWithoutMaximumStillTotalsAndAnotherDateHasNoRows) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,12 +303,12 @@ TEST_F(CommissionTest, aClosedMonthRefusesAnEditAndTheClerkAdjustsInAnOpenMonthI
     const qint64 agency = a->cAgency->currentData().toLongLong();
     a->tAdjustAmount->setText("-2.50");
     a->tAdjustReason->setText("May: commission of V-100 was $10.00");
-    a->tAdjustDate->setDate(QDate(2026, 5, 31));
+    typeDate(a->tAdjustDate, "053126");
     click(a->bAdjust);
     ASSERT_EQ(msgs->texts().size(), 1) << "an adjustment dated in May is refused too";
     EXPECT_TRUE(msgs->texts()[0].contains("The period May 2026 is closed"));
     msgs->clear();
-    a->tAdjustDate->setDate(QDate(2026, 6, 1));
+    typeDate(a->tAdjustDate, "060126");
     click(a->bAdjust);
     EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join('|').toStdString();
     EXPECT_EQ(stored("AgencyAdjustment", "aaAgency", agency, "aaAmount").value<Money>(),

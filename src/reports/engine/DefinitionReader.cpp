@@ -2,6 +2,7 @@
 
 #include "FormulaText.h"
 #include "ReportError.h"
+#include "RowSources.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@ static void initBuiltInReports() {
 namespace dalvoria::reports {
 
 QStringList ReportDefinition::tables() const {
+    if (const RowSource* s = source.isEmpty() ? nullptr : rowSource(source))
+        return s->tables();
     QStringList out;
     if (!from.isEmpty())
         out << from;
@@ -204,7 +207,7 @@ private:
             {"text", ColumnFormat::Text},     {"currency", ColumnFormat::Currency},
             {"date", ColumnFormat::Date},     {"time", ColumnFormat::Time},
             {"number", ColumnFormat::Number}, {"yesno", ColumnFormat::YesNo},
-            {"code", ColumnFormat::Code},
+            {"code", ColumnFormat::Code},     {"box", ColumnFormat::Box},
         };
         for (const auto& [word, format] : words)
             if (w.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
@@ -247,6 +250,8 @@ private:
             return 4;
         case ColumnFormat::Code:
             return 10;
+        case ColumnFormat::Box:
+            return 3;
         }
         return 10;
     }
@@ -458,6 +463,12 @@ private:
             formula(value);
         } else if (key == "heading") {
             def_.headings.push_back(templ(value, false));
+        } else if (key == "source") {
+            once(key);
+            if (!rowSource(value))
+                fail("'" + value + "' is no source of records (" + rowSourceNames().join(", ") +
+                     ")");
+            def_.source = rowSource(value)->name;
         } else if (key == "from") {
             once(key);
             def_.from = canonicalTable(value);
@@ -499,7 +510,36 @@ private:
 
     int whereLine_ = 0;
 
+    // A computed source offers its fields only, in its own order.
+    void finishSource() {
+        if (!def_.from.isEmpty() || !def_.joins.empty() || !def_.where.isEmpty() ||
+            !def_.sort.empty())
+            failAt(0, "a report from 'source:' has no 'from:', joins, 'where:' or 'sort:'");
+        if (def_.columns.empty())
+            failAt(0, "it has no 'column:' lines");
+        const RowSource* s = rowSource(def_.source);
+        for (const auto& u : fieldUses_)
+            if (std::find(s->fields.begin(), s->fields.end(), u.field) == s->fields.end()) {
+                QStringList offered;
+                for (const FieldRef& f : s->fields)
+                    offered << f.sql();
+                failAt(u.line, "the source '" + s->name + "' offers no field '" + u.field.sql() +
+                                   "' (it offers " + offered.join(", ") + ")");
+            }
+        for (const auto& u : formulaUses_)
+            if (!def_.formula(u.formula))
+                failAt(u.line, "the formula '" + u.formula +
+                                   "' is not declared with 'formula: " + u.formula + "'");
+        if (def_.title.empty())
+            def_.title.push_back(
+                {TemplatePart::Literal, QFileInfo(fileName_).completeBaseName(), {}});
+    }
+
     void finish() {
+        if (!def_.source.isEmpty()) {
+            finishSource();
+            return;
+        }
         if (def_.from.isEmpty())
             failAt(0, "it names no data source ('from: Table')");
         if (def_.columns.empty())

@@ -26,8 +26,9 @@ struct TemplatePart {
 using Template = std::vector<TemplatePart>;
 
 // Code: text that is never wrapped (vouchers, phones, rooms): a code cut in
-// two reads as two codes.
-enum class ColumnFormat { Text, Currency, Date, Time, Number, YesNo, Code };
+// two reads as two codes. Box: an empty box to tick by hand, whatever the
+// field holds (a guide's list).
+enum class ColumnFormat { Text, Currency, Date, Time, Number, YesNo, Code, Box };
 enum class TotalKind { None, Sum, Count };
 
 // A column's value: one field, or a few fields combined. Money operands are
@@ -95,6 +96,8 @@ struct ReportDefinition {
     std::vector<FormulaDef> formulas;
     std::vector<Template> headings;
     QString from;
+    // Set instead of from: the records the program computes (RowSources.h).
+    QString source;
     std::vector<JoinDef> joins;
     QString where; // a formula of the report language, ANDed with the selection
     CompiledFormula whereCompiled;

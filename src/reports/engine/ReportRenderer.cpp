@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "ReportError.h"
+#include "RowSources.h"
 #include "ValueFormat.h"
 #include "data/CheckIns.h"
 #include "data/Database.h"
@@ -393,6 +394,30 @@ public:
     void add(const QSqlQuery& q) {
         for (size_t i = 0; i < fields_.size(); ++i)
             current_[i] = q.value(int(i));
+        addCurrent();
+    }
+    // A computed record: its values in the order of the fields.
+    void add(const std::vector<QVariant>& row) {
+        for (size_t i = 0; i < fields_.size(); ++i)
+            current_[i] = i < row.size() ? row[i] : QVariant();
+        addCurrent();
+    }
+
+    // After the last record: the open groups' footers and the report footer.
+    void finish() {
+        if (any_)
+            closeGroups(0);
+        if (def_.hasTotals() || !def_.reportFooter.empty()) {
+            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
+                                                            : r_.evaluate(def_.reportFooter, 0);
+            footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
+        }
+        while (!r_.lines.empty() && r_.lines.back().kind == ReportLine::Blank)
+            r_.lines.pop_back();
+    }
+
+private:
+    void addCurrent() {
         const size_t changed = any_ ? changedLevel() : 0;
         if (any_ && changed < nGroups_)
             closeGroups(changed);
@@ -413,20 +438,6 @@ public:
         any_ = true;
     }
 
-    // After the last record: the open groups' footers and the report footer.
-    void finish() {
-        if (any_)
-            closeGroups(0);
-        if (def_.hasTotals() || !def_.reportFooter.empty()) {
-            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
-                                                            : r_.evaluate(def_.reportFooter, 0);
-            footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
-        }
-        while (!r_.lines.empty() && r_.lines.back().kind == ReportLine::Blank)
-            r_.lines.pop_back();
-    }
-
-private:
     // Where each key printed its value counted once, and which value.
     struct Once {
         int line = -1;
@@ -662,6 +673,35 @@ private:
 
 } // namespace
 
+namespace {
+
+// A report whose records the program computes (RowSources.h): no query, the
+// source's records in its order.
+void renderSource(QSqlDatabase db, const ReportDefinition& def, const RenderRequest& request,
+                  RenderedReport& r) {
+    const RowSource* source = rowSource(def.source);
+    if (!source)
+        throw ReportError(
+            rerr::DefinitionMalformed,
+            QString("The report file '%1' names no source of records.").arg(def.fileName));
+    if (!request.selection.sql.isEmpty())
+        throw ReportError(rerr::FormulaSyntax,
+                          QString("The report '%1' takes its records from the %2 of a day: set "
+                                  "its day with the formula DAY instead of a selection formula.")
+                              .arg(def.fileName, source->name));
+    std::vector<FieldRef> fields = fieldsOf(def);
+    LineWriter lines(def, request, r, fields);
+    if (def.checkCode)
+        lines.setOfficeKey(data::checkins::officeKeyOn(db));
+    source->read(db, r.formulas, fields, [&](const std::vector<QVariant>& row) { lines.add(row); });
+    lines.finish();
+    r.pageStarts.assign(1, 0);
+    r.layout = ReportLayout::forReport(r);
+    ReportRenderer::paginate(r);
+}
+
+} // namespace
+
 std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const ReportDefinition& def,
                                                        const RenderRequest& request) {
     auto r = std::make_shared<RenderedReport>();
@@ -673,6 +713,11 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
         r->formulas[it.key().toUpper()] = it.value();
 
     readCompany(db, *r);
+
+    if (!def.source.isEmpty()) {
+        renderSource(db, def, request, *r);
+        return r;
+    }
 
     std::vector<FieldRef> fields;
     const QString sql = querySql(def, request.selection, &fields);

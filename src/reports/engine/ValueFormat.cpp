@@ -50,6 +50,21 @@ ColumnFormat defaultFormat(data::FieldType type) {
     }
 }
 
+namespace {
+
+// A stored time of day, or a stored moment (UTC ISO text, as check-ins keep
+// it) at the office's local time.
+std::optional<QTime> timeOf(const QString& stored) {
+    if (const auto t = data::fromStorageTime(stored))
+        return t;
+    if (stored.size() < 19 || stored[10] != u'T')
+        return std::nullopt;
+    const QDateTime at = QDateTime::fromString(stored, Qt::ISODate);
+    return at.isValid() ? std::optional<QTime>(at.toLocalTime().time()) : std::nullopt;
+}
+
+} // namespace
+
 QString formatValue(const QVariant& v, FieldType type, ColumnFormat format) {
     if (v.isNull())
         return {};
@@ -65,7 +80,7 @@ QString formatValue(const QVariant& v, FieldType type, ColumnFormat format) {
             return data::toShortDate(*d);
         return v.toString();
     case ColumnFormat::Time:
-        if (const auto t = data::fromStorageTime(v.toString()))
+        if (const auto t = timeOf(v.toString()))
             return data::toTimeText(*t);
         return v.toString();
     case ColumnFormat::Number:
@@ -74,6 +89,8 @@ QString formatValue(const QVariant& v, FieldType type, ColumnFormat format) {
         return v.toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
     case ColumnFormat::Code:
         return v.toString();
+    case ColumnFormat::Box:
+        return QStringLiteral("\u2610");
     }
     return v.toString();
 }
@@ -94,13 +111,15 @@ XlsValue xlsValue(const QVariant& v, FieldType type, ColumnFormat format) {
             return XlsValue::ofDate(*d);
         return XlsValue::ofText(v.toString());
     case ColumnFormat::Time:
-        if (const auto t = data::fromStorageTime(v.toString()))
+        if (const auto t = timeOf(v.toString()))
             return XlsValue::ofTime(*t);
         return XlsValue::ofText(v.toString());
     case ColumnFormat::Number:
         return XlsValue::ofNumber(numberOf(v, type));
     case ColumnFormat::YesNo:
         return XlsValue::ofBoolean(v.toLongLong() != 0);
+    case ColumnFormat::Box:
+        return {}; // ticked on paper
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "CheckInReportWindows.h"
 #include "DateRangeWindow.h"
 #include "DayReportWindow.h"
 #include "ReservationPrintout.h"
@@ -34,7 +35,10 @@ void registerWindows() {
     }
     WindowRegistry::add("fBilling", [] { return new fBilling; });
     WindowRegistry::add("fList", [] { return new fList; });
+    WindowRegistry::add("fNoShows", [] { return new fCheckInReport(CheckInReport::NoShows); });
+    WindowRegistry::add("fManifest", [] { return new fCheckInReport(CheckInReport::Manifest); });
     installReservationPrinter();
+    installCheckInReports();
 }
 
 } // namespace dalvoria::reportwindows
