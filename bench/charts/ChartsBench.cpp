@@ -63,7 +63,8 @@ BENCHMARK(BM_Chart_BareSql)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_charts [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_charts [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
         return 2;
     try {
         QDir().mkpath(dataRoot);
-        const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
+        const QString big = bench::ensureSampleDatabase(dataRoot, args.size);
         data::Database::open(QDir(big).filePath(data::mainFileName));
         // The year with the most reservations.
         QSqlQuery q = data::Database::exec(

@@ -175,7 +175,8 @@ void checkInEveryOther() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_checkin [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_checkin [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     try {
-        const QString dir = bench::ensureSampleDatabase(root, 1'000'000);
+        const QString dir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(dir).filePath(data::mainFileName));
         Database::exec("DELETE FROM CheckIn");
         findBusiestDay();

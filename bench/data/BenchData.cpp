@@ -25,10 +25,12 @@ bool wantsHelp(int argc, char** argv) {
 }
 
 BenchArgs readArgs(int argc, char** argv, const QString& defaultRoot) {
-    BenchArgs a{defaultRoot, true, {argv[0]}};
+    BenchArgs a{defaultRoot, 1'000'000, true, {argv[0]}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc)
             a.root = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+            a.size = std::max<qint64>(1, QByteArray(argv[++i]).toLongLong());
         else if (std::strcmp(argv[i], "--no-server") == 0)
             a.withServer = false;
         else

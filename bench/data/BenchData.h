@@ -18,11 +18,13 @@ namespace dalvoria::bench {
 bool wantsHelp(int argc, char** argv);
 
 // The options every benchmark program reads itself (--data-dir DIR, the
-// folder of its sample databases; --no-server, to leave out the
+// folder of its sample databases; --size N, the number of reservations of
+// the big one, 1,000,000 unless given; --no-server, to leave out the
 // PostgreSQL twins); the rest, program name first, goes to the benchmark
 // library.
 struct BenchArgs {
     QString root;
+    qint64 size = 1'000'000;
     bool withServer = true;
     std::vector<char*> rest;
 };

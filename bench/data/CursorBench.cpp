@@ -9,6 +9,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -25,10 +26,11 @@
 #include <vector>
 
 using namespace dalvoria::data;
+namespace minimum = dalvoria::bench::minimum;
 
 namespace {
 
-constexpr qint64 bigSize = 1'000'000;
+qint64 bigSize = 1'000'000; // --size
 constexpr qint64 smallSize = 10'000;
 
 QString dataRoot;
@@ -106,6 +108,19 @@ void BM_OpenResOnLast_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenResOnLast_BareSql)->Unit(benchmark::kMicrosecond);
 
+void BM_OpenResOnLast_Minimum(benchmark::State& state) {
+    minimum::Statement last(minimum::programConnection(),
+                            "SELECT " + columnsOf("Res") + " FROM Res ORDER BY rID DESC LIMIT 1");
+    minimum::Statement count(
+        minimum::programConnection(),
+        QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(Schema::rowCountTable));
+    for (auto _ : state) {
+        last.run();
+        count.run();
+    }
+}
+BENCHMARK(BM_OpenResOnLast_Minimum)->Unit(benchmark::kMicrosecond);
+
 // What the kept row counts save: counting the table each time.
 void BM_CountRes_BareSql(benchmark::State& state) {
     QSqlQuery count = prepared("SELECT count(*) FROM Res");
@@ -113,6 +128,13 @@ void BM_CountRes_BareSql(benchmark::State& state) {
         runAndRead(count);
 }
 BENCHMARK(BM_CountRes_BareSql)->Unit(benchmark::kMillisecond);
+
+void BM_CountRes_Minimum(benchmark::State& state) {
+    minimum::Statement count(minimum::programConnection(), "SELECT count(*) FROM Res");
+    for (auto _ : state)
+        count.run();
+}
+BENCHMARK(BM_CountRes_Minimum)->Unit(benchmark::kMillisecond);
 
 // --- next / previous -----------------------------------------------------------
 
@@ -178,6 +200,27 @@ void BM_MovePrevious_BareSql(benchmark::State& s) {
 }
 BENCHMARK(BM_MoveNext_BareSql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovePrevious_BareSql)->Unit(benchmark::kMicrosecond);
+
+// The position needs no query: it follows the steps.
+void stepByKeyMinimum(benchmark::State& state, bool forward) {
+    const QString cols = columnsOf("Res");
+    minimum::Statement step(
+        minimum::programConnection(),
+        forward ? "SELECT " + cols + " FROM Res WHERE rID > ? ORDER BY rID LIMIT 1"
+                : "SELECT " + cols + " FROM Res WHERE rID < ? ORDER BY rID DESC LIMIT 1");
+    const std::int64_t restart = forward ? 0 : lastResId() + 1;
+    std::int64_t key = restart;
+    for (auto _ : state)
+        key = step.run({key}) ? step.firstInteger() : restart;
+}
+void BM_MoveNext_Minimum(benchmark::State& s) {
+    stepByKeyMinimum(s, true);
+}
+void BM_MovePrevious_Minimum(benchmark::State& s) {
+    stepByKeyMinimum(s, false);
+}
+BENCHMARK(BM_MoveNext_Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovePrevious_Minimum)->Unit(benchmark::kMicrosecond);
 
 // In name order a step is one query while the next row has the same name,
 // and a second one where the name changes.
@@ -248,6 +291,22 @@ void bareSeekLoop(benchmark::State& state, const QString& table, const QString& 
             state.SkipWithError("a key that is there was not found");
 }
 
+void minimumSeekLoop(benchmark::State& state, const QString& table, const QString& field,
+                     const std::vector<QVariant>& keys) {
+    const TableDef* t = Schema::instance().table(table);
+    minimum::Statement q(minimum::programConnection(),
+                         QString("SELECT %1 FROM %2 WHERE %3 COLLATE NOCASE = ? "
+                                 "ORDER BY %3 COLLATE NOCASE, %4 LIMIT 1")
+                             .arg(columnsOf(table), t->name, field, t->keyColumn()));
+    std::vector<minimum::Value> values;
+    for (const QVariant& k : keys)
+        values.push_back(minimum::valueOf(k));
+    size_t i = 0;
+    for (auto _ : state)
+        if (q.run({values[i++ % values.size()]}) != 1)
+            state.SkipWithError("a key that is there was not found");
+}
+
 std::vector<QVariant> hotelNames() {
     return column("SELECT hName FROM Hotel ORDER BY hID");
 }
@@ -267,6 +326,12 @@ void BM_SeekResNumber_Cursor(benchmark::State& s) {
 void BM_SeekResNumber_BareSql(benchmark::State& s) {
     bareSeekLoop(s, "Res", "rNumber", voucherNumbers());
 }
+void BM_SeekHotelName_Minimum(benchmark::State& s) {
+    minimumSeekLoop(s, "Hotel", "hName", hotelNames());
+}
+void BM_SeekResNumber_Minimum(benchmark::State& s) {
+    minimumSeekLoop(s, "Res", "rNumber", voucherNumbers());
+}
 // After a seek the position is not known until it is counted.
 void BM_SeekResNumberWithPosition_Cursor(benchmark::State& s) {
     seekLoop(s, "Res", "Number", voucherNumbers(), true);
@@ -275,6 +340,8 @@ BENCHMARK(BM_SeekHotelName_Cursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekHotelName_BareSql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekResNumber_Cursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekResNumber_BareSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekHotelName_Minimum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekResNumber_Minimum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekResNumberWithPosition_Cursor)->Unit(benchmark::kMillisecond);
 
 // --- save an edited record --------------------------------------------------------
@@ -322,6 +389,23 @@ void BM_SaveEditedRes_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEditedRes_BareSql)->Unit(benchmark::kMillisecond);
 
+// The least a save of one changed field needs: one UPDATE by key, prepared
+// once and stepped through SQLite's C API, committed on its own.
+void BM_SaveEditedRes_Minimum(benchmark::State& state) {
+    namespace minimum = dalvoria::bench::minimum;
+    const qint64 key = lastResId();
+    const QVariant original = Database::scalar("SELECT rNotes FROM Res WHERE rID = ?", {key});
+    {
+        minimum::Statement update(minimum::programConnection(),
+                                  "UPDATE Res SET rNotes = ? WHERE rID = ?");
+        bool flip = false;
+        for (auto _ : state)
+            update.run({std::string((flip = !flip) ? "Bench edit A" : "Bench edit B"), key});
+    }
+    Database::exec("UPDATE Res SET rNotes = ? WHERE rID = ?", {original, key});
+}
+BENCHMARK(BM_SaveEditedRes_Minimum)->Unit(benchmark::kMillisecond);
+
 // --- a narrowed cursor: the lines of one reservation -------------------------------
 
 std::vector<QVariant> spreadResIds() {
@@ -355,6 +439,18 @@ void BM_OpenResLines_BareSql(benchmark::State& state) {
             state.SkipWithError("a reservation without lines");
 }
 BENCHMARK(BM_OpenResLines_BareSql)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenResLines_Minimum(benchmark::State& state) {
+    const std::vector<QVariant> ids = spreadResIds();
+    minimum::Statement lines(minimum::programConnection(), "SELECT " + columnsOf("Res2") +
+                                                               " FROM Res2 WHERE r2Link = ? "
+                                                               "ORDER BY r2ID");
+    size_t i = 0;
+    for (auto _ : state)
+        if (lines.run({std::int64_t(ids[i++ % ids.size()].toLongLong())}) < 1)
+            state.SkipWithError("a reservation without lines");
+}
+BENCHMARK(BM_OpenResLines_Minimum)->Unit(benchmark::kMicrosecond);
 
 // --- peak memory ------------------------------------------------------------------
 
@@ -431,9 +527,9 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (dalvoria::bench::helpShown(
-            argc, argv,
-            "usage: bench_data [--data-dir DIR] [--memory-probe DIR] [benchmark flags]\n"))
+    if (dalvoria::bench::helpShown(argc, argv,
+                                   "usage: bench_data [--data-dir DIR] [--size N] [--memory-probe "
+                                   "DIR] [benchmark flags]\n"))
         return 0;
     QCoreApplication app(argc, argv);
     programPath = QCoreApplication::applicationFilePath();
@@ -444,6 +540,7 @@ int main(int argc, char** argv) {
     dalvoria::bench::BenchArgs args =
         dalvoria::bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     dataRoot = args.root;
+    bigSize = args.size;
     if (!dalvoria::bench::benchmarksReady(args))
         return 2;
     try {

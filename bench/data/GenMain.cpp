@@ -21,21 +21,26 @@ int main(int argc, char** argv) {
         "directory that already holds a Tour.mdb.");
     parser.addHelpOption();
     parser.addPositionalArgument("DIR", "data directory to create the database in");
-    parser.addPositionalArgument("RESERVATIONS", "number of reservations");
+    parser.addPositionalArgument("RESERVATIONS", "number of reservations (or --reservations N)",
+                                 "[RESERVATIONS]");
+    QCommandLineOption count("reservations", "number of reservations", "N");
     const data::SampleOptions defaults = bench::benchSampleOptions(0);
     QCommandLineOption seed("seed", "seed of the generator", "N", QString::number(defaults.seed));
     QCommandLineOption around("around", "tour dates lie around this day", "YYYY-MM-DD",
                               defaults.around.toString(Qt::ISODate));
     QCommandLineOption spread("spread", "... within this many days either side", "DAYS",
                               QString::number(defaults.spreadDays));
-    parser.addOptions({seed, around, spread});
+    parser.addOptions({count, seed, around, spread});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     bool countOk = false, seedOk = false, spreadOk = false;
     data::SampleOptions o = defaults;
-    if (args.size() == 2)
+    // The count once: as the second argument or as --reservations, not both.
+    if (args.size() == 2 && !parser.isSet(count))
         o.reservations = args[1].toLongLong(&countOk);
+    else if (args.size() == 1 && parser.isSet(count))
+        o.reservations = parser.value(count).toLongLong(&countOk);
     o.seed = parser.value(seed).toUInt(&seedOk);
     o.spreadDays = parser.value(spread).toInt(&spreadOk);
     o.around = QDate::fromString(parser.value(around), Qt::ISODate);

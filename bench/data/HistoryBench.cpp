@@ -5,6 +5,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/Migrations.h"
@@ -86,6 +87,30 @@ BENCHMARK(BM_SaveResTwoLines_WithHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveResTwoLines_WithoutHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveResTwoLines_BareSql)->Unit(benchmark::kMillisecond);
 
+// The three updates in one transaction through SQLite's C API, each
+// statement prepared once.
+void BM_SaveResTwoLines_Minimum(benchmark::State& state) {
+    namespace minimum = bench::minimum;
+    std::vector<std::int64_t> lines;
+    QSqlQuery q = Database::exec("SELECT r2ID FROM Res2 WHERE r2Link = ? ORDER BY r2ID LIMIT 2",
+                                 {reservation});
+    while (q.next())
+        lines.push_back(q.value(0).toLongLong());
+    minimum::Connection& c = minimum::programConnection();
+    minimum::Statement begin(c, "BEGIN"), commit(c, "COMMIT");
+    minimum::Statement res(c, "UPDATE Res SET rNotes = ? WHERE rID = ?");
+    minimum::Statement line(c, "UPDATE Res2 SET r2Descrip2 = ? WHERE r2ID = ?");
+    for (auto _ : state) {
+        const std::string token = "bench " + std::to_string(++counter);
+        begin.run();
+        res.run({token, std::int64_t(reservation)});
+        for (const std::int64_t l : lines)
+            line.run({token, l});
+        commit.run();
+    }
+}
+BENCHMARK(BM_SaveResTwoLines_Minimum)->Unit(benchmark::kMillisecond);
+
 // A reservation with 50 changes: its History window built and filled.
 void BM_HistoryWindow50Changes(benchmark::State& state) {
     const qint64 r = reservation - 1;
@@ -145,7 +170,8 @@ BENCHMARK(BM_DayJournal)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_history [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_history [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
@@ -155,7 +181,7 @@ int main(int argc, char** argv) {
         return 2;
     try {
         QDir().mkpath(root);
-        const QString big = bench::ensureSampleDatabase(root, 1'000'000);
+        const QString big = bench::ensureSampleDatabase(root, args.size);
         // A copy of its own: the history only grows.
         const QString copy = QDir(root).filePath("history-copy");
         QDir(copy).removeRecursively();

@@ -20,6 +20,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "tools/Archiver.h"
@@ -116,6 +117,29 @@ void BM_SaveResWithLines_BareSql(benchmark::State& state) {
         saveBare(res, line, QString("bench bare %1").arg(++n));
 }
 BENCHMARK(BM_SaveResWithLines_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same three inserts in one transaction through SQLite's C API, each
+// statement prepared once, the new key returned by the insert itself.
+void BM_SaveResWithLines_Minimum(benchmark::State& state) {
+    namespace minimum = dalvoria::bench::minimum;
+    openWith(state.range(0));
+    state.SetLabel(journalName(state.range(0)));
+    minimum::Connection& c = minimum::programConnection();
+    minimum::Statement begin(c, "BEGIN"), commit(c, "COMMIT");
+    minimum::Statement res(c, "INSERT INTO Res (rDate, rTourDate, rAgency, rName) "
+                              "VALUES (?, ?, ?, ?) RETURNING rID");
+    minimum::Statement line(c, "INSERT INTO Res2 (r2Link, r2Pax, r2Price) VALUES (?, ?, ?)");
+    int n = 0;
+    for (auto _ : state) {
+        begin.run();
+        res.run({std::string("2026-12-01"), std::string("2027-01-15"), std::int64_t(1),
+                 "bench minimum " + std::to_string(++n)});
+        for (std::int64_t l = 1; l <= 2; ++l)
+            line.run({res.firstInteger(), l, std::int64_t(450000)});
+        commit.run();
+    }
+}
+BENCHMARK(BM_SaveResWithLines_Minimum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEditedRes_Cursor(benchmark::State& state) {
     openWith(state.range(0));

@@ -8,6 +8,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Database.h"
 #include "reference/LookupList.h"
 #include "reference/SimpleKinds.h"
@@ -129,13 +130,33 @@ void BM_AgencyListBareSql(benchmark::State& state) {
     }
 }
 
+// The same count and first page, each statement prepared once and stepped
+// through SQLite's C API.
+void listMinimum(benchmark::State& state, const char* table, const char* firstPage) {
+    bench::minimum::Connection& c = bench::minimum::programConnection();
+    bench::minimum::Statement count(c, QString("SELECT count(*) FROM %1").arg(table));
+    bench::minimum::Statement rows(c, firstPage);
+    for (auto _ : state) {
+        count.run();
+        rows.run();
+    }
+}
+void BM_HotelListMinimum(benchmark::State& state) {
+    listMinimum(state, "Hotel", "SELECT * FROM Hotel ORDER BY hName COLLATE NOCASE, hID LIMIT 200");
+}
+void BM_AgencyListMinimum(benchmark::State& state) {
+    listMinimum(state, "Agency", "SELECT * FROM Agency ORDER BY AID LIMIT 200");
+}
+
 BENCHMARK(BM_HotelListOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotelListRefill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotelListBareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotelListMinimum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotelWholeTableSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgencyListOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgencyListRefill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgencyListBareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgencyListMinimum)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

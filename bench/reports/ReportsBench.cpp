@@ -11,6 +11,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/Database.h"
 #include "reports/engine/DefinitionReader.h"
 #include "reports/engine/FormulaCompiler.h"
@@ -43,7 +44,6 @@ using namespace dalvoria::reports;
 
 namespace {
 
-constexpr qint64 reservations = 1'000'000;
 QString dataDir;
 
 // The sample's tours lie from mid-2020 to mid-2030: 2024 is a full year.
@@ -104,6 +104,23 @@ void BM_ReportSqlOnly(benchmark::State& state, const char* report, const QString
             ++rows;
         }
     }
+    state.counters["lines"] = double(rows);
+}
+
+// The least the report's data needs: its query prepared once and stepped
+// through SQLite's C API, every value of every row read.
+void BM_ReportSqlOnly_Minimum(benchmark::State& state, const char* report, const QString* formula) {
+    namespace minimum = bench::minimum;
+    const ReportDefinition def = DefinitionReader::load(report, {});
+    const CompiledFormula sel = FormulaCompiler(def.tables()).compile(*formula);
+    std::vector<minimum::Value> params;
+    for (const QVariant& p : sel.params)
+        params.push_back(minimum::valueOf(p));
+    minimum::Connection c(readOnly());
+    minimum::Statement query(c, ReportRenderer::querySql(def, sel));
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = query.run(params);
     state.counters["lines"] = double(rows);
 }
 
@@ -196,6 +213,9 @@ BENCHMARK_CAPTURE(BM_DsbaYearTo, csv, ReportJob::FileFormat::Csv, "csv")
 
 #define REPORT_BENCHMARKS(name, report, formula, iterations)                                       \
     BENCHMARK_CAPTURE(BM_ReportSqlOnly, name, report, &formula)                                    \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(iterations);                                                                  \
+    BENCHMARK_CAPTURE(BM_ReportSqlOnly_Minimum, name, report, &formula)                            \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(iterations);                                                                  \
     BENCHMARK_CAPTURE(BM_ReportRender, name, report, &formula)                                     \
@@ -366,7 +386,8 @@ BENCHMARK(BM_CairoPagesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_reports [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_reports [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
@@ -375,7 +396,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     try {
-        dataDir = bench::ensureSampleDatabase(root, reservations);
+        dataDir = bench::ensureSampleDatabase(root, args.size);
         data::Database::checkFile(QDir(dataDir).filePath(data::mainFileName));
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.numbered()));

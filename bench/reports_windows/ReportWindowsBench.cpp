@@ -38,8 +38,6 @@ using namespace dalvoria::reportwindows;
 
 namespace {
 
-constexpr qint64 reservations = 1'000'000;
-
 const QDate monthStart(2024, 3, 1), monthEnd(2024, 3, 31), day(2024, 3, 15);
 
 struct Case {
@@ -224,9 +222,9 @@ void registerAll(bool withServer) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(
-            argc, argv,
-            "usage: bench_reports_windows [--data-dir DIR] [--no-server] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_reports_windows [--data-dir DIR] [--size N] [--no-server] "
+                         "[benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
@@ -238,7 +236,7 @@ int main(int argc, char** argv) {
     initLayouts();
     std::unique_ptr<bench::BenchServer> server;
     try {
-        const QString dataDir = bench::ensureSampleDatabase(root, reservations);
+        const QString dataDir = bench::ensureSampleDatabase(root, args.size);
         if (withServer) {
             server = std::make_unique<bench::BenchServer>(root);
             bench::setEngineCopies(dataDir, server->copyOf(dataDir));

@@ -10,6 +10,7 @@
 #include "BenchData.h"
 #include "BenchMain.h"
 #include "EngineTwins.h"
+#include "Minimum.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "schedule/DayBoard.h"
@@ -78,6 +79,24 @@ void BM_DailyScheduleBusyDay_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyScheduleBusyDay_BareSql)->Unit(benchmark::kMillisecond);
 
+// A schedule's query prepared once, stepped through SQLite's C API (libpq on
+// the server), every value read.
+void runMinimum(benchmark::State& state, const data::Source& s) {
+    bench::minimum::Statement q(bench::minimum::programConnection(), s.name);
+    std::vector<bench::minimum::Value> params;
+    for (const QVariant& p : s.params)
+        params.push_back(bench::minimum::valueOf(p));
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = q.run(params);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_DailyScheduleBusyDay_Minimum(benchmark::State& state) {
+    runMinimum(state, schedule::dailySchedule(busyDay));
+}
+BENCHMARK(BM_DailyScheduleBusyDay_Minimum)->Unit(benchmark::kMillisecond);
+
 void BM_GroupSchedule(benchmark::State& state) {
     ui::ScopedScriptedMessages msgs;
     ui::ReservationStandIn res(busyGroupDay);
@@ -106,6 +125,11 @@ void BM_GroupSchedule_BareSql(benchmark::State& state) {
         benchmark::DoNotOptimize(runAndRead(s.name, s.params));
 }
 BENCHMARK(BM_GroupSchedule_BareSql)->Unit(benchmark::kMillisecond);
+
+void BM_GroupSchedule_Minimum(benchmark::State& state) {
+    runMinimum(state, schedule::groupSchedule(busyGroupDay, busyGroup));
+}
+BENCHMARK(BM_GroupSchedule_Minimum)->Unit(benchmark::kMillisecond);
 
 // The day board for the busiest day: the figures read and shown, as when
 // the day is picked; and its refresh after a save, the day already shown
@@ -148,6 +172,8 @@ void registerServerTwins() {
         {"BM_DailyScheduleBusyDay_BareSql", BM_DailyScheduleBusyDay_BareSql},
         {"BM_GroupSchedule", BM_GroupSchedule},
         {"BM_GroupSchedule_BareSql", BM_GroupSchedule_BareSql},
+        {"BM_DailyScheduleBusyDay_Minimum", BM_DailyScheduleBusyDay_Minimum},
+        {"BM_GroupSchedule_Minimum", BM_GroupSchedule_Minimum},
         {"BM_DayBoardBusyDay", BM_DayBoardBusyDay},
         {"BM_DayBoardRefresh", BM_DayBoardRefresh},
         {"BM_DayBoardBusyDay_BareSql", BM_DayBoardBusyDay_BareSql},
@@ -160,7 +186,8 @@ void registerServerTwins() {
 
 int main(int argc, char** argv) {
     if (bench::helpShown(
-            argc, argv, "usage: bench_schedule [--data-dir DIR] [--no-server] [benchmark flags]\n"))
+            argc, argv,
+            "usage: bench_schedule [--data-dir DIR] [--size N] [--no-server] [benchmark flags]\n"))
         return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -173,7 +200,7 @@ int main(int argc, char** argv) {
         return 2;
     try {
         QDir().mkpath(dataRoot);
-        const QString big = bench::ensureSampleDatabase(dataRoot, 1'000'000);
+        const QString big = bench::ensureSampleDatabase(dataRoot, args.size);
         std::unique_ptr<bench::BenchServer> server;
         if (withServer) {
             server = std::make_unique<bench::BenchServer>(dataRoot);

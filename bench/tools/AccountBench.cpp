@@ -25,7 +25,6 @@ namespace acc = domain::account;
 
 namespace {
 
-constexpr qint64 sampleSize = 1'000'000;
 // A month of the sample's ten years (2020-2030), and an agency of its 400.
 const QDate monthStart(2025, 6, 1);
 const QDate monthEnd(2025, 6, 30);
@@ -151,7 +150,8 @@ BENCHMARK(BM_EveryBalance_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_account [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_account [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     try {
-        const QString dir = bench::ensureSampleDatabase(root, sampleSize);
+        const QString dir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(dir).filePath(data::mainFileName));
         closeEndedMonths();
     } catch (const acc::AccountError& e) {

@@ -15,6 +15,7 @@
 
 #include "BenchData.h"
 #include "BenchMain.h"
+#include "Minimum.h"
 #include "data/CursorModel.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -55,7 +56,6 @@ using data::Database;
 
 namespace {
 
-constexpr qint64 sampleSize = 1'000'000;
 QString sampleDir;
 
 // Names as the office types them: a surname many guests share, a full name,
@@ -162,6 +162,23 @@ BENCHMARK(BM_SearchByName_BareSql)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+void BM_SearchByName_Minimum(benchmark::State& state) {
+    const auto cond = reservations::search::searchCondition("Pax Name", names[state.range(0)]);
+    bench::minimum::Statement q(bench::minimum::programConnection(),
+                                "SELECT " + columnsOf("Res") + " FROM Res WHERE " + cond->sql +
+                                    " ORDER BY rID DESC LIMIT 1");
+    std::vector<bench::minimum::Value> params;
+    for (const QVariant& p : cond->params)
+        params.push_back(bench::minimum::valueOf(p));
+    for (auto _ : state)
+        q.run(params);
+}
+BENCHMARK(BM_SearchByName_Minimum)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // What reading the name index saves: the same search over the table itself.
 void BM_SearchByName_TableScan_BareSql(benchmark::State& state) {
     QSqlQuery q = prepared("SELECT " + columnsOf("Res") +
@@ -171,6 +188,22 @@ void BM_SearchByName_TableScan_BareSql(benchmark::State& state) {
         runAndRead(q, {pattern});
 }
 BENCHMARK(BM_SearchByName_TableScan_BareSql)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_SearchByName_TableScan_Minimum(benchmark::State& state) {
+    bench::minimum::Statement q(bench::minimum::programConnection(),
+                                "SELECT " + columnsOf("Res") +
+                                    " FROM Res WHERE rName LIKE ? ESCAPE '\\' ORDER BY rID DESC "
+                                    "LIMIT 1");
+    const std::string pattern =
+        reservations::search::containsPattern(names[state.range(0)]).toStdString();
+    for (auto _ : state)
+        q.run({pattern});
+}
+BENCHMARK(BM_SearchByName_TableScan_Minimum)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
@@ -251,6 +284,22 @@ BENCHMARK(BM_ListFirstRowsByName_BareSql)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+void BM_ListFirstRowsByName_Minimum(benchmark::State& state) {
+    bench::minimum::Connection& c = bench::minimum::programConnection();
+    bench::minimum::Statement rows(c, "SELECT " + columnsOf("Res") +
+                                          " FROM Res ORDER BY rName COLLATE NOCASE, rID LIMIT 200");
+    bench::minimum::Statement count(
+        c, QString("SELECT n FROM %1 WHERE tableName = 'Res'").arg(data::Schema::rowCountTable));
+    for (auto _ : state) {
+        rows.run();
+        count.run();
+    }
+}
+BENCHMARK(BM_ListFirstRowsByName_Minimum)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // --- the commission list ----------------------------------------------------------
 
 void BM_CommissionListOpen_Window(benchmark::State& state) {
@@ -311,6 +360,22 @@ void BM_CommissionListOpen_BareSql(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommissionListOpen_BareSql)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The least the list's first screen needs: its first 200 rows by one
+// statement prepared once. No count: the list counts its lines in slices
+// between events after it shows.
+void BM_CommissionListOpen_Minimum(benchmark::State& state) {
+    bench::minimum::Statement first(bench::minimum::programConnection(),
+                                    "SELECT * FROM Commission ORDER BY r2ID LIMIT 200");
+    std::int64_t rows = 0;
+    for (auto _ : state)
+        rows = first.run();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_CommissionListOpen_Minimum)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -403,7 +468,8 @@ BENCHMARK(BM_Archive5Years_BareSql)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bench::helpShown(argc, argv, "usage: bench_tools [--data-dir DIR] [benchmark flags]\n"))
+    if (bench::helpShown(argc, argv,
+                         "usage: bench_tools [--data-dir DIR] [--size N] [benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
@@ -416,7 +482,7 @@ int main(int argc, char** argv) {
     reservations::registerWindows();
     reservations::search::registerWindows();
     try {
-        sampleDir = bench::ensureSampleDatabase(root, sampleSize);
+        sampleDir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(sampleDir).filePath(data::mainFileName));
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "bench_tools: %s\n", qPrintable(e.numbered()));

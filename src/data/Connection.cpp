@@ -415,14 +415,18 @@ void Connection::checkArchive() {
 
 void Connection::attachArchive(const QString& arc) {
     Database::checkFile(arc);
-    if (!QFileInfo(arc).isWritable())
+    // A reader (reports, statements) reads the archive as it lies, as it
+    // reads Tour.mdb: it neither needs it writable nor rebuilds its indexes.
+    const bool reader = mode_ == OpenMode::ReadOnly;
+    if (!reader && !QFileInfo(arc).isWritable())
         throw DbError(err::CannotOpenFile,
                       QString("The archive file '%1' is read-only. Nothing was archived.")
                           .arg(nativePath(arc)));
     exec("ATTACH DATABASE ? AS arc", {QFileInfo(arc).absoluteFilePath()});
     try {
         QSqlDatabase db = database();
-        refoldIndexes(db, "arc");
+        if (!reader)
+            refoldIndexes(db, "arc");
     } catch (const DbError&) {
         exec("DETACH DATABASE arc");
         throw;

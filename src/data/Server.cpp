@@ -692,8 +692,11 @@ bool isLostConnection(const QSqlError& e) {
 QString connectionMessage(const QSqlDriver* driver) {
     QString text;
     if (driver) {
+        // Qt's driver names the handle's type as libpq's header declares it
+        // (pg_conn*), not by the typedef.
         const QVariant h = driver->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0)
+        if (h.isValid() &&
+            (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
             if (PGconn* conn = *static_cast<PGconn* const*>(h.constData()))
                 text = firstLine(QString::fromUtf8(PQerrorMessage(conn)));
     }

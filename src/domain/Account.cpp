@@ -134,17 +134,21 @@ Ageing ageing(const std::vector<Entry>& entries, const QDate& asOf) {
 
 namespace {
 
-// Whether the archive can be read beside Tour.mdb (on a file it must be
-// attached, which cannot happen inside a transaction).
+// Whether the archive holds reservations to read beside Tour.mdb (on a file
+// it must be attached, which cannot happen inside a transaction). An archive
+// that cannot be read is an error, never an empty one: a balance without the
+// archived lines would be wrong and look right.
 bool archiveReadable() {
     try {
         if (!Database::inTransaction())
             Database::checkArchive();
-        return !Database::tableIn("Res", true).isEmpty() &&
-               Database::scalar("SELECT 1 FROM " + Database::tableIn("Res", true) + " LIMIT 1")
-                   .isValid();
-    } catch (const data::DbError&) {
-        return false;
+        return Database::scalar("SELECT 1 FROM " + Database::tableIn("Res", true) + " LIMIT 1")
+            .isValid();
+    } catch (const data::DbError& e) {
+        throw data::DbError(e.number(),
+                            "The accounts read the archived reservations too, and the archive "
+                            "could not be read: " +
+                                e.description());
     }
 }
 
@@ -379,11 +383,15 @@ const char agencySql[] = "SELECT AID, AName, aAddress, aAddress2, aPhone FROM Ag
 void readShown(std::optional<qint64> agency, const QDate& from, const QDate& to, Guests& res,
                Notes& notes) {
     const QString only = agency ? QString(" AND rAgency = %1").arg(*agency) : QString();
-    QSqlQuery r = Database::exec(
-        "SELECT rID, rNumber, rName FROM Res WHERE rTourDate >= ? AND rTourDate <= ?" + only,
-        {iso(from), iso(to)});
-    while (Database::next(r))
-        res[r.value(0).toLongLong()] = {r.value(1).toString(), r.value(2).toString()};
+    // Archived reservations too: their lines are in the figures, so they are
+    // named beside them.
+    for (const QString& src : reservationSources(archiveReadable())) {
+        QSqlQuery r = Database::exec("SELECT rID, rNumber, rName FROM " + src +
+                                         " AND rTourDate >= ? AND rTourDate <= ?" + only,
+                                     {iso(from), iso(to)});
+        while (Database::next(r))
+            res[r.value(0).toLongLong()] = {r.value(1).toString(), r.value(2).toString()};
+    }
     for (const auto& [kind, sql, field] : std::vector<std::tuple<EntryKind, QString, QString>>{
              {EntryKind::Received, "SELECT apID, apReference FROM AgencyPayment", "apAgency"},
              {EntryKind::Adjustment, "SELECT aaID, aaReason FROM AgencyAdjustment", "aaAgency"}}) {
@@ -392,6 +400,17 @@ void readShown(std::optional<qint64> agency, const QDate& from, const QDate& to,
         while (Database::next(q))
             notes[{int(kind), q.value(0).toLongLong()}] = q.value(1).toString();
     }
+}
+
+// A reservation's number, from Tour.mdb or the archive.
+QString reservationNumber(qint64 reservation) {
+    for (const QString& src : reservationSources(archiveReadable())) {
+        const QVariant n =
+            Database::scalar("SELECT rNumber FROM " + src + " AND rID = ?", {reservation});
+        if (n.isValid())
+            return n.toString();
+    }
+    return {};
 }
 
 // The figures and lines of st (its agency, name and period set) from its
@@ -414,10 +433,7 @@ void fill(Statement& st, const std::vector<Entry>& entries, const Guests& res, c
                 const auto known = earlier.find(e.reservation);
                 l.voucher = known != earlier.end()
                                 ? known->second
-                                : (earlier[e.reservation] =
-                                       Database::scalar("SELECT rNumber FROM Res WHERE rID = ?",
-                                                        {e.reservation})
-                                           .toString());
+                                : (earlier[e.reservation] = reservationNumber(e.reservation));
             }
         } else {
             const auto it = notes.find({int(e.kind), e.source});

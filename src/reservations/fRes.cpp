@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -527,8 +528,29 @@ void fRes::showCounter() {
     // The cursor keeps the position through the navigator's moves and
     // counts it from the nearer end of the table for a record reached
     // otherwise (search, list, after a save).
-    tCounter->setText(
-        QString("%1 of %2").arg(res_->absolutePosition() + 1).arg(res_->recordCount()));
+    const QString text =
+        QString("%1 of %2").arg(res_->absolutePosition() + 1).arg(res_->recordCount());
+    tCounter->setText(text);
+    fitCounterTo(res_->recordCount());
+}
+
+void fRes::fitCounterTo(qint64 records) {
+    // From a million records on, "N of M" outgrows the box's usual width and
+    // its first digits would scroll out of sight: the box widens to "M of M",
+    // the widest text of that count (digits are of one width), measured once
+    // per count rather than on every move.
+    if (records == counterFittedTo_)
+        return;
+    counterFittedTo_ = records;
+    const QMargins margins = tCounter->textMargins();
+    const int needed =
+        tCounter->fontMetrics().horizontalAdvance(QString("%1 of %1").arg(records)) +
+        margins.left() + margins.right() +
+        2 * tCounter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tCounter) + 4;
+    if (needed > tCounter->maximumWidth()) {
+        tCounter->setMaximumWidth(needed);
+        tCounter->setMinimumWidth(needed);
+    }
 }
 
 void fRes::setFieldsWritable(bool writable) {

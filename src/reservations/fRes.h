@@ -175,6 +175,7 @@ private:
     // A save that failed (not one the clerk chose to keep pending) told as a move's is.
     void saveFailed(const data::SaveResult& r);
     void showCounter();
+    void fitCounterTo(qint64 records); // the counter's box wide enough for "M of M"
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
     void navigate(data::Action action);
@@ -232,6 +233,7 @@ private:
     ui::RecordBinder* binder_ = nullptr;
     QStringList order_;
     std::optional<QVariant> hotelAtFocus_;
+    qint64 counterFittedTo_ = -1; // the record count the counter's width was measured for
     bool agentNarrowed_ = false;
     bool quietMoves_ = false; // a compound move repositions once, at its end
     bool checkMouseFocus_ = false;

@@ -197,9 +197,13 @@ void fCommList::showAgency() {
     try {
         data_->setSource(agency.isValid() ? data::Source::filtered(query_, "rAgency = ?", {agency})
                                           : data::Source::table(query_));
-        const auto id =
-            agency.isValid() ? std::optional<qint64>(agency.toLongLong()) : std::nullopt;
-        lOpenTotal->setText("Open: " + domain::account::openCommission(id).toString());
+        // One agency's open total, the one being paid; every agency's would
+        // sum every open line of the file as the window opens.
+        if (agency.isValid())
+            lOpenTotal->setText("Open: " +
+                                domain::account::openCommission(agency.toLongLong()).toString());
+        else
+            lOpenTotal->clear();
     } catch (const data::DbError& e) {
         ui::Messages::error(e);
     }

@@ -4,7 +4,9 @@
 
 #include "SmallDisk.h"
 #include "TestData.h"
+#include "data/Database.h"
 #include "data/Schema.h"
+#include "tools/Archiver.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,6 +299,29 @@ TEST(HistoryCommand, initsWritesAreInTheHistoryAsTheUserAndTheCommandWithoutAHas
     QFile x(sheet);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_TRUE(x.read(2) == "PK") << "an XLSX file is a zip";
+}
+
+// The command reads the file as a reader does; the archived reservations
+// count in the figures and are named as before they moved.
+TEST_F(DataCommandsTest, statementOfArchivedReservationsIsTheStatementTheyHadBefore) {
+    const QString before = tmp.filePath("before.csv"), after = tmp.filePath("after.csv");
+    const QStringList period = {"--all", "--from", "2020-01-01", "--to", "2027-12-31", "--csv"};
+    ASSERT_EQ(
+        dalvoria(QStringList{"statement", "--data-dir", data()} + period + QStringList{before})
+            .code,
+        0);
+    dalvoria::data::Database::open(QDir(data()).filePath("Tour.mdb"));
+    dalvoria::tools::Archiver(QDate::currentDate().addDays(-30)).run();
+    const qint64 archived =
+        dalvoria::data::Database::scalar("SELECT count(*) FROM arc.Res").toLongLong();
+    dalvoria::data::Database::close();
+    ASSERT_GT(archived, 0) << "the sample has reservations a month past";
+    const Outcome r =
+        dalvoria(QStringList{"statement", "--data-dir", data()} + period + QStringList{after});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile b(before), a(after);
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly) && a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(a.readAll()), QString::fromUtf8(b.readAll()));
 }
 
 TEST_F(DataCommandsTest, statementWritesEachAgencysStatementIntoOneCsvAndRefusesWhatItCannot) {

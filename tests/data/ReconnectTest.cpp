@@ -140,6 +140,8 @@ TEST_F(ReconnectOnServer, aStatementOnTheLostConnectionInsideATransactionIs3051W
             << qPrintable(message);
         EXPECT_TRUE(message.contains("was lost (") && !message.contains("()"))
             << qPrintable(message);
+        // libpq's own reason, not a stand-in for it.
+        EXPECT_FALSE(message.contains("(no connection to the server)")) << qPrintable(message);
     }
     Database::rollback();
     EXPECT_EQ(notices, 0);

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/SampleData.h"
+#include "data/Schema.h"
 #include "reservations/NavigatorBar.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 
@@ -84,6 +87,31 @@ TEST_F(ResWindowTest, opensOnTheLastOf120Reservations) {
     EXPECT_EQ(w->tID->text(), QString::number(last));
     EXPECT_EQ(w->tName->text(), "Guest 119");
     EXPECT_EQ(w->cAgency->currentText(), "Acme Travel");
+}
+
+// Millions of records: the counter's box shows every digit of "N of M" (the
+// kept row count stands in for the records, so no million rows are made).
+TEST_F(ResWindowTest, theCounterShowsEveryDigitOfMillionsOfRecords) {
+    const qint64 agency = givenAgency("Acme Travel");
+    givenReservation(agency, QDate(2024, 3, 1), "First");
+    givenReservation(agency, QDate(2024, 3, 2), "Last");
+    for (const qint64 records : {qint64(1'000'000), qint64(4'000'000), qint64(10'000'000)}) {
+        data::Database::exec(
+            QString("UPDATE %1 SET n = ? WHERE tableName = 'Res'").arg(data::Schema::rowCountTable),
+            {records});
+        fRes* w = openRes();
+        const QString text = QString("%1 of %1").arg(records);
+        ASSERT_EQ(w->tCounter->text(), text);
+        w->layout()->activate();
+        QLineEdit* box = w->tCounter;
+        const QMargins margins = box->textMargins();
+        // The text's room: inside the frame and the line edit's own 2 px a side.
+        const int room = box->contentsRect().width() - margins.left() - margins.right() -
+                         2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) -
+                         4;
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+        ui::discardAllWindows();
+    }
 }
 
 TEST_F(ResWindowTest, okOnANewRecordWithAgencyAndTourDateSavesItAndStartsTheNext) {

@@ -9,7 +9,9 @@
 #include "domain/Account.h"
 #include "tools/Archiver.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace dalvoria::test {
@@ -80,7 +82,32 @@ TEST_P(ArchiveBalanceTest, anArchiveRunChangesNoAgencysBalanceNorItsStatement) {
     const acc::Statement after = acc::statement(aloha, old, today);
     EXPECT_EQ(after.opening, st.opening);
     EXPECT_EQ(after.closing, st.closing);
-    EXPECT_EQ(after.lines.size(), st.lines.size());
+    ASSERT_EQ(after.lines.size(), st.lines.size());
+    for (size_t i = 0; i < st.lines.size(); ++i) {
+        EXPECT_EQ(after.lines[i].voucher, st.lines[i].voucher) << i << " named from the archive";
+        EXPECT_EQ(after.lines[i].guest, st.lines[i].guest) << i;
+    }
+}
+
+TEST_P(ArchiveBalanceTest, anArchiveThatCannotBeReadGivesNoBalanceRatherThanAWrongOne) {
+    if (GetParam() == Engine::Server)
+        GTEST_SKIP() << "the server's archive is a schema of the same database";
+    Archiver(Archiver::defaultCutoff(today)).run();
+    Database::close();
+    ASSERT_TRUE(QFile::rename(dir.file("Tour_arc.mdb"), dir.file("Tour_arc.mdb.away")));
+    Database::open(dir.mainFile());
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { acc::balances(today); }, [&] { acc::balancesByRule(today); },
+             [&] { acc::statement(aloha, old, today); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "a figure without the archived lines";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.description().startsWith("The accounts read the archived reservations "
+                                                   "too, and the archive could not be read"))
+                << e.numbered();
+        }
+    }
 }
 
 TEST_P(ArchiveBalanceTest, theUnpaidLinesOfAClosedMonthAreNotArchivedUntilTheirCommissionIsPaid) {

@@ -119,6 +119,7 @@ TEST_F(CommissionTest, severalTickedLinesOfOneAgencyArePaidAsOnePaymentWithOneDa
     fCommList* w = openList();
     EXPECT_EQ(listed(w), (std::vector<qint64>{open1, open2, otherLine}));
     EXPECT_EQ(w->tPayDate->date(), QDate::currentDate()) << "today by default";
+    EXPECT_EQ(w->lOpenTotal->text(), "") << "no total of every agency's open lines";
 
     click(w->bPay);
     EXPECT_EQ(msgs->texts(),
