@@ -24,6 +24,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -210,6 +211,35 @@ BENCHMARK_CAPTURE(BM_DsbaYearTo, xlsx, ReportJob::FileFormat::Xlsx, "xlsx")
 BENCHMARK_CAPTURE(BM_DsbaYearTo, csv, ReportJob::FileFormat::Csv, "csv")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Every year of dollar sales by agency (49,157 pages) to a PDF file, with
+// the run's peak memory: pages are written as they are laid out, so the
+// peak does not grow with the report.
+void BM_DsbaAllYearsPdf(benchmark::State& state) {
+    ReportJob job;
+    job.setDataFile(QDir(dataDir).filePath(data::mainFileName));
+    job.setReportFile("dsba.rpt");
+    job.setFormula(namedFormulaText("STRINGFIELD", "Every tour"));
+    job.setSelectionFormula("({Res.rDeleted} = False )");
+    job.setDestination(ReportJob::Destination::File);
+    job.setFileFormat(ReportJob::FileFormat::Pdf);
+    job.setFilePath(QDir::temp().filePath("bench_reports_dsba_all.pdf"));
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        if (job.run() != 0) {
+            state.SkipWithError(qPrintable(job.lastErrorText()));
+            break;
+        }
+        peak = std::max(peak, peakMemoryMb());
+    }
+    state.counters["peak_MB"] = peak;
+    if (job.lastReport())
+        state.counters["pages"] = job.lastReport()->pageCount();
+    state.counters["file_MB"] = double(QFileInfo(job.filePath()).size()) / 1e6;
+    QFile::remove(job.filePath());
+}
+BENCHMARK(BM_DsbaAllYearsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #define REPORT_BENCHMARKS(name, report, formula, iterations)                                       \
     BENCHMARK_CAPTURE(BM_ReportSqlOnly, name, report, &formula)                                    \

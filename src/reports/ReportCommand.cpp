@@ -112,6 +112,8 @@ int runTelling(ReportJob& job, QTextStream& err) {
         said = true;
         if (total < 0)
             err << "dalvoria report: " << done << " records read\n";
+        else if (total == 0) // pages written as they are laid out: no count yet
+            err << "dalvoria report: page " << done << "\n";
         else
             err << "dalvoria report: page " << done << " of " << total << "\n";
         err.flush();

@@ -384,6 +384,35 @@ TEST_F(ReportOnRows, twoAgenciesOfOneNameAreTwoGroups) {
     EXPECT_EQ(summary.count("Sunset Travel"), 2) << summary.toStdString();
 }
 
+TEST_F(ReportOnRows, aSummaryOfMoreGroupsThanAPageHoldsFillsPagesToItsTotal) {
+    // A summary's footers are its lines: with more groups than a page holds,
+    // of one level (psba's agencies) or inside another (sbt's specials of
+    // one tour), every group and the totals print within the pages.
+    data::Database::transaction([] {
+        givenTour(1, "Island Loop");
+        for (int a = 1; a <= 90; ++a) {
+            const QString name = QString("Name %1").arg(a, 3, 10, QChar(u'0'));
+            agency(a, name, "1 Quay");
+            givenSpecial(a, 1, name);
+            reservation(a, a, QString("Guest %1").arg(a), {{1, 450000, 45000, 0}}, 0, a);
+        }
+    });
+    for (const char* report : {"psba.rpt", "sbt.rpt"}) {
+        SCOPED_TRACE(report);
+        job.setReportFile(report);
+        job.setFileFormat(ReportJob::FileFormat::Pdf);
+        job.setFilePath(dir.file("summary.pdf"));
+        ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
+        const QString pdf = pdfText(dir.file("summary.pdf"), false);
+        EXPECT_GE(pdf.count(u'\f'), 2) << "pages";
+        for (int a = 1; a <= 90; ++a)
+            EXPECT_TRUE(pdf.contains(QString("Name %1").arg(a, 3, 10, QChar(u'0')))) << a;
+        EXPECT_TRUE(pdf.contains(QString(report) == "psba.rpt" ? "Total of all agencies"
+                                                               : "Total of all tours"))
+            << pdf.right(500).toStdString();
+    }
+}
+
 TEST_F(ReportOnRows, aGroupSpanningPagesRepeatsItsHeaderMarkedContinued) {
     agency(1, "Harbor Travel", "1 Quay");
     agency(2, "Sunset Travel", "1 Beach Road");
@@ -393,8 +422,9 @@ TEST_F(ReportOnRows, aGroupSpanningPagesRepeatsItsHeaderMarkedContinued) {
                         {{1, 450000, 45000, 0}});
     });
     job.setReportFile("billing.rpt");
-    job.setFileFormat(ReportJob::FileFormat::Pdf);
-    job.setFilePath(dir.file("billing.pdf"));
+    // The text keeps its pages (a PDF file's are written and let go).
+    job.setFileFormat(ReportJob::FileFormat::Text);
+    job.setFilePath(dir.file("billing.txt"));
     ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
     const auto r = job.lastReport();
     ASSERT_GE(r->pageCount(), 3);
@@ -411,6 +441,9 @@ TEST_F(ReportOnRows, aGroupSpanningPagesRepeatsItsHeaderMarkedContinued) {
         }
     }
     EXPECT_GE(continued, 2); // a hundred lines of one agency run over at least three pages
+    job.setFileFormat(ReportJob::FileFormat::Pdf);
+    job.setFilePath(dir.file("billing.pdf"));
+    ASSERT_EQ(job.run(), 0) << job.lastErrorText().toStdString();
     const QString pdf = pdfText(dir.file("billing.pdf"), false);
     EXPECT_EQ(pdf.count("(continued)"), continued) << pdf.left(3000).toStdString();
     const QString text = runText("billing.rpt");

@@ -50,6 +50,7 @@ protected:
             if (p > 0)
                 r->lines.insert(r->lines.end(), one.begin(), one.end());
         }
+        r->pages = pages;
         return r;
     }
     // Opened as the report windows open it: left 25, top 150, width 600.

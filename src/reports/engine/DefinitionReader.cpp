@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 // The built-in definitions live in this static library's resources; naming
 // the initializer keeps the linker from dropping them.
@@ -33,6 +34,14 @@ const FormulaDef* ReportDefinition::formula(const QString& name) const {
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
+}
+
+bool ReportDefinition::usesPageCount() const {
+    const auto counts = [](const Template& t) {
+        return std::any_of(t.begin(), t.end(),
+                           [](const TemplatePart& p) { return p.kind == TemplatePart::Pages; });
+    };
+    return counts(title) || std::any_of(headings.begin(), headings.end(), counts);
 }
 
 bool ReportDefinition::hasTotals() const {

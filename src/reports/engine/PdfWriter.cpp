@@ -182,6 +182,15 @@ struct PdfWriter::Impl {
     std::string paths; // rules and outlines
     bool pageOpen = false;
     int textFont = -1;
+    // Texts that wait for the page count, and the stream each page's go in.
+    struct Later {
+        const TextFace* face;
+        qreal right, baseline;
+        QString before;
+        int stream;
+    };
+    std::vector<Later> later;
+    size_t laterOnPage = 0;     // later's first of the page being drawn
     qreal lineX = 0, lineY = 0; // the text line's origin
 
     Impl(QIODevice& o, QSizeF p, qreal u, QString t) : out(o), paper(p), unit(u), title(t) {
@@ -317,6 +326,29 @@ struct PdfWriter::Impl {
         paths.clear();
         textFont = -1;
         lineX = lineY = 0;
+        laterOnPage = later.size();
+    }
+
+    // The page drawn so far as its content stream: drawing units with y
+    // downwards; the text matrix turns glyphs upright again.
+    std::string content() const {
+        std::string c;
+        c.reserve(text.size() + paths.size() + 100);
+        c += "q ";
+        appendNumber(c, unit);
+        c += " 0 0 ";
+        appendNumber(c, -unit);
+        c += " 0 ";
+        appendNumber(c, paper.height());
+        c += " cm\n";
+        if (!text.empty()) {
+            c += "BT\n1 0 0 -1 0 0 Tm\n";
+            c += text;
+            c += "ET\n";
+        }
+        c += paths;
+        c += "Q\n";
+        return c;
     }
 
     // A glyph of a font that cannot be embedded: its outline, filled.
@@ -465,34 +497,32 @@ void PdfWriter::box(const QRectF& r) {
     p += " re f\n";
 }
 
+void PdfWriter::textWithPageCount(const TextFace& face, qreal right, qreal baseline,
+                                  const QString& before) {
+    d->openPage();
+    d->later.push_back({&face, right, baseline, before, 0});
+}
+
 void PdfWriter::endPage() {
     d->openPage();
-    // Drawing units with y downwards; the text matrix turns glyphs upright
-    // again.
-    std::string content;
-    content.reserve(d->text.size() + d->paths.size() + 100);
-    content += "q ";
-    appendNumber(content, d->unit);
-    content += " 0 0 ";
-    appendNumber(content, -d->unit);
-    content += " 0 ";
-    appendNumber(content, d->paper.height());
-    content += " cm\n";
-    if (!d->text.empty()) {
-        content += "BT\n1 0 0 -1 0 0 Tm\n";
-        content += d->text;
-        content += "ET\n";
-    }
-    content += d->paths;
-    content += "Q\n";
     const int contents = d->newObject();
-    d->stream(contents, "", content);
+    d->stream(contents, "", d->content());
+    // The page's texts that wait for the count get a stream of their own.
+    std::string second;
+    if (d->later.size() > d->laterOnPage) {
+        const int stream = d->newObject();
+        for (size_t i = d->laterOnPage; i < d->later.size(); ++i)
+            d->later[i].stream = stream;
+        second = " " + std::to_string(stream) + " 0 R";
+    }
     const int page = d->newObject();
     std::string body = "<</Type /Page /Parent 2 0 R /MediaBox [0 0 ";
     appendNumber(body, d->paper.width());
     body += ' ';
     appendNumber(body, d->paper.height());
-    body += "] /Resources 3 0 R /Contents " + std::to_string(contents) + " 0 R>>";
+    body += "] /Resources 3 0 R /Contents ";
+    body += second.empty() ? std::to_string(contents) + " 0 R>>"
+                           : "[" + std::to_string(contents) + " 0 R" + second + "]>>";
     d->object(page, body);
     d->pages.push_back(page);
     d->pageOpen = false;
@@ -675,6 +705,26 @@ void PdfWriter::Impl::writeTrailer() {
 void PdfWriter::finish() {
     if (d->pageOpen || d->pages.empty())
         endPage();
+    // The page count is known: each waiting page's texts, as the page
+    // would have drawn them.
+    const QString count = QString::number(d->pages.size());
+    for (size_t i = 0; i < d->later.size();) {
+        const int stream = d->later[i].stream;
+        d->openPage();
+        for (; i < d->later.size() && d->later[i].stream == stream; ++i) {
+            const Impl::Later& l = d->later[i];
+            const QString s = l.before + count;
+            text(*l.face, l.right - l.face->width(s), l.baseline, s);
+        }
+        // A few dozen bytes: not worth compressing.
+        const std::string content = d->content();
+        d->beginObject(stream);
+        d->write("<</Length " + std::to_string(content.size()) + ">>\nstream\n");
+        d->write(content);
+        d->write("\nendstream\nendobj\n");
+        d->pageOpen = false;
+    }
+    d->later.clear();
     // Fonts: each program once (a descriptor with the subset and the map to
     // the characters), each size its own widths.
     std::vector<std::string> baseNames(d->files.size());

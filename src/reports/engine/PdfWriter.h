@@ -32,9 +32,14 @@ public:
     void line(QPointF from, QPointF to, qreal width);
     // A filled black rectangle.
     void box(const QRectF& r);
+    // before followed by the file's page count, ending at right: a page's
+    // second content stream, written by finish() once the count is known.
+    void textWithPageCount(const TextFace& face, qreal right, qreal baseline,
+                           const QString& before);
     // Ends the page being drawn (a page is begun by drawing on it).
     void endPage();
-    // Writes the fonts and the file's tables. Nothing more may be drawn.
+    // Writes the texts that wait for the page count, the fonts and the
+    // file's tables. Nothing more may be drawn.
     void finish();
 
     int pageCount() const;

@@ -2,7 +2,9 @@
 
 // A filled report: the lines it prints, cut into pages, with what each
 // page's header shows. The document, PDF, text, HTML and spreadsheet
-// outputs are all made from it.
+// outputs are all made from it. Its lines are kept in memory only when they
+// are to be shown again (the preview, a printer, the text outputs); a PDF
+// file is written page by page as pagination hands the pages out.
 
 #include "ReportDefinition.h"
 #include "ReportLayout.h"
@@ -12,6 +14,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace dalvoria::reports {
@@ -32,7 +36,12 @@ struct HeaderLine {
     Style style = Heading;
     QString text;  // centred, or on the left for Info
     QString right; // Info: "Page 1 of 3"
+    // Info while the page count is not known yet (pages written as they are
+    // laid out): right is "Page 1 of ", the count is added when the file ends.
+    bool countLater = false;
 };
+
+class LineSpool;
 
 struct RenderedReport {
     ReportDefinition definition;
@@ -41,15 +50,26 @@ struct RenderedReport {
     QMap<QString, QString> company;  // field -> text
     QDate printDate;
     int recordCount = 0;
+    // The lines as filled, before pagination (kept outside memory when many).
+    std::shared_ptr<LineSpool> unpaginated;
+    // Kept pages: their lines and the first line of each page.
     std::vector<ReportLine> lines;
-    std::vector<int> pageStarts;                // first line of each page; at least one page
+    std::vector<int> pageStarts;
+    int pages = 0; // known once pagination has ended; at least one page
     std::vector<std::vector<XlsValue>> xlsRows; // filled when a spreadsheet is asked for
     QStringList xlsCaptions;                    // the spreadsheet's columns
     std::vector<int> xlsWidths;                 // in characters
 
-    int pageCount() const { return int(pageStarts.size()); }
+    // 0 while the pages are still being laid out.
+    int pageCount() const { return pages; }
     int pageEnd(int page) const {
-        return page + 1 < pageCount() ? pageStarts[size_t(page) + 1] : int(lines.size());
+        return size_t(page) + 1 < pageStarts.size() ? pageStarts[size_t(page) + 1]
+                                                    : int(lines.size());
+    }
+    // A kept page's lines.
+    std::span<const ReportLine> pageLines(int page) const {
+        return {lines.data() + pageStarts[size_t(page)],
+                size_t(pageEnd(page) - pageStarts[size_t(page)])};
     }
     QString title() const;
     std::vector<HeaderLine> pageHeader(int page) const;
@@ -57,6 +77,15 @@ struct RenderedReport {
 
 private:
     void fitHeadings(std::vector<HeaderLine>& header) const;
+};
+
+// Where pagination hands each finished page: its header is
+// report.pageHeader(page), its body lines are valid during the call only.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void page(const RenderedReport& report, int page,
+                      std::span<const ReportLine> lines) = 0;
 };
 
 } // namespace dalvoria::reports

@@ -113,6 +113,8 @@ struct ReportDefinition {
     QStringList tables() const;
     const FormulaDef* formula(const QString& name) const; // case-insensitive
     bool hasTotals() const;
+    // The title or a heading prints the page count ({Pages}).
+    bool usesPageCount() const;
 };
 
 } // namespace dalvoria::reports

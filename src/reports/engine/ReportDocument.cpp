@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "LineSpool.h"
 #include "PdfWriter.h"
 #include "QrCode.h"
 #include "ReportError.h"
@@ -69,6 +70,10 @@ public:
     }
     void rule(QPointF from, QPointF to, qreal width) override { w_.line(from, to, width); }
     void box(const QRectF& r) override { w_.box(r); }
+    void pageCountText(const TextFace& f, qreal right, qreal baseline,
+                       const QString& before) override {
+        w_.textWithPageCount(f, right, baseline, before);
+    }
     void endPage() override { w_.endPage(); }
 
 private:
@@ -84,12 +89,12 @@ public:
                 totalColumns_.push_back(c);
     }
 
-    void page(int page) {
+    void page(int page, std::span<const ReportLine> lines) {
         y_ = ReportLayout::margin;
         for (const auto& h : r_.pageHeader(page))
             header(h);
-        for (int i = r_.pageStarts[size_t(page)]; i < r_.pageEnd(page); ++i)
-            line(r_.lines[size_t(i)]);
+        for (const ReportLine& l : lines)
+            line(l);
         out_.endPage();
     }
 
@@ -102,9 +107,14 @@ private:
 
     qreal left() const { return ReportLayout::margin; }
 
+    // The baseline of text in a row of height h whose top is y_.
+    qreal baseline(const TextFace& f, qreal h) const {
+        return y_ + (h - f.height()) / 2 + f.ascent();
+    }
+
     // Text in a row of height h whose top is y_, at x.
     void text(const TextFace& f, qreal x, qreal h, const QString& s) {
-        out_.text(f, x, y_ + (h - f.height()) / 2 + f.ascent(), s);
+        out_.text(f, x, baseline(f, h), s);
     }
 
     void centred(const TextFace& f, qreal h, const QString& s) {
@@ -179,7 +189,12 @@ private:
             text(*l_.body, left(), l_.bodyLine, h.text);
             if (l_.headerRows(h) > 1)
                 y_ += l_.bodyLine;
-            text(*l_.body, left() + l_.bodyWidth() - l_.body->width(h.right), l_.bodyLine, h.right);
+            if (h.countLater)
+                out_.pageCountText(*l_.body, left() + l_.bodyWidth(),
+                                   baseline(*l_.body, l_.bodyLine), h.right);
+            else
+                text(*l_.body, left() + l_.bodyWidth() - l_.body->width(h.right), l_.bodyLine,
+                     h.right);
             y_ += l_.bodyLine;
             break;
         case HeaderLine::Columns: {
@@ -257,7 +272,7 @@ void ReportDocument::drawPage(const RenderedReport& r, int page, QPainter& paint
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.setPen(Qt::black);
     PainterOutput out(painter);
-    PagePainter(r, out).page(page);
+    PagePainter(r, out).page(page, r.pageLines(page));
     painter.restore();
 }
 
@@ -285,23 +300,58 @@ bool ReportDocument::drawPages(const RenderedReport& r, PageOutput& out,
     PagePainter painter(r, out);
     const int pages = r.pageCount();
     for (int p = 0; p < pages; ++p) {
-        painter.page(p);
+        painter.page(p, r.pageLines(p));
         if (progress && !progress(p + 1, pages))
             return false;
     }
     return true;
 }
 
+namespace {
+
+// Each page into the PDF as it is handed over; the file's tables (and the
+// page count of pages written before it was known) when it ends.
+class PdfPages : public PageSink {
+public:
+    PdfPages(const RenderedReport& r, QIODevice& device, const RenderProgress& progress)
+        // Letter paper in points; the layout's drawing units are 96-dpi
+        // pixels divided by its scale.
+        : writer_(device, r.layout.page * (72 / ReportLayout::dpi),
+                  72 / ReportLayout::dpi * r.layout.scale, r.title()),
+          out_(writer_), painter_(r, out_), progress_(progress) {}
+
+    void page(const RenderedReport& r, int page, std::span<const ReportLine> lines) override {
+        painter_.page(page, lines);
+        // The total is told once it is known.
+        if (progress_ && !progress_(page + 1, r.pageCount()))
+            throw ReportError(rerr::Cancelled, "The report was cancelled.");
+    }
+    void finish() { writer_.finish(); }
+
+private:
+    PdfWriter writer_;
+    PdfOutput out_;
+    PagePainter painter_;
+    const RenderProgress& progress_;
+};
+
+} // namespace
+
 void ReportDocument::writePdf(const RenderedReport& r, QIODevice& device,
                               const RenderProgress& progress) {
-    // Letter paper in points; the layout's drawing units are 96-dpi pixels
-    // divided by its scale.
-    const QSizeF paper = r.layout.page * (72 / ReportLayout::dpi);
-    PdfWriter writer(device, paper, 72 / ReportLayout::dpi * r.layout.scale, r.title());
-    PdfOutput out(writer);
-    if (!drawPages(r, out, progress))
-        throw ReportError(rerr::Cancelled, "The report was cancelled.");
-    writer.finish();
+    PdfPages pdf(r, device, progress);
+    for (int p = 0; p < r.pageCount(); ++p)
+        pdf.page(r, p, r.pageLines(p));
+    pdf.finish();
+}
+
+void ReportDocument::streamPdf(RenderedReport& r, QIODevice& device,
+                               const RenderProgress& progress) {
+    if (!r.unpaginated) // its pages are kept
+        return writePdf(r, device, progress);
+    PdfPages pdf(r, device, progress);
+    ReportRenderer::paginate(r, pdf);
+    pdf.finish();
 }
 
 QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& progress) {
@@ -318,14 +368,22 @@ QByteArray ReportDocument::pdf(const RenderedReport& r, const RenderProgress& pr
 void ReportDocument::layOut(const std::vector<RenderedReport*>& reports) {
     if (reports.empty())
         return;
-    RenderedReport all;
-    all.definition = reports.front()->definition;
+    const RenderedReport& first = *reports.front();
+    const ReportLayout fonts = ReportLayout::forDefinition(first.definition);
+    ColumnMeasure measure(first.definition, fonts);
     for (const RenderedReport* r : reports)
-        all.lines.insert(all.lines.end(), r->lines.begin(), r->lines.end());
-    const ReportLayout layout = ReportLayout::forReport(all);
+        for (const ReportLine& l : r->lines)
+            measure.add(l);
+    const ReportLayout layout = ReportLayout::forReport(first, fonts, measure);
     for (RenderedReport* r : reports) {
         r->layout = layout;
-        ReportRenderer::paginate(*r);
+        // Through the one pagination, which takes its lines from a spool.
+        auto spool = std::make_shared<LineSpool>();
+        for (const ReportLine& l : r->lines)
+            spool->add(l);
+        spool->close();
+        r->unpaginated = std::move(spool);
+        ReportRenderer::keepPages(*r);
     }
 }
 

@@ -29,6 +29,12 @@ public:
     virtual void text(const TextFace& face, qreal x, qreal baseline, const QString& s) = 0;
     virtual void rule(QPointF from, QPointF to, qreal width) = 0;
     virtual void box(const QRectF& r) = 0; // filled black
+    // before and the page count, ending at right, once the count is known
+    // (only outputs of pages written before it is known are given this).
+    virtual void pageCountText(const TextFace& face, qreal right, qreal baseline,
+                               const QString& before) {
+        text(face, right - face.width(before), baseline, before);
+    }
     virtual void endPage() {}
 };
 
@@ -44,7 +50,7 @@ public:
     static bool print(const RenderedReport& r, QPagedPaintDevice& device, int first = 0,
                       int last = -1, const RenderProgress& progress = {});
 
-    // Every page onto out, progress told after each; false when it
+    // Every kept page onto out, progress told after each; false when it
     // cancelled.
     static bool drawPages(const RenderedReport& r, PageOutput& out,
                           const RenderProgress& progress = {});
@@ -56,6 +62,12 @@ public:
     // The same, written to device as the pages are made.
     static void writePdf(const RenderedReport& r, QIODevice& device,
                          const RenderProgress& progress = {});
+    // A filled report (ReportRenderer::fill) paginated straight into a PDF:
+    // each page written to device as soon as it is laid out, none kept, the
+    // page count written last. Progress is told each page of 0 (not known
+    // yet); throws ReportError 20545 when it cancels.
+    static void streamPdf(RenderedReport& r, QIODevice& device,
+                          const RenderProgress& progress = {});
 
     // Reports the program fills itself (their lines made, not read from a
     // definition): one layout measured over all of them, so that they print

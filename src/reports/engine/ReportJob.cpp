@@ -175,6 +175,16 @@ void writeOutputFile(const QString& path, const QByteArray& bytes, const QString
         path, [&](QIODevice& device) { device.write(bytes); }, dataDirectory);
 }
 
+namespace {
+
+// Pagination that only counts the pages.
+class CountedPages : public PageSink {
+public:
+    void page(const RenderedReport&, int, std::span<const ReportLine>) override {}
+};
+
+} // namespace
+
 void ReportJob::setFormula(const QString& text) {
     const int eq = int(text.indexOf(u'='));
     const QString name = (eq < 0 ? text : text.left(eq)).trimmed();
@@ -292,9 +302,10 @@ void ReportJob::writeFile(RenderedReport& report, const ReportDefinition& def,
         return;
     }
     case FileFormat::Pdf:
+        // Pages are written as they are laid out, none kept.
         writeOutputFile(
             filePath_,
-            [&](QIODevice& device) { ReportDocument::writePdf(report, device, progress_); },
+            [&](QIODevice& device) { ReportDocument::streamPdf(report, device, progress_); },
             dataDirectory);
         return;
     case FileFormat::Html:
@@ -322,9 +333,19 @@ void ReportJob::runOrThrow() {
     std::shared_ptr<RenderedReport> report;
     {
         DataConnection connection(dataPath);
-        report = ReportRenderer::render(connection.db(), def, req);
+        report = ReportRenderer::fill(connection.db(), def, req);
+    }
+    const bool streamed = destination_ == Destination::File && fileFormat_ == FileFormat::Pdf;
+    if (!streamed) {
+        ReportRenderer::keepPages(*report);
+    } else if (def.usesPageCount()) {
+        // A title or heading that prints the page count needs it on the
+        // first page: the pages are counted before they are written.
+        CountedPages counted;
+        ReportRenderer::paginate(*report, counted);
     }
     deliver(report, def, dataDirectory);
+    report->unpaginated.reset();
     lastReport_ = report;
 }
 

@@ -63,8 +63,9 @@ public:
     // The date printed in the page header; today unless set.
     void setPrintDate(const QDate& d) { printDate_ = d; }
 
-    // Told how far a long run has come (records read, then pages written);
-    // returning false cancels it (20545). Kept between runs.
+    // Told how far a long run has come (records read: total -1; then pages
+    // written: total 0 for a PDF file, whose count is known only at its
+    // end); returning false cancels it (20545). Kept between runs.
     void setProgress(RenderProgress progress) { progress_ = std::move(progress); }
 
     int run();
@@ -73,7 +74,8 @@ public:
     // What the last successful run wants said beside its result (the Excel
     // 5.0 export's folded letters), or empty.
     QString lastWarning() const { return lastWarning_; }
-    // What the last successful run produced.
+    // What the last successful run produced (after a PDF file, which is
+    // written as its pages are laid out, without its pages' lines).
     std::shared_ptr<const RenderedReport> lastReport() const { return lastReport_; }
 
 private:

@@ -74,31 +74,41 @@ struct ColumnNeeds {
     }
 };
 
-ColumnNeeds measureColumns(const RenderedReport& r, const ReportLayout& l) {
-    const ReportDefinition& d = r.definition;
+} // namespace
+
+ColumnMeasure::ColumnMeasure(const ReportDefinition& d, const ReportLayout& fonts)
+    : d_(d), l_(fonts), value_(d.columns.size(), 0), word_(d.columns.size(), 0),
+      averageChar_(fonts.body->width(u"abcdefghijklmnopqrstuvwxyz0123456789") / 36) {}
+
+void ColumnMeasure::add(const ReportLine& line) {
+    const size_t n = d_.columns.size();
+    if (line.kind == ReportLine::Detail) {
+        for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c) {
+            value_[c] = std::max(value_[c], l_.body->width(line.cells[int(c)]));
+            // Wrapped text keeps its words whole where a word is not absurdly long.
+            if (!d_.columns[c].neverWrapped() && line.cells[int(c)].size() > leastWrapChars)
+                word_[c] = std::max(word_[c], l_.body->widestWord(line.cells[int(c)]));
+        }
+    } else if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter) {
+        for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
+            if (d_.columns[c].total != TotalKind::None)
+                value_[c] = std::max(value_[c], l_.bold->width(line.cells[int(c)]));
+        if (l_.firstTotal > 0 && !d_.showDetail)
+            label_ =
+                std::max(label_, std::min(l_.bold->width(line.label.trimmed()), 40 * averageChar_));
+    }
+}
+
+namespace {
+
+ColumnNeeds columnNeeds(const ReportDefinition& d, const ReportLayout& l,
+                        const std::vector<qreal>& value, const std::vector<qreal>& word,
+                        qreal footerLabel, qreal averageChar) {
     const size_t n = d.columns.size();
-    std::vector<qreal> value(n, 0), caption(n, 0);
+    std::vector<qreal> caption(n, 0);
     for (size_t c = 0; c < n; ++c)
         caption[c] = l.bold->width(d.columns[c].caption);
-    for (const ReportLine& line : r.lines) {
-        if (line.kind == ReportLine::Detail) {
-            for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
-                value[c] = std::max(value[c], l.body->width(line.cells[int(c)]));
-        } else if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter) {
-            for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
-                if (d.columns[c].total != TotalKind::None)
-                    value[c] = std::max(value[c], l.bold->width(line.cells[int(c)]));
-        }
-    }
-    const qreal averageChar = l.body->width(u"abcdefghijklmnopqrstuvwxyz0123456789") / 36;
-    // Wrapped text keeps its words whole where a word is not absurdly long.
-    std::vector<qreal> word(n, 0);
     const qreal leastWrap = leastWrapChars * averageChar;
-    for (const ReportLine& line : r.lines)
-        if (line.kind == ReportLine::Detail)
-            for (size_t c = 0; c < n && c < size_t(line.cells.size()); ++c)
-                if (!d.columns[c].neverWrapped() && line.cells[int(c)].size() > leastWrapChars)
-                    word[c] = std::max(word[c], l.body->widestWord(line.cells[int(c)]));
     ColumnNeeds needs{std::vector<qreal>(n), std::vector<qreal>(n), std::vector<qreal>(n),
                       std::vector<qreal>(n)};
     for (size_t c = 0; c < n; ++c) {
@@ -116,11 +126,7 @@ ColumnNeeds measureColumns(const RenderedReport& r, const ReportLayout& l) {
     // A summary prints only footers: its first columns hold their labels,
     // beside their totals on one line.
     if (l.firstTotal > 0 && !d.showDetail) {
-        qreal label = 0;
-        for (const ReportLine& line : r.lines)
-            if (line.kind == ReportLine::GroupFooter || line.kind == ReportLine::ReportFooter)
-                label = std::max(label,
-                                 std::min(l.bold->width(line.label.trimmed()), 40 * averageChar));
+        const qreal label = footerLabel;
         qreal room = ReportLayout::columnGap * qreal(l.firstTotal - 1);
         for (int c = 0; c < l.firstTotal; ++c)
             room += needs.want[size_t(c)];
@@ -193,10 +199,11 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
 
 } // namespace
 
-ReportLayout ReportLayout::forReport(const RenderedReport& r) {
+ReportLayout ReportLayout::forReport(const RenderedReport& r, const ReportLayout& fonts,
+                                     const ColumnMeasure& m) {
     const ReportDefinition& d = r.definition;
-    ReportLayout l = forDefinition(d);
-    const ColumnNeeds needs = measureColumns(r, l);
+    ReportLayout l = fonts;
+    const ColumnNeeds needs = columnNeeds(d, l, m.value_, m.word_, m.label_, m.averageChar_);
     const qreal portraitBody = portraitWidth - 2 * margin;
     if (!d.landscape && (needs.sum(needs.want) > portraitBody ||
                          needs.sum(needs.natural) * leastScale > portraitBody))
@@ -237,8 +244,13 @@ const TextFace& ReportLayout::headerFace(int style) const {
 
 int ReportLayout::headerRows(const HeaderLine& h) const {
     switch (h.style) {
-    case HeaderLine::Info:
-        return body->width(h.text) + body->width(h.right) + 2 * columnGap <= bodyWidth() ? 1 : 2;
+    case HeaderLine::Info: {
+        // A count still to come is taken as wide as seven digits.
+        const qreal count = h.countLater ? body->width(u"9999999") : 0;
+        return body->width(h.text) + body->width(h.right) + count + 2 * columnGap <= bodyWidth()
+                   ? 1
+                   : 2;
+    }
     case HeaderLine::Columns:
         return 1;
     default:

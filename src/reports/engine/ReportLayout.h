@@ -21,6 +21,24 @@ namespace dalvoria::reports {
 struct RenderedReport;
 struct ReportLine;
 struct HeaderLine;
+struct ReportLayout;
+
+// What a report's lines ask of its columns' widths, gathered one line at a
+// time as the lines are made (pagination needs it before its first line).
+class ColumnMeasure {
+public:
+    ColumnMeasure(const ReportDefinition& d, const ReportLayout& fonts);
+    void add(const ReportLine& line);
+
+private:
+    friend struct ReportLayout;
+    const ReportDefinition& d_;
+    const ReportLayout& l_;
+    std::vector<qreal> value_; // widest value
+    std::vector<qreal> word_;  // widest word of wrapped text
+    qreal label_ = 0;          // widest footer label (up to 40 characters)
+    qreal averageChar_ = 0;
+};
 
 struct ReportLayout {
     static constexpr qreal dpi = 96;
@@ -44,8 +62,10 @@ struct ReportLayout {
 
     // Fonts and paper only (columns empty): enough to measure.
     static ReportLayout forDefinition(const ReportDefinition& d);
-    // Measures the report's captions and values and places the columns.
-    static ReportLayout forReport(const RenderedReport& r);
+    // Places the columns from the captions and the measured values; fonts
+    // is forDefinition(r.definition), the layout measure measured with.
+    static ReportLayout forReport(const RenderedReport& r, const ReportLayout& fonts,
+                                  const ColumnMeasure& measure);
 
     bool landscape() const { return page.width() > page.height(); }
     QSizeF drawingPage() const { return page / scale; }

@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 
+#include "LineSpool.h"
 #include "ReportError.h"
 #include "RowSources.h"
 #include "ValueFormat.h"
@@ -14,6 +15,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 namespace dalvoria::reports {
 
@@ -93,8 +96,13 @@ std::vector<HeaderLine> RenderedReport::pageHeader(int page) const {
     out.push_back({HeaderLine::Title, evaluate(definition.title, page), {}});
     for (const auto& h : definition.headings)
         out.push_back({HeaderLine::Heading, evaluate(h, page), {}});
-    out.push_back({HeaderLine::Info, "Printed: " + data::toShortDate(printDate),
-                   QString("Page %1 of %2").arg(page + 1).arg(pageCount())});
+    // Pages written as they are laid out get their count when the file ends.
+    if (pageCount() > 0)
+        out.push_back({HeaderLine::Info, "Printed: " + data::toShortDate(printDate),
+                       QString("Page %1 of %2").arg(page + 1).arg(pageCount())});
+    else
+        out.push_back({HeaderLine::Info, "Printed: " + data::toShortDate(printDate),
+                       QString("Page %1 of ").arg(page + 1), true});
     QStringList captions;
     for (const auto& c : definition.columns)
         captions << c.caption;
@@ -356,19 +364,22 @@ namespace {
 // One pass over the query's records, in their order: group breaks with
 // their header and footer lines, totals per group level and for the whole
 // report, values counted once per key, and the detail lines and spreadsheet
-// rows the report keeps.
+// rows the report keeps. Each line goes to out once no later record can
+// change it.
 class LineWriter {
 public:
     LineWriter(const ReportDefinition& def, const RenderRequest& request, RenderedReport& r,
-               std::vector<FieldRef>& fields)
-        : def_(def), request_(request), r_(r), fields_(fields), nCols_(def.columns.size()),
-          nGroups_(def.groups.size()), operandIndex_(nCols_), onceIndex_(nCols_, -1),
-          groupIndex_(nGroups_) {
+               std::vector<FieldRef>& fields, std::function<void(const ReportLine&)> out)
+        : def_(def), request_(request), r_(r), fields_(fields), out_(std::move(out)),
+          nCols_(def.columns.size()), nGroups_(def.groups.size()), operandIndex_(nCols_),
+          onceIndex_(nCols_, -1), groupIndex_(nGroups_) {
         for (size_t c = 0; c < nCols_; ++c) {
             for (const auto& f : def.columns[c].expr.operands)
                 operandIndex_[c].push_back(indexOfField(fields, f));
-            if (def.columns[c].oncePer)
+            if (def.columns[c].oncePer) {
                 onceIndex_[c] = indexOfField(fields, *def.columns[c].oncePer);
+                counted_ = true;
+            }
         }
         for (size_t g = 0; g < nGroups_; ++g)
             for (const auto& k : def.groups[g].keys)
@@ -412,8 +423,9 @@ public:
                                                             : r_.evaluate(def_.reportFooter, 0);
             footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
         }
-        while (!r_.lines.empty() && r_.lines.back().kind == ReportLine::Blank)
-            r_.lines.pop_back();
+        while (!pending_.empty() && pending_.back().kind == ReportLine::Blank)
+            pending_.pop_back();
+        handOn();
     }
 
 private:
@@ -425,10 +437,10 @@ private:
             checkCodeLine(0);
         for (size_t lv = changed; lv < nGroups_; ++lv) {
             if (!def_.groups[lv].header.empty())
-                r_.lines.push_back({ReportLine::GroupHeader,
-                                    int(lv),
-                                    groupText(lv, def_.groups[lv].header, current_),
-                                    {}});
+                push({ReportLine::GroupHeader,
+                      int(lv),
+                      groupText(lv, def_.groups[lv].header, current_),
+                      {}});
             if (int(lv) == codeLevel_)
                 checkCodeLine(int(lv));
         }
@@ -436,6 +448,8 @@ private:
         ++r_.recordCount;
         previous_ = current_;
         any_ = true;
+        if (!counted_ && !pending_.empty())
+            handOn();
     }
 
     // Where each key printed its value counted once, and which value.
@@ -463,7 +477,7 @@ private:
         l.level = level;
         l.label = data::checkins::printedText(number, code);
         l.cells << QString::number(number) + "-" + code;
-        r_.lines.push_back(std::move(l));
+        push(std::move(l));
     }
 
 public:
@@ -490,7 +504,7 @@ private:
     void addValues() {
         const bool keepDetail = def_.showDetail && request_.printed;
         const bool keepXls = request_.spreadsheet && def_.showDetail;
-        const int lineAt = keepDetail ? int(r_.lines.size()) : -1;
+        const int lineAt = keepDetail ? int(pending_.size()) : -1;
         const int xlsAt = keepXls ? int(r_.xlsRows.size()) : -1;
         for (size_t c = 0; c < nCols_; ++c) {
             const ColumnDef& col = def_.columns[c];
@@ -514,7 +528,7 @@ private:
                 xls.push_back(xlsValue(values_[c], col.field.type, col.format));
         }
         if (keepDetail)
-            r_.lines.push_back(std::move(l));
+            push(std::move(l));
         if (keepXls)
             r_.xlsRows.push_back(std::move(xls));
     }
@@ -539,7 +553,7 @@ private:
             }
             it->value = bigger;
             if (it->line >= 0)
-                r_.lines[size_t(it->line)].cells[int(c)] =
+                pending_[size_t(it->line)].cells[int(c)] =
                     formatValue(bigger, col.field.type, col.format);
             if (it->xlsRow >= 0)
                 r_.xlsRows[size_t(it->xlsRow)][groupFields_.size() + c] =
@@ -615,7 +629,7 @@ private:
         l.label = label;
         for (size_t c = 0; c < nCols_; ++c)
             l.cells << t[c].text(def_.columns[c].total, def_.columns[c].format);
-        r_.lines.push_back(std::move(l));
+        push(std::move(l));
     }
 
     // Closes the group levels from fromLevel inwards, innermost first.
@@ -630,12 +644,26 @@ private:
             if (request_.spreadsheet && !def_.showDetail && lv + 1 == nGroups_)
                 r_.xlsRows.push_back(summaryRow(totals_[lv]));
             if (lv == 0 && def_.showDetail)
-                r_.lines.push_back({ReportLine::Blank, 0, {}, {}});
+                push({ReportLine::Blank, 0, {}, {}});
             for (auto& t : totals_[lv])
                 t.reset();
         }
         for (auto& seen : onceSeen_)
             seen.clear();
+        handOn();
+    }
+
+    void push(ReportLine l) { pending_.push_back(std::move(l)); }
+
+    // The lines no later record changes go out; blank lines wait for what
+    // follows them (none ends the report).
+    void handOn() {
+        size_t n = pending_.size();
+        while (n > 0 && pending_[n - 1].kind == ReportLine::Blank)
+            --n;
+        for (size_t i = 0; i < n; ++i)
+            out_(pending_[i]);
+        pending_.erase(pending_.begin(), pending_.begin() + qsizetype(n));
     }
 
     std::vector<XlsValue> summaryRow(const std::vector<ColumnTotal>& totals) const {
@@ -654,6 +682,11 @@ private:
     const RenderRequest& request_;
     RenderedReport& r_;
     std::vector<FieldRef>& fields_;
+    std::function<void(const ReportLine&)> out_;
+    // Lines a later record may still change: a value counted once per key
+    // prints the largest of the key's values, on the key's first line.
+    std::vector<ReportLine> pending_;
+    bool counted_ = false; // some column is counted once per key
     const size_t nCols_;
     const size_t nGroups_;
     std::vector<std::vector<int>> operandIndex_;
@@ -675,10 +708,12 @@ private:
 
 namespace {
 
+using LineOut = std::function<void(const ReportLine&)>;
+
 // A report whose records the program computes (RowSources.h): no query, the
 // source's records in its order.
-void renderSource(QSqlDatabase db, const ReportDefinition& def, const RenderRequest& request,
-                  RenderedReport& r) {
+void fillFromSource(QSqlDatabase db, const ReportDefinition& def, const RenderRequest& request,
+                    RenderedReport& r, const LineOut& out) {
     const RowSource* source = rowSource(def.source);
     if (!source)
         throw ReportError(
@@ -690,20 +725,47 @@ void renderSource(QSqlDatabase db, const ReportDefinition& def, const RenderRequ
                                   "its day with the formula DAY instead of a selection formula.")
                               .arg(def.fileName, source->name));
     std::vector<FieldRef> fields = fieldsOf(def);
-    LineWriter lines(def, request, r, fields);
+    LineWriter lines(def, request, r, fields, out);
     if (def.checkCode)
         lines.setOfficeKey(data::checkins::officeKeyOn(db));
     source->read(db, r.formulas, fields, [&](const std::vector<QVariant>& row) { lines.add(row); });
     lines.finish();
-    r.pageStarts.assign(1, 0);
-    r.layout = ReportLayout::forReport(r);
-    ReportRenderer::paginate(r);
+}
+
+// The records of the definition's query.
+void fillFromQuery(QSqlDatabase db, const ReportDefinition& def, const RenderRequest& request,
+                   RenderedReport& r, const LineOut& out) {
+    std::vector<FieldRef> fields;
+    const QString sql = ReportRenderer::querySql(def, request.selection, &fields);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!data::Database::prepare(q, sql))
+        throw refusedQuery(q);
+    data::Database::bind(q, def.whereCompiled.params + request.selection.params);
+    if (!q.exec())
+        throw refusedQuery(q);
+
+    LineWriter lines(def, request, r, fields, out);
+    if (def.checkCode)
+        lines.setOfficeKey(data::checkins::officeKeyOn(db));
+    int sinceProgress = 0;
+    while (q.next()) {
+        lines.add(q);
+        if (request.progress && ++sinceProgress == 20000) {
+            sinceProgress = 0;
+            if (!request.progress(r.recordCount, -1))
+                throw ReportError(rerr::Cancelled, "The report was cancelled.");
+        }
+    }
+    if (q.lastError().isValid())
+        throw failedRead(q);
+    lines.finish();
 }
 
 } // namespace
 
-std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const ReportDefinition& def,
-                                                       const RenderRequest& request) {
+std::shared_ptr<RenderedReport> ReportRenderer::fill(QSqlDatabase db, const ReportDefinition& def,
+                                                     const RenderRequest& request) {
     auto r = std::make_shared<RenderedReport>();
     r->definition = def;
     r->printDate = request.printDate;
@@ -714,39 +776,29 @@ std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const Re
 
     readCompany(db, *r);
 
-    if (!def.source.isEmpty()) {
-        renderSource(db, def, request, *r);
-        return r;
-    }
+    // The lines are measured as they are made and wait in the spool for
+    // pagination, which needs every column's width before its first page.
+    const ReportLayout fonts = ReportLayout::forDefinition(def);
+    ColumnMeasure measure(def, fonts);
+    auto spool = std::make_shared<LineSpool>();
+    const LineOut out = [&](const ReportLine& l) {
+        measure.add(l);
+        spool->add(l);
+    };
+    if (def.source.isEmpty())
+        fillFromQuery(db, def, request, *r, out);
+    else
+        fillFromSource(db, def, request, *r, out);
+    spool->close();
+    r->unpaginated = std::move(spool);
+    r->layout = ReportLayout::forReport(*r, fonts, measure);
+    return r;
+}
 
-    std::vector<FieldRef> fields;
-    const QString sql = querySql(def, request.selection, &fields);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!data::Database::prepare(q, sql))
-        throw refusedQuery(q);
-    data::Database::bind(q, def.whereCompiled.params + request.selection.params);
-    if (!q.exec())
-        throw refusedQuery(q);
-
-    LineWriter lines(def, request, *r, fields);
-    if (def.checkCode)
-        lines.setOfficeKey(data::checkins::officeKeyOn(db));
-    int sinceProgress = 0;
-    while (q.next()) {
-        lines.add(q);
-        if (request.progress && ++sinceProgress == 20000) {
-            sinceProgress = 0;
-            if (!request.progress(r->recordCount, -1))
-                throw ReportError(rerr::Cancelled, "The report was cancelled.");
-        }
-    }
-    if (q.lastError().isValid())
-        throw failedRead(q);
-    lines.finish();
-    r->pageStarts.assign(1, 0);
-    r->layout = ReportLayout::forReport(*r);
-    paginate(*r);
+std::shared_ptr<RenderedReport> ReportRenderer::render(QSqlDatabase db, const ReportDefinition& def,
+                                                       const RenderRequest& request) {
+    auto r = fill(db, def, request);
+    keepPages(*r);
     return r;
 }
 
@@ -763,20 +815,33 @@ int linesPerPage(const RenderedReport& r) {
     return std::max(1, int(std::floor((layout.bodyHeight() - header) / layout.bodyLine)));
 }
 
-// The end of the block that starts at i and stays on one page: group
-// headers with the line after them (nested headers together, a header with
-// its first detail), a last line with the footers after it.
-size_t blockEnd(const std::vector<ReportLine>& lines, size_t i) {
-    size_t end = i;
+bool isFooter(const ReportLine& l) {
+    return l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter;
+}
+
+// The end of the block that starts at lines' front and stays on one page:
+// group headers with the line after them (nested headers together, a header
+// with its first detail), a last line with the footers after it.
+size_t blockEnd(const std::deque<ReportLine>& lines) {
+    size_t end = 0;
     while (end < lines.size() && lines[end].kind == ReportLine::GroupHeader)
         ++end;
     if (end < lines.size())
         ++end;
     // A group's footers go with its last line: a total never opens a page
-    // alone under its group's "(continued)" header.
+    // alone under its group's "(continued)" header. Only the footers of the
+    // groups that line closes, each outside the one before (a summary's
+    // footers, one per group, are its lines and fill pages as lines do), and
+    // whatever ends the report after its footer.
+    bool reportEnd = false;
+    for (size_t k = 0; k < end; ++k)
+        reportEnd = reportEnd || lines[k].kind == ReportLine::ReportFooter;
     const auto footer = [&](size_t k) {
-        return k < lines.size() && (lines[k].kind == ReportLine::GroupFooter ||
-                                    lines[k].kind == ReportLine::ReportFooter);
+        if (k >= lines.size() || !isFooter(lines[k]))
+            return false;
+        const ReportLine& before = lines[end - 1];
+        return reportEnd || lines[k].kind == ReportLine::ReportFooter || !isFooter(before) ||
+               lines[k].level < before.level;
     };
     for (;;) {
         if (footer(end))
@@ -785,6 +850,7 @@ size_t blockEnd(const std::vector<ReportLine>& lines, size_t i) {
             end += 2;
         else
             return end;
+        reportEnd = reportEnd || lines[end - 1].kind == ReportLine::ReportFooter;
     }
 }
 
@@ -803,67 +869,132 @@ size_t headersToRepeat(const ReportLine& first, size_t open) {
     }
 }
 
-} // namespace
+// Cuts lines, given one at a time, into pages by their measured rows and
+// hands each page to the sink when it is full: group headers stay with the
+// line after them, a group's footers with its last line; a page that
+// continues a group starts with the group's headers again, marked
+// "(continued)"; no blank line at a page's top. Holds one page and the few
+// lines of the block being gathered.
+class Paginator {
+public:
+    Paginator(const RenderedReport& r, PageSink& sink)
+        : r_(r), sink_(sink), perPage_(linesPerPage(r)) {}
 
-void ReportRenderer::paginate(RenderedReport& r) {
-    const ReportLayout& layout = r.layout;
-    r.pageStarts.assign(1, 0);
-    const int perPage = linesPerPage(r);
+    void add(ReportLine line) {
+        line.rows = r_.layout.lineRows(line, r_.definition);
+        ahead_.push_back(std::move(line));
+        placeBlocks(false);
+    }
 
-    std::vector<ReportLine> in = std::move(r.lines);
-    for (auto& l : in)
-        l.rows = layout.lineRows(l, r.definition);
-    std::vector<ReportLine> out;
-    out.reserve(in.size() + in.size() / 16);
-    std::vector<int> starts{0};
-    std::vector<const ReportLine*> open; // the group headers in force, by level
-    int used = 0;
+    // Returns the page count.
+    int finish() {
+        placeBlocks(true);
+        sink_.page(r_, pages_, page_);
+        return pages_ + 1;
+    }
 
-    size_t i = 0;
-    while (i < in.size()) {
-        const size_t end = blockEnd(in, i);
-        int rows = 0;
-        for (size_t k = i; k < end; ++k)
-            rows += in[k].rows;
-        const ReportLine& first = in[i];
-        if (used > 0 && used + rows > perPage) {
-            starts.push_back(int(out.size()));
-            used = 0;
+private:
+    const RenderedReport& r_;
+    PageSink& sink_;
+    const int perPage_;
+    std::deque<ReportLine> ahead_;                // lines not placed yet
+    std::vector<ReportLine> page_;                // the page being filled
+    std::vector<std::optional<ReportLine>> open_; // the group headers in force, by level
+    int pages_ = 0;                               // pages handed out
+    int used_ = 0;                                // rows of the page used
+    bool placedAny_ = false;
+
+    // Places every block whose end is known: a block ends at a line that
+    // neither a footer nor a blank line before a footer can extend.
+    void placeBlocks(bool atEnd) {
+        while (!ahead_.empty()) {
+            const size_t end = blockEnd(ahead_);
+            const bool known =
+                atEnd || end + 1 < ahead_.size() ||
+                (end + 1 == ahead_.size() && ahead_.back().kind != ReportLine::Blank);
+            if (!known)
+                return;
+            place(end);
         }
-        if (used == 0 && !out.empty()) {
+    }
+
+    void place(size_t end) {
+        int rows = 0;
+        for (size_t k = 0; k < end; ++k)
+            rows += ahead_[k].rows;
+        if (used_ > 0 && used_ + rows > perPage_) {
+            sink_.page(r_, pages_++, page_);
+            page_.clear();
+            used_ = 0;
+        }
+        const ReportLine& first = ahead_.front();
+        if (used_ == 0 && placedAny_) {
             if (first.kind == ReportLine::Blank) {
-                ++i;
-                continue;
+                ahead_.pop_front();
+                return;
             }
             // A continuation page says whose lines it carries.
-            const size_t repeat = headersToRepeat(first, open.size());
+            const size_t repeat = headersToRepeat(first, open_.size());
             for (size_t lv = 0; lv < repeat; ++lv) {
-                if (!open[lv])
+                if (!open_[lv])
                     continue;
-                ReportLine c = *open[lv];
+                ReportLine c = *open_[lv];
                 c.continued = true;
-                c.rows = layout.lineRows(c, r.definition);
-                used += c.rows;
-                out.push_back(std::move(c));
+                c.rows = r_.layout.lineRows(c, r_.definition);
+                used_ += c.rows;
+                page_.push_back(std::move(c));
             }
         }
-        for (size_t k = i; k < end; ++k) {
-            const ReportLine& l = in[k];
+        for (size_t k = 0; k < end; ++k) {
+            ReportLine& l = ahead_.front();
             if (l.kind == ReportLine::GroupHeader) {
-                open.resize(size_t(l.level) + 1, nullptr);
-                open[size_t(l.level)] = &l;
+                open_.resize(size_t(l.level) + 1);
+                open_[size_t(l.level)] = l;
             } else if (l.kind == ReportLine::GroupFooter) {
-                open.resize(std::min(open.size(), size_t(l.level)));
+                open_.resize(std::min(open_.size(), size_t(l.level)));
             } else if (l.kind == ReportLine::ReportFooter) {
-                open.clear();
+                open_.clear();
             }
-            used += l.rows;
-            out.push_back(l);
+            used_ += l.rows;
+            page_.push_back(std::move(l));
+            ahead_.pop_front();
         }
-        i = end;
+        placedAny_ = true;
     }
-    r.lines = std::move(out);
-    r.pageStarts = std::move(starts);
+};
+
+// Keeps every page in the report itself.
+class KeptPages : public PageSink {
+public:
+    explicit KeptPages(RenderedReport& r) : r_(r) {}
+    void page(const RenderedReport&, int, std::span<const ReportLine> lines) override {
+        r_.pageStarts.push_back(int(r_.lines.size()));
+        r_.lines.insert(r_.lines.end(), lines.begin(), lines.end());
+    }
+
+private:
+    RenderedReport& r_;
+};
+
+} // namespace
+
+void ReportRenderer::paginate(RenderedReport& r, PageSink& sink) {
+    if (!r.unpaginated)
+        return;
+    Paginator pages(r, sink);
+    LineSpool::Reader reader(*r.unpaginated);
+    ReportLine line;
+    while (reader.next(line))
+        pages.add(std::move(line));
+    r.pages = pages.finish();
+}
+
+void ReportRenderer::keepPages(RenderedReport& r) {
+    r.lines.clear();
+    r.pageStarts.clear();
+    KeptPages kept(r);
+    paginate(r, kept);
+    r.unpaginated.reset();
 }
 
 } // namespace dalvoria::reports

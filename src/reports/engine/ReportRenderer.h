@@ -29,20 +29,29 @@ struct RenderRequest {
 
 class ReportRenderer {
 public:
-    // Throws ReportError 20536 when the database refuses the query or a read
-    // fails part-way.
+    // The report filled and cut into pages, every page kept in it (for the
+    // preview, a printer, the text outputs). Throws ReportError 20536 when the
+    // database refuses the query or a read fails part-way.
     static std::shared_ptr<RenderedReport> render(QSqlDatabase db, const ReportDefinition& def,
                                                   const RenderRequest& request);
+    // The report filled, its columns measured and placed, its lines waiting
+    // in r->unpaginated: paginate() then hands out its pages.
+    static std::shared_ptr<RenderedReport> fill(QSqlDatabase db, const ReportDefinition& def,
+                                                const RenderRequest& request);
 
     // The query alone, as render() runs it: for tests and benchmarks.
     static QString querySql(const ReportDefinition& def, const CompiledFormula& selection,
                             std::vector<FieldRef>* fields = nullptr);
 
-    // Cuts lines into pages by their measured rows: group headers stay with
-    // the line after them, a footer's label with its figures; a page that
-    // continues a group starts with the group's headers again, marked
-    // "(continued)"; no blank line at a page's top.
-    static void paginate(RenderedReport& r);
+    // Cuts a filled report's lines into pages by their measured rows, one
+    // line at a time, and hands each page to sink as soon as it is full:
+    // group headers stay with the line after them, a group's footers with
+    // its last lines; a page that continues a group starts with the group's
+    // headers again, marked "(continued)"; no blank line at a page's top.
+    // Sets r.pages at the end; may run again (the lines stay in the spool).
+    static void paginate(RenderedReport& r, PageSink& sink);
+    // paginate() into r's own lines and pageStarts; the spool is let go.
+    static void keepPages(RenderedReport& r);
 };
 
 } // namespace dalvoria::reports
