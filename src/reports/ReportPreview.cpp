@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -207,9 +208,8 @@ void ReportPreview::wireControls() {
     };
 
     choosePdfPath = [this] {
-        const QString suggested = QDir::home().filePath(
-            QFileInfo(report_->definition.fileName).completeBaseName() + ".pdf");
-        return QFileDialog::getSaveFileName(this, "Save as PDF", suggested, "PDF files (*.pdf)");
+        return QFileDialog::getSaveFileName(this, "Save as PDF", proposedPdfPath(),
+                                            "PDF files (*.pdf)");
     };
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -386,6 +386,26 @@ bool ReportPreview::printPages(QPagedPaintDevice& device, int first, int last) {
     return painter.end();
 }
 
+namespace {
+// Where this user keeps PDFs: the user's own settings, not the office's database.
+constexpr char pdfFolderKey[] = "preview/pdfFolder";
+QString lastPdfFolder() {
+    return QSettings(QSettings::UserScope, "Dalvoria", "Dalvoria").value(pdfFolderKey).toString();
+}
+void rememberPdfFolder(const QString& folder) {
+    QSettings(QSettings::UserScope, "Dalvoria", "Dalvoria").setValue(pdfFolderKey, folder);
+}
+} // namespace
+
+QString ReportPreview::proposedPdfPath() const {
+    QString name = report_->documentName;
+    if (name.isEmpty())
+        name = QFileInfo(report_->definition.fileName).completeBaseName();
+    const QString folder = lastPdfFolder();
+    const QDir dir = !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir(folder) : QDir::home();
+    return dir.filePath(name + ".pdf");
+}
+
 void ReportPreview::saveAsPdf() {
     const QString path = choosePdfPath();
     if (path.isEmpty())
@@ -407,6 +427,7 @@ void ReportPreview::saveAsPdf() {
         // Whole or not at all, as every file the program writes.
         writeOutputFile(path, ReportDocument::pdf(*report_, step));
         lStatus->setText("Saved as " + QDir::toNativeSeparators(path) + ".");
+        rememberPdfFolder(QFileInfo(path).absolutePath());
     } catch (const ReportError& e) {
         if (e.number() == rerr::Cancelled)
             lStatus->setText("Saving as PDF was cancelled; nothing was written.");

@@ -49,6 +49,10 @@ public:
 
     const RenderedReport& report() const { return *report_; }
 
+    // What "Save as PDF" proposes: the report's document name ("receipt
+    // 1234.pdf") in the folder this user last saved a PDF to, at first the
+    // home folder.
+    QString proposedPdfPath() const;
     // Asks where to save the PDF; empty means cancelled. Tests replace it.
     std::function<QString()> choosePdfPath;
     // Asks where to export the records; a name ending in ".csv" gives CSV,

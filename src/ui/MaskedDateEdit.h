@@ -1,9 +1,10 @@
 #pragma once
 
-// The masked date field: month, day and year, shown as __/__/____ while
+// The masked date field: month, day and year, shown as __/__/__ while
 // empty. The year is typed with two digits, 00-29 read as 2000-2029 and
-// 30-99 as 1930-1999, or with four, read as typed; three are not a date. A
-// stored date is shown with two (12/15/98).
+// 30-99 as 1930-1999, or with four, read as typed (a digit typed after two
+// year digits widens the field's year to four places); three are not a
+// date. A stored date is shown with two (12/15/98).
 //
 // The typed flag tells a window that the user, not the record, put the
 // current text there: any key that types or deletes sets it; Enter clears it
@@ -42,6 +43,9 @@ public:
     void showDate(const QDate& d);
     void clearDate() { showDate(QDate()); }
 
+    // Whether the year has four places now (a third year digit was typed).
+    bool fourDigitYear() const;
+
     bool typed() const { return typed_; }
     void setTyped(bool typed) { typed_ = typed; }
 
@@ -50,6 +54,7 @@ protected:
 
 private:
     bool typed_ = false;
+    void setYearDigits(int n); // 2 or 4 places, keeping the text and the cursor
 };
 
 } // namespace dalvoria::ui

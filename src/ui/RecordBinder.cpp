@@ -98,6 +98,14 @@ QString RecordBinder::shown(const QString& field, Form form) const {
     return data::shownText(v);
 }
 
+std::vector<RecordBinder::BoundText> RecordBinder::boundTexts() const {
+    std::vector<BoundText> out;
+    for (const Binding& b : bindings_)
+        if (b.kind == Kind::Text && b.widget)
+            out.push_back({static_cast<QLineEdit*>(b.widget.data()), b.field, b.form});
+    return out;
+}
+
 void RecordBinder::load() {
     LoadingGuard guard(loading_);
     const bool has = cursor_.hasCurrent();

@@ -51,6 +51,16 @@ public:
     void bindComboText(QComboBox* box, const QString& field);
     void bindLookup(LookupCombo* combo, const QString& field);
 
+    // Each text box with the field it shows, and the table when one was
+    // given (checks that a box is wide enough for the field's values).
+    struct BoundText {
+        QLineEdit* box;
+        QString field;
+        Form form;
+    };
+    std::vector<BoundText> boundTexts() const;
+    const QString& table() const { return table_; }
+
     // Shows the cursor's current record (blanks when there is none).
     void load();
     // Sets a box's text without it counting as a change.

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Help.h"
 #include "Program.h"
+#include "Twips.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -44,6 +45,9 @@ bool showAndActivate(QWidget* w) {
     QElapsedTimer t;
     t.start();
     while (QApplication::activeWindow() != w && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Under a real window manager the frame comes to its place a moment later.
+    while (placementSettling(w) && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return QApplication::activeWindow() == w;
 }

@@ -41,10 +41,16 @@ public:
         w->installEventFilter(this);
         end_.setSingleShot(true);
         connect(&end_, &QTimer::timeout, this, &QObject::deleteLater);
+        connect(&poll_, &QTimer::timeout, this, [this] { poll(); });
+        poll_.start(pollMs);
         if (w->isVisible())
             settleSoon();
     }
     static QString objectNameFor() { return QStringLiteral("dalvoria_settleplace"); }
+    bool inPlace() const {
+        const QWidget* w = widget();
+        return w->frameGeometry() != w->geometry() && w->frameGeometry().topLeft() == frameAt_;
+    }
     void setPosition(QPoint frameAt) {
         frameAt_ = frameAt;
         corrections_ = 0;
@@ -77,6 +83,13 @@ private:
     // A window manager that keeps the window elsewhere (off the screen's
     // edge) is not argued with for ever.
     static constexpr int maxCorrections = 6;
+    // Framing a window may move its frame and tell the widget nothing (no
+    // move, no resize): while the window is watched its frame is looked at
+    // this often, and corrected once it has kept one wrong place for
+    // stablePolls looks (a frame seen while the window manager's replies
+    // are still arriving is not).
+    static constexpr int pollMs = 50;
+    static constexpr int stablePolls = 3;
 
     QWidget* widget() const { return static_cast<QWidget*>(parent()); }
 
@@ -108,7 +121,23 @@ private:
         }
     }
 
+    void poll() {
+        QWidget* w = widget();
+        const QRect frame = w->frameGeometry();
+        if (frame != polledFrame_) {
+            polledFrame_ = frame;
+            samePolls_ = 0;
+            return;
+        }
+        const bool framed = frame != w->geometry();
+        if (w->isVisible() && framed && ++samePolls_ == stablePolls && frame.topLeft() != frameAt_)
+            settleSoon();
+    }
+
     QPoint frameAt_;
+    QRect polledFrame_;
+    int samePolls_ = 0;
+    QTimer poll_;
     QTimer end_;
     bool queued_ = false;
     int corrections_ = 0;
@@ -149,6 +178,12 @@ int pixelsToTwips(int pixels, const QWidget* w) {
 
 QPoint framePosition(TwipsPosition at, QPoint screenOrigin, double dpi) {
     return screenOrigin + QPoint(twipsToPixels(at.left, dpi), twipsToPixels(at.top, dpi));
+}
+
+bool placementSettling(const QWidget* w) {
+    const auto* watching =
+        w->findChild<SettlePlace*>(SettlePlace::objectNameFor(), Qt::FindDirectChildrenOnly);
+    return watching && w->isVisible() && !watching->inPlace();
 }
 
 void placeWindow(QWidget* w, TwipsPosition at) {

@@ -46,6 +46,10 @@ int pixelsToTwips(int pixels, const QWidget* w = nullptr);
 // Places w's frame (title bar and borders included) at the position, be the
 // window shown already or not.
 void placeWindow(QWidget* w, TwipsPosition at);
+// Whether w's placement is still settling: the window is watched and its
+// frame is not yet framed at its place (tests wait for that, as a user waits
+// for a window to come up).
+bool placementSettling(const QWidget* w);
 // Where placeWindow puts the frame's top-left corner on a screen whose
 // top-left corner is screenOrigin.
 QPoint framePosition(TwipsPosition at, QPoint screenOrigin, double dpi);

@@ -240,7 +240,17 @@ TEST_P(WindowLookTest, captionReadsExactlyAsGivenAndTheFrameSitsAtItsPlaceOnTheS
     const QScreen* screen = w->screen();
     const QPoint expected =
         ui::framePosition(*c.at, screen->geometry().topLeft(), ui::logicalDpi(w));
-    EXPECT_EQ(w->frameGeometry().topLeft(), expected);
+    // A real window manager frames the window on its own time, and the
+    // placement moves the frame back where the window manager put it elsewhere.
+    (void)QTest::qWaitFor(
+        [&] {
+            return w->frameGeometry().topLeft() == expected &&
+                   w->frameGeometry().top() < w->geometry().top();
+        },
+        10000);
+    EXPECT_EQ(w->frameGeometry().topLeft(), expected)
+        << w->frameGeometry().x() << "," << w->frameGeometry().y() << " for " << expected.x() << ","
+        << expected.y();
     // The title bar is on the screen, not above or left of it.
     EXPECT_TRUE(screen->geometry().contains(w->frameGeometry().topLeft()));
     EXPECT_LT(w->frameGeometry().top(), w->geometry().top()) << "the frame holds the title bar";

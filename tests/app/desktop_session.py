@@ -206,6 +206,7 @@ class Program:
         return code
 
     def check_ended_cleanly(self, code):
+        print("exit code %d" % code)
         if code != 0:
             self.log.seek(0)
             fail("exit code %d\n%s" % (code, self.log.read()[-6000:]))
@@ -254,6 +255,31 @@ def terminate_with_typed_change(desk, program):
             fail("the typed change was not stored")
 
 
+def frame_corner(desk, window):
+    """The top-left corner of the window manager's frame around window: its
+    ancestor just below the root (xwininfo of the window itself gives the
+    client area, a title bar's height lower)."""
+    while True:
+        tree = subprocess.run(["xwininfo", "-tree", "-id", window], env=desk.env,
+                              capture_output=True, text=True, check=True).stdout
+        value = {}
+        for line in tree.splitlines():
+            if ":" in line:
+                name, _, rest = line.strip().partition(":")
+                value[name] = rest.strip().split(" ")[0]
+        if value["Parent window id"] == value["Root window id"]:
+            break
+        window = value["Parent window id"]
+    info = subprocess.run(["xwininfo", "-id", window], env=desk.env, capture_output=True,
+                          text=True, check=True).stdout
+    value = {}
+    for line in info.splitlines():
+        if ":" in line:
+            name, _, rest = line.strip().partition(":")
+            value[name] = rest.strip()
+    return int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+
+
 def frame_position(desk, title, want):
     """Where the titled window's frame settled: read again for a few seconds
     until it is at want (a loaded machine delivers the window manager's moves
@@ -266,14 +292,7 @@ def frame_position(desk, title, want):
     end = time.time() + 5.0
     while True:
         time.sleep(0.5)
-        info = subprocess.run(["xwininfo", "-frame", "-id", found[-1]], env=desk.env,
-                              capture_output=True, text=True, check=True).stdout
-        value = {}
-        for line in info.splitlines():
-            if ":" in line:
-                name, _, rest = line.strip().partition(":")
-                value[name] = rest.strip()
-        at = int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+        at = frame_corner(desk, found[-1])
         if at == want or time.time() > end:
             return at
 
@@ -296,6 +315,11 @@ def placed_windows(desk, program):
         click(desk, "push button", "Close", "Reservation Entry")
         click(desk, "push button", "Agencies", " Dalvoria")
         click(desk, "push button", "Add", "Tour Agencies")
+        expect("Agency Details", 600, 225)
+        click(desk, "push button", "Cancel", "Agency Details")
+        # Again through Edit on an agency of the list.
+        click(desk, "list item", "Trade Wind Travel", "Tour Agencies")
+        click(desk, "push button", "Edit", "Tour Agencies")
         expect("Agency Details", 600, 225)
         click(desk, "push button", "Cancel", "Agency Details")
         click(desk, "push button", "Close", "Tour Agencies")

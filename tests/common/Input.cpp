@@ -5,6 +5,7 @@
 #include "ui/MaskedDateEdit.h"
 #include "ui/ScriptedMessages.h"
 #include "ui/TestSupport.h"
+#include "ui/Twips.h"
 #include "ui/Window.h"
 
 #include <QAction>
@@ -34,6 +35,9 @@ void activate(QWidget* w) {
     w->activateWindow();
     w->raise();
     for (int i = 0; i < 200 && p && p->isVisible() && !p->isActiveWindow(); ++i)
+        QTest::qWait(5);
+    // Under a real window manager the frame comes to its place a moment later.
+    for (int i = 0; i < 2000 && p && ui::placementSettling(p); ++i)
         QTest::qWait(5);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -124,8 +125,10 @@ TEST_F(PreviewOfManyPages, thePageShowsPrintedText) {
 
 TEST_F(PreviewOfManyPages, saveAsPdfWritesTheFileOrSaysWhyNot) {
     const QString path = dir.file("saved.pdf");
+    EXPECT_EQ(preview->proposedPdfPath(), QDir::home().filePath("dsba.pdf"));
     preview->choosePdfPath = [&] { return path; };
     QTest::mouseClick(preview->bSavePdf, Qt::LeftButton);
+    EXPECT_EQ(preview->proposedPdfPath(), dir.file("dsba.pdf")); // the folder saved to
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");

@@ -4,6 +4,7 @@
 
 #include "WindowTestBase.h"
 #include "data/Database.h"
+#include "reports/ReportPreview.h"
 #include "reports/windows/Windows.h"
 #include "reservations/fRes.h"
 #include "ui/AppState.h"
@@ -12,6 +13,9 @@
 #include "ui/TestSupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -118,4 +122,30 @@ TEST_F(ResPrintoutsTest, aChangedNameIsNotSavedAndThePrintoutShowsTheSavedOne) {
     EXPECT_FALSE(all.contains("CHANGED"));
     EXPECT_EQ(storedName(57), "Gray");
     EXPECT_EQ(w->tName->text(), "CHANGED");
+}
+
+TEST_F(ResPrintoutsTest, saveAsPdfProposesThePrintoutAndNumberInTheFolderLastSavedTo) {
+    fRes* w = openRes();
+    ASSERT_TRUE(w->reservationCursor().gotoBookmark(57));
+    const auto previewOf = [&](const char* entry) {
+        presenter_.shown.clear();
+        trigger(w, entry);
+        EXPECT_EQ(presenter_.shown.size(), 1u) << entry;
+        return std::make_unique<reports::ReportPreview>(
+            std::make_shared<reports::RenderedReport>(presenter_.last()));
+    };
+    // The first time: the home folder.
+    auto receipt = previewOf("mReciept");
+    EXPECT_EQ(receipt->proposedPdfPath(), QDir::home().filePath("receipt 57.pdf"));
+
+    const QString folder = dir_->file("kept");
+    receipt->choosePdfPath = [&] { return folder + "/mine.pdf"; };
+    receipt->saveAsPdf();
+    ASSERT_TRUE(QFileInfo::exists(folder + "/mine.pdf")) << receipt->lStatus->text().toStdString();
+    // Then wherever the user saved the last one, the next printout too.
+    EXPECT_EQ(previewOf("mConf")->proposedPdfPath(), folder + "/res_conf 57.pdf");
+    EXPECT_EQ(previewOf("mPrint")->proposedPdfPath(), folder + "/res 57.pdf");
+    // A folder gone since is not proposed.
+    QDir(folder).removeRecursively();
+    EXPECT_EQ(previewOf("mPrint")->proposedPdfPath(), QDir::home().filePath("res 57.pdf"));
 }

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,8 @@ TEST_F(PlacementTest, theFrameSitsAtThePositionWhetherShownOrNotAndStaysWhenPlac
     const QPoint expected = framePosition({.top = 0, .left = 15}, origin, logicalDpi(after));
     EXPECT_EQ(expected, origin + QPoint(twipsToPixels(15, after), 0));
     for (QWidget* w : {before, after, static_cast<QWidget*>(onShow)}) {
+        // A real window manager frames the windows a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !placementSettling(w); }, 10000));
         EXPECT_EQ(w->frameGeometry().topLeft(), expected);
         EXPECT_GE(w->geometry().top(), w->frameGeometry().top());
         const QRect frame = w->frameGeometry();

@@ -49,6 +49,9 @@ struct RenderedReport {
     QMap<QString, QString> formulas; // upper-case name -> value
     QMap<QString, QString> company;  // field -> text
     QDate printDate;
+    // What a saved copy is called, without its extension: "receipt 1234";
+    // the report file's name when empty.
+    QString documentName;
     int recordCount = 0;
     // The lines as filled, before pagination (kept outside memory when many).
     std::shared_ptr<LineSpool> unpaginated;

@@ -344,6 +344,7 @@ void ReportJob::runOrThrow() {
         CountedPages counted;
         ReportRenderer::paginate(*report, counted);
     }
+    report->documentName = documentName_;
     deliver(report, def, dataDirectory);
     report->unpaginated.reset();
     lastReport_ = report;

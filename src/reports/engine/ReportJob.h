@@ -60,6 +60,10 @@ public:
     void setFilePath(const QString& path) { filePath_ = path; }
     QString filePath() const { return filePath_; }
 
+    // What the preview's "Save as PDF" proposes to call the file (without
+    // ".pdf"); the report file's name when empty.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+
     // The date printed in the page header; today unless set.
     void setPrintDate(const QDate& d) { printDate_ = d; }
 
@@ -88,6 +92,7 @@ private:
     FileFormat fileFormat_ = FileFormat::Excel5;
     QString filePath_;
     QDate printDate_;
+    QString documentName_;
     int lastError_ = 0;
     QString lastErrorText_;
     mutable QString lastWarning_;

@@ -7,6 +7,7 @@
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace dalvoria::reportwindows {
@@ -50,6 +51,8 @@ void printReservation(Printout kind, const QString& rIdText, reports::ReportJob&
         return;
     }
     job.setSelectionFormula(reservationSelection(id));
+    // A saved copy is known by its reservation: "receipt 1234.pdf".
+    job.setDocumentName(QFileInfo(printoutReportFile(kind)).completeBaseName() + " " + id);
     tellRunResult(job.run(), job, printoutLooksAtRunNumber(kind));
 }
 
