@@ -301,27 +301,35 @@ TEST_F(LayoutTest, bothEndsOfTheRangeAreInAndTheDaysAroundAndCancellationsOut) {
 TEST_F(LayoutTest, theAdditionalChargesReportTotalsTheChargesOfTheRangeByAgency) {
     const auto& r = run("acharge.rpt", rangeSelection(RangeForm::ChargeForm, jan1, jan31),
                         {rangeHeading("1/1/2020", "1/31/2020")});
-    std::map<QString, double> byAgency;
+    std::map<QString, std::pair<double, int>> byAgency; // charges and reservations
     double all = 0;
     int count = 0;
     for (const auto& res : office_->reservations) {
         if (!inJanuary(res) || res.cancelled || res.acharge == 0)
             continue;
         ++count;
-        byAgency["Total for " + office_->name(Office::Named::Agency, res.agency)] +=
-            double(res.acharge) / 10000.0;
+        auto& agency = byAgency["Total for " + office_->name(Office::Named::Agency, res.agency)];
+        agency.first += double(res.acharge) / 10000.0;
+        ++agency.second;
         all += double(res.acharge) / 10000.0;
     }
     ASSERT_GT(count, 1);
     EXPECT_EQ(r.recordCount, count);
     const int charge = rendered::column(r, "Charge");
-    for (const auto& [label, sum] : byAgency)
-        EXPECT_DOUBLE_EQ(rendered::number(rendered::footer(r, label).value().value(charge)), sum)
-            << label.toStdString();
-    const auto grand = rendered::footer(r, "Total of all additional charges");
+    // The number of reservations reads as one, on the label's line, and
+    // nothing stands under "Res #" to be taken for a reservation number.
+    for (const auto& [label, sum] : byAgency) {
+        const QString line = label + ", reservations: " + QString::number(sum.second);
+        const auto footer = rendered::footer(r, line);
+        ASSERT_TRUE(footer) << line.toStdString();
+        EXPECT_DOUBLE_EQ(rendered::number(footer->value(charge)), sum.first) << label.toStdString();
+        EXPECT_TRUE(footer->value(rendered::column(r, "Res #")).isEmpty());
+    }
+    const auto grand = rendered::footer(r, "Total of all additional charges, reservations: " +
+                                               QString::number(count));
     ASSERT_TRUE(grand);
     EXPECT_DOUBLE_EQ(rendered::number(grand->value(charge)), all);
-    EXPECT_EQ(grand->value(rendered::column(r, "Res #")), QString::number(count));
+    EXPECT_TRUE(grand->value(rendered::column(r, "Res #")).isEmpty());
 }
 
 TEST_F(LayoutTest, theCancellationReportShowsOnlyCancelledReservationsOfTheRange) {
@@ -363,9 +371,9 @@ TEST_F(LayoutTest, theListingsShowEveryRecordAndNeverACredential) {
         SCOPED_TRACE(c.file);
         presenter_.shown.clear();
         const auto& r = run(c.file, {});
-        const auto grand = rendered::footer(r, c.footer);
-        ASSERT_TRUE(grand);
-        EXPECT_EQ(grand->value(0), QString::number(c.count));
+        // The count on the line of its label.
+        const auto grand = rendered::footer(r, c.footer + QString(": %1").arg(c.count));
+        ASSERT_TRUE(grand) << c.footer;
         for (const auto& l : r.lines)
             for (const auto& cell : l.cells + QStringList{l.label}) {
                 EXPECT_FALSE(cell.contains("argon2id")) << "a password hash is printed";
@@ -374,8 +382,8 @@ TEST_F(LayoutTest, theListingsShowEveryRecordAndNeverACredential) {
     }
     presenter_.shown.clear();
     const auto& tours = run("tList.rpt", {});
-    EXPECT_EQ(rendered::footer(tours, "Specials of Island Loop").value().value(0), "2");
-    EXPECT_EQ(rendered::footer(tours, "Specials of Reef Snorkel").value().value(0), "1");
+    EXPECT_TRUE(rendered::footer(tours, "Specials of Island Loop: 2"));
+    EXPECT_TRUE(rendered::footer(tours, "Specials of Reef Snorkel: 1"));
 }
 
 TEST_F(LayoutTest, thePrintoutsShowReservation57AloneWithItsChargesAndTotal) {

@@ -150,7 +150,10 @@ private:
         return *ref;
     }
 
-    Template templ(const QString& text, bool allowFields) {
+    enum class Place { Page, GroupHeader, Footer, GroupFooter };
+
+    Template templ(const QString& text, Place place) {
+        const bool allowFields = place == Place::GroupHeader || place == Place::GroupFooter;
         Template out;
         QString literal;
         auto flush = [&] {
@@ -194,6 +197,17 @@ private:
                 p.kind = TemplatePart::Pages;
             } else if (inner.compare("Title", Qt::CaseInsensitive) == 0) {
                 p.kind = TemplatePart::Title;
+            } else if (inner.compare("Tab", Qt::CaseInsensitive) == 0) {
+                if (!allowFields)
+                    fail("{Tab} belongs to group lines");
+                p.kind = TemplatePart::Tab;
+            } else if (inner.section(u' ', 0, 0).compare("Count", Qt::CaseInsensitive) == 0) {
+                if (place != Place::Footer && place != Place::GroupFooter)
+                    fail("{" + inner + "} belongs to footers, which close what it counts");
+                p.kind = TemplatePart::Count;
+                const QString counted = inner.section(u' ', 1).trimmed();
+                if (!counted.isEmpty())
+                    p.field = field(counted);
             } else if (inner.section(u'.', 0, 0).compare("Company", Qt::CaseInsensitive) == 0) {
                 p.kind = TemplatePart::Company;
                 p.field = field(inner, true);
@@ -439,7 +453,7 @@ private:
         Template& t = key == "group header" ? def_.groups.back().header : def_.groups.back().footer;
         if (!t.empty())
             fail("the group already has its " + key.mid(6));
-        t = templ(value, true);
+        t = templ(value, key == "group header" ? Place::GroupHeader : Place::GroupFooter);
         if (t.empty())
             t.push_back({TemplatePart::Literal, QString(), {}});
     }
@@ -447,7 +461,7 @@ private:
     void apply(const QString& key, const QString& value) {
         if (key == "title") {
             once(key);
-            def_.title = templ(value, false);
+            def_.title = templ(value, Place::Page);
         } else if (key == "orientation") {
             once(key);
             if (value.compare("portrait", Qt::CaseInsensitive) == 0)
@@ -464,6 +478,22 @@ private:
             once(key);
             if (!yesNo(value, def_.indentGroups))
                 fail("'indent:' is 'yes' or 'no'");
+        } else if (key == "captions") {
+            once(key);
+            if (value.compare("page", Qt::CaseInsensitive) == 0)
+                def_.captionsAboveLines = false;
+            else if (value.compare("lines", Qt::CaseInsensitive) == 0)
+                def_.captionsAboveLines = true;
+            else
+                fail("'captions:' is 'page' or 'lines'");
+        } else if (key == "width") {
+            once(key);
+            if (value.compare("content", Qt::CaseInsensitive) == 0)
+                def_.pageWide = false;
+            else if (value.compare("page", Qt::CaseInsensitive) == 0)
+                def_.pageWide = true;
+            else
+                fail("'width:' is 'content' or 'page'");
         } else if (key == "detail") {
             once(key);
             if (!yesNo(value, def_.showDetail))
@@ -471,7 +501,7 @@ private:
         } else if (key == "formula") {
             formula(value);
         } else if (key == "heading") {
-            def_.headings.push_back(templ(value, false));
+            def_.headings.push_back(templ(value, Place::Page));
         } else if (key == "source") {
             once(key);
             if (!rowSource(value))
@@ -504,7 +534,7 @@ private:
             groupLine(key, value);
         } else if (key == "report footer") {
             once(key);
-            def_.reportFooter = templ(value, false);
+            def_.reportFooter = templ(value, Place::Footer);
         } else if (key == "column") {
             column(value);
         } else if (key == "check-in code") {

@@ -22,7 +22,8 @@ namespace dalvoria::reports {
 
 struct ReportLine {
     // CheckCode: a QR code of cells[0] with label beside it (a voucher's check-in code).
-    enum Kind { GroupHeader, Detail, GroupFooter, ReportFooter, Blank, CheckCode };
+    // Captions: the column captions (cells) above the lines they head.
+    enum Kind { GroupHeader, Detail, GroupFooter, ReportFooter, Blank, CheckCode, Captions };
     Kind kind = Detail;
     int level = 0;          // the group's level, 0 outermost
     QString label;          // group header and footer text

@@ -16,13 +16,18 @@
 namespace dalvoria::reports {
 
 // Text with placeholders: {Table.field}, {@FORMULA}, {Company.field},
-// {PrintDate}, {Page}, {Pages}, {Title}.
+// {PrintDate}, {Page}, {Pages}, {Title}; in footers {Count} (the group's
+// records) or {Count Table.field} (those where the field is set); in group
+// lines {Tab}, the next field of an aligned block.
 struct TemplatePart {
-    enum Kind { Literal, Field, Formula, Company, PrintDate, Page, Pages, Title };
+    enum Kind { Literal, Field, Formula, Company, PrintDate, Page, Pages, Title, Count, Tab };
     Kind kind = Literal;
-    QString text; // the literal, or the formula's name
-    FieldRef field;
+    QString text;   // the literal, or the formula's name
+    FieldRef field; // Count: empty for every record
 };
+
+// Group lines written with {Tab} carry this between their fields.
+inline constexpr char16_t fieldSeparator = u'\t';
 using Template = std::vector<TemplatePart>;
 
 // Code: text that is never wrapped (vouchers, phones, rooms): a code cut in
@@ -93,6 +98,11 @@ struct ReportDefinition {
     // Group lines step in by their level; a one-record form (a printout)
     // prints its header block flush left instead.
     bool indentGroups = true;
+    // The column captions above the detail lines of each group rather than
+    // in the page header: a form's header block comes before its table.
+    bool captionsAboveLines = false;
+    // The table spans the page: its text columns take the room left.
+    bool pageWide = false;
     std::vector<FormulaDef> formulas;
     std::vector<Template> headings;
     QString from;

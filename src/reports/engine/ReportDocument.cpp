@@ -197,16 +197,31 @@ private:
                      h.right);
             y_ += l_.bodyLine;
             break;
-        case HeaderLine::Columns: {
-            const QStringList captions = h.text.split(u'\t');
-            for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(captions.size()); ++c)
-                cell(*l_.bold, c, captions[int(c)]);
-            const qreal rule = y_ + l_.bodyLine + 1;
-            out_.rule(QPointF(left(), rule), QPointF(left() + l_.bodyWidth(), rule), ruleWidth);
+        case HeaderLine::Columns:
+            captions(h.text.split(u'\t'));
             y_ += l_.bodyLine * 1.5;
             break;
         }
+    }
+
+    // A group line's fields at their places on the grid.
+    void fields(const TextFace& f, const ReportLine& l,
+                const std::vector<std::pair<qreal, qreal>>& places) {
+        const auto fs = FieldGrid::fields(l_.gridLabel(l));
+        for (size_t k = 0; k < fs.size() && k < places.size(); ++k) {
+            if (!fs[k].label.isEmpty())
+                text(f, left() + places[k].first, l_.bodyLine, fs[k].label);
+            if (!fs[k].value.isEmpty())
+                text(f, left() + places[k].second, l_.bodyLine, fs[k].value);
         }
+    }
+
+    // The column captions at y_, ruled off beneath.
+    void captions(const QStringList& captions) {
+        for (size_t c = 0; c < l_.columnWidth.size() && c < size_t(captions.size()); ++c)
+            cell(*l_.bold, c, captions[int(c)]);
+        const qreal rule = y_ + l_.bodyLine + 1;
+        out_.rule(QPointF(left(), rule), QPointF(left() + l_.tableWidth(), rule), ruleWidth);
     }
 
     void line(const ReportLine& l) {
@@ -216,6 +231,10 @@ private:
                 cell(*l_.body, c, l.cells[int(c)]);
             break;
         case ReportLine::GroupHeader: {
+            if (const auto places = l_.fieldPlaces(l); !places.empty()) {
+                fields(*l_.bold, l, places);
+                break;
+            }
             const qreal indent =
                 r_.definition.indentGroups ? l.level * ReportLayout::groupIndent : 0;
             const qreal top = y_;
@@ -235,7 +254,9 @@ private:
             const bool plain = !r_.definition.showDetail && l.kind == ReportLine::GroupFooter &&
                                l.level + 1 == int(r_.definition.groups.size());
             const TextFace& face = plain ? *l_.body : *l_.bold;
-            if (l_.firstTotal < 0 || l_.footerLabelAbove(l)) {
+            if (const auto places = l_.fieldPlaces(l); l_.firstTotal < 0 && !places.empty()) {
+                fields(face, l, places);
+            } else if (l_.firstTotal < 0 || l_.footerLabelAbove(l)) {
                 for (const QString& part : face.wrap(label, l_.bodyWidth())) {
                     text(face, left(), l_.bodyLine, part);
                     y_ += l_.bodyLine;
@@ -243,9 +264,12 @@ private:
             } else {
                 text(face, left(), l_.bodyLine, label);
             }
+            // The rule over the grand total stands above the whole line, a
+            // label on rows of its own included: never between label and figure.
             if (l.kind == ReportLine::ReportFooter && !totalColumns_.empty()) {
                 const qreal x0 = left() + l_.columnLeft[totalColumns_.front()];
-                out_.rule(QPointF(x0, y_ + 1), QPointF(left() + l_.bodyWidth(), y_ + 1), ruleWidth);
+                out_.rule(QPointF(x0, top + 1), QPointF(left() + l_.tableWidth(), top + 1),
+                          ruleWidth);
             }
             for (size_t c : totalColumns_)
                 cell(face, c, l.cells.value(int(c)));
@@ -257,6 +281,15 @@ private:
         case ReportLine::CheckCode:
             checkCode(l);
             break;
+        case ReportLine::Captions: {
+            const qreal top = y_;
+            // More room above the captions than under their rule: they
+            // belong to the lines below.
+            y_ += l_.bodyLine * 0.75;
+            captions(l.cells);
+            y_ = top;
+            break;
+        }
         }
         y_ += l.rows * l_.bodyLine;
     }

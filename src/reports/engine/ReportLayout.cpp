@@ -97,6 +97,10 @@ void ColumnMeasure::add(const ReportLine& line) {
             label_ =
                 std::max(label_, std::min(l_.bold->width(line.label.trimmed()), 40 * averageChar_));
     }
+    if (l_.onFieldGrid(line))
+        grid_.measure(
+            line.label, [this](const QString& s) { return l_.bold->width(s); },
+            l_.bold->width(u"  "));
 }
 
 namespace {
@@ -172,9 +176,19 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
                     extra -= grow;
                 }
         }
-        if (n > 1)
-            l.gap = ReportLayout::columnGap +
-                    std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+        if (n > 1) {
+            const qreal widen = std::min<qreal>(14, std::max<qreal>(0, extra) / qreal(n - 1));
+            l.gap = ReportLayout::columnGap + widen;
+            extra -= widen * qreal(n - 1);
+        }
+        // A form's table spans the page: its last text column takes what is
+        // left, so the words stay together and the figures end at the margin.
+        if (d.pageWide && extra > 0)
+            for (size_t c = n; c-- > 0;)
+                if (!d.columns[c].neverWrapped()) {
+                    width[c] += extra;
+                    break;
+                }
     } else if (sumWant + 2 * ReportLayout::margin <= l.page.width() / leastScale) {
         // A little smaller before any text column is squeezed below its
         // width: a name that fits its column stays on one line.
@@ -199,6 +213,71 @@ std::vector<qreal> fitColumns(ReportLayout& l, const ReportDefinition& d,
 
 } // namespace
 
+std::vector<FieldGrid::Field> FieldGrid::fields(const QString& line) {
+    std::vector<Field> out;
+    for (const QString& part : line.split(fieldSeparator)) {
+        const qsizetype colon = part.indexOf(QStringLiteral(": "));
+        if (colon < 0)
+            out.push_back({QString(), part.simplified()});
+        else
+            out.push_back({part.left(colon + 1).simplified(), part.mid(colon + 2).trimmed()});
+    }
+    return out;
+}
+
+void FieldGrid::measure(const QString& line, const std::function<qreal(const QString&)>& width,
+                        qreal labelGap) {
+    separated_ = separated_ || line.contains(fieldSeparator);
+    const auto fs = fields(line);
+    if (fs.size() > label_.size()) {
+        label_.resize(fs.size(), 0);
+        labelled_.resize(fs.size(), 0);
+        plain_.resize(fs.size(), 0);
+    }
+    for (size_t k = 0; k < fs.size(); ++k) {
+        if (!fs[k].label.isEmpty())
+            label_[k] = std::max(label_[k], width(fs[k].label) + labelGap);
+        // The last field of a line may run on to the margin.
+        if (k + 1 < fs.size()) {
+            std::vector<qreal>& widest = fs[k].label.isEmpty() ? plain_ : labelled_;
+            widest[k] = std::max(widest[k], width(fs[k].value));
+        }
+    }
+}
+
+void FieldGrid::place(qreal fieldGap, qreal width) {
+    left.clear();
+    valueAt.clear();
+    room = width;
+    if (!separated_)
+        return;
+    qreal x = 0;
+    for (size_t k = 0; k < label_.size(); ++k) {
+        left.push_back(x);
+        valueAt.push_back(label_[k]);
+        x += std::max({label_[k] + labelled_[k], plain_[k], label_[k]}) + fieldGap;
+    }
+}
+
+std::vector<std::pair<qreal, qreal>>
+FieldGrid::places(const QString& line, const std::function<qreal(const QString&)>& width) const {
+    std::vector<std::pair<qreal, qreal>> out;
+    if (empty())
+        return out;
+    const auto fs = fields(line);
+    if (fs.size() > left.size())
+        return out;
+    for (size_t k = 0; k < fs.size(); ++k) {
+        const qreal value = fs[k].label.isEmpty() ? left[k] : left[k] + valueAt[k];
+        const qreal end = value + width(fs[k].value);
+        // A field ends before the next one starts, the last one on the page.
+        if (end > (k + 1 < fs.size() ? left[k + 1] : room))
+            return {};
+        out.push_back({left[k], value});
+    }
+    return out;
+}
+
 ReportLayout ReportLayout::forReport(const RenderedReport& r, const ReportLayout& fonts,
                                      const ColumnMeasure& m) {
     const ReportDefinition& d = r.definition;
@@ -215,6 +294,8 @@ ReportLayout ReportLayout::forReport(const RenderedReport& r, const ReportLayout
         x += width + l.gap;
     }
     l.footerRoom = l.firstTotal > 0 ? l.columnLeft[size_t(l.firstTotal)] - l.gap : 0;
+    l.fields = m.grid_;
+    l.fields.place(3 * columnGap, l.bodyWidth());
     return l;
 }
 
@@ -259,6 +340,25 @@ int ReportLayout::headerRows(const HeaderLine& h) const {
 }
 
 QString ReportLayout::lineLabel(const ReportLine& l) const {
+    // Fields that do not stand on the grid read as one text, apart.
+    QString label = l.label.trimmed();
+    label.replace(fieldSeparator, QStringLiteral("      "));
+    return l.continued ? label + " (continued)" : label;
+}
+
+bool ReportLayout::onFieldGrid(const ReportLine& l) const {
+    return l.kind == ReportLine::GroupHeader ||
+           (firstTotal < 0 &&
+            (l.kind == ReportLine::GroupFooter || l.kind == ReportLine::ReportFooter));
+}
+
+std::vector<std::pair<qreal, qreal>> ReportLayout::fieldPlaces(const ReportLine& l) const {
+    if (fields.empty() || !onFieldGrid(l))
+        return {};
+    return fields.places(gridLabel(l), [this](const QString& s) { return bold->width(s); });
+}
+
+QString ReportLayout::gridLabel(const ReportLine& l) const {
     return l.continued ? l.label.trimmed() + " (continued)" : l.label.trimmed();
 }
 
@@ -280,11 +380,15 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
         return rows;
     }
     case ReportLine::GroupHeader:
+        if (!fieldPlaces(l).empty())
+            return 1;
         return int(
             bold->wrap(lineLabel(l), bodyWidth() - (d.indentGroups ? l.level * groupIndent : 0))
                 .size());
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
+        if (firstTotal < 0 && !fieldPlaces(l).empty())
+            return 1;
         if (firstTotal < 0)
             return int(bold->wrap(lineLabel(l), bodyWidth()).size());
         if (!footerLabelAbove(l))
@@ -293,6 +397,8 @@ int ReportLayout::lineRows(const ReportLine& l, const ReportDefinition& d) const
     }
     case ReportLine::Blank:
         return 1;
+    case ReportLine::Captions:
+        return 2; // half a row above, the captions, their rule and half a row below
     case ReportLine::CheckCode: {
         const QrCode qr = encodeQr(l.cells.value(0));
         const qreal side = (qr.size + 2 * QrCode::quiet) * qrModule;

@@ -13,6 +13,7 @@
 #include "TextFace.h"
 
 #include <QSizeF>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,40 @@ struct RenderedReport;
 struct ReportLine;
 struct HeaderLine;
 struct ReportLayout;
+
+// The fields of group lines written with {Tab} ("Agency: Sunrise Travel",
+// "Agent: Ashley Clark") placed on one grid: the n-th fields of every line
+// start at one place and their values after the widest of their labels, as
+// a form's header block reads. Measured in whatever unit width gives
+// (pixels for the page, characters for the text output).
+struct FieldGrid {
+    struct Field {
+        QString label; // up to and with the first ": "'s colon; empty for plain text
+        QString value;
+    };
+    static std::vector<Field> fields(const QString& line);
+
+    std::vector<qreal> left;    // where the n-th fields start
+    std::vector<qreal> valueAt; // where their values start, from left
+    qreal room = 0;             // the width lines have
+
+    // One group line taken into account, a label's width with labelGap.
+    void measure(const QString& line, const std::function<qreal(const QString&)>& width,
+                 qreal labelGap);
+    // The places, once every line is measured; none when no line had a
+    // field separator.
+    void place(qreal fieldGap, qreal room);
+    bool empty() const { return left.empty(); }
+    // The place of each of line's fields, or nothing when they do not fit.
+    std::vector<std::pair<qreal, qreal>>
+    places(const QString& line, const std::function<qreal(const QString&)>& width) const;
+
+private:
+    bool separated_ = false;
+    // Per field: the widest label; the widest value after a label and the
+    // widest text without one, of fields that another follows.
+    std::vector<qreal> label_, labelled_, plain_;
+};
 
 // What a report's lines ask of its columns' widths, gathered one line at a
 // time as the lines are made (pagination needs it before its first line).
@@ -38,6 +73,7 @@ private:
     std::vector<qreal> word_;  // widest word of wrapped text
     qreal label_ = 0;          // widest footer label (up to 40 characters)
     qreal averageChar_ = 0;
+    FieldGrid grid_; // group lines with {Tab} fields
 };
 
 struct ReportLayout {
@@ -57,6 +93,7 @@ struct ReportLayout {
     qreal titleLine = 26;
     std::vector<qreal> columnLeft; // from the left margin, in drawing units
     std::vector<qreal> columnWidth;
+    FieldGrid fields;     // group lines with {Tab} fields
     int firstTotal = -1;  // the first column with a total, or -1
     qreal footerRoom = 0; // room for a footer's label left of its first total
 
@@ -71,6 +108,11 @@ struct ReportLayout {
     QSizeF drawingPage() const { return page / scale; }
     qreal bodyWidth() const { return drawingPage().width() - 2 * margin; }
     qreal bodyHeight() const { return drawingPage().height() - 2 * margin; }
+    // From the left margin to the right end of the last column: rules under
+    // the captions and over the totals span the table, not the page.
+    qreal tableWidth() const {
+        return columnLeft.empty() ? bodyWidth() : columnLeft.back() + columnWidth.back();
+    }
     qreal lineHeight(int headerStyle) const; // one row of a HeaderLine::Style
     const TextFace& headerFace(int headerStyle) const;
 
@@ -81,6 +123,13 @@ struct ReportLayout {
     // of its own above them.
     bool footerLabelAbove(const ReportLine& l) const;
     QString lineLabel(const ReportLine& l) const; // with "(continued)"
+    // A group line's fields on the grid (each field's left and its value's
+    // left); empty when it has none or they do not fit: then it prints its
+    // lineLabel.
+    std::vector<std::pair<qreal, qreal>> fieldPlaces(const ReportLine& l) const;
+    QString gridLabel(const ReportLine& l) const; // the fields' text, with "(continued)"
+    // Group headers, and footers of a report without column totals.
+    bool onFieldGrid(const ReportLine& l) const;
 };
 
 } // namespace dalvoria::reports

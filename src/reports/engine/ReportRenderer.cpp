@@ -70,8 +70,12 @@ QString RenderedReport::evaluate(const Template& t, int page) const {
         case TemplatePart::Title:
             out += evaluate(definition.title, page);
             break;
+        case TemplatePart::Tab:
+            out += fieldSeparator;
+            break;
         case TemplatePart::Field:
-            break; // page lines have no current record
+        case TemplatePart::Count:
+            break; // page lines have no current record, nor a group to count
         }
     }
     return out;
@@ -103,10 +107,12 @@ std::vector<HeaderLine> RenderedReport::pageHeader(int page) const {
     else
         out.push_back({HeaderLine::Info, "Printed: " + data::toShortDate(printDate),
                        QString("Page %1 of ").arg(page + 1), true});
-    QStringList captions;
-    for (const auto& c : definition.columns)
-        captions << c.caption;
-    out.push_back({HeaderLine::Columns, captions.join(u'\t'), {}});
+    if (!definition.captionsAboveLines) {
+        QStringList captions;
+        for (const auto& c : definition.columns)
+            captions << c.caption;
+        out.push_back({HeaderLine::Columns, captions.join(u'\t'), {}});
+    }
     fitHeadings(out);
     return out;
 }
@@ -155,6 +161,21 @@ void RenderedReport::fitHeadings(std::vector<HeaderLine>& header) const {
 
 namespace {
 
+// The fields the footers' {Count Table.field} count where set.
+std::vector<FieldRef> countedFields(const ReportDefinition& def) {
+    std::vector<FieldRef> out;
+    const auto take = [&](const Template& t) {
+        for (const auto& p : t)
+            if (p.kind == TemplatePart::Count && !p.field.field.isEmpty() &&
+                std::find(out.begin(), out.end(), p.field) == out.end())
+                out.push_back(p.field);
+    };
+    for (const auto& g : def.groups)
+        take(g.footer);
+    take(def.reportFooter);
+    return out;
+}
+
 // Every field a definition reads, in a fixed order: columns (each operand),
 // group keys, fields named in group lines, and the fields values are
 // counted once per.
@@ -177,6 +198,8 @@ std::vector<FieldRef> fieldsOf(const ReportDefinition& def) {
     for (const auto& c : def.columns)
         if (c.oncePer)
             indexOfField(fields, *c.oncePer);
+    for (const auto& f : countedFields(def))
+        indexOfField(fields, f);
     return fields;
 }
 
@@ -396,6 +419,10 @@ public:
                         codeLevel_ = int(g);
         }
         totals_.assign(nGroups_ + 1, std::vector<ColumnTotal>(nCols_));
+        countedFields_ = countedFields(def);
+        for (const auto& f : countedFields_)
+            countedIndex_.push_back(indexOfField(fields, f));
+        counts_.assign(nGroups_ + 1, std::vector<int>(countedFields_.size() + 1, 0));
         current_.resize(fields.size());
         values_.resize(nCols_);
         onceSeen_.resize(nCols_);
@@ -419,8 +446,9 @@ public:
         if (any_)
             closeGroups(0);
         if (def_.hasTotals() || !def_.reportFooter.empty()) {
-            const QString label = def_.reportFooter.empty() ? QStringLiteral("Grand Total")
-                                                            : r_.evaluate(def_.reportFooter, 0);
+            const QString label = def_.reportFooter.empty()
+                                      ? QStringLiteral("Grand Total")
+                                      : templateText(def_.reportFooter, previous_, nGroups_);
             footerLine(ReportLine::ReportFooter, 0, label, totals_[nGroups_]);
         }
         while (!pending_.empty() && pending_.back().kind == ReportLine::Blank)
@@ -443,6 +471,14 @@ private:
                       {}});
             if (int(lv) == codeLevel_)
                 checkCodeLine(int(lv));
+        }
+        if (def_.captionsAboveLines && def_.showDetail && request_.printed &&
+            (!any_ || changed < nGroups_)) {
+            ReportLine c;
+            c.kind = ReportLine::Captions;
+            for (const auto& col : def_.columns)
+                c.cells << col.caption;
+            push(std::move(c));
         }
         addValues();
         ++r_.recordCount;
@@ -505,6 +541,13 @@ private:
         const bool keepDetail = def_.showDetail && request_.printed;
         const bool keepXls = request_.spreadsheet && def_.showDetail;
         const int lineAt = keepDetail ? int(pending_.size()) : -1;
+        for (auto& level : counts_) {
+            ++level[0];
+            for (size_t k = 0; k < countedIndex_.size(); ++k)
+                if (const QVariant& v = current_[size_t(countedIndex_[k])];
+                    !v.isNull() && !v.toString().trimmed().isEmpty())
+                    ++level[k + 1];
+        }
         const int xlsAt = keepXls ? int(r_.xlsRows.size()) : -1;
         for (size_t c = 0; c < nCols_; ++c) {
             const ColumnDef& col = def_.columns[c];
@@ -562,12 +605,19 @@ private:
         return true;
     }
 
-    QString templateText(const Template& t, const std::vector<QVariant>& row) {
+    // level: the group whose records a {Count} counts (nGroups_: the report's).
+    QString templateText(const Template& t, const std::vector<QVariant>& row, size_t level) {
         QString out;
         for (const auto& p : t) {
             if (p.kind == TemplatePart::Field) {
                 const int i = indexOfField(fields_, p.field);
                 out += formatValue(row[size_t(i)], p.field.type, defaultFormat(p.field.type));
+            } else if (p.kind == TemplatePart::Count) {
+                size_t k = 0;
+                for (size_t f = 0; f < countedFields_.size() && !p.field.field.isEmpty(); ++f)
+                    if (countedFields_[f] == p.field)
+                        k = f + 1;
+                out += QString::number(counts_[level][k]);
             } else {
                 out += r_.evaluate({p}, 0);
             }
@@ -584,16 +634,16 @@ private:
         for (const FieldRef& k : g.keys) {
             const int i = indexOfField(fields_, k);
             if (i < 0)
-                return templateText(t, row);
+                return templateText(t, row, lv);
             const QVariant& v = row[size_t(i)];
             if (!v.isNull() && !v.toString().trimmed().isEmpty())
-                return templateText(t, row);
+                return templateText(t, row, lv);
         }
         QString out;
         for (const auto& p : t) {
             if (p.kind == TemplatePart::Field && p.field.table == g.field.table)
                 return out + missingWords(g.field);
-            out += templateText({p}, row);
+            out += templateText({p}, row, lv);
         }
         return out;
     }
@@ -647,6 +697,7 @@ private:
                 push({ReportLine::Blank, 0, {}, {}});
             for (auto& t : totals_[lv])
                 t.reset();
+            std::fill(counts_[lv].begin(), counts_[lv].end(), 0);
         }
         for (auto& seen : onceSeen_)
             seen.clear();
@@ -696,6 +747,10 @@ private:
     std::vector<int> groupFieldIndex_;
     // Totals per group level, and one more for the whole report.
     std::vector<std::vector<ColumnTotal>> totals_;
+    // Per level as totals_: records, then records where each counted field is set.
+    std::vector<FieldRef> countedFields_;
+    std::vector<int> countedIndex_;
+    std::vector<std::vector<int>> counts_;
     std::vector<QVariant> current_;
     std::vector<QVariant> previous_;
     std::vector<QVariant> values_;
@@ -821,10 +876,12 @@ bool isFooter(const ReportLine& l) {
 
 // The end of the block that starts at lines' front and stays on one page:
 // group headers with the line after them (nested headers together, a header
-// with its first detail), a last line with the footers after it.
+// with its first detail; the captions above lines with their first), a last
+// line with the footers after it.
 size_t blockEnd(const std::deque<ReportLine>& lines) {
     size_t end = 0;
-    while (end < lines.size() && lines[end].kind == ReportLine::GroupHeader)
+    while (end < lines.size() &&
+           (lines[end].kind == ReportLine::GroupHeader || lines[end].kind == ReportLine::Captions))
         ++end;
     if (end < lines.size())
         ++end;
@@ -863,6 +920,7 @@ size_t headersToRepeat(const ReportLine& first, size_t open) {
     case ReportLine::GroupFooter:
         return std::min(size_t(first.level) + 1, open);
     case ReportLine::Detail:
+    case ReportLine::Captions:
         return open;
     default:
         return 0;
@@ -900,6 +958,7 @@ private:
     std::deque<ReportLine> ahead_;                // lines not placed yet
     std::vector<ReportLine> page_;                // the page being filled
     std::vector<std::optional<ReportLine>> open_; // the group headers in force, by level
+    std::optional<ReportLine> captions_;          // the captions above the lines in force
     int pages_ = 0;                               // pages handed out
     int used_ = 0;                                // rows of the page used
     bool placedAny_ = false;
@@ -944,6 +1003,13 @@ private:
                 used_ += c.rows;
                 page_.push_back(std::move(c));
             }
+            // Lines that go on under their captions get them again.
+            if (first.kind == ReportLine::Detail && captions_) {
+                ReportLine c = *captions_;
+                c.continued = true;
+                used_ += c.rows;
+                page_.push_back(std::move(c));
+            }
         }
         for (size_t k = 0; k < end; ++k) {
             ReportLine& l = ahead_.front();
@@ -954,6 +1020,8 @@ private:
                 open_.resize(std::min(open_.size(), size_t(l.level)));
             } else if (l.kind == ReportLine::ReportFooter) {
                 open_.clear();
+            } else if (l.kind == ReportLine::Captions) {
+                captions_ = l;
             }
             used_ += l.rows;
             page_.push_back(std::move(l));

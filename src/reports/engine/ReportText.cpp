@@ -89,6 +89,10 @@ public:
             }
         }
         lineWidth_ = std::max(40, x - gap);
+        for (const auto& l : r.lines)
+            if (r.layout.onFieldGrid(l))
+                grid_.measure(l.label, chars, 1);
+        grid_.place(4, std::max(lineWidth_, 120));
     }
 
     QString write() {
@@ -108,7 +112,27 @@ private:
     std::vector<int> width_;
     int lineWidth_ = 0;
     int firstTotal_ = -1;
+    FieldGrid grid_;
     QString out_;
+
+    static qreal chars(const QString& s) { return qreal(s.size()); }
+
+    // A group line's fields on the grid; false when it has none or they do
+    // not fit.
+    bool fieldsLine(const ReportLine& l) {
+        const QString text = l.continued ? l.label.trimmed() + " (continued)" : l.label.trimmed();
+        const auto places = grid_.places(text, chars);
+        if (places.empty())
+            return false;
+        const auto fs = FieldGrid::fields(text);
+        QString s;
+        for (size_t k = 0; k < fs.size(); ++k) {
+            place(s, int(places[k].first), 0, fs[k].label, false);
+            place(s, int(places[k].second), 0, fs[k].value, false);
+        }
+        putLine(s);
+        return true;
+    }
 
     void putLine(QString s) {
         while (s.endsWith(u' '))
@@ -171,6 +195,8 @@ private:
             cells(l.cells, false);
             break;
         case ReportLine::GroupHeader: {
+            if (fieldsLine(l))
+                break;
             const QString label =
                 l.continued ? l.label.simplified() + " (continued)" : l.label.simplified();
             putLine(QString(r_.definition.indentGroups ? l.level * 2 : 0, u' ') + label);
@@ -180,6 +206,8 @@ private:
         case ReportLine::ReportFooter: {
             const QString label = l.label.simplified();
             const int room = firstTotal_ > 0 ? left_[size_t(firstTotal_)] - 1 : 0;
+            if (firstTotal_ < 0 && fieldsLine(l))
+                break;
             if (firstTotal_ < 0 || l.cells.isEmpty()) {
                 putLine(label);
             } else if (label.size() <= room) {
@@ -197,12 +225,21 @@ private:
         case ReportLine::CheckCode:
             putLine(QString(l.level * 2, u' ') + l.label);
             break;
+        case ReportLine::Captions:
+            putLine({});
+            cells(l.cells, false);
+            break;
         }
     }
 };
 
 QString esc(const QString& s) {
     return s.toHtmlEscaped();
+}
+
+// A group line's text; the fields of an aligned block kept apart.
+QString label(const ReportLine& l) {
+    return esc(l.label).replace(fieldSeparator, QStringLiteral(" &nbsp; &nbsp; "));
 }
 
 QString cellClass(const ColumnDef& c) {
@@ -274,7 +311,7 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         h += QString("<tr class=\"g\"><td colspan=\"%1\" style=\"padding-left:%2px\">")
                  .arg(n)
                  .arg(6 + (indent ? 12 * l.level : 0)) +
-             esc(l.label) + "</td></tr>\n";
+             label(l) + "</td></tr>\n";
         break;
     case ReportLine::GroupFooter:
     case ReportLine::ReportFooter: {
@@ -282,13 +319,13 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         if (firstTotal == 0 || firstTotal == n) {
             // No room left of the totals: the label has a row of its own.
             h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(n) + "\">" +
-                 esc(l.label) + "</td></tr>\n";
+                 label(l) + "</td></tr>\n";
             if (firstTotal == n)
                 break;
             h += "<tr class=\"f\">";
         } else {
             h += "<tr class=\"" + cls + "\"><td colspan=\"" + QString::number(firstTotal) + "\">" +
-                 esc(l.label) + "</td>";
+                 label(l) + "</td>";
         }
         for (int c = firstTotal; c < n; ++c)
             h += "<td class=\"n\">" + esc(l.cells.value(c)) + "</td>";
@@ -299,6 +336,14 @@ QString htmlLine(const ReportLine& l, const std::vector<ColumnDef>& cols, int fi
         break;
     case ReportLine::CheckCode:
         h += QString("<tr class=\"g\"><td colspan=\"%1\">").arg(n) + esc(l.label) + "</td></tr>\n";
+        break;
+    case ReportLine::Captions:
+        if (l.continued)
+            return h; // one page: the captions stand once
+        h += "<tr>";
+        for (int c = 0; c < n; ++c)
+            h += "<th" + cellClass(cols[size_t(c)]) + ">" + esc(l.cells.value(c)) + "</th>";
+        h += "</tr>\n";
         break;
     }
     return h;
@@ -320,10 +365,14 @@ QString ReportText::html(const RenderedReport& r) {
             break;
         }
     QString h = htmlHead(r) + htmlPageHeader(r);
-    h += "<table>\n<thead><tr>";
-    for (const auto& c : cols)
-        h += "<th" + cellClass(c) + ">" + esc(c.caption) + "</th>";
-    h += "</tr></thead>\n<tbody>\n";
+    h += "<table>\n";
+    if (!r.definition.captionsAboveLines) {
+        h += "<thead><tr>";
+        for (const auto& c : cols)
+            h += "<th" + cellClass(c) + ">" + esc(c.caption) + "</th>";
+        h += "</tr></thead>\n";
+    }
+    h += "<tbody>\n";
     for (const auto& l : r.lines)
         h += htmlLine(l, cols, firstTotal, r.definition.indentGroups);
     h += "</tbody></table>\n</body></html>\n";
