@@ -5,7 +5,10 @@
 // month that has ended by the day is closed first (once; it writes to the
 // data directory, so run it on a copy of the sample).
 //
-//   bench_account [--data-dir DIR] [Google Benchmark flags]
+//   bench_account [--data-dir DIR] [--open-months] [Google Benchmark flags]
+//
+// With --open-months no month is closed (on a copy where none was): the
+// balances come from the sums of the ended months kept in MonthSum.
 
 #include "BenchData.h"
 #include "BenchMain.h"
@@ -89,6 +92,32 @@ void BM_EveryBalance_Account(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryBalance_Account)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// With no sums kept yet: the first balance, which makes and keeps the sums
+// of every ended month (one transaction a year) as it reads them.
+void BM_EveryBalance_KeepingSums(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database::exec("DELETE FROM MonthSum");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(acc::balances(asOf));
+    }
+}
+BENCHMARK(BM_EveryBalance_KeepingSums)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// After a save that changed June 2025: that month's sums made again, the
+// others read.
+void BM_EveryBalance_OneMonthDropped(benchmark::State& state) {
+    acc::balances(asOf);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database::exec("DELETE FROM MonthSum WHERE msMonth = ?",
+                       {monthStart.toString(Qt::ISODate)});
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(acc::balances(asOf));
+    }
+}
+BENCHMARK(BM_EveryBalance_OneMonthDropped)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_EveryBalance_WholeLedger(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(acc::balancesByRule(asOf));
@@ -151,17 +180,28 @@ BENCHMARK(BM_EveryBalance_BareSql)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv) {
     if (bench::helpShown(argc, argv,
-                         "usage: bench_account [--data-dir DIR] [--size N] [benchmark flags]\n"))
+                         "usage: bench_account [--data-dir DIR] [--size N] [--open-months] "
+                         "[benchmark flags]\n"))
         return 0;
     bench::BenchArgs args = bench::readArgs(argc, argv, QStringLiteral(DALVORIA_BENCH_DATA_DIR));
     QString root = args.root;
     std::vector<char*>& rest = args.rest;
+    // --open-months: no month closed, the balances from the kept sums alone.
+    bool openMonths = false;
+    for (auto it = rest.begin(); it != rest.end();)
+        if (std::strcmp(*it, "--open-months") == 0) {
+            openMonths = true;
+            it = rest.erase(it);
+        } else {
+            ++it;
+        }
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     try {
         const QString dir = bench::ensureSampleDatabase(root, args.size);
         Database::open(QDir(dir).filePath(data::mainFileName));
-        closeEndedMonths();
+        if (!openMonths)
+            closeEndedMonths();
     } catch (const acc::AccountError& e) {
         std::fprintf(stderr, "bench_account: %s\n", qPrintable(e.message()));
         return 1;

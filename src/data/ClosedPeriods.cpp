@@ -4,12 +4,14 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace dalvoria::data::periods {
 
 namespace {
 
 constexpr int closedSince = 6;
+constexpr int keptSince = 7;
 
 const FieldValues::value_type* find(const FieldValues& values, const QString& name) {
     for (const auto& v : values)
@@ -87,20 +89,23 @@ bool anyAmount(const FieldValues& row) {
     return false;
 }
 
-void refuseIfClosed(const std::set<QDate>& closed, const Header& h) {
-    if (h.found && h.live && h.tour.isValid() && closed.count(monthOf(h.tour)))
-        throw refusal(monthOf(h.tour));
+// The months a write changes the figures of, in the order found.
+using Touched = std::vector<QDate>;
+
+void mark(Touched& touched, const Header& h) {
+    if (h.found && h.live && h.tour.isValid())
+        touched.push_back(monthOf(h.tour));
 }
 
 // A paid commission counts on its date paid, else on the tour's date.
-void refusePaidIfClosed(const std::set<QDate>& closed, const FieldValues& line, const Header& h) {
+void markPaid(Touched& touched, const FieldValues& line, const Header& h) {
     if (!h.found || !h.live || whole(valueOf(line, "r2CommPaid")) == 0 ||
         whole(valueOf(line, "r2Comm")) == 0)
         return;
     const QDate paid = dateIn(valueOf(line, "r2DatePaid"));
     const QDate on = paid.isValid() ? paid : h.tour;
-    if (on.isValid() && closed.count(monthOf(on)))
-        throw refusal(monthOf(on));
+    if (on.isValid())
+        touched.push_back(monthOf(on));
 }
 
 bool same(const QString& field, const QVariant& a, const QVariant& b) {
@@ -113,6 +118,20 @@ bool hasLines(Connection& conn, const QVariant& reservation) {
     return conn.scalar("SELECT 1 FROM Res2 WHERE r2Link = ?", {reservation}).isValid();
 }
 
+// The months of the commissions paid on a reservation's lines, dated paid
+// (the tour's month is marked apart).
+void markPaidOf(Connection& conn, const QVariant& reservation, Touched& touched, bool live) {
+    if (!live)
+        return;
+    QSqlQuery q = conn.exec("SELECT DISTINCT r2DatePaid FROM Res2 WHERE r2Link = ? AND "
+                            "COALESCE(r2CommPaid, 0) <> 0 AND COALESCE(r2Comm, 0) <> 0 AND "
+                            "r2DatePaid IS NOT NULL",
+                            {reservation});
+    while (conn.next(q))
+        if (const QDate paid = dateIn(q.value(0)); paid.isValid())
+            touched.push_back(monthOf(paid));
+}
+
 bool guarded(const TableDef& t) {
     return knownSchemaVersion() >= closedSince && (t.name == "Res" || t.name == "Res2");
 }
@@ -123,6 +142,42 @@ bool guarded(const TableDef& t) {
 void shareClosingLock(Connection& conn) {
     if (conn.onServer())
         conn.exec(QString("SELECT pg_advisory_xact_lock_shared(%1)").arg(closingLockKey));
+}
+
+// The months closed now and the months whose sums are kept, read in one
+// statement after the shared lock.
+struct Months {
+    std::set<QDate> closed, kept;
+    bool none() const { return closed.empty() && kept.empty(); }
+};
+
+Months monthsNow(Connection& conn) {
+    Months out;
+    if (knownSchemaVersion() < closedSince)
+        return out;
+    shareClosingLock(conn);
+    QString sql =
+        QString("SELECT DISTINCT 0, pcMonth FROM %1 WHERE pcReopenedWhen IS NULL").arg(table);
+    if (knownSchemaVersion() >= keptSince)
+        sql += QString(" UNION ALL SELECT DISTINCT 1, msMonth FROM %1 WHERE msAgency IS NULL")
+                   .arg(keptTable);
+    QSqlQuery q = conn.exec(sql);
+    while (conn.next(q))
+        (q.value(0).toInt() == 0 ? out.closed : out.kept).insert(dateIn(q.value(1)));
+    return out;
+}
+
+// Refuses the write when it touches a closed month; else the kept months it
+// touches, whose sums the write drops.
+std::vector<QDate> settle(const Months& now, const Touched& touched) {
+    std::vector<QDate> drop;
+    for (const QDate& m : touched)
+        if (now.closed.count(m))
+            throw refusal(m);
+    for (const QDate& m : touched)
+        if (now.kept.count(m) && std::find(drop.begin(), drop.end(), m) == drop.end())
+            drop.push_back(m);
+    return drop;
 }
 
 } // namespace
@@ -161,102 +216,130 @@ std::set<QDate> closedMonths(Connection& conn) {
     return out;
 }
 
-void checkInsert(Connection& conn, const TableDef& t, const FieldValues& after) {
+std::vector<QDate> checkInsert(Connection& conn, const TableDef& t, const FieldValues& after) {
     if (!guarded(t))
-        return;
+        return {};
     shareClosingLock(conn);
     if (t.name == "Res2" ? !anyAmount(after) : whole(valueOf(after, "rAcharge")) == 0)
-        return;
-    const std::set<QDate> closed = closedMonths(conn);
-    if (closed.empty())
-        return;
+        return {};
+    const Months now = monthsNow(conn);
+    if (now.none())
+        return {};
+    Touched touched;
     if (t.name == "Res2") {
         const Header h = headerOf(conn, valueOf(after, "r2Link"));
-        refuseIfClosed(closed, h);
-        refusePaidIfClosed(closed, after, h);
-        return;
+        mark(touched, h);
+        markPaid(touched, after, h);
+        return settle(now, touched);
     }
     const Header h{true, dateIn(valueOf(after, "rTourDate")), whole(valueOf(after, "rAgency")),
                    whole(valueOf(after, "rDeleted")) == 0, whole(valueOf(after, "rAcharge"))};
-    refuseIfClosed(closed, h);
+    mark(touched, h);
+    return settle(now, touched);
 }
 
-void checkUpdate(Connection& conn, const TableDef& t, const QVariant& key,
-                 const FieldValues& sets) {
+std::vector<QDate> checkUpdate(Connection& conn, const TableDef& t, const QVariant& key,
+                               const FieldValues& sets) {
     if (!guarded(t))
-        return;
+        return {};
     shareClosingLock(conn);
     if (!touches(sets, t.name == "Res2" ? lineFields : headerFields))
-        return;
-    const std::set<QDate> closed = closedMonths(conn);
-    if (closed.empty())
-        return;
+        return {};
+    const Months now = monthsNow(conn);
+    if (now.none())
+        return {};
+    Touched touched;
     if (t.name == "Res2") {
         const FieldValues before = readRow(conn, t, key, lineFields);
         if (before.empty())
-            return;
+            return {};
         FieldValues after = before;
-        bool changed = false, amounts = false;
+        // The amounts count on the tour's date; the commission paid on its
+        // date paid, and it moves with the commission and the line.
+        bool changed = false, amounts = false, paid = false;
         for (auto& [f, v] : after)
             if (const auto* s = find(sets, f); s && !same(f, s->second, v)) {
                 changed = true;
                 amounts = amounts || (f != "r2CommPaid" && f != "r2DatePaid");
+                paid = paid || f == "r2CommPaid" || f == "r2DatePaid" || f == "r2Comm" ||
+                       f == "r2Link";
                 v = s->second;
             }
         if (!changed)
-            return;
+            return {};
         const Header was = headerOf(conn, valueOf(before, "r2Link"));
-        const Header now = headerOf(conn, valueOf(after, "r2Link"));
+        const Header then = headerOf(conn, valueOf(after, "r2Link"));
         if (amounts) {
-            refuseIfClosed(closed, was);
-            refuseIfClosed(closed, now);
+            mark(touched, was);
+            mark(touched, then);
         }
-        refusePaidIfClosed(closed, before, was);
-        refusePaidIfClosed(closed, after, now);
-        return;
+        if (paid) {
+            markPaid(touched, before, was);
+            markPaid(touched, after, then);
+        }
+        return settle(now, touched);
     }
     const Header old = headerOf(conn, key);
     if (!old.found)
-        return;
-    Header now = old;
+        return {};
+    Header then = old;
     if (const auto* s = find(sets, "rTourDate"))
-        now.tour = dateIn(s->second);
+        then.tour = dateIn(s->second);
     if (const auto* s = find(sets, "rAgency"))
-        now.agency = whole(s->second);
+        then.agency = whole(s->second);
     if (const auto* s = find(sets, "rDeleted"))
-        now.live = whole(s->second) == 0;
+        then.live = whole(s->second) == 0;
     if (const auto* s = find(sets, "rAcharge"))
-        now.charge = whole(s->second);
+        then.charge = whole(s->second);
     // A tour date moved within its month changes none of the month's figures.
-    const bool sameMonth = old.tour.isValid() == now.tour.isValid() &&
-                           (!old.tour.isValid() || monthOf(old.tour) == monthOf(now.tour));
-    if (sameMonth && old.agency == now.agency && old.live == now.live && old.charge == now.charge)
-        return;
+    const bool sameMonth = old.tour.isValid() == then.tour.isValid() &&
+                           (!old.tour.isValid() || monthOf(old.tour) == monthOf(then.tour));
+    if (sameMonth && old.agency == then.agency && old.live == then.live &&
+        old.charge == then.charge)
+        return {};
     const bool lines = hasLines(conn, key);
     if (lines || old.charge != 0)
-        refuseIfClosed(closed, old);
-    if (lines || now.charge != 0)
-        refuseIfClosed(closed, now);
+        mark(touched, old);
+    if (lines || then.charge != 0)
+        mark(touched, then);
+    // The reservation's paid commissions move with it (to another agency,
+    // out of the balances when cancelled), on their dates paid.
+    if (lines && (old.agency != then.agency || old.live != then.live))
+        markPaidOf(conn, key, touched, old.live || then.live);
+    return settle(now, touched);
 }
 
-void checkDelete(Connection& conn, const TableDef& t, const QVariant& key) {
+std::vector<QDate> checkDelete(Connection& conn, const TableDef& t, const QVariant& key) {
     if (!guarded(t))
-        return;
-    const std::set<QDate> closed = closedMonths(conn);
-    if (closed.empty())
-        return;
+        return {};
+    const Months now = monthsNow(conn);
+    if (now.none())
+        return {};
+    Touched touched;
     if (t.name == "Res2") {
         const FieldValues before = readRow(conn, t, key, lineFields);
         if (before.empty() || !anyAmount(before))
-            return;
+            return {};
         const Header h = headerOf(conn, valueOf(before, "r2Link"));
-        refuseIfClosed(closed, h);
-        refusePaidIfClosed(closed, before, h);
-        return;
+        mark(touched, h);
+        markPaid(touched, before, h);
+        return settle(now, touched);
     }
     const Header h = headerOf(conn, key);
-    if (h.found && (h.charge != 0 || hasLines(conn, key)))
-        refuseIfClosed(closed, h);
+    const bool lines = h.found && hasLines(conn, key);
+    if (h.found && (h.charge != 0 || lines))
+        mark(touched, h);
+    if (lines)
+        markPaidOf(conn, key, touched, h.live);
+    return settle(now, touched);
+}
+
+void dropKept(Connection& conn, const std::vector<QDate>& months) {
+    if (knownSchemaVersion() < keptSince)
+        return;
+    for (const QDate& m : months)
+        conn.exec(QString("DELETE FROM %1 WHERE msMonth = ?").arg(keptTable),
+                  {m.toString(Qt::ISODate)});
 }
 
 } // namespace dalvoria::data::periods

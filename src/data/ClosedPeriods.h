@@ -28,6 +28,8 @@ using FieldValues = std::vector<std::pair<QString, QVariant>>;
 
 constexpr char table[] = "ClosedPeriod";
 constexpr char sumsTable[] = "ClosedPeriodSum";
+// The agencies' sums of ended months, kept for the balances (version 7).
+constexpr char keptTable[] = "MonthSum";
 
 // "March 2026": how a message names a month.
 QString monthName(const QDate& month);
@@ -48,10 +50,17 @@ std::set<QDate> closedMonths(Connection& conn);
 // of conn's transaction (nothing on a file, whose writers take turns).
 void lockForClosing(Connection& conn);
 
-// Throw refusal(...) when the write would alter a closed month. Called by
-// RowWriter before the row is written, in the write's transaction.
-void checkInsert(Connection& conn, const TableDef& t, const FieldValues& after);
-void checkUpdate(Connection& conn, const TableDef& t, const QVariant& key, const FieldValues& sets);
-void checkDelete(Connection& conn, const TableDef& t, const QVariant& key);
+// Throw refusal(...) when the write would alter a closed month; else the
+// months with kept sums that it alters. Called by RowWriter before the row
+// is written, in the write's transaction; every write of a reservation or
+// line passes here, so this is the one place that knows which months a
+// write changes.
+std::vector<QDate> checkInsert(Connection& conn, const TableDef& t, const FieldValues& after);
+std::vector<QDate> checkUpdate(Connection& conn, const TableDef& t, const QVariant& key,
+                               const FieldValues& sets);
+std::vector<QDate> checkDelete(Connection& conn, const TableDef& t, const QVariant& key);
+// Drops the kept sums of months: called after the row is written, so that
+// a balance made in between (a write outside a transaction) is dropped too.
+void dropKept(Connection& conn, const std::vector<QDate>& months);
 
 } // namespace dalvoria::data::periods

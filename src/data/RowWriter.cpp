@@ -71,11 +71,12 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
         params << *v;
         stored.emplace_back(f.name, *v);
     }
-    periods::checkInsert(conn, t, stored);
+    const std::vector<QDate> kept = periods::checkInsert(conn, t, stored);
     QSqlQuery q = conn.exec(
         QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, names.join(", "), marks.join(", ")),
         params);
     const qint64 storedKey = t.counter() ? key : q.lastInsertId().toLongLong();
+    periods::dropKept(conn, kept);
     history::recordInsert(conn, t, storedKey, stored);
     return storedKey;
 }
@@ -83,7 +84,7 @@ qint64 RowWriter::insert(const TableDef& t, qint64 key,
 int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant& key,
                       const FieldValues& unchanged) {
     refuseHistory(t);
-    periods::checkUpdate(conn, t, key, sets);
+    const std::vector<QDate> kept = periods::checkUpdate(conn, t, key, sets);
     // The values before, for the history: those the row must still hold,
     // else read (in the transaction, before the row is written).
     FieldValues before;
@@ -123,6 +124,8 @@ int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant
         conn.exec(QString("UPDATE %1 SET %2 WHERE %3").arg(t.name, assignments.join(", "), where),
                   params)
             .numRowsAffected();
+    if (changed > 0)
+        periods::dropKept(conn, kept);
     if (tracked && changed == 1)
         history::recordUpdate(conn, t, key, before, sets, parent);
     return changed;
@@ -137,9 +140,13 @@ bool RowWriter::holds(const TableDef& t, const QVariant& key, const FieldValues&
 bool RowWriter::remove(const TableDef& t, const QVariant& key) {
     refuseHistory(t);
     const auto remove = [&] {
-        periods::checkDelete(conn, t, key);
-        return conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
-                   .numRowsAffected() > 0;
+        const std::vector<QDate> kept = periods::checkDelete(conn, t, key);
+        const bool gone =
+            conn.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.keyColumn()), {key})
+                .numRowsAffected() > 0;
+        if (gone)
+            periods::dropKept(conn, kept);
+        return gone;
     };
     if (!history::tracked(t))
         return remove();

@@ -87,12 +87,13 @@ std::vector<TableDef> checkInTables() {
 
 std::vector<TableDef> accountTables();
 std::vector<TableDef> closedPeriodTables();
+std::vector<TableDef> monthSumTables();
 
 // The tables added since the first version, each with the version of its
 // migration.
 std::vector<TableDef> addedTables() {
     std::vector<TableDef> tables = {loginFailureTable(), historyTable()};
-    for (auto* group : {accountTables, checkInTables, closedPeriodTables})
+    for (auto* group : {accountTables, checkInTables, closedPeriodTables, monthSumTables})
         for (TableDef& t : group())
             tables.push_back(std::move(t));
     return tables;
@@ -225,6 +226,25 @@ std::vector<TableDef> closedPeriodTables() {
          {counter("psID"), lng("psPeriod"), lng("psAgency"), money("psAmount"), yesno("psBilltax")},
          {pk("psID"), idx("Period", "psPeriod")},
          6,
+         false},
+    };
+}
+
+// The agencies' sums of ended months (version 7), made the first time a
+// balance reads the month and dropped, in the same transaction, by any
+// write that changes the month's figures: what the month's reservation
+// lines and additional charges add to each agency's balance by the rule
+// (payments and adjustments are always read afresh). A month is kept while
+// it has its marker row (msAgency null); every row carries the company's
+// tax rate it was made with and the agency's aBilltax, and a sum made with
+// others is not used.
+std::vector<TableDef> monthSumTables() {
+    return {
+        {"MonthSum",
+         {counter("msID"), date("msMonth"), lng("msAgency"), money("msAmount"), yesno("msBilltax"),
+          number("msTaxrate")},
+         {pk("msID"), idx("Month", "msMonth")},
+         7,
          false},
     };
 }

@@ -85,7 +85,7 @@ public:
     // The version this program writes (PRAGMA user_version on a file, the
     // 'schema' entry of dalvoriainfo on a server); Migrations.h brings an
     // older database up to it.
-    static constexpr int version = 6;
+    static constexpr int version = 7;
 
     const std::vector<TableDef>& tables() const { return tables_; }
     const std::vector<ViewDef>& views() const { return views_; }

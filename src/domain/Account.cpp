@@ -3,6 +3,7 @@
 #include "data/ClosedPeriods.h"
 #include "data/Database.h"
 #include "data/History.h"
+#include "data/Migrations.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -211,7 +212,14 @@ std::vector<QString> reservationSources(bool archive) {
 
 } // namespace
 
-std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<DateRange>& ranges) {
+namespace {
+
+// What a read of the entries takes: the reservations' (lines and additional
+// charges), the dated rows' (payments received and adjustments), or both.
+enum Reads { ReservationEntries = 1, DatedEntries = 2, AllEntries = 3 };
+
+std::vector<Entry> entriesOf(std::optional<qint64> agency, const std::vector<DateRange>& ranges,
+                             int reads) {
     std::vector<Entry> out;
     const QString agencyCond = agency ? QString(" AND Res.rAgency = %1").arg(*agency) : QString();
     const double percent = taxPercent();
@@ -224,6 +232,8 @@ std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<Dat
         "LEFT JOIN Agency ON Res.rAgency = Agency.AID WHERE 1 = 1";
     for (const DateRange& r : ranges) {
         for (const LineSource& src : lineSources(archive)) {
+            if (!(reads & ReservationEntries))
+                break;
             const QString from = QString(lineColumns).arg(src.lines, src.reservations) + live +
                                  agencyCond + src.condition;
             const QString paid = " AND COALESCE(Res2.r2CommPaid, 0) <> 0 AND Res2.r2DatePaid IS "
@@ -257,6 +267,8 @@ std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<Dat
             }
         }
         for (const QString& src : reservationSources(archive)) {
+            if (!(reads & ReservationEntries))
+                break;
             QSqlQuery q = Database::exec(
                 "SELECT Res.rAgency, Res.rID, Res.rTourDate, Res.rAcharge, "
                 "COALESCE(Agency.aBilltax, 0) FROM " +
@@ -288,14 +300,22 @@ std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<Dat
                           q.value(1).toLongLong(),
                           {}});
         };
-        dated("AgencyPayment", "ap", EntryKind::Received, -1);
-        dated("AgencyAdjustment", "aa", EntryKind::Adjustment, 1);
+        if (reads & DatedEntries) {
+            dated("AgencyPayment", "ap", EntryKind::Received, -1);
+            dated("AgencyAdjustment", "aa", EntryKind::Adjustment, 1);
+        }
     }
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.date, a.reservation, a.line, a.kind) <
                std::tie(b.date, b.reservation, b.line, b.kind);
     });
     return out;
+}
+
+} // namespace
+
+std::vector<Entry> entriesIn(std::optional<qint64> agency, const std::vector<DateRange>& ranges) {
+    return entriesOf(agency, ranges, AllEntries);
 }
 
 std::vector<Entry> ledger(std::optional<qint64> agency, const QDate& upTo) {
@@ -309,11 +329,130 @@ std::vector<std::pair<qint64, Money>> balancesByRule(const QDate& asOf) {
     return {by.begin(), by.end()};
 }
 
+namespace {
+
+using MonthSums = std::map<QDate, std::map<qint64, Money>>; // month -> agency -> sum
+
+// The ranges of days up to asOf outside the months given (sorted): before
+// the first from the first day there can be, so that the days are read by
+// their indexes, not by a pass over all.
+std::vector<DateRange> outside(const std::vector<QDate>& months, const QDate& asOf) {
+    std::vector<DateRange> out;
+    QDate from = months.empty() ? QDate() : QDate(1, 1, 1);
+    for (const QDate& month : months) {
+        if (from < month)
+            out.push_back({from, month.addDays(-1)});
+        from = month.addMonths(1);
+    }
+    if (!asOf.isValid() || !from.isValid() || from <= asOf)
+        out.push_back({from, asOf});
+    return out;
+}
+
+// The first month with a tour, in Tour.mdb or the archive (null: none).
+QDate firstTourMonth(bool archive) {
+    QDate first;
+    for (const bool arc : archive ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+        const QDate d =
+            dateOf(Database::scalar("SELECT MIN(rTourDate) FROM " + Database::tableIn("Res", arc)));
+        if (d.isValid() && (!first.isValid() || d < first))
+            first = d;
+    }
+    return first.isValid() ? data::periods::monthOf(first) : QDate();
+}
+
+// The kept sums that still hold: months with their marker, made with
+// today's tax rate and each agency's aBilltax; the others are made again.
+MonthSums keptSums(qint64 rate) {
+    MonthSums kept;
+    std::set<QDate> marked, stale;
+    QSqlQuery q = Database::exec(
+        "SELECT msMonth, msAgency, msAmount, msBilltax, msTaxrate, COALESCE(Agency.aBilltax, 0) "
+        "FROM MonthSum LEFT JOIN Agency ON Agency.AID = msAgency");
+    while (Database::next(q)) {
+        const QDate month = dateOf(q.value(0));
+        if (std::llround(q.value(4).toDouble() * 1'000'000.0) != rate)
+            stale.insert(month);
+        if (q.value(1).isNull()) {
+            marked.insert(month);
+            kept[month];
+            continue;
+        }
+        if ((q.value(3).toInt() != 0) != (q.value(5).toInt() != 0))
+            stale.insert(month);
+        kept[month][q.value(1).toLongLong()] += moneyOf(q.value(2));
+    }
+    for (auto it = kept.begin(); it != kept.end();)
+        it = marked.count(it->first) && !stale.count(it->first) ? std::next(it) : kept.erase(it);
+    return kept;
+}
+
+// Makes and keeps the sums of months (consecutive, ended), in one
+// transaction alone against every change to a reservation or line, so that
+// none is on its way while they are summed (on a file, writers take turns).
+MonthSums keepSums(const std::vector<QDate>& months, double percent, bool store) {
+    MonthSums made;
+    const auto make = [&] {
+        for (const QDate& m : months)
+            made[m];
+        for (const Entry& e : entriesOf(
+                 std::nullopt, {DateRange{months.front(), months.back().addMonths(1).addDays(-1)}},
+                 ReservationEntries))
+            made[data::periods::monthOf(e.date)][e.agency] += e.amount;
+        if (!store)
+            return;
+        std::map<qint64, int> untaxed;
+        QSqlQuery a = Database::exec("SELECT AID, COALESCE(aBilltax, 0) FROM Agency");
+        while (Database::next(a))
+            untaxed[a.value(0).toLongLong()] = a.value(1).toInt() != 0;
+        a.finish();
+        QStringList marks;
+        QVariantList params;
+        const auto flush = [&] {
+            if (marks.isEmpty())
+                return;
+            Database::exec("INSERT INTO MonthSum (msMonth, msAgency, msAmount, msBilltax, "
+                           "msTaxrate) VALUES " +
+                               marks.join(", "),
+                           params);
+            marks.clear();
+            params.clear();
+        };
+        for (const auto& [month, sums] : made) {
+            Database::exec("DELETE FROM MonthSum WHERE msMonth = ?", {iso(month)});
+            marks << "(?, ?, ?, ?, ?)";
+            params << iso(month) << QVariant() << 0 << 0 << percent;
+            for (const auto& [agency, amount] : sums) {
+                marks << "(?, ?, ?, ?, ?)";
+                params << iso(month) << agency << qint64(amount.raw()) << untaxed[agency]
+                       << percent;
+                if (marks.size() >= 150)
+                    flush();
+            }
+            flush();
+        }
+    };
+    if (!store) {
+        make();
+        return made;
+    }
+    Database::transaction([&] {
+        data::periods::lockForClosing(Database::program());
+        make();
+    });
+    return made;
+}
+
+} // namespace
+
 std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
-    // The closed months that end by asOf count as they were kept; every
-    // other day up to asOf is read from the entries, and so is a closed
-    // month whose sums were made with another tax rate or another agency's
-    // aBilltax than the rule reads now.
+    // The closed months that end by asOf count as they were kept; the other
+    // months that have ended (by asOf and by today) count by the sums of
+    // their reservations kept in MonthSum, made here the first time; every
+    // other day, and the payments and adjustments of every month not closed,
+    // are read from the entries. A month whose sums were made with another
+    // tax rate or another agency's aBilltax than the rule reads now is read
+    // from the entries (a kept one is made again).
     std::map<qint64, Money> by;
     std::vector<QDate> frozen;
     std::set<qint64> stale;
@@ -322,7 +461,8 @@ std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
         "psAgency WHERE COALESCE(Agency.aBilltax, 0) <> psBilltax");
     while (Database::next(d))
         stale.insert(d.value(0).toLongLong());
-    const qint64 rate = std::llround(taxPercent() * 1'000'000.0);
+    const double percent = taxPercent();
+    const qint64 rate = std::llround(percent * 1'000'000.0);
     QSqlQuery q = Database::exec("SELECT pcID, pcMonth, pcTaxrate FROM ClosedPeriod WHERE "
                                  "pcReopenedWhen IS NULL ORDER BY pcMonth");
     QStringList ids;
@@ -345,18 +485,51 @@ std::vector<std::pair<qint64, Money>> balances(const QDate& asOf) {
         while (Database::next(s))
             by[s.value(0).toLongLong()] += moneyOf(s.value(1));
     }
-    std::vector<DateRange> open;
-    // Before the first closed month: from the first day there can be, so
-    // that the days are read by their indexes, not by a pass over all.
-    QDate from = frozen.empty() ? QDate() : QDate(1, 1, 1);
-    for (const QDate& month : frozen) {
-        if (from < month)
-            open.push_back({from, month.addDays(-1)});
-        from = month.addMonths(1);
+    // The months kept or to keep: from the first tour's to the last that
+    // has ended by asOf and by today, less the closed ones counted above.
+    const QDate today = QDate::currentDate();
+    const QDate bound =
+        data::periods::monthOf(asOf.isValid() && asOf.addDays(1) < today ? asOf.addDays(1) : today);
+    const bool archive = archiveReadable();
+    std::set<QDate> summed(frozen.begin(), frozen.end()); // closed or kept
+    if (data::knownSchemaVersion() >= 7) {
+        const bool store = Database::mode() == data::OpenMode::ReadWrite;
+        const MonthSums kept = keptSums(rate);
+        const std::set<QDate> closed(frozen.begin(), frozen.end());
+        std::vector<QDate> missing;
+        const auto fill = [&] {
+            if (missing.empty())
+                return;
+            for (const auto& [month, sums] : keepSums(missing, percent, store))
+                for (const auto& [agency, amount] : sums)
+                    by[agency] += amount;
+            missing.clear();
+        };
+        const QDate first = firstTourMonth(archive);
+        for (QDate m = first; m.isValid() && m < bound; m = m.addMonths(1)) {
+            summed.insert(m);
+            if (closed.count(m)) {
+                fill();
+                continue;
+            }
+            if (const auto k = kept.find(m); k != kept.end()) {
+                fill();
+                for (const auto& [agency, amount] : k->second)
+                    by[agency] += amount;
+                continue;
+            }
+            // A year at a time: the lock that keeps changes out is held
+            // briefly.
+            if (missing.size() >= 12)
+                fill();
+            missing.push_back(m);
+        }
+        fill();
     }
-    if (!asOf.isValid() || !from.isValid() || from <= asOf)
-        open.push_back({from, asOf});
-    for (const Entry& e : entriesIn(std::nullopt, open))
+    for (const Entry& e :
+         entriesOf(std::nullopt, outside({summed.begin(), summed.end()}, asOf), ReservationEntries))
+        by[e.agency] += e.amount;
+    for (const Entry& e : entriesOf(std::nullopt, outside(frozen, asOf), DatedEntries))
         by[e.agency] += e.amount;
     std::vector<std::pair<qint64, Money>> out;
     for (const auto& [agency, amount] : by)
@@ -664,6 +837,8 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
                                                           {"cpChecknum", checknum},
                                                           {"cpAmount", qint64(paid.amount.raw())},
                                                           {"cpEmployee", employee}});
+        // The lines' commission now counts on the date paid.
+        data::periods::dropKept(Database::program(), {data::periods::monthOf(date)});
     });
     return paid;
 }

@@ -159,6 +159,8 @@ fAccounts::fAccounts(QWidget* parent) : ui::Window(parent) {
     layout->addWidget(adjusted);
     layout->addLayout(ui::buttonRow({bPreview, bPrint, bBatch, bClose}));
     ui::sizeWindow(this, {.width = 13800, .height = 8000});
+    // Below the main window's toolbar, as the other windows of its menu.
+    ui::placeWindow(this, {.top = 1500, .left = 90});
 
     connect(bShow, &QPushButton::clicked, this, &fAccounts::showStatement);
     connect(cAgency, &QComboBox::currentIndexChanged, this, &fAccounts::showStatement);

@@ -7,6 +7,7 @@
 #include "ui/CheckInReports.h"
 #include "ui/FormParts.h"
 #include "ui/Messages.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -103,6 +104,8 @@ fCheckIn::fCheckIn(QWidget* parent) : ui::Window(parent) {
     connect(bNoShows, &QPushButton::clicked, this, [this] { openReport(false); });
     connect(bManifest, &QPushButton::clicked, this, [this] { openReport(true); });
     resize(620, 460);
+    // Below the main window's toolbar, as the other windows of its menu.
+    ui::placeWindow(this, {.top = 1500, .left = 90});
 
     connect(tScan, &QLineEdit::returnPressed, this, &fCheckIn::scan);
     connect(tDate, &QLineEdit::returnPressed, tScan, [this] { tScan->setFocus(); });

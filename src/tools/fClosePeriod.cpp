@@ -83,6 +83,8 @@ fClosePeriod::fClosePeriod(QWidget* parent) : ui::Window(parent) {
     layout->addWidget(gPeriods, 1);
     layout->addLayout(ui::buttonRow({bClose}));
     ui::sizeWindow(this, {.width = 11000, .height = 6000});
+    // Below the main window's toolbar, as the other windows of its menu.
+    ui::placeWindow(this, {.top = 1500, .left = 90});
 
     connect(bClosePeriod, &QPushButton::clicked, this, &fClosePeriod::closeMonth);
     connect(bReopen, &QPushButton::clicked, this, &fClosePeriod::reopenMonth);

@@ -92,6 +92,10 @@ std::vector<WindowCase> windows() {
         {"fSource", "Report: Sales Sources"},
         {"fCustom", "Customize Reservation Entry Screen Fields"},
         {"fEmployeeSingle", "Employee Details", adding()},
+        {"fAccounts", "Agency Accounts"},
+        {"fClosePeriod", "Close Period"},
+        {"fCheckIn", "Check-in"},
+        {"fCharts", "Charts"},
     };
     std::vector<WindowCase> cases;
     for (const BelowToolbar& w : belowToolbar)

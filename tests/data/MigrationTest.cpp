@@ -292,6 +292,38 @@ TEST_P(MigrationTest, aVersionOneDatabaseMigratedToSixRefusesChangesToAClosedMon
     Database::close();
 }
 
+// Migrated to version 7, the version-1 sample keeps the months' sums of the
+// balances: a change to a line drops its own month's and no other's.
+TEST_P(MigrationTest, aVersionOneDatabaseMigratedToSevenDropsAChangedMonthsKeptSums) {
+    V1Data v1(GetParam());
+    Database::open(v1.mainFile());
+    ASSERT_GE(data::Schema::version, 7);
+    QSqlQuery q = Database::exec("SELECT r2ID, rTourDate FROM Res2 JOIN Res ON r2Link = rID WHERE "
+                                 "rDeleted = 0 AND r2Total <> 0 ORDER BY rTourDate, r2ID");
+    std::vector<std::pair<qint64, QString>> lines;
+    while (Database::next(q))
+        lines.emplace_back(
+            q.value(0).toLongLong(),
+            data::periods::monthOf(QDate::fromString(q.value(1).toString(), Qt::ISODate))
+                .toString(Qt::ISODate));
+    q.finish();
+    ASSERT_GE(lines.size(), 2u);
+    const auto& [line, month] = lines.front();
+    const QString later = lines.back().second;
+    ASSERT_NE(month, later) << "the sample spans months";
+    for (const QString& m : {month, later})
+        Database::exec("INSERT INTO MonthSum (msMonth, msAgency, msAmount, msBilltax, msTaxrate) "
+                       "VALUES (?, NULL, 0, 0, 0), (?, 1, 100, 0, 0)",
+                       {m, m});
+    data::history::updateRecord("Res2", line, {{"r2Total", 123450000}});
+    auto kept = [](const QString& m) {
+        return Database::scalar("SELECT COUNT(*) FROM MonthSum WHERE msMonth = ?", {m}).toInt();
+    };
+    EXPECT_EQ(kept(month), 0) << "the changed month's sums dropped with the change";
+    EXPECT_EQ(kept(later), 2) << "another month's kept";
+    Database::close();
+}
+
 class FailedMigrationTest : public MigrationTest {
 protected:
     void failAt(const QString& target) {

@@ -8,9 +8,9 @@ using namespace dalvoria::data;
 
 namespace {
 
-TEST(Schema, declaresTheTwentyFourTablesAndThreeQueries) {
+TEST(Schema, declaresTheTwentyFiveTablesAndThreeQueries) {
     const Schema& s = Schema::instance();
-    EXPECT_EQ(s.tables().size(), 24u);
+    EXPECT_EQ(s.tables().size(), 25u);
     ASSERT_NE(s.table("LoginFailure"), nullptr);
     EXPECT_EQ(s.table("LoginFailure")->since, 2) << "added by the migration to version 2";
     ASSERT_NE(s.table("History"), nullptr);
@@ -30,6 +30,9 @@ TEST(Schema, declaresTheTwentyFourTablesAndThreeQueries) {
         EXPECT_EQ(s.table(name)->since, 6) << name << " added by the migration to version 6";
         EXPECT_FALSE(s.table(name)->archived) << name;
     }
+    ASSERT_NE(s.table("MonthSum"), nullptr);
+    EXPECT_EQ(s.table("MonthSum")->since, 7) << "added by the migration to version 7";
+    EXPECT_FALSE(s.table("MonthSum")->archived);
     for (const char* name : {"Sched1", "Commission", "CommissionAll"})
         EXPECT_NE(s.view(name), nullptr) << name;
 }

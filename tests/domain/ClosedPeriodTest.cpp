@@ -187,6 +187,26 @@ TEST_P(ClosedPeriodTest, everyKindOfChangeToAClosedMonthIsRefusedNamingThePeriod
     EXPECT_EQ(Database::rowCount("History"), historyBefore) << "nor journalled";
 }
 
+// A line of an open month whose commission was paid in the closed one: its
+// reservation's agency, cancellation and deletion move that payment out of
+// the closed month's figures.
+TEST_P(ClosedPeriodTest, aReservationWithACommissionPaidInAClosedMonthKeepsItThere) {
+    acc::reopenPeriod(november, supervisor, "paid early");
+    history::updateRecord("Res2", 3, {{"r2CommPaid", 1}, {"r2DatePaid", "2026-11-28"}});
+    acc::closePeriod(november, supervisor);
+    const QDate today = QDate::currentDate();
+    const auto before = asMap(acc::balancesByRule(today));
+    expectClosedRefusal([] { history::updateRecord("Res", 3, {{"rAgency", 1}}); }, "the agency");
+    expectClosedRefusal(
+        [] {
+            history::updateRecord("Res", 3, {{"rDeleted", 1}});
+        },
+        "a cancellation");
+    expectClosedRefusal([] { history::deleteRecord("Res", 3); }, "a deletion");
+    EXPECT_EQ(asMap(acc::balancesByRule(today)), before);
+    EXPECT_EQ(asMap(acc::balances(today)), before);
+}
+
 TEST_P(ClosedPeriodTest, changesThatLeaveTheClosedFiguresAloneAreStored) {
     history::updateRecord("Res2", 1, {{"r2Notes", "window seat"}, {"r2Pax", 2}});
     history::updateRecord("Res2", 3, {{"r2CommPaid", 1}, {"r2DatePaid", "2026-12-20"}});

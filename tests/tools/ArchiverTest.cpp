@@ -350,7 +350,7 @@ TEST_F(ArchiverTest, everyOtherTableOfTheSchemaIsCopiedToTheArchive) {
     EXPECT_EQ(notArchived,
               (std::vector<QString>{"LoginFailure", "AgencyPayment", "CommissionPayment",
                                     "CommissionPaymentLine", "AgencyAdjustment", "CheckIn",
-                                    "CheckKey", "ClosedPeriod", "ClosedPeriodSum"}));
+                                    "CheckKey", "ClosedPeriod", "ClosedPeriodSum", "MonthSum"}));
     ASSERT_GE(reference.size(), 12u);
 
     archive();

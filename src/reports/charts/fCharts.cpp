@@ -5,6 +5,7 @@
 #include "ui/FormParts.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/Messages.h"
+#include "ui/Twips.h"
 
 #include <QChart>
 #include <QChartView>
@@ -60,6 +61,8 @@ fCharts::fCharts(QWidget* parent) : ui::Window(parent) {
     outer->addWidget(tCharts, 1);
     outer->addLayout(ui::buttonRow({bPng, bSvg, bPdf, bPrint, bClose}));
     resize(1000, 640);
+    // Below the main window's toolbar, as the other windows of its menu.
+    ui::placeWindow(this, {.top = 1500, .left = 90});
 
     connect(bShow, &QPushButton::clicked, this, &fCharts::showTypedPeriod);
     connect(bPng, &QPushButton::clicked, this, [this] { askAndExport(ChartFormat::Png); });
