@@ -89,9 +89,64 @@ std::optional<Money> Money::parse(const QString& input, const QLocale& locale) {
     return Money(negative ? -raw : raw);
 }
 
+namespace {
+
+// A locale's currency form, read once from its own format of a probe
+// amount: what stands before and after the number, for either sign.
+// Formatting a double through the locale's currency format was a seventh of
+// a report's time and part of every money box and grid cell shown.
+struct CurrencyForm {
+    QLocale locale;
+    QString before[2], after[2]; // [0] positive, [1] negative
+    bool usable = false;
+};
+
+// The number part of an amount of cents, digits and grouping as the
+// locale's number format writes them.
+QString numberOf(const QLocale& locale, std::int64_t cents) {
+    const std::int64_t units = cents / 100, fraction = cents % 100;
+    QString text = locale.toString(qlonglong(units));
+    text += locale.decimalPoint();
+    if (fraction < 10)
+        text += locale.zeroDigit();
+    text += locale.toString(qlonglong(fraction));
+    return text;
+}
+
+CurrencyForm formOf(const QLocale& locale) {
+    CurrencyForm form{locale, {}, {}, false};
+    constexpr std::int64_t probe = 1234567; // 12,345.67: grouped, both decimals
+    const QString number = numberOf(locale, probe);
+    if (number != locale.toString(double(probe) / 100.0, 'f', 2))
+        return form;
+    for (int negative = 0; negative < 2; ++negative) {
+        const QString shown = locale.toCurrencyString(
+            (negative ? -1.0 : 1.0) * double(probe) / 100.0, locale.currencySymbol(), 2);
+        const qsizetype at = shown.indexOf(number);
+        if (at < 0 || shown.indexOf(number, at + 1) >= 0)
+            return form;
+        form.before[negative] = shown.left(at);
+        form.after[negative] = shown.mid(at + number.size());
+    }
+    form.usable = true;
+    return form;
+}
+
+} // namespace
+
 QString Money::toString(const QLocale& locale) const {
     const std::int64_t cents = divRound(raw_, 100);
-    return locale.toCurrencyString(double(cents) / 100.0, locale.currencySymbol(), 2);
+    thread_local CurrencyForm form = formOf(locale);
+    if (form.locale != locale)
+        form = formOf(locale);
+    // Beyond 2^53 cents a double no longer holds every amount; the locale
+    // would not show those exactly either.
+    constexpr std::int64_t exactInDouble = std::int64_t(1) << 53;
+    if (!form.usable || cents >= exactInDouble || cents <= -exactInDouble)
+        return locale.toCurrencyString(double(cents) / 100.0, locale.currencySymbol(), 2);
+    const int negative = cents < 0 ? 1 : 0;
+    return form.before[negative] + numberOf(locale, negative ? -cents : cents) +
+           form.after[negative];
 }
 
 QString Money::toPlainString(int decimals) const {

@@ -153,9 +153,9 @@ fCommList::fCommList(QWidget* parent) : ui::Window(parent) {
     connect(bTickAll, &QPushButton::clicked, this, &fCommList::tickAllShown);
     connect(bPay, &QPushButton::clicked, this, &fCommList::payTicked);
 
-    // The model has read the source as it was made.
+    // The model has read the source as it was made, all agencies' lines
+    // (reading them again through showAgency doubled the opening's reads).
     showFirstRow();
-    showAgency();
     ui::placeWindow(this, {.top = 1455, .left = 45});
 }
 

@@ -44,6 +44,50 @@ TEST(Money, showsInLocaleCurrencyFormat) {
     EXPECT_EQ(Money::fromRaw(12345600).toString(us), "$1,234.56");
     EXPECT_EQ(Money::fromRaw(-32500).toString(us), "($3.25)"); // the locale's own negative form
     EXPECT_EQ(Money::fromRaw(49995).toString(us), "$5.00");
+    EXPECT_EQ(Money::fromRaw(0).toString(us), "$0.00");
+    EXPECT_EQ(Money::fromRaw(-49).toString(us), "$0.00");   // under half a cent
+    EXPECT_EQ(Money::fromRaw(-50).toString(us), "($0.01)"); // half a cent away from zero
+    EXPECT_EQ(Money::fromRaw(50).toString(us), "$0.01");
+    EXPECT_EQ(Money::fromRaw(12345678900000).toString(us), "$1,234,567,890.00");
+    EXPECT_EQ(Money::fromRaw(-12345678905000).toString(us), "($1,234,567,890.50)");
+}
+
+// Shown from the amount's integer ten-thousandths, the text is the one the
+// locale's currency format gives the amount in cents, for each locale a
+// user may run the program in.
+TEST(Money, showsWhatTheLocaleCurrencyFormatShows) {
+    const std::int64_t amounts[] = {0,
+                                    1,
+                                    49,
+                                    50,
+                                    -49,
+                                    -50,
+                                    5000,
+                                    -5000,
+                                    12345600,
+                                    -12345600,
+                                    99999999,
+                                    1234567890000,
+                                    -1234567890000,
+                                    9999999999999,
+                                    10000,
+                                    -10000,
+                                    150,
+                                    -150};
+    for (const QLocale& locale :
+         {us, QLocale(QLocale::English, QLocale::UnitedKingdom),
+          QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+          QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Japanese, QLocale::Japan),
+          QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hindi, QLocale::India),
+          QLocale::c()}) {
+        for (std::int64_t raw : amounts) {
+            const Money m = Money::fromRaw(raw);
+            const double cents = double(m.roundedToCents().raw() / 100);
+            EXPECT_EQ(m.toString(locale),
+                      locale.toCurrencyString(cents / 100.0, locale.currencySymbol(), 2))
+                << locale.name().toStdString() << " " << raw;
+        }
+    }
 }
 
 TEST(Money, sumsHaveNoDrift) {

@@ -11,6 +11,7 @@
 #include "data/Money.h"
 #include "ui/ScriptedMessages.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -61,6 +62,40 @@ TEST_F(RecordBinderTest, showingARecordIsNoChangeAndTypingWritesAtOnce) {
     ASSERT_TRUE(res.updateRecord());
     EXPECT_EQ(stored("Res", "rName", id).toString(), "Lee, Anna");
     EXPECT_EQ(stored("Res", "rID", id).toLongLong(), id);
+}
+
+// What a screen reader is told, when one listens (the accessible run of the
+// tests: the AT-SPI bridge active): the boxes' texts as they change.
+std::vector<std::pair<QObject*, QString>>* heard = nullptr;
+void hear(QAccessibleEvent* e) {
+    if (heard && e->type() == QAccessible::TextUpdated)
+        heard->emplace_back(e->object(),
+                            static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted());
+    else if (heard && e->type() == QAccessible::TextInserted)
+        heard->emplace_back(e->object(),
+                            static_cast<QAccessibleTextInsertEvent*>(e)->textInserted());
+}
+
+TEST_F(RecordBinderTest, aScreenReaderHearsEveryBoxAMoveChangesAndOnlyThose) {
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "no assistive technology listens (run under the accessibility bus: "
+                        "ctest -R Accessible.test_ui)";
+    const qint64 other = givenReservation({{"rName", "Park, Jin"}, {"rPickupPax", 2}});
+    ui::RecordBinder b(res, "Res");
+    b.bindText(&name, "rName");
+    b.bindText(&pax, "rPickupPax");
+    b.bindText(&counter, "rID", Form::ReadOnly);
+    b.load();
+    std::vector<std::pair<QObject*, QString>> events;
+    heard = &events;
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(hear);
+    res.findFirst("rID = ?", {other});
+    b.load();
+    QAccessible::installUpdateHandler(before);
+    heard = nullptr;
+    const std::vector<std::pair<QObject*, QString>> expected{{&name, "Park, Jin"},
+                                                             {&counter, QString::number(other)}};
+    EXPECT_EQ(events, expected) << "the pax box kept its 2";
 }
 
 TEST_F(RecordBinderTest, theSettingsOfEachWindowFamily) {
