@@ -84,7 +84,7 @@ QString lineSql(const Filter& f) {
     if (f.tour)
         sql += " AND r2Tour = ?";
     if (f.group)
-        sql += " AND r2Group = ?";
+        sql += " AND +r2Group = ?"; // the reservation's lines, not the group's index
     return sql + " ORDER BY r2Time, r2ID";
 }
 
@@ -428,7 +428,7 @@ std::vector<GroupDay> manifest(QSqlDatabase db, const QDate& day, qint64 group) 
             .arg(checkedInPax);
     QVariantList params{toStorageDate(day)};
     if (group) {
-        sql += " AND Res2.r2Group = ?";
+        sql += " AND +Res2.r2Group = ?"; // from the day's reservations, as the schedule
         params << group;
     }
     sql += " GROUP BY Res2.r2Group, Groups.gName, Groups.gDescription, Groups.gMaxPax, Res.rID, "
