@@ -236,28 +236,40 @@ BENCHMARK(BM_NavigatorNext_Minimum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorPrevious_Minimum)->Unit(benchmark::kMillisecond);
 
 // The window opened on the last record while the event loop runs, then sent
-// to a record in the middle of the table as a search does (its "N of M" is
-// counted there): the longest the program went without handling an event.
+// to a record in the middle of the table as a search does, until its "N of
+// M" is shown (counted between events): the longest the program went
+// without handling an event.
 void BM_OpenAndJumpFreeze(benchmark::State& state) {
     useBigDatabase();
     ui::ScopedScriptedMessages msgs;
     const qint64 middle = middleKey();
     bench::FreezeWatch watch;
-    double longest = 0;
+    double longest = 0, longestJump = 0, longestOpen = 0;
     QString counter;
     for (auto _ : state) {
         std::unique_ptr<fRes> w;
         bool jumped = false;
-        longest =
-            std::max(longest, watch.runUntil(
-                                  [&] {
-                                      w.reset(openOnLast());
-                                      QTimer::singleShot(0, [&] {
-                                          w->reservationCursor().findFirst("rID = ?", {middle});
-                                          jumped = true;
-                                      });
-                                  },
-                                  [&] { return jumped; }));
+        const auto jump = [&] {
+            w->reservationCursor().findFirst("rID = ?", {middle});
+            jumped = true;
+        };
+        const auto shown = [&] {
+            return jumped && w->reservationCursor().knownPosition().has_value();
+        };
+        longest = std::max(longest, watch.runUntil(
+                                        [&] {
+                                            w.reset(openOnLast());
+                                            QTimer::singleShot(0, jump);
+                                        },
+                                        shown));
+        // The same apart: the window opened, then only the jump until its
+        // position shows.
+        w.reset();
+        ui::discardAllWindows();
+        jumped = false;
+        longestOpen = std::max(
+            longestOpen, watch.runUntil([&] { w.reset(openOnLast()); }, [&] { return bool(w); }));
+        longestJump = std::max(longestJump, watch.runUntil(jump, shown));
         counter = w->tCounter->text();
         state.PauseTiming();
         w.reset();
@@ -266,6 +278,8 @@ void BM_OpenAndJumpFreeze(benchmark::State& state) {
     }
     state.SetLabel(counter.toStdString());
     state.counters["longest_freeze_ms"] = longest;
+    state.counters["open_freeze_ms"] = longestOpen;
+    state.counters["jump_freeze_ms"] = longestJump;
     failOnMessages(state, *msgs);
 }
 BENCHMARK(BM_OpenAndJumpFreeze)->Iterations(5)->Unit(benchmark::kMillisecond);

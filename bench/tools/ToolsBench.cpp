@@ -50,6 +50,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 using namespace dalvoria;
 using data::Database;
@@ -429,6 +430,45 @@ void BM_Archive5Years_Archiver(benchmark::State& state) {
     state.counters["longest_wait_ms"] = double(longestGap);
 }
 BENCHMARK(BM_Archive5Years_Archiver)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The oldest year of tour dates archived, per reservation moved: the cost of
+// a run should follow what it moves, not the size of what stays. The steps'
+// shares (ms) tell where the time goes.
+void BM_ArchiveOldestYear(benchmark::State& state) {
+    tools::ArchiveResult result;
+    std::map<tools::ArchiveStep, double> stepMs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<Copy>();
+        const QDate first = QDate::fromString(
+            Database::scalar("SELECT min(rTourDate) FROM Res").toString().left(10), Qt::ISODate);
+        tools::Archiver archiver(first.addYears(1));
+        QElapsedTimer sinceStep;
+        archiver.afterStep = [&](tools::ArchiveStep s) {
+            stepMs[s] += double(sinceStep.nsecsElapsed()) / 1e6;
+            sinceStep.restart();
+        };
+        state.ResumeTiming();
+        sinceStep.start();
+        result = archiver.run();
+        stepMs[tools::ArchiveStep::ReferenceCopied] += double(sinceStep.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.counters["reservations"] = double(result.reservationsRemoved());
+    state.counters["lines"] = double(result.linesMoved);
+    state.counters["us_per_reservation"] =
+        benchmark::Counter(double(result.reservationsRemoved()) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (const auto& [s, ms] : stepMs)
+        state.counters["ms_" + tools::toString(s).toStdString()] = ms / double(state.iterations());
+}
+BENCHMARK(BM_ArchiveOldestYear)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime()

@@ -299,6 +299,17 @@ qint64 Connection::rowCount(const QString& table) {
         .toLongLong();
 }
 
+QString Connection::changeStamp() {
+    // The server's snapshot names every transaction that has written and
+    // not ended, and the next to come: one that commits, or begins to write,
+    // changes it. SQLite's data_version tells others' commits to the file,
+    // total_changes this connection's own.
+    if (server_)
+        return scalar("SELECT pg_current_snapshot()::text").toString();
+    return scalar("SELECT total_changes() || ':' || (SELECT data_version FROM pragma_data_version)")
+        .toString();
+}
+
 QString Connection::serverRelease() const {
     if (!server_ || !isOpen())
         return {};

@@ -100,6 +100,9 @@ public:
     qint64 reserveCounter(const QString& table);
     void catchUpCounters();
     qint64 rowCount(const QString& table);
+    // Changes whenever anyone commits to the database, this connection or
+    // another (a count taken in steps compares it before and after).
+    QString changeStamp();
     void ensureRowCounts();
     void ensureIndexes();
 

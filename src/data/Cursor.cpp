@@ -200,6 +200,28 @@ qint64 Cursor::absolutePosition() const {
     });
 }
 
+std::optional<qint64> Cursor::knownPosition() const {
+    if (d->mode == EditMode::Adding)
+        return -1;
+    return d->knownPosition();
+}
+
+bool Cursor::countPosition(int ms, qint64 firstSliceKeys) {
+    return reconnecting(*d->conn, [&]() -> bool {
+        if (d->mode == EditMode::Adding)
+            return true;
+        return d->countPosition(ms, firstSliceKeys);
+    });
+}
+
+bool Cursor::isOnLastRecord() const {
+    return reconnecting(*d->conn, [&]() -> bool {
+        if (d->mode == EditMode::Adding || d->place != Place::Row)
+            return false;
+        return d->isOnLast();
+    });
+}
+
 bool Cursor::setAbsolutePosition(qint64 position) {
     return reconnecting(*d->conn, [&]() -> bool {
         // A row past the end is not found by its offset either, so a count not

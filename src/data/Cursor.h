@@ -158,6 +158,17 @@ public:
     // or with no current record.
     qint64 absolutePosition() const;
     bool setAbsolutePosition(qint64 position);
+    // For a window that shows the position without waiting for a count of
+    // the whole table: the position when it is known without counting (kept
+    // through moves, or counted before), else nullopt; countPosition goes on
+    // counting it a slice of keys at a time for about ms milliseconds (at
+    // least one slice) and is true once it is known. A count during which
+    // anyone saved starts again, so the position it gives is exact.
+    // firstSliceKeys sets the first slice's width (tests).
+    std::optional<qint64> knownPosition() const;
+    bool countPosition(int ms, qint64 firstSliceKeys = 16384);
+    // Whether the current record is the last one, without counting.
+    bool isOnLastRecord() const;
 
     // Key of the current record, usable as a bookmark.
     std::optional<Bookmark> bookmark() const;

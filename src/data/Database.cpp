@@ -22,6 +22,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -563,7 +564,14 @@ Database::LargeCache::LargeCache() {
     for (const char* schema : {"main", "arc"}) {
         const QString name = schema;
         saved_.emplace_back(name, scalar(QString("PRAGMA %1.cache_size").arg(name)).toLongLong());
-        exec(QString("PRAGMA %1.cache_size = -262144").arg(name));
+        // Up to the whole file, within a limit: a bulk delete touches every
+        // page of each index, and with a cache smaller than the indexes each
+        // row read its pages in again (the cost per row grew with the file).
+        // SQLite takes the memory only as pages are read.
+        const qint64 kib = scalar(QString("PRAGMA %1.page_count").arg(name)).toLongLong() *
+                           scalar(QString("PRAGMA %1.page_size").arg(name)).toLongLong() / 1024;
+        const qint64 cacheKib = std::clamp<qint64>(kib, 262144, 1048576);
+        exec(QString("PRAGMA %1.cache_size = -%2").arg(name).arg(cacheKib));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "RecordReader.h"
 #include "UserText.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace dalvoria::data::cursor {
@@ -262,6 +263,94 @@ qint64 RecordReader::currentPosition() const {
     if (!position)
         position = positionByCounting();
     return *position;
+}
+
+std::optional<qint64> RecordReader::knownPosition() const {
+    if (place != Place::Row)
+        return -1;
+    if (!keyset)
+        return at;
+    return position;
+}
+
+void RecordReader::beginPositionCount(qint64 firstSliceKeys) {
+    PositionCount pc;
+    pc.key = key;
+    pc.orderVal = orderVal;
+    // Read before the range: a save after it changes the stamp.
+    pc.stamp = conn->changeStamp();
+    pc.width = std::max<qint64>(1, firstSliceKeys);
+    const auto keys = keyRange().value_or(std::make_pair(key, key));
+    // A kept count is read again with the range, so that "N of M" tells of
+    // the same rows (others may have saved since it was read).
+    const bool keptCount = table && src.condition.isEmpty();
+    if (keptCount) {
+        count.reset();
+        pc.rows = recordCount();
+    }
+    if (orderField) {
+        // Any key may come before it in another order: every key is
+        // counted, each row tested against the order.
+        pc.cond = beyond(false);
+        pc.next = keys.first;
+        pc.last = keys.second;
+    } else {
+        // In key order the keys alone tell before from after; with a kept
+        // count the rows after it do as well, when they are fewer.
+        pc.fromEnd = keptCount && key - keys.first > keys.second - key;
+        if (pc.fromEnd) {
+            pc.next = key + 1;
+            pc.last = keys.second;
+        } else {
+            pc.next = keys.first;
+            pc.last = key - 1;
+        }
+    }
+    positionCount = std::move(pc);
+}
+
+bool RecordReader::countPosition(int ms, qint64 firstSliceKeys) {
+    if (knownPosition())
+        return true;
+    if (!positionCount || positionCount->key != key || positionCount->orderVal != orderVal)
+        beginPositionCount(firstSliceKeys);
+    QElapsedTimer clock;
+    clock.start();
+    PositionCount& pc = *positionCount;
+    while (pc.next <= pc.last) {
+        const qint64 to = pc.last - pc.next < pc.width ? pc.last + 1 : pc.next + pc.width;
+        QElapsedTimer slice;
+        slice.start();
+        pc.counted +=
+            countWhere(pc.cond && Cond{keyCol + " >= ? AND " + keyCol + " < ?", {pc.next, to}});
+        pc.next = to;
+        // Each slice aimed at a third of the time given, as the grid's count.
+        const qint64 took = std::max<qint64>(1, slice.nsecsElapsed() / 1000);
+        pc.width = std::min(pc.width * 4, std::max<qint64>(64, pc.width * ms * 333 / took));
+        if (clock.elapsed() >= ms)
+            break;
+    }
+    if (pc.next <= pc.last)
+        return false;
+    if (conn->changeStamp() != pc.stamp) {
+        // Someone saved while it was counted: the slices counted before the
+        // save may be wrong now.
+        positionCount.reset();
+        return false;
+    }
+    position = pc.fromEnd ? pc.rows - 1 - pc.counted : pc.counted;
+    positionCount.reset();
+    return true;
+}
+
+bool RecordReader::isOnLast() const {
+    if (!keyset)
+        return at == qint64(data.size()) - 1;
+    if (position && isRecordCountKnown())
+        return *position == recordCount() - 1;
+    const Cond c = base() && beyond(true);
+    return countOf("SELECT count(*) FROM (" + selectWhere("1", c) + " LIMIT 1) AS beyond",
+                   c.params) == 0;
 }
 
 std::vector<QVariantList> RecordReader::rows(qint64 offset, qint64 n) const {

@@ -317,6 +317,8 @@ const TableDef* RecordReader::ownerOf(int i, int* keyIndex) const {
 void RecordReader::invalidate() {
     count.reset();
     position.reset();
+    // Begun for another source or order.
+    positionCount.reset();
 }
 
 void RecordReader::setEmpty() {

@@ -46,6 +46,20 @@ struct RecordReader {
 
     mutable std::optional<qint64> count;
     mutable std::optional<qint64> position;
+
+    // A position being counted a slice of keys at a time, for the record it
+    // was begun on: the rows before it (or after it, from the nearer end)
+    // whose key lies in [next, last] are still to be counted.
+    struct PositionCount {
+        qint64 key = 0;
+        QVariant orderVal;
+        Cond cond; // what a counted row meets besides its key
+        qint64 next = 0, last = -1, width = 0, counted = 0;
+        bool fromEnd = false;
+        qint64 rows = 0; // the record count at the start (fromEnd)
+        QString stamp;   // the database's changes at the start
+    };
+    mutable std::optional<PositionCount> positionCount;
     bool noMatch = false;
 
     // Where the cursor stands, kept to go back to (a find without a match,
@@ -143,6 +157,10 @@ struct RecordReader {
     std::optional<qint64> keyAtEnd(bool last) const;
     qint64 countKeyRange(qint64 from, qint64 to) const;
     qint64 currentPosition() const;
+    std::optional<qint64> knownPosition() const;
+    bool countPosition(int ms, qint64 firstSliceKeys);
+    void beginPositionCount(qint64 firstSliceKeys);
+    bool isOnLast() const;
     std::vector<QVariantList> rows(qint64 offset, qint64 n) const;
     QVariantList column(int i) const;
 

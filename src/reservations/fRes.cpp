@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dalvoria::reservations {
@@ -525,13 +526,41 @@ void fRes::showCounter() {
         tCounter->setText("new");
         return;
     }
-    // The cursor keeps the position through the navigator's moves and
-    // counts it from the nearer end of the table for a record reached
-    // otherwise (search, list, after a save).
-    const QString text =
-        QString("%1 of %2").arg(res_->absolutePosition() + 1).arg(res_->recordCount());
-    tCounter->setText(text);
-    fitCounterTo(res_->recordCount());
+    // The cursor keeps the position through the navigator's moves; for a
+    // record reached otherwise (search, list, bookmark) it is counted a
+    // slice at a time between events, the record shown meanwhile.
+    const qint64 records = res_->recordCount();
+    if (const std::optional<qint64> p = res_->knownPosition()) {
+        tCounter->setText(QString("%1 of %2").arg(*p + 1).arg(records));
+    } else {
+        tCounter->setText(QString("... of %1").arg(records));
+        countPositionSoon();
+    }
+    fitCounterTo(records);
+}
+
+void fRes::countPositionSoon() {
+    if (positionCounting_)
+        return;
+    positionCounting_ = true;
+    // A millisecond apart, so that the window's own events (its repaint after
+    // the jump) come between two slices rather than next to one.
+    QTimer::singleShot(1, this, [this] {
+        positionCounting_ = false;
+        if (isAddingNew() || !res_->hasCurrent() || res_->knownPosition())
+            return;
+        bool known = false;
+        try {
+            known = res_->countPosition(positionSliceMs);
+        } catch (const data::DbError& e) {
+            cursorFailed(e);
+            return;
+        }
+        if (known)
+            showCounter();
+        else
+            countPositionSoon();
+    });
 }
 
 void fRes::fitCounterTo(qint64 records) {
@@ -610,7 +639,7 @@ int fRes::IsValidDate(const ui::MaskedDateEdit* field, int digitCount) const {
 bool fRes::isLastRecord() const {
     if (!res_->hasCurrent() || isAddingNew())
         return !res_->hasCurrent() && !isAddingNew();
-    return res_->absolutePosition() == res_->recordCount() - 1;
+    return res_->isOnLastRecord();
 }
 
 void fRes::navigate(Action action) {

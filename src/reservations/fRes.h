@@ -175,6 +175,10 @@ private:
     // A save that failed (not one the clerk chose to keep pending) told as a move's is.
     void saveFailed(const data::SaveResult& r);
     void showCounter();
+    // Counts the current record's position between events, a slice of
+    // positionSliceMs at a time, and shows it when known.
+    void countPositionSoon();
+    static constexpr int positionSliceMs = 4;
     void fitCounterTo(qint64 records); // the counter's box wide enough for "M of M"
     bool isLastRecord() const;
     bool agencyAndTourDateEmpty() const;
@@ -235,7 +239,8 @@ private:
     std::optional<QVariant> hotelAtFocus_;
     qint64 counterFittedTo_ = -1; // the record count the counter's width was measured for
     bool agentNarrowed_ = false;
-    bool quietMoves_ = false; // a compound move repositions once, at its end
+    bool positionCounting_ = false; // a slice of the position count is due
+    bool quietMoves_ = false;       // a compound move repositions once, at its end
     bool checkMouseFocus_ = false;
     bool closeAccepted_ = false;
     bool newTouched_ = false; // the operator changed something of the pending new record

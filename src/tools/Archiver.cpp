@@ -112,10 +112,10 @@ void Archiver::moveReservations(const QVariant& cutoff) {
         const qint64 lo = range.value(0).toLongLong();
         const qint64 hi = range.value(1).toLongLong() + 1;
         range.finish();
-        const qint64 total = batches(lo, hi, batchSize_);
+        const qint64 total = batches(lo, hi, batch_);
         qint64 done = 0;
-        for (qint64 a = lo; a < hi; a += batchSize_, ++done) {
-            const qint64 b = std::min(hi, a + batchSize_);
+        for (qint64 a = lo; a < hi; a += batch_, ++done) {
+            const qint64 b = std::min(hi, a + batch_);
             progress(reservationsShare * double(done) / double(total), "Archiving reservations");
             Database::moveToArchive("Res", "rID >= ? AND rID < ? AND rTourDate < ?", {a, b, cutoff},
                                     [this] { stepDone(ArchiveStep::ReservationsCopied); });
@@ -143,10 +143,10 @@ void Archiver::moveLines(ArchiveResult& r) {
     if (!first || !last || *first > *last)
         return;
     const qint64 end = *last + 1;
-    const qint64 total = batches(*first, end, batchSize_);
+    const qint64 total = batches(*first, end, batch_);
     qint64 done = 0;
-    for (qint64 a = *first; a < end; a += batchSize_, ++done) {
-        const qint64 b = std::min(end, a + batchSize_);
+    for (qint64 a = *first; a < end; a += batch_, ++done) {
+        const qint64 b = std::min(end, a + batch_);
         progress(reservationsShare + linesShare * double(done) / double(total),
                  "Archiving detail lines");
         r.linesMoved +=
@@ -160,17 +160,25 @@ void Archiver::moveLines(ArchiveResult& r) {
 }
 
 // The history of the reservations that are now in the archive alone, and of
-// their lines, goes with them.
+// their lines, goes with them. Their numbers lie within the archive's, so the
+// rows are found through the history's indexes of keys and parents instead of
+// a reading of the whole history.
 void Archiver::moveHistory() {
+    const std::optional<qint64> first =
+        scalarOptional("SELECT min(rID) FROM " + Database::tableIn("Res", true));
+    const std::optional<qint64> last =
+        scalarOptional("SELECT max(rID) FROM " + Database::tableIn("Res", true));
+    if (!first || !last)
+        return;
     const QString archivedOnly =
-        "EXISTS (SELECT 1 FROM %1 moved WHERE moved.rID = %3) AND NOT EXISTS (SELECT 1 FROM %2 "
-        "kept WHERE kept.rID = %3)";
+        "%3 >= ? AND %3 <= ? AND EXISTS (SELECT 1 FROM %1 moved WHERE moved.rID = %3) AND NOT "
+        "EXISTS (SELECT 1 FROM %2 kept WHERE kept.rID = %3)";
     const QString res = Database::tableIn("Res", true), kept = Database::tableIn("Res", false);
     Database::moveToArchive(
         "History",
         QString("(hTable = 'Res' AND %1) OR (hTable = 'Res2' AND %2)")
             .arg(archivedOnly.arg(res, kept, "hKey"), archivedOnly.arg(res, kept, "hParent")),
-        {});
+        {*first, *last, *first, *last});
 }
 
 void Archiver::copyReferenceTables() {
@@ -224,6 +232,7 @@ ArchiveResult Archiver::run() {
     const Database::LargeCache cache;
 
     r.countBefore = scalarInt("SELECT count(*) FROM main.Res");
+    batch_ = std::max(batchSize_, r.countBefore / 100);
     stepDone(ArchiveStep::Counted);
     moveReservations(cutoff);
     r.countAfter = scalarInt("SELECT count(*) FROM main.Res");

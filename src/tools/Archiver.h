@@ -70,8 +70,11 @@ public:
 
     QDate cutoff() const { return cutoff_; }
 
-    // Reservation and line numbers per batch; smaller batches show progress
-    // more often and keep each commit short.
+    // Reservation and line numbers per batch, at least; smaller batches show
+    // progress more often and keep each commit short. A batch is never less
+    // than a hundredth of the reservations: each commit writes back every
+    // index page its rows were in, and with a batch of fixed size in a
+    // growing table that became a page for nearly every row.
     void setBatchSize(qint64 keys) { batchSize_ = keys > 0 ? keys : 1; }
     qint64 batchSize() const { return batchSize_; }
 
@@ -97,6 +100,7 @@ private:
 
     QDate cutoff_;
     qint64 batchSize_ = 10000;
+    qint64 batch_ = 10000; // the batch of this run (see setBatchSize)
 };
 
 } // namespace dalvoria::tools

@@ -319,6 +319,70 @@ TEST_P(ConflictTest, aCursorGoesOnAfterTheDatabaseIsOpenedAgain) {
     EXPECT_EQ(hotels.text("hName"), "Alpha");
 }
 
+// The position after a jump, counted a slice of keys at a time, is the
+// record's place in the order as the table now holds it: after others'
+// inserts and deletes, and when they save between two slices of the count.
+TEST_P(ConflictTest, aPositionCountedInSlicesIsExactAfterOthersInsertsAndDeletes) {
+    Database::transaction([&] {
+        for (int i = 0; i < 300; ++i)
+            givenHotel(QString("H%1").arg(i * 10, 4, 10, QChar('0')), {});
+    });
+    const auto before = [&](const QString& index, qint64 key, const QString& name) {
+        return Database::scalar(index.isEmpty() ? "SELECT count(*) FROM Hotel WHERE hID < ?"
+                                                : "SELECT count(*) FROM Hotel WHERE hName < ?",
+                                {index.isEmpty() ? QVariant(key) : QVariant(name)})
+            .toLongLong();
+    };
+    // Counts with the narrowest slices: each call one slice; the calls made.
+    const auto count = [](Cursor& c, const std::function<void()>& between = {}) {
+        int calls = 1;
+        bool first = true;
+        while (!c.countPosition(0, 8)) {
+            if (first && between)
+                between();
+            first = false;
+            ++calls;
+        }
+        return calls;
+    };
+    int added = 0;
+    const auto othersSave = [&] {
+        // Before every record of either order: the lowest key, a name first.
+        other.exec("DELETE FROM Hotel WHERE hID = (SELECT min(hID) FROM Hotel)");
+        other.exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("A%1").arg(++added)});
+        other.exec("INSERT INTO Hotel (hName) VALUES (?)", {QString("Z%1").arg(++added)});
+    };
+    for (const QString index : {"", "Name"}) {
+        Cursor hotels(Source::table("Hotel", index));
+        for (const char* where : {"first", "middle", "last"}) {
+            SCOPED_TRACE(std::string(where) + " in order " + index.toStdString());
+            othersSave();
+            const QString pick =
+                QString(where) == "first"  ? "SELECT hID FROM Hotel ORDER BY %1 LIMIT 1"
+                : QString(where) == "last" ? "SELECT hID FROM Hotel ORDER BY %1 DESC LIMIT 1"
+                                           : "SELECT hID FROM Hotel ORDER BY %1 LIMIT 1 OFFSET 150";
+            const qint64 key =
+                Database::scalar(pick.arg(index.isEmpty() ? "hID" : "hName")).toLongLong();
+            ASSERT_TRUE(hotels.findFirst("hID = ?", {key}));
+            const QString name = hotels.text("hName");
+            EXPECT_FALSE(hotels.knownPosition()) << "a jump leaves the position to count";
+            count(hotels);
+            EXPECT_EQ(hotels.knownPosition(), before(index, key, name));
+            EXPECT_EQ(hotels.absolutePosition(), before(index, key, name));
+            EXPECT_EQ(hotels.isOnLastRecord(), QString(where) == "last");
+        }
+        // Someone saves while the position of the middle record is counted.
+        const qint64 key = Database::scalar(QString("SELECT hID FROM Hotel ORDER BY %1 LIMIT 1 "
+                                                    "OFFSET 150")
+                                                .arg(index.isEmpty() ? "hID" : "hName"))
+                               .toLongLong();
+        ASSERT_TRUE(hotels.findFirst("hID = ?", {key}));
+        const QString name = hotels.text("hName");
+        EXPECT_GT(count(hotels, othersSave), 2) << "counted in slices";
+        EXPECT_EQ(hotels.knownPosition(), before(index, key, name)) << index.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ConflictTest, ::testing::Values(Engine::File, Engine::Server),
                          [](const auto& info) { return dalvoria::test::engineName(info.param); });
 

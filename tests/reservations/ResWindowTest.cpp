@@ -276,11 +276,16 @@ TEST_F(ResWindowTest, undoNeverReachesBackIntoTheRecordLeft) {
 TEST_F(ResWindowTest, theCounterFollowsMovesMadeByOtherWindowsOnTheCursor) {
     givenThreeReservations();
     fRes* w = openRes();
+    // A record reached by a jump shows at once; its position is counted
+    // between events, so the window never waits for a count of the table.
     w->reservationCursor().findFirst("rID = ?", {ids[1]});
-    EXPECT_EQ(w->tCounter->text(), "2 of 3");
     EXPECT_EQ(w->tName->text(), "Guest 1");
+    EXPECT_EQ(w->tCounter->text(), "... of 3");
+    EXPECT_TRUE(test::waitUntil([&] { return w->tCounter->text() == "2 of 3"; }))
+        << qPrintable(w->tCounter->text());
     w->reservationCursor().findFirst("rID = ?", {ids[0]});
-    EXPECT_EQ(w->tCounter->text(), "1 of 3");
+    EXPECT_TRUE(test::waitUntil([&] { return w->tCounter->text() == "1 of 3"; }))
+        << qPrintable(w->tCounter->text());
     click(w->Data1->bNext);
     EXPECT_EQ(w->tCounter->text(), "2 of 3");
     click(w->bOk);

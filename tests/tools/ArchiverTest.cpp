@@ -295,6 +295,34 @@ TEST_F(ArchiverTest, theHistoryOfArchivedReservationsAndTheirLinesGoesWithThem) 
     EXPECT_EQ(ofLine.front().key, line);
 }
 
+// The history is found by the archive's range of reservation numbers: what
+// an earlier run left behind (cut short, or an older version) goes with the
+// next run, below that run's own reservations too.
+TEST_F(ArchiverTest, historyLeftBehindByAnEarlierRunGoesWithTheNext) {
+    const qint64 first = givenReservation(old);
+    archive();
+    const QString inArchive = Database::tableIn("History", true);
+    Database::exec("INSERT INTO main.History SELECT * FROM " + inArchive +
+                       " WHERE hTable = 'Res' AND hKey = ?",
+                   {first});
+    ASSERT_GT(Database::scalar("SELECT count(*) FROM main.History WHERE hKey = ?", {first}).toInt(),
+              0);
+    const qint64 later = givenReservation(old.addDays(1));
+    archive();
+    for (const qint64 k : {first, later}) {
+        EXPECT_EQ(Database::scalar("SELECT count(*) FROM main.History WHERE hTable = 'Res' AND "
+                                   "hKey = ?",
+                                   {k})
+                      .toInt(),
+                  0)
+            << k;
+        EXPECT_GT(
+            Database::scalar("SELECT count(*) FROM " + inArchive + " WHERE hKey = ?", {k}).toInt(),
+            0)
+            << k;
+    }
+}
+
 TEST_F(ArchiverTest, secondRunCopiesTheReferenceTablesAgainWithoutFailing) {
     givenMixedReservations();
     archive();
