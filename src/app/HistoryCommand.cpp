@@ -80,7 +80,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
                  "Data directory (default: the program's own directory if it holds Tour.mdb, "
                  "else the per-user data directory).",
                  "DIR"});
-    p.addOption({"res", "The changes of reservation N and of its lines.", "N"});
+    p.addOption({"res", "The changes of reservation N and of its lines, archived or not.", "N"});
     p.addOption({"table", "The changes of one table (Res, Res2, Agency, ...).", "T"});
     p.addOption({"id", "With --table: the changes of the record N of that table.", "N"});
     p.addOption({"from", "The changes made on or after day D (YYYY-MM-DD or m/d/yyyy).", "D"});

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "DbError.h"
+#include "History.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -309,12 +310,12 @@ Result checkIn(const Scan& scan, const Filter& filter, int pax, const Desk& desk
             const int take = std::min(wanted, std::max(0, l.booked - l.checkedIn));
             if (take <= 0)
                 continue;
-            QSqlQuery q = Database::exec(
-                "INSERT INTO CheckIn (ciLine, ciRes, ciPax, ciWhen, ciBy, "
-                "ciDesk) VALUES (?, ?, ?, ?, ?, ?) RETURNING ciID",
-                {l.id, r->number, take, utcText(now), desk.by.left(20), desk.desk.left(64)});
-            if (Database::next(q))
-                out.rows.push_back(q.value(0).toLongLong());
+            out.rows.push_back(history::insertRecord("CheckIn", {{"ciLine", l.id},
+                                                                 {"ciRes", r->number},
+                                                                 {"ciPax", take},
+                                                                 {"ciWhen", utcText(now)},
+                                                                 {"ciBy", desk.by.left(20)},
+                                                                 {"ciDesk", desk.desk.left(64)}}));
             l.checkedIn += take;
             wanted -= take;
             out.pax += take;
@@ -473,7 +474,7 @@ void setCountedHookForTests(std::function<void()> hook) {
 void undo(const std::vector<qint64>& rows) {
     Database::transaction([&] {
         for (qint64 id : rows)
-            Database::exec("DELETE FROM CheckIn WHERE ciID = ?", {id});
+            history::deleteRecord("CheckIn", id);
     });
 }
 

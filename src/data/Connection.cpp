@@ -4,6 +4,7 @@
 #include "ChangeWatch.h"
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "History.h"
 #include "Migrations.h"
 #include "Schema.h"
 
@@ -107,7 +108,14 @@ DbError Connection::errorFrom(const QSqlQuery& q, const QString& context) {
     return errorOn(q, path_);
 }
 
+void Connection::dropKept() {
+    kept_.clear();
+    pendingHistory_.clear();
+    savepointMarks_.clear();
+}
+
 void Connection::discard() {
+    dropKept();
     {
         QSqlDatabase db = QSqlDatabase::database(qtName_, false);
         db.close();
@@ -313,6 +321,7 @@ QString Connection::serverRelease() const {
 }
 
 void Connection::close() {
+    dropKept();
     if (!QSqlDatabase::contains(qtName_)) {
         path_.clear();
         server_.reset();
@@ -352,6 +361,31 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params) {
     if (!q.exec())
         throw errorFrom(q, sql);
     return q;
+}
+
+void Connection::execKept(const QString& sql, const QVariantList& params) {
+    if (transactionDepth_ == 0)
+        reconnectIfLost();
+    auto it = kept_.find(sql);
+    if (it == kept_.end()) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.prepare(server_ ? serverSql(sql) : sql))
+            throw errorFrom(q, sql);
+        it = kept_.insert(sql, q);
+    }
+    QSqlQuery& q = *it;
+    const QVariantList values = server_ ? serverParams(params) : params;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    const bool ran = q.exec();
+    if (!ran) {
+        const DbError e = errorFrom(q, sql);
+        kept_.erase(it);
+        throw e;
+    }
+    // Reset, still prepared: a statement left running would hold up the COMMIT.
+    q.finish();
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -532,13 +566,28 @@ void Connection::begin() {
     if (transactionDepth_ == 0) {
         reconnectIfLost();
         commitCutOff_ = false;
+        pendingHistory_.clear();
+        savepointMarks_.clear();
         control(server_ ? "BEGIN" : "BEGIN IMMEDIATE");
-    } else
+    } else {
         control(QString("SAVEPOINT sp%1").arg(transactionDepth_));
+        savepointMarks_.push_back(pendingHistory_.size());
+    }
     ++transactionDepth_;
 }
 
 void Connection::commit() {
+    if (transactionDepth_ == 1 && !pendingHistory_.empty()) {
+        // The entries go in with the change or not at all.
+        try {
+            history::writePending(*this);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    if (transactionDepth_ > 1 && !savepointMarks_.empty())
+        savepointMarks_.pop_back();
     --transactionDepth_;
     if (transactionDepth_ == 0) {
         try {
@@ -558,6 +607,15 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    if (transactionDepth_ <= 0)
+        return; // rolled back already, by the commit that failed
+    if (transactionDepth_ <= 1) {
+        pendingHistory_.clear();
+        savepointMarks_.clear();
+    } else if (!savepointMarks_.empty()) {
+        pendingHistory_.resize(savepointMarks_.back());
+        savepointMarks_.pop_back();
+    }
     --transactionDepth_;
     try {
         if (transactionDepth_ == 0) {
@@ -588,6 +646,7 @@ bool Connection::reconnectIfLost() {
     }
     // A new connection with a driver of its own: the statements that cursors
     // keep prepared belonged to the old one, and they see it is gone.
+    dropKept();
     QSqlDatabase::removeDatabase(qtName_);
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", qtName_);
     try {

@@ -11,6 +11,7 @@
 #include "DbError.h"
 #include "Server.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace dalvoria::data {
 
@@ -51,6 +53,9 @@ public:
     int busyTimeout() const { return busyTimeoutMs_; }
 
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // As exec, with the statement prepared once per connection and kept (for
+    // statements run on every save); nothing is read from it.
+    void execKept(const QString& sql, const QVariantList& params);
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     bool next(QSqlQuery& q);
     // A failed query as a numbered error; one on this connection to a server
@@ -73,6 +78,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // The change history's entries gathered in the open transaction
+    // (History.cpp), written by one statement just before its COMMIT; a
+    // savepoint rolled back drops those gathered since it began.
+    std::vector<QVariantList>& pendingHistory() { return pendingHistory_; }
 
     bool connectionLost() const;
     bool reconnectIfLost();
@@ -106,6 +115,9 @@ private:
     void discard();
     void control(const QString& sql);
     void attachArchive(const QString& arc);
+    // Forgets the statements kept and the entries gathered (before the QtSql
+    // connection goes).
+    void dropKept();
 
     QString qtName_;
     QString path_;
@@ -115,6 +127,9 @@ private:
     int busyTimeoutMs_ = 5000;
     bool rowCountsPresent_ = true;
     int transactionDepth_ = 0;
+    std::vector<QVariantList> pendingHistory_;
+    std::vector<size_t> savepointMarks_; // pendingHistory_'s size at each savepoint
+    QHash<QString, QSqlQuery> kept_;
     // The connection to the server was found lost by a failed statement.
     bool lostSeen_ = false;
     // The last COMMIT failed with the connection lost: its outcome is unknown.

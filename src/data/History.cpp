@@ -10,8 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <pwd.h>
+#include <set>
 #include <unistd.h>
 
 namespace dalvoria::data {
@@ -32,10 +35,23 @@ struct Tracked {
 };
 
 constexpr Tracked trackedTables[] = {
-    {"Res", nullptr, nullptr},      {"Res2", "r2Link", "Res"},
-    {"Agency", nullptr, nullptr},   {"AgencyEmployee", "AeAgency", "Agency"},
-    {"Tour", nullptr, nullptr},     {"Special", "sTour", "Tour"},
-    {"Employee", nullptr, nullptr}, {"Company", nullptr, nullptr},
+    {"Res", nullptr, nullptr},
+    {"Res2", "r2Link", "Res"},
+    {"Agency", nullptr, nullptr},
+    {"AgencyEmployee", "AeAgency", "Agency"},
+    {"Tour", nullptr, nullptr},
+    {"Special", "sTour", "Tour"},
+    {"Employee", nullptr, nullptr},
+    {"Company", nullptr, nullptr},
+    // The agencies' accounts (schema 4) and check-ins (schema 5).
+    {"AgencyPayment", "apAgency", "Agency"},
+    {"CommissionPayment", "cpAgency", "Agency"},
+    {"CommissionPaymentLine", "cplPayment", "CommissionPayment"},
+    {"AgencyAdjustment", "aaAgency", "Agency"},
+    {"CheckIn", "ciRes", "Res"},
+    // Closed months and their kept balances (schema 6).
+    {"ClosedPeriod", nullptr, nullptr},
+    {"ClosedPeriodSum", "psPeriod", "ClosedPeriod"},
 };
 
 const Tracked* trackedOf(const QString& name) {
@@ -52,10 +68,12 @@ QString osUser() {
 }
 
 // The stored form as text: whole numbers and money as their integers, reals
-// in full, dates and times as stored; null stays null.
-QJsonValue storedText(const QVariant& v) {
+// in full, dates and times as stored; null stays null (nullopt).
+using Text = std::optional<QString>;
+
+Text storedText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
-        return QJsonValue::Null;
+        return std::nullopt;
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -74,29 +92,135 @@ const QVariant* find(const FieldValues& values, const QString& name) {
     return nullptr;
 }
 
-void write(Connection& conn, const TableDef& t, const char* action, const QVariant& key,
-           const QVariant& parent, const QJsonArray& fields) {
-    const Actor a = actor();
-    killPoint("history: change written");
-    conn.exec("INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, "
-              "hFields) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-               a.employee ? QVariant(a.employee) : QVariant(), a.who.left(100),
-               a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)), t.name, key,
-               parent.isNull() ? QVariant() : parent, QString::fromLatin1(action),
-               QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
+// The entry's fields as compact JSON, written here rather than through
+// QJsonDocument (after the INSERT, the largest part of an entry's cost) and
+// byte for byte as QJsonDocument wrote them: keys in sorted order, the same
+// escapes.
+class FieldsJson {
+public:
+    void add(const TableDef& t, const QString& name, const Text* before, const Text* after) {
+        out_ += out_.isEmpty() ? QLatin1String("[{") : QLatin1String(",{");
+        if (history::secret(t, name)) {
+            out_ += QLatin1String(R"("changed":true,"f":)");
+            string(name);
+        } else {
+            out_ += QLatin1String(R"("f":)");
+            string(name);
+            if (after) {
+                out_ += QLatin1String(R"(,"n":)");
+                value(*after);
+            }
+            if (before) {
+                out_ += QLatin1String(R"(,"o":)");
+                value(*before);
+            }
+        }
+        out_ += QLatin1Char('}');
+    }
+    bool isEmpty() const { return out_.isEmpty(); }
+    QString text() const { return out_.isEmpty() ? QStringLiteral("[]") : out_ + QLatin1Char(']'); }
+
+private:
+    void value(const Text& v) {
+        if (v)
+            string(*v);
+        else
+            out_ += QLatin1String("null");
+    }
+    void hex4(char16_t u) {
+        static const char digits[] = "0123456789abcdef";
+        out_ += QLatin1String(R"(\u)");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out_ += QLatin1Char(digits[(u >> shift) & 0xf]);
+    }
+    void string(const QString& s) {
+        out_ += QLatin1Char('"');
+        const qsizetype n = s.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = s[i].unicode();
+            const char* escape = nullptr;
+            switch (u) {
+            case u'"':
+                escape = R"(\")";
+                break;
+            case u'\\':
+                escape = R"(\\)";
+                break;
+            case u'\b':
+                escape = R"(\b)";
+                break;
+            case u'\f':
+                escape = R"(\f)";
+                break;
+            case u'\n':
+                escape = R"(\n)";
+                break;
+            case u'\r':
+                escape = R"(\r)";
+                break;
+            case u'\t':
+                escape = R"(\t)";
+                break;
+            default:
+                break;
+            }
+            if (escape)
+                out_ += QLatin1String(escape);
+            else if (u < 0x20)
+                hex4(u);
+            else if (QChar::isHighSurrogate(u) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+                out_ += s[i];
+                out_ += s[++i];
+            } else if (QChar::isSurrogate(u))
+                hex4(u); // alone it is no character: UTF-8 cannot hold it
+            else
+                out_ += QChar(u);
+        }
+        out_ += QLatin1Char('"');
+    }
+    QString out_;
+};
+
+constexpr char insertColumns[] =
+    "INSERT INTO History (hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields) "
+    "VALUES ";
+constexpr int entryColumns = 9;
+// Entries per statement: a save's few in one, a long import's in a few.
+constexpr size_t entriesPerStatement = 16;
+
+// Writes entries [from, to) of rows in one INSERT, prepared once per size.
+void insertEntries(Connection& conn, const std::vector<QVariantList>& rows, size_t from,
+                   size_t to) {
+    QString sql = QLatin1String(insertColumns);
+    QVariantList params;
+    params.reserve(qsizetype((to - from) * entryColumns));
+    for (size_t i = from; i < to; ++i) {
+        sql += i == from ? QLatin1String("(?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                         : QLatin1String(", (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        params += rows[i];
+    }
+    conn.execKept(sql, params);
 }
 
-QJsonObject fieldEntry(const TableDef& t, const QString& name, const QJsonValue& before,
-                       const QJsonValue& after) {
-    if (history::secret(t, name))
-        return {{"f", name}, {"changed", true}};
-    QJsonObject o{{"f", name}};
-    if (!before.isUndefined())
-        o["o"] = before;
-    if (!after.isUndefined())
-        o["n"] = after;
-    return o;
+void write(Connection& conn, const TableDef& t, const char* action, const QVariant& key,
+           const QVariant& parent, const FieldsJson& fields) {
+    const Actor a = actor();
+    QVariantList row{QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                     a.employee ? QVariant(a.employee) : QVariant(),
+                     a.who.left(100),
+                     a.via.isEmpty() ? QVariant() : QVariant(a.via.left(100)),
+                     t.name,
+                     key,
+                     parent.isNull() ? QVariant() : parent,
+                     QString::fromLatin1(action),
+                     fields.text()};
+    if (conn.inTransaction()) {
+        // Written with the transaction's other entries just before it commits.
+        conn.pendingHistory().push_back(std::move(row));
+        return;
+    }
+    killPoint("history: change written");
+    insertEntries(conn, {row}, 0, 1);
 }
 
 // Runs fn in the program connection's open transaction, or in one of its own.
@@ -116,39 +240,104 @@ const TableDef& tableNamed(const QString& name) {
     return *t;
 }
 
+history::Entry entryFrom(const QSqlQuery& q) {
+    history::Entry e;
+    e.id = q.value(0).toLongLong();
+    e.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+    e.employee = q.value(2).toLongLong();
+    e.who = q.value(3).toString();
+    e.via = q.value(4).toString();
+    e.table = q.value(5).toString();
+    e.key = q.value(6).toLongLong();
+    e.parent = q.value(7).toLongLong();
+    e.action = q.value(8).toString();
+    const QJsonArray fields = QJsonDocument::fromJson(q.value(9).toString().toUtf8()).array();
+    for (const QJsonValue& f : fields) {
+        const QJsonObject o = f.toObject();
+        history::FieldChange c;
+        c.field = o["f"].toString();
+        c.secret = o["changed"].toBool();
+        if (o["o"].isString())
+            c.before = o["o"].toString();
+        if (o["n"].isString())
+            c.after = o["n"].toString();
+        e.fields.push_back(std::move(c));
+    }
+    return e;
+}
+
+// The entries' query on table (History, or the server's archive of it);
+// "History" in where names the same table.
+QString entriesSql(const QString& table, QString where) {
+    if (table != "History")
+        where.replace("FROM History", "FROM " + table);
+    return "SELECT hID, hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields "
+           "FROM " +
+           table + (where.isEmpty() ? QString() : " WHERE " + where);
+}
+
+// The entries the archive holds: the server's archive schema, or Tour_arc.mdb
+// beside the file (none when there is no archive file, or one from before
+// the history).
+std::vector<history::Entry> archived(const QString& where, const QVariantList& params) {
+    std::vector<history::Entry> out;
+    Connection& conn = Database::program();
+    if (conn.onServer()) {
+        QSqlQuery q =
+            conn.exec(entriesSql(QString(archiveSchema) + "." + history::table, where), params);
+        while (conn.next(q))
+            out.push_back(entryFrom(q));
+        return out;
+    }
+    const QString arc = conn.archivePath();
+    if (conn.path().isEmpty() || !QFileInfo::exists(arc))
+        return out;
+    const QString name = "dalvoria-history-archive";
+    {
+        QSqlDatabase db = Database::openReader(arc, name);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const bool has = q.exec("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                "'History'") &&
+                         q.next();
+        if (has) {
+            if (!q.prepare(entriesSql(history::table, where)))
+                throw conn.errorOn(q, arc);
+            for (int i = 0; i < params.size(); ++i)
+                q.bindValue(i, params[i]);
+            if (!q.exec())
+                throw conn.errorOn(q, arc);
+            while (q.next())
+                out.push_back(entryFrom(q));
+            if (q.lastError().isValid())
+                throw conn.errorOn(q, arc);
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// The entries of where, the archived ones with them (an entry in both, of an
+// archive run cut off between its copy and its delete, once), by hID.
 std::vector<history::Entry> read(const QString& where, const QVariantList& params,
                                  const QString& order) {
-    QSqlQuery q = Database::exec(
-        "SELECT hID, hWhen, hEmployee, hWho, hVia, hTable, hKey, hParent, hAction, hFields FROM "
-        "History" +
-            (where.isEmpty() ? QString() : " WHERE " + where) + " ORDER BY hID " + order,
-        params);
     std::vector<history::Entry> out;
-    while (Database::next(q)) {
-        history::Entry e;
-        e.id = q.value(0).toLongLong();
-        e.when = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-        e.employee = q.value(2).toLongLong();
-        e.who = q.value(3).toString();
-        e.via = q.value(4).toString();
-        e.table = q.value(5).toString();
-        e.key = q.value(6).toLongLong();
-        e.parent = q.value(7).toLongLong();
-        e.action = q.value(8).toString();
-        const QJsonArray fields = QJsonDocument::fromJson(q.value(9).toString().toUtf8()).array();
-        for (const QJsonValue& f : fields) {
-            const QJsonObject o = f.toObject();
-            history::FieldChange c;
-            c.field = o["f"].toString();
-            c.secret = o["changed"].toBool();
-            if (o["o"].isString())
-                c.before = o["o"].toString();
-            if (o["n"].isString())
-                c.after = o["n"].toString();
-            e.fields.push_back(std::move(c));
-        }
-        out.push_back(std::move(e));
-    }
+    QSqlQuery q = Database::exec(entriesSql(history::table, where), params);
+    while (Database::next(q))
+        out.push_back(entryFrom(q));
+    std::vector<history::Entry> old = archived(where, params);
+    std::set<qint64> seen;
+    for (const history::Entry& e : out)
+        seen.insert(e.id);
+    for (history::Entry& e : old)
+        if (!seen.count(e.id))
+            out.push_back(std::move(e));
+    const bool newestFirst = order == "DESC";
+    std::sort(out.begin(), out.end(), [&](const history::Entry& a, const history::Entry& b) {
+        return newestFirst ? a.id > b.id : a.id < b.id;
+    });
     return out;
 }
 
@@ -183,15 +372,21 @@ const FieldDef* parentField(const TableDef& t) {
     return k && k->parent ? t.field(k->parent) : nullptr;
 }
 
+void writePending(Connection& conn) {
+    std::vector<QVariantList>& rows = conn.pendingHistory();
+    killPoint("history: change written");
+    for (size_t from = 0; from < rows.size(); from += entriesPerStatement)
+        insertEntries(conn, rows, from, std::min(rows.size(), from + entriesPerStatement));
+    rows.clear();
+}
+
 void recordInsert(Connection& conn, const TableDef& t, qint64 key, const FieldValues& after) {
     if (!tracked(t))
         return;
-    QJsonArray fields;
-    for (const auto& [name, v] : after) {
-        const QJsonValue n = storedText(v);
-        if (!n.isNull())
-            fields.append(fieldEntry(t, name, QJsonValue::Undefined, n));
-    }
+    FieldsJson fields;
+    for (const auto& [name, v] : after)
+        if (const Text n = storedText(v))
+            fields.add(t, name, nullptr, &n);
     const FieldDef* p = parentField(t);
     const QVariant* parent = p ? find(after, p->name) : nullptr;
     write(conn, t, "add", key, parent ? *parent : QVariant(), fields);
@@ -201,13 +396,13 @@ void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
                   const FieldValues& before, const FieldValues& after, const QVariant& parent) {
     if (!tracked(t))
         return;
-    QJsonArray fields;
+    FieldsJson fields;
     for (const auto& [name, v] : after) {
         const QVariant* old = find(before, name);
-        const QJsonValue o = old ? storedText(*old) : QJsonValue(QJsonValue::Null);
-        const QJsonValue n = storedText(v);
+        const Text o = old ? storedText(*old) : std::nullopt;
+        const Text n = storedText(v);
         if (o != n)
-            fields.append(fieldEntry(t, name, o, n));
+            fields.add(t, name, &o, &n);
     }
     if (!fields.isEmpty())
         write(conn, t, "edit", key, parent, fields);
@@ -217,12 +412,10 @@ void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
                   const FieldValues& before) {
     if (!tracked(t))
         return;
-    QJsonArray fields;
-    for (const auto& [name, v] : before) {
-        const QJsonValue o = storedText(v);
-        if (!o.isNull())
-            fields.append(fieldEntry(t, name, o, QJsonValue::Undefined));
-    }
+    FieldsJson fields;
+    for (const auto& [name, v] : before)
+        if (const Text o = storedText(v))
+            fields.add(t, name, &o, nullptr);
     const FieldDef* p = parentField(t);
     const QVariant* parent = p ? find(before, p->name) : nullptr;
     write(conn, t, "delete", key, parent ? *parent : QVariant(), fields);
@@ -231,7 +424,10 @@ void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
 qint64 insertRecord(const QString& table, const FieldValues& values) {
     const TableDef& t = tableNamed(table);
     return inTransaction([&](Connection& conn) {
-        const qint64 reserved = t.counter() ? conn.reserveCounter(t.name) : 0;
+        const QVariant* given = t.counter() ? find(values, t.counter()->name) : nullptr;
+        const qint64 reserved = given         ? given->toLongLong()
+                                : t.counter() ? conn.reserveCounter(t.name)
+                                              : 0;
         return cursor::RowWriter{conn}.insert(t, reserved, [&](const FieldDef& f) {
             const QVariant* v = find(values, f.name);
             return v ? std::optional<QVariant>(*v) : std::nullopt;
@@ -257,11 +453,20 @@ std::vector<Entry> ofRecord(const QString& table, qint64 key) {
     const TableDef& t = tableNamed(table);
     QString where = "(hTable = ? AND hKey = ?)";
     QVariantList params{t.name, key};
-    for (const Tracked& k : trackedTables)
-        if (k.parentTable && t.name == k.parentTable) {
+    for (const Tracked& k : trackedTables) {
+        if (!k.parentTable)
+            continue;
+        if (t.name == k.parentTable) {
             where += " OR (hTable = ? AND hParent = ?)";
             params << QString(k.table) << key;
+        } else if (const Tracked* p = trackedOf(k.parentTable);
+                   p && p->parentTable && t.name == p->parentTable) {
+            // Rows of its rows: an agency's commission payments' lines.
+            where += " OR (hTable = ? AND hParent IN (SELECT hKey FROM History WHERE hTable = ? "
+                     "AND hParent = ?))";
+            params << QString(k.table) << QString(p->table) << key;
         }
+    }
     return read(where, params, "DESC");
 }
 

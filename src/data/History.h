@@ -54,8 +54,13 @@ void recordUpdate(Connection& conn, const TableDef& t, const QVariant& key,
 void recordDelete(Connection& conn, const TableDef& t, const QVariant& key,
                   const FieldValues& before);
 
+// Writes the entries gathered in conn's open transaction (Connection::commit,
+// just before the COMMIT).
+void writePending(Connection& conn);
+
 // Writes outside the record cursor on the program's connection, each with
-// its entry in one transaction (the caller's, when one is open).
+// its entry in one transaction (the caller's, when one is open). A row of a
+// table with a counter takes the key values give it, else a new one.
 qint64 insertRecord(const QString& table, const FieldValues& values);
 void updateRecord(const QString& table, qint64 key, const FieldValues& sets);
 bool deleteRecord(const QString& table, qint64 key);

@@ -732,11 +732,16 @@ qint64 recordPayment(qint64 agency, const QDate& date, Money amount, std::option
         requireAgency(agency);
         requireOpen(date);
         id = Database::reserveCounter("AgencyPayment");
-        Database::exec("INSERT INTO AgencyPayment (apID, apAgency, apDate, apAmount, apPayment, "
-                       "apReference, apNote, apEmployee) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                       {id, agency, iso(date), qint64(cents(amount).raw()),
-                        method ? QVariant(*method) : QVariant(QMetaType(QMetaType::LongLong)),
-                        reference, note, employee});
+        data::history::insertRecord(
+            "AgencyPayment",
+            {{"apID", id},
+             {"apAgency", agency},
+             {"apDate", iso(date)},
+             {"apAmount", qint64(cents(amount).raw())},
+             {"apPayment", method ? QVariant(*method) : QVariant(QMetaType(QMetaType::LongLong))},
+             {"apReference", reference},
+             {"apNote", note},
+             {"apEmployee", employee}});
     });
     return id;
 }
@@ -754,10 +759,12 @@ qint64 recordAdjustment(qint64 agency, const QDate& date, Money amount, const QS
         requireAgency(agency);
         requireOpen(date);
         id = Database::reserveCounter("AgencyAdjustment");
-        Database::exec(
-            "INSERT INTO AgencyAdjustment (aaID, aaAgency, aaDate, aaAmount, aaReason, "
-            "aaEmployee) VALUES (?, ?, ?, ?, ?, ?)",
-            {id, agency, iso(date), qint64(cents(amount).raw()), reason.trimmed(), employee});
+        data::history::insertRecord("AgencyAdjustment", {{"aaID", id},
+                                                         {"aaAgency", agency},
+                                                         {"aaDate", iso(date)},
+                                                         {"aaAmount", qint64(cents(amount).raw())},
+                                                         {"aaReason", reason.trimmed()},
+                                                         {"aaEmployee", employee}});
     });
     return id;
 }
@@ -775,10 +782,17 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
         requireAgency(agency);
         requireOpen(date);
         paid.payment = Database::reserveCounter("CommissionPayment");
-        Database::exec("INSERT INTO CommissionPayment (cpID, cpAgency, cpDate, cpChecknum, "
-                       "cpAmount, cpEmployee) VALUES (?, ?, ?, ?, 0, ?)",
-                       {paid.payment, agency, iso(date), checknum, employee});
+        // The payment's row is written once its amount is known: one entry.
+        const data::TableDef& res2 = *data::Schema::instance().table("Res2");
         for (const qint64 line : lines) {
+            // The line's values before, for its history entry (held on the
+            // server until the transaction ends).
+            QSqlQuery was = Database::exec(
+                QString("SELECT r2CommPaid, r2DatePaid, r2Checknum, r2Link FROM Res2 WHERE r2ID = "
+                        "?%1")
+                    .arg(data::onServer() ? " FOR UPDATE" : ""),
+                {line});
+            const bool known = Database::next(was);
             // Marked paid only if still open: of two clerks paying the same
             // line, the second finds it paid (the first's write holds it).
             QSqlQuery q = Database::exec(
@@ -801,16 +815,28 @@ CommissionPaid payCommission(qint64 agency, const QList<qint64>& lines, const QD
                                    "stored.")
                                .arg(line));
             }
+            if (known)
+                data::history::recordUpdate(
+                    Database::program(), res2, line,
+                    {{"r2CommPaid", was.value(0)},
+                     {"r2DatePaid", was.value(1)},
+                     {"r2Checknum", was.value(2)}},
+                    {{"r2CommPaid", 1}, {"r2DatePaid", iso(date)}, {"r2Checknum", checknum}},
+                    was.value(3));
             const Money owed =
                 cents(moneyOf(Database::scalar("SELECT r2Comm FROM Res2 WHERE r2ID = ?", {line})));
-            Database::exec("INSERT INTO CommissionPaymentLine (cplID, cplPayment, cplLine, "
-                           "cplAmount) VALUES (?, ?, ?, ?)",
-                           {Database::reserveCounter("CommissionPaymentLine"), paid.payment, line,
-                            qint64(owed.raw())});
+            data::history::insertRecord("CommissionPaymentLine",
+                                        {{"cplPayment", paid.payment},
+                                         {"cplLine", line},
+                                         {"cplAmount", qint64(owed.raw())}});
             paid.amount += owed;
         }
-        Database::exec("UPDATE CommissionPayment SET cpAmount = ? WHERE cpID = ?",
-                       {qint64(paid.amount.raw()), paid.payment});
+        data::history::insertRecord("CommissionPayment", {{"cpID", paid.payment},
+                                                          {"cpAgency", agency},
+                                                          {"cpDate", iso(date)},
+                                                          {"cpChecknum", checknum},
+                                                          {"cpAmount", qint64(paid.amount.raw())},
+                                                          {"cpEmployee", employee}});
         // The lines' commission now counts on the date paid.
         data::periods::dropKept(Database::program(), {data::periods::monthOf(date)});
     });
@@ -881,9 +907,12 @@ qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
             throw AccountError(
                 QString("%1 is already closed.").arg(data::periods::monthName(month)));
         id = Database::reserveCounter("ClosedPeriod");
-        Database::exec("INSERT INTO ClosedPeriod (pcID, pcMonth, pcClosedBy, pcClosedWho, "
-                       "pcClosedWhen, pcTaxrate) VALUES (?, ?, ?, ?, ?, ?)",
-                       {id, iso(month), employee, whoIs(employee), nowText(), taxPercent()});
+        data::history::insertRecord("ClosedPeriod", {{"pcID", id},
+                                                     {"pcMonth", iso(month)},
+                                                     {"pcClosedBy", employee},
+                                                     {"pcClosedWho", whoIs(employee)},
+                                                     {"pcClosedWhen", nowText()},
+                                                     {"pcTaxrate", taxPercent()}});
         std::map<qint64, Money> by;
         for (const Entry& e : entriesIn(std::nullopt, {DateRange{month, last}}))
             by[e.agency] += e.amount;
@@ -893,10 +922,10 @@ qint64 closePeriod(const QDate& date, qint64 employee, const QDate& today) {
             untaxed[a.value(0).toLongLong()] = a.value(1).toInt() != 0;
         a.finish();
         for (const auto& [agency, amount] : by)
-            Database::exec("INSERT INTO ClosedPeriodSum (psID, psPeriod, psAgency, psAmount, "
-                           "psBilltax) VALUES (?, ?, ?, ?, ?)",
-                           {Database::reserveCounter("ClosedPeriodSum"), id, agency,
-                            qint64(amount.raw()), untaxed[agency]});
+            data::history::insertRecord("ClosedPeriodSum", {{"psPeriod", id},
+                                                            {"psAgency", agency},
+                                                            {"psAmount", qint64(amount.raw())},
+                                                            {"psBilltax", untaxed[agency]}});
     });
     return id;
 }
@@ -915,11 +944,19 @@ void reopenPeriod(const QDate& date, qint64 employee, const QString& reason) {
         const std::optional<qint64> id = closedRow(month);
         if (!id)
             throw AccountError(QString("%1 is not closed.").arg(data::periods::monthName(month)));
-        Database::exec("UPDATE ClosedPeriod SET pcReopenedBy = ?, pcReopenedWho = ?, "
-                       "pcReopenedWhen = ?, pcReason = ? WHERE pcID = ?",
-                       {employee, whoIs(employee), nowText(), reason.trimmed(), *id});
+        data::history::updateRecord("ClosedPeriod", *id,
+                                    {{"pcReopenedBy", employee},
+                                     {"pcReopenedWho", whoIs(employee)},
+                                     {"pcReopenedWhen", nowText()},
+                                     {"pcReason", reason.trimmed()}});
         // Open again, the month may change: its balances are read afresh.
-        Database::exec("DELETE FROM ClosedPeriodSum WHERE psPeriod = ?", {*id});
+        std::vector<qint64> sums;
+        QSqlQuery q = Database::exec("SELECT psID FROM ClosedPeriodSum WHERE psPeriod = ?", {*id});
+        while (Database::next(q))
+            sums.push_back(q.value(0).toLongLong());
+        q.finish();
+        for (const qint64 sum : sums)
+            data::history::deleteRecord("ClosedPeriodSum", sum);
     });
 }
 

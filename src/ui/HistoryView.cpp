@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -100,6 +101,49 @@ const QHash<QString, QString>& labels() {
         {"eLogin", "Login Name"},
         {"eWord", "Password"},
         {"eLevel", "Supervisor"},
+        // Agency accounts: a payment received, a commission payment (a
+        // check for many lines), an adjustment.
+        {"apAgency", "Agency"},
+        {"apDate", "Date received"},
+        {"apAmount", "Amount"},
+        {"apPayment", "Method"},
+        {"apReference", "Reference"},
+        {"apNote", "Note"},
+        {"apEmployee", "Entered By"},
+        {"cpAgency", "Agency"},
+        {"cpDate", "Date of Payment"},
+        {"cpChecknum", "Check #"},
+        {"cpAmount", "Amount"},
+        {"cpEmployee", "Entered By"},
+        {"cplPayment", "Commission payment"},
+        {"cplLine", "Line"},
+        {"cplAmount", "Commission"},
+        {"aaAgency", "Agency"},
+        {"aaDate", "Date"},
+        {"aaAmount", "Amount"},
+        {"aaReason", "Reason"},
+        {"aaEmployee", "Entered By"},
+        {"ciLine", "Line"},
+        {"ciRes", "Reservation"},
+        {"ciPax", "Checked in"},
+        {"ciWhen", "When"},
+        {"ciBy", "By"},
+        {"ciDesk", "Desk"},
+        // Closed periods, in the words of their window, and the balances
+        // kept of a closed month.
+        {"pcMonth", "Month"},
+        {"pcClosedBy", "Closed by"},
+        {"pcClosedWho", "Closed by (name)"},
+        {"pcClosedWhen", "Closed on"},
+        {"pcReopenedBy", "Reopened by"},
+        {"pcReopenedWho", "Reopened by (name)"},
+        {"pcReopenedWhen", "Reopened on"},
+        {"pcReason", "Reason"},
+        {"pcTaxrate", "Tax rate"},
+        {"psPeriod", "Closed period"},
+        {"psAgency", "Agency"},
+        {"psAmount", "Balance of the month"},
+        {"psBilltax", "Do not use tax on billing"},
     };
     return l;
 }
@@ -126,28 +170,66 @@ const QHash<QString, Reference>& references() {
         {"aCategory", {"Category", "CName", "CID"}},
         {"AeAgency", {"Agency", "AName", "AID"}},
         {"sTour", {"Tour", "tName", "tID"}},
+        {"apAgency", {"Agency", "AName", "AID"}},
+        {"apPayment", {"Payment", "pName", "pID"}},
+        {"apEmployee", {"Employee", "eName", "eID"}},
+        {"cpAgency", {"Agency", "AName", "AID"}},
+        {"cpEmployee", {"Employee", "eName", "eID"}},
+        {"aaAgency", {"Agency", "AName", "AID"}},
+        {"aaEmployee", {"Employee", "eName", "eID"}},
+        {"pcClosedBy", {"Employee", "eName", "eID"}},
+        {"pcReopenedBy", {"Employee", "eName", "eID"}},
+        {"psAgency", {"Agency", "AName", "AID"}},
     };
     return r;
 }
 
 QString recordName(const QString& table) {
     static const QHash<QString, QString> n = {
-        {"Res", "Reservation"},   {"Res2", "Line"},
-        {"Agency", "Agency"},     {"AgencyEmployee", "Agent"},
-        {"Tour", "Tour"},         {"Special", "Special"},
-        {"Employee", "Employee"}, {"Company", "Company information"},
+        {"Res", "Reservation"},
+        {"Res2", "Line"},
+        {"Agency", "Agency"},
+        {"AgencyEmployee", "Agent"},
+        {"Tour", "Tour"},
+        {"Special", "Special"},
+        {"Employee", "Employee"},
+        {"Company", "Company information"},
+        {"AgencyPayment", "Payment received"},
+        {"CommissionPayment", "Commission payment"},
+        {"CommissionPaymentLine", "Commission payment line"},
+        {"AgencyAdjustment", "Adjustment"},
+        {"CheckIn", "Check-in"},
+        {"ClosedPeriod", "Closed period"},
+        {"ClosedPeriodSum", "Kept balance"},
     };
     return n.value(table, table);
 }
 
 QString parentName(const QString& table) {
-    if (table == "Res2")
+    if (table == "Res2" || table == "CheckIn")
         return "reservation";
-    if (table == "AgencyEmployee")
+    if (table == "AgencyEmployee" || table == "AgencyPayment" || table == "CommissionPayment" ||
+        table == "AgencyAdjustment")
         return "agency";
     if (table == "Special")
         return "tour";
+    if (table == "CommissionPaymentLine")
+        return "commission payment";
+    if (table == "ClosedPeriodSum")
+        return "closed period";
     return {};
+}
+
+// What happened, as the window that did it says it.
+QString actionWords(const QString& table, const QString& action) {
+    if (table == "CheckIn")
+        return action == "add" ? "Checked in" : action == "delete" ? "Check-in undone" : "Changed";
+    if (table == "ClosedPeriod")
+        return action == "add" ? "Closed" : action == "delete" ? "Deleted" : "Reopened";
+    if (table == "AgencyPayment" || table == "CommissionPayment" ||
+        table == "CommissionPaymentLine" || table == "AgencyAdjustment")
+        return action == "add" ? "Recorded" : action == "delete" ? "Deleted" : "Changed";
+    return action == "add" ? "Added" : action == "delete" ? "Deleted" : "Changed";
 }
 
 } // namespace
@@ -175,6 +257,17 @@ QString shownValue(const QString& table, const QString& field, const QVariant& s
             // The number, then.
         }
         return QString("#%1").arg(v.toLongLong());
+    }
+    if (field == "pcMonth") // a month is closed, not a day
+        if (const auto d = data::fromStorageDate(v.toString()))
+            return QLocale(QLocale::English, QLocale::UnitedStates).toString(*d, "MMMM yyyy");
+    if (field == "ciWhen" || field == "pcClosedWhen" ||
+        field == "pcReopenedWhen") { // UTC as stored, shown in local time
+        const QDateTime when = QDateTime::fromString(v.toString(), Qt::ISODate);
+        if (when.isValid()) {
+            const QDateTime local = when.toLocalTime();
+            return data::toShortDate(local.date()) + " " + local.time().toString("h:mm:ss AP");
+        }
     }
     switch (f->type) {
     case data::FieldType::Currency:
@@ -218,7 +311,7 @@ HistoryRow historyRow(const history::Entry& e) {
                          .arg(label, shownValue(e.table, f.field, f.before),
                               shownValue(e.table, f.field, f.after));
     }
-    const QString what = e.action == "add" ? "Added" : e.action == "delete" ? "Deleted" : "Changed";
+    const QString what = actionWords(e.table, e.action);
     r.change = parts.isEmpty() ? what : what + ": " + parts.join("; ");
     return r;
 }

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -231,6 +232,44 @@ protected:
 
 // The command line's writes are in the history under the system user and
 // the command; a password only as changed, never its hash.
+// Asked for by number, an archived reservation's history is read from
+// Tour_arc.mdb, with what the file still holds of it.
+TEST(HistoryCommand, anArchivedReservationsHistoryIsReadFromTheArchive) {
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("data");
+    Outcome r =
+        dalvoria({"init", "--data-dir", data, "--supervisor", "BOSS"}, "Secret#123\nSecret#123\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    {
+        QSqlDatabase arc = QSqlDatabase::addDatabase("QSQLITE", "archive-entries");
+        arc.setDatabaseName(QDir(data).filePath("Tour_arc.mdb"));
+        ASSERT_TRUE(arc.open());
+        QSqlQuery q(arc);
+        for (const char* row : {"(1, '2020-03-01T10:00:00Z', 'Lani', 'Res', 4242, NULL, 'add', "
+                                "'[{\"f\":\"rName\",\"n\":\"OLD GUEST\"}]')",
+                                "(2, '2020-03-02T10:00:00Z', 'Lani', 'Res2', 9191, 4242, 'edit', "
+                                "'[{\"f\":\"r2Pax\",\"n\":\"3\",\"o\":\"2\"}]')"})
+            ASSERT_TRUE(q.exec(QString("INSERT INTO History (hID, hWhen, hWho, hTable, hKey, "
+                                       "hParent, hAction, hFields) VALUES ") +
+                               row))
+                << q.lastError().text().toStdString();
+        q = QSqlQuery();
+        arc.close();
+    }
+    QSqlDatabase::removeDatabase("archive-entries");
+    r = dalvoria({"history", "--data-dir", data, "--res", "4242", "--csv"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[1].contains("Line 9191 of reservation 4242,Changed: Pax Amt: 2 → 3"))
+        << r.out.toStdString();
+    EXPECT_TRUE(lines[2].contains("Reservation 4242,Added: Name: OLD GUEST"))
+        << r.out.toStdString();
+    r = dalvoria({"history", "--data-dir", data, "--table", "Res2", "--id", "9191"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Pax Amt: 2 → 3")) << r.out.toStdString();
+}
+
 TEST(HistoryCommand, initsWritesAreInTheHistoryAsTheUserAndTheCommandWithoutAHash) {
     QTemporaryDir tmp;
     const QString data = tmp.filePath("data");

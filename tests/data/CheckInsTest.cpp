@@ -4,11 +4,13 @@
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "data/History.h"
 #include "data/Transfer.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -150,6 +152,44 @@ TEST_P(CheckInsTest, undoTakesBackTheLastCheckInOnly) {
     EXPECT_EQ(ci::reservation(n, today)->checkedIn(), 2);
     ci::undo(first.rows);
     EXPECT_EQ(Database::rowCount("CheckIn"), 0);
+}
+
+// Each check-in row and its undo are in the reservation's history, written
+// with them.
+TEST_P(CheckInsTest, aCheckInAndItsUndoAreInTheReservationsHistory) {
+    data::setActor({7, "Anna", {}});
+    const qint64 n = givenReservation("ALLEN", day, {2, 1});
+    const ci::Filter today{day, 0, 0};
+    const ci::Result r = ci::checkIn(ci::readScan(voucher(n)), today, 3, {"ANNA", "Desk 2"},
+                                     QDateTime(day, QTime(8, 12)));
+    ASSERT_EQ(r.rows.size(), 2u);
+    ci::undo({r.rows.back()});
+    const auto entries = data::history::ofReservation(n);
+    data::setActor({0, "tester", "dalvoria test"});
+    QStringList got;
+    for (const auto& e : entries) {
+        QStringList fields;
+        for (const auto& f : e.fields)
+            fields << f.field + "=" + (e.action == "add" ? f.after : f.before).toString();
+        got << QString("%1 %2 %3 of %4 by %5: %6")
+                   .arg(e.table, e.action)
+                   .arg(e.key)
+                   .arg(e.parent)
+                   .arg(e.who, fields.filter(QRegularExpression("^ci(Pax|By|Desk)=")).join(" "));
+    }
+    const QString first = QString::number(r.rows.front()), last = QString::number(r.rows.back());
+    EXPECT_EQ(got, (QStringList{
+                       QString("CheckIn delete %1 of %2 by Anna: ciPax=1 ciBy=ANNA ciDesk=Desk 2")
+                           .arg(last)
+                           .arg(n),
+                       QString("CheckIn add %1 of %2 by Anna: ciPax=1 ciBy=ANNA ciDesk=Desk 2")
+                           .arg(last)
+                           .arg(n),
+                       QString("CheckIn add %1 of %2 by Anna: ciPax=2 ciBy=ANNA ciDesk=Desk 2")
+                           .arg(first)
+                           .arg(n),
+                   }));
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM CheckIn").toInt(), 1);
 }
 
 TEST_P(CheckInsTest, aTourOrGroupChecksInOnlyItsLines) {

@@ -7,6 +7,9 @@
 #include "data/Server.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -193,6 +196,110 @@ TEST_P(HistoryTest, aBackupRestoredHoldsTheHistory) {
     const auto entries = history::ofRecord("Agency", agency);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.front().who, "Lani");
+}
+
+// The fields of an entry are stored as the JSON they always were (compact,
+// keys sorted, the same escapes), whatever the characters of the values.
+TEST_P(HistoryTest, anEntrysFieldsAreStoredAsTheJsonTheyAlwaysWere) {
+    const QString lone = QString(QChar(0xd83d));
+    const std::vector<std::pair<QVariant, QVariant>> cases = {
+        {QVariant(), "plain"},
+        {"quote \" and backslash \\", "slash / and tab\t"},
+        {"\b\f\n\r", QString("\x01\x1f\x7f")},
+        {QString::fromUtf8("é ü ñ 漢字"), QString::fromUtf8("emoji 😀 pair")},
+        {lone + "x", "x" + QString(QChar(0xdc00))},
+        {"", QVariant()},
+        {1.0 / 3, qint64(-5)},
+    };
+    const data::TableDef& agency = *data::Schema::instance().table("Agency");
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(qPrintable(before.toString() + " -> " + after.toString()));
+        const qint64 last =
+            Database::scalar("SELECT coalesce(max(hID), 0) FROM History").toLongLong();
+        Database::transaction([&] {
+            history::recordUpdate(Database::program(), agency, 1, {{"aNotes", before}},
+                                  {{"aNotes", after}}, {});
+        });
+        const auto text = [](const QVariant& v) {
+            return v.isNull() ? QJsonValue(QJsonValue::Null)
+                   : v.typeId() == QMetaType::Double
+                       ? QJsonValue(QString::number(v.toDouble(), 'g', 17))
+                       : QJsonValue(v.toString());
+        };
+        const QJsonObject o{{"f", "aNotes"}, {"o", text(before)}, {"n", text(after)}};
+        EXPECT_EQ(Database::scalar("SELECT hFields FROM History WHERE hID > ?", {last}).toString(),
+                  QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact)));
+    }
+    const data::TableDef& employee = *data::Schema::instance().table("Employee");
+    Database::transaction([&] {
+        history::recordInsert(Database::program(), employee, 9,
+                              {{"eName", "Pua"}, {"eWord", "hash"}});
+    });
+    const QJsonArray fields{QJsonObject{{"f", "eName"}, {"n", "Pua"}},
+                            QJsonObject{{"f", "eWord"}, {"changed", true}}};
+    EXPECT_EQ(Database::scalar("SELECT hFields FROM History WHERE hTable = 'Employee'").toString(),
+              QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)));
+}
+
+// The entries of a transaction are written just before it commits: a
+// savepoint rolled back takes its entries with it, the rest are written, in
+// the order of their changes, however many there are.
+TEST_P(HistoryTest, aTransactionsEntriesGoWithItsChangesAndARolledBackPartTakesItsOwn) {
+    const qint64 agency = add("Agency", {{"AName", "Island Tours"}});
+    const qint64 last = Database::scalar("SELECT max(hID) FROM History").toLongLong();
+    Database::transaction([&] {
+        for (int i = 0; i < 40; ++i)
+            history::updateRecord("Agency", agency, {{"aPhone", QString("555-%1").arg(i)}});
+        try {
+            Database::transaction([&] {
+                history::updateRecord("Agency", agency, {{"AName", "Rolled Back"}});
+                throw std::runtime_error("given up");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        history::updateRecord("Agency", agency, {{"aFax", "555-9999"}});
+    });
+    QStringList got;
+    QSqlQuery q = Database::exec("SELECT hFields FROM History WHERE hID > ? ORDER BY hID", {last});
+    while (Database::next(q))
+        got << q.value(0).toString();
+    ASSERT_EQ(got.size(), 41) << qPrintable(got.join("\n"));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(got[i].contains(QString("\"n\":\"555-%1\"").arg(i))) << qPrintable(got[i]);
+    EXPECT_TRUE(got[40].contains("555-9999"));
+    EXPECT_FALSE(got.join("").contains("Rolled Back"));
+    EXPECT_EQ(Database::scalar("SELECT AName FROM Agency WHERE AID = ?", {agency}).toString(),
+              "Island Tours");
+    // A change that fails to commit leaves no entry behind for the next one.
+    EXPECT_THROW(Database::transaction([&] {
+                     history::updateRecord("Agency", agency, {{"AName", "Never"}});
+                     throw std::runtime_error("failed");
+                 }),
+                 std::runtime_error);
+    history::updateRecord("Agency", agency, {{"aFax", "555-0000"}});
+    EXPECT_EQ(Database::scalar("SELECT count(*) FROM History WHERE hFields LIKE '%Never%'").toInt(),
+              0);
+}
+
+// An entry that cannot be written takes its change with it, and the
+// connection goes on as before.
+TEST_P(HistoryTest, aChangeWhoseEntryCannotBeWrittenIsNotStored) {
+    if (GetParam() == Engine::Server)
+        GTEST_SKIP() << "the refusing trigger is the file's; the path is the same on both";
+    const qint64 agency = add("Agency", {{"AName", "Island Tours"}});
+    Database::exec("CREATE TRIGGER refuse_entries BEFORE INSERT ON History BEGIN SELECT "
+                   "RAISE(ABORT, 'no entries today'); END");
+    EXPECT_THROW(Database::transaction([&] {
+                     history::updateRecord("Agency", agency, {{"AName", "Renamed"}});
+                 }),
+                 data::DbError);
+    EXPECT_THROW(history::updateRecord("Agency", agency, {{"AName", "Renamed"}}), data::DbError);
+    EXPECT_FALSE(Database::program().inTransaction());
+    Database::exec("DROP TRIGGER refuse_entries");
+    EXPECT_EQ(Database::scalar("SELECT AName FROM Agency WHERE AID = ?", {agency}).toString(),
+              "Island Tours");
+    history::updateRecord("Agency", agency, {{"AName", "Renamed"}});
+    EXPECT_EQ(history::ofRecord("Agency", agency).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryTest, ::testing::Values(Engine::File, Engine::Server),

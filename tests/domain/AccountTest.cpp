@@ -7,12 +7,14 @@
 #include "QtPrinters.h"
 #include "TestServer.h"
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/Server.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -412,6 +414,81 @@ TEST_P(AccountLedgerTest, paymentsAndAdjustmentsNeedTheirFacts) {
         acc::AccountError);
     EXPECT_EQ(Database::rowCount("AgencyPayment"), 2);
     EXPECT_EQ(Database::rowCount("AgencyAdjustment"), 2);
+}
+
+// Each write of the accounts leaves its entries (table, action, the record
+// it belongs to) in its own transaction; a refused one leaves none.
+TEST_P(AccountLedgerTest, eachAccountWriteLeavesItsEntriesAndARefusedOneNone) {
+    qint64 payment = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList entries;
+    };
+    const std::vector<Step> steps = {
+        {"a payment received",
+         [] {
+             acc::recordPayment(3, QDate(2027, 3, 3), Money::fromCents(700), std::nullopt, "CK 9",
+                                "by mail", 1);
+         },
+         {"AgencyPayment add of 3"}},
+        {"an adjustment",
+         [] { acc::recordAdjustment(3, QDate(2027, 3, 4), Money::fromCents(300), "bus", 1); },
+         {"AgencyAdjustment add of 3"}},
+        {"a commission payment of two lines",
+         [&] {
+             payment = acc::payCommission(1, {1, 3}, QDate(2027, 3, 5), "CHK-77", 1).payment;
+         },
+         {"Res2 edit of 1", "CommissionPaymentLine add of P", "Res2 edit of 2",
+          "CommissionPaymentLine add of P", "CommissionPayment add of 1"}},
+        {"a commission payment refused at its second line",
+         [] {
+             EXPECT_THROW(acc::payCommission(1, {4, 1}, QDate(2027, 3, 6), "CHK-78", 1),
+                          acc::AccountError);
+         },
+         {}},
+        {"a payment refused for its missing amount",
+         [] {
+             EXPECT_THROW(
+                 acc::recordPayment(3, QDate(2027, 3, 7), Money(), std::nullopt, {}, {}, 1),
+                 acc::AccountError);
+         },
+         {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const qint64 last =
+            Database::scalar("SELECT coalesce(max(hID), 0) FROM History").toLongLong();
+        s.act();
+        QStringList got;
+        QSqlQuery q = Database::exec(
+            "SELECT hTable, hAction, hParent FROM History WHERE hID > ? ORDER BY hID", {last});
+        while (Database::next(q))
+            got << QString("%1 %2 of %3")
+                       .arg(q.value(0).toString(), q.value(1).toString(),
+                            q.value(0).toString() == "CommissionPaymentLine" &&
+                                    q.value(2).toLongLong() == payment
+                                ? QString("P")
+                                : q.value(2).toString());
+        EXPECT_EQ(got, s.entries);
+    }
+    // The line's entry says what the payment changed; the agency's history
+    // holds its payments, adjustments, commission payments and their lines.
+    const auto ofLine = data::history::ofRecord("Res2", 1);
+    ASSERT_FALSE(ofLine.empty());
+    QStringList changed;
+    for (const auto& f : ofLine.front().fields)
+        changed << f.field + " " + f.before.toString() + ">" + f.after.toString();
+    EXPECT_EQ(changed,
+              (QStringList{"r2CommPaid 0>1", "r2DatePaid >2027-03-05", "r2Checknum >CHK-77"}));
+    QStringList tables;
+    for (const auto& e : data::history::ofRecord("Agency", 1))
+        tables << e.table;
+    EXPECT_EQ(tables.count("CommissionPayment"), 1) << qPrintable(tables.join(" "));
+    EXPECT_EQ(tables.count("CommissionPaymentLine"), 2) << qPrintable(tables.join(" "));
+    EXPECT_EQ(tables.count("AgencyPayment"), 1) << "the one of agency 1 from the setup";
+    EXPECT_EQ(tables.count("AgencyAdjustment"), 1);
+    EXPECT_EQ(tables.count("Res2"), 0) << "a line's entries are its reservation's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountLedgerTest,

@@ -299,6 +299,34 @@ TEST_P(ClosedPeriodTest, aSupervisorAloneClosesAndReopensAMonthWithTheReasonKept
         << "closed again with the change";
 }
 
+// A closing and its reopening are in the history with the balances kept and
+// let go, each in its own transaction; a refused one writes nothing.
+TEST_P(ClosedPeriodTest, aClosingAndItsReopeningAreInTheHistoryWithTheKeptBalances) {
+    const qint64 period = Database::scalar("SELECT pcID FROM ClosedPeriod").toLongLong();
+    const qint64 sums = Database::rowCount("ClosedPeriodSum");
+    ASSERT_GT(sums, 0);
+    const qint64 before = Database::rowCount("History");
+    EXPECT_THROW(acc::reopenPeriod(november, clerk, "not mine to reopen"), acc::AccountError);
+    EXPECT_EQ(Database::rowCount("History"), before);
+    acc::reopenPeriod(november, supervisor, "late voucher from Aloha");
+    QStringList got;
+    for (const auto& e : history::ofRecord("ClosedPeriod", period)) {
+        QStringList fields;
+        for (const auto& f : e.fields)
+            if (f.field == "pcMonth" || f.field == "pcReason" || f.field == "psAgency")
+                fields << f.field + "=" + (e.action == "delete" ? f.before : f.after).toString();
+        got << e.table + " " + e.action + " " + fields.join(" ");
+    }
+    QStringList expected;
+    for (qint64 i = 0; i < sums; ++i)
+        expected << "ClosedPeriodSum delete psAgency=1";
+    expected << "ClosedPeriod edit pcReason=late voucher from Aloha";
+    for (qint64 i = 0; i < sums; ++i)
+        expected << "ClosedPeriodSum add psAgency=1";
+    expected << "ClosedPeriod add pcMonth=2026-11-01";
+    EXPECT_EQ(got, expected);
+}
+
 TEST_P(ClosedPeriodTest, aChangeWaitingOnAClosingOfItsMonthIsRefusedOnceTheClosingCommits) {
     OtherPc other(true, "INSERT INTO ClosedPeriod (pcID, pcMonth, pcClosedWho) VALUES (50, "
                         "'2026-12-01', 'other PC')");

@@ -7,12 +7,15 @@
 #include "ToolsFixture.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/History.h"
 #include "data/Schema.h"
+#include "ui/HistoryView.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTime>
 #include <csignal>
@@ -272,6 +275,24 @@ TEST_F(ArchiverTest, theHistoryOfArchivedReservationsAndTheirLinesGoesWithThem) 
     EXPECT_TRUE(std::any_of(inMain.begin(), inMain.end(), [&](const auto& kv) {
         return belongs(kv.second, m.recentReservations, m.recentLines);
     }));
+    // Asked for by number, an archived reservation's history and its lines'
+    // are read from the archive, in the History window too.
+    for (const qint64 res : m.oldReservations) {
+        const auto entries = data::history::ofReservation(res);
+        const qint64 held = std::count_if(inArc.begin(), inArc.end(), [&](const auto& kv) {
+            const QVariantList& e = kv.second;
+            return (e[5].toString() == "Res" && e[6].toLongLong() == res) ||
+                   (e[5].toString() == "Res2" && e[7].toLongLong() == res);
+        });
+        EXPECT_GT(held, 0) << res;
+        EXPECT_EQ(qint64(entries.size()), held) << res;
+        ui::HistoryView view(nullptr, "Res", res);
+        EXPECT_EQ(view.table()->rowCount(), held) << res;
+    }
+    const qint64 line = m.oldLines.front();
+    const auto ofLine = data::history::ofRecord("Res2", line);
+    ASSERT_EQ(ofLine.size(), 1u);
+    EXPECT_EQ(ofLine.front().key, line);
 }
 
 // The history is found by the archive's range of reservation numbers: what

@@ -7,6 +7,7 @@
 #include "data/DateText.h"
 #include "tools/fCheckIn.h"
 #include "ui/AppState.h"
+#include "ui/HistoryView.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -101,6 +102,24 @@ TEST_F(CheckInWindowTest, aCountTypedFirstANameAndUndo) {
     scan(w, "1");
     EXPECT_EQ(w->lAnswer->text(), "checked in");
     EXPECT_EQ(w->lCount->text(), "4 of 4 pax checked in");
+    // The reservation's history has the check-in and its undo in the
+    // window's words.
+    ui::HistoryView h(nullptr, "Res", 2);
+    ASSERT_EQ(h.table()->rowCount(), 2);
+    EXPECT_EQ(h.table()->item(0, 2)->text(),
+              QString("Check-in %1 of reservation 2")
+                  .arg(Database::scalar("SELECT max(hKey) FROM History WHERE hTable = "
+                                        "'CheckIn' AND hParent = 2")
+                           .toLongLong()));
+    const QString undone = h.table()->item(0, 3)->text();
+    const QString added = h.table()->item(1, 3)->text();
+    EXPECT_TRUE(undone.startsWith("Check-in undone: Line: ")) << qPrintable(undone);
+    EXPECT_TRUE(added.startsWith("Checked in: Line: ")) << qPrintable(added);
+    EXPECT_TRUE(
+        added.contains("; Reservation: 2; Checked in: 2; When: " + data::toShortDate(today)))
+        << qPrintable(added);
+    EXPECT_TRUE(added.contains("By: ANNA; Desk: " + tools::fCheckIn::deskName()))
+        << qPrintable(added);
 }
 
 } // namespace

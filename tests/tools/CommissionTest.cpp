@@ -13,6 +13,7 @@
 #include "tools/fCommList.h"
 #include "ui/AppState.h"
 #include "ui/Help.h"
+#include "ui/HistoryView.h"
 #include "ui/MaskedDateEdit.h"
 #include "ui/WindowProtocol.h"
 
@@ -183,6 +184,88 @@ TEST_F(CommissionTest, theAccountsWindowShowsTheStatementAndRecordsAPaymentRecei
               "Closing balance on 5/31/2026: " + (st.closing - Money::fromUnits(100)).toString());
     EXPECT_EQ(stored("AgencyPayment", "apAgency", agency, "apReference").toString(), "wire 55");
     w->close();
+}
+
+// The accounts' writes of the windows are in the agency's History window,
+// in the windows' words: a batch commission payment, a payment received.
+TEST_F(CommissionTest, theAgencysHistoryShowsItsPaymentsInTheWindowsWords) {
+    data::setActor({3, "Lani", {}});
+    fCommList* w = openList();
+    w->cAgency->setCurrentIndex(w->cAgency->findText("Island Tours"));
+    const qint64 agency = w->cAgency->currentData().toLongLong();
+    click(w->bTickAll);
+    typeDate(w->tPayDate, "070126");
+    w->tChecknum->setText("2002");
+    click(w->bPay);
+    w->close();
+    auto* a = qobject_cast<tools::fAccounts*>(openFromMain("fAccounts"));
+    ASSERT_NE(a, nullptr);
+    a->cAgency->setCurrentIndex(a->cAgency->findText("Island Tours"));
+    a->tAmount->setText("$100.00");
+    typeDate(a->tReceived, "052026");
+    a->tReference->setText("wire 55");
+    click(a->bRecord);
+    a->close();
+    data::setActor({0, "tester", "dalvoria test"});
+
+    ui::HistoryView h(nullptr, "Agency", agency);
+    QStringList rows;
+    for (int r = 0; r < h.table()->rowCount(); ++r)
+        rows << h.table()->item(r, 2)->text() + " | " + h.table()->item(r, 3)->text();
+    const QString all = rows.join("\n");
+    const qint64 payment =
+        data::Database::scalar("SELECT cpID FROM CommissionPayment").toLongLong();
+    for (const QString& shown :
+         {QString("Payment received %1 of agency %2 | Recorded: Agency: Island Tours; Date "
+                  "received: 5/20/2026; Amount: $100.00; Reference: wire 55")
+              .arg(data::Database::scalar("SELECT apID FROM AgencyPayment").toLongLong())
+              .arg(agency),
+          QString("Commission payment %1 of agency %2 | Recorded: Agency: Island Tours; Date of "
+                  "Payment: 7/1/2026; Check #: 2002; Amount: $17.50")
+              .arg(payment)
+              .arg(agency),
+          QString("of commission payment %1 | Recorded: Commission payment: %1; Line: %2; "
+                  "Commission: $12.50")
+              .arg(payment)
+              .arg(open1)})
+        EXPECT_TRUE(all.contains(shown)) << qPrintable(shown + "\nin\n" + all);
+    EXPECT_EQ(all.count("Commission payment line"), 2) << qPrintable(all);
+    ui::HistoryView ofLine(nullptr, "Res2", open1);
+    ASSERT_GE(ofLine.table()->rowCount(), 1);
+    EXPECT_TRUE(ofLine.table()->item(0, 3)->text().startsWith(
+        "Changed: Paid: No → Yes; Date Paid: (empty) → 7/1/2026; Check #: (empty) → 2002"))
+        << qPrintable(ofLine.table()->item(0, 3)->text());
+}
+
+// A month's closing and reopening in the history, in the words of the
+// closed-periods window.
+TEST_F(CommissionTest, aClosedPeriodsHistoryShowsItsClosingAndReopeningInItsWindowsWords) {
+    const qint64 sue = givenEmployee("Sue Visor", {{"eLevel", true}});
+    const qint64 period = domain::account::closePeriod(QDate(2026, 5, 1), sue);
+    domain::account::reopenPeriod(QDate(2026, 5, 1), sue, "late voucher");
+    ui::HistoryView h(nullptr, "ClosedPeriod", period);
+    QStringList rows;
+    for (int r = 0; r < h.table()->rowCount(); ++r)
+        rows << h.table()->item(r, 2)->text() + " | " + h.table()->item(r, 3)->text();
+    ASSERT_GE(rows.size(), 4) << qPrintable(rows.join("\n"));
+    EXPECT_TRUE(rows.last().startsWith(QString("Closed period %1 | Closed: Month: May 2026; "
+                                               "Closed by: Sue Visor;")
+                                           .arg(period)))
+        << qPrintable(rows.last());
+    const QString reopened = rows[rows.size() / 2 - 1];
+    EXPECT_TRUE(reopened.startsWith(QString("Closed period %1 | Reopened: Reopened by: (empty) → "
+                                            "Sue Visor;")
+                                        .arg(period)))
+        << qPrintable(rows.join("\n"));
+    EXPECT_TRUE(reopened.endsWith("Reason: (empty) → late voucher")) << qPrintable(reopened);
+    EXPECT_TRUE(rows.front().contains(
+        QString("Kept balance %1 of closed period %2 | Deleted: Closed period: %2; Agency: "
+                "Island Tours; Balance of the month: $")
+            .arg(data::Database::scalar("SELECT max(hKey) FROM History WHERE hTable = "
+                                        "'ClosedPeriodSum'")
+                     .toLongLong())
+            .arg(period)))
+        << qPrintable(rows.front());
 }
 
 // May 2026 closed in its window by a supervisor: the commission editor's

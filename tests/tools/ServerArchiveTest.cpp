@@ -6,6 +6,7 @@
 #include "TestServer.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/History.h"
 #include "tools/Archiver.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,14 @@ TEST_F(ServerArchiveTest, oldReservationsAndTheirLinesMoveIntoTheArchiveSchema) 
     // The kept row counts agree with the rows.
     EXPECT_EQ(Database::rowCount("Res"), 1);
     EXPECT_EQ(Database::rowCount("Res2"), 1);
+    // An archived reservation's history is read from the archive schema.
+    EXPECT_EQ(
+        count("main.History WHERE hTable = 'Res' AND hKey = " + QString::number(oldOnes.front())),
+        0);
+    const auto entries = data::history::ofReservation(oldOnes.front());
+    ASSERT_EQ(entries.size(), 3u) << "the reservation and its two lines, as added";
+    for (const auto& e : entries)
+        EXPECT_EQ(e.action, "add");
 
     // A second run finds nothing more to move and fails on nothing.
     Archiver again(Archiver::defaultCutoff(today));
