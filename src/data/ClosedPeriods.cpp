@@ -64,19 +64,6 @@ bool touches(const FieldValues& sets, const QStringList& fields) {
     return false;
 }
 
-FieldValues readRow(Connection& conn, const TableDef& t, const QVariant& key,
-                    const QStringList& names) {
-    QSqlQuery q = conn.exec(
-        QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(", "), t.name, t.keyColumn()),
-        {key});
-    FieldValues out;
-    if (!conn.next(q))
-        return out;
-    for (int i = 0; i < names.size(); ++i)
-        out.emplace_back(names[i], q.value(i));
-    return out;
-}
-
 QVariant valueOf(const FieldValues& row, const QString& name) {
     const auto* v = find(row, name);
     return v ? v->second : QVariant();
@@ -340,6 +327,19 @@ void dropKept(Connection& conn, const std::vector<QDate>& months) {
     for (const QDate& m : months)
         conn.exec(QString("DELETE FROM %1 WHERE msMonth = ?").arg(keptTable),
                   {m.toString(Qt::ISODate)});
+}
+
+FieldValues readRow(Connection& conn, const TableDef& t, const QVariant& key,
+                    const QStringList& names) {
+    QSqlQuery q = conn.exec(
+        QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(", "), t.name, t.keyColumn()),
+        {key});
+    FieldValues out;
+    if (!conn.next(q))
+        return out;
+    for (int i = 0; i < names.size(); ++i)
+        out.emplace_back(names[i], q.value(i));
+    return out;
 }
 
 } // namespace dalvoria::data::periods

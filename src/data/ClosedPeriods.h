@@ -50,6 +50,12 @@ std::set<QDate> closedMonths(Connection& conn);
 // of conn's transaction (nothing on a file, whose writers take turns).
 void lockForClosing(Connection& conn);
 
+// The stored values of names in t's row of key, in that order; empty when
+// there is no such row. RowWriter reads a row's values before a write with
+// it too.
+FieldValues readRow(Connection& conn, const TableDef& t, const QVariant& key,
+                    const QStringList& names);
+
 // Throw refusal(...) when the write would alter a closed month; else the
 // months with kept sums that it alters. Called by RowWriter before the row
 // is written, in the write's transaction; every write of a reservation or

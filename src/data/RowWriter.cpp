@@ -32,21 +32,6 @@ const QVariant* valueIn(const FieldValues& values, const QString& name) {
     return nullptr;
 }
 
-// The stored values of names in t's row of key (parent last, when given);
-// empty when there is no such row.
-FieldValues readRow(Connection& conn, const TableDef& t, const QVariant& key,
-                    const QStringList& names) {
-    QSqlQuery q = conn.exec(
-        QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(", "), t.name, t.keyColumn()),
-        {key});
-    FieldValues out;
-    if (!conn.next(q))
-        return out;
-    for (int i = 0; i < names.size(); ++i)
-        out.emplace_back(names[i], q.value(i));
-    return out;
-}
-
 } // namespace
 
 qint64 RowWriter::insert(const TableDef& t, qint64 key,
@@ -104,7 +89,7 @@ int RowWriter::update(const TableDef& t, const FieldValues& sets, const QVariant
         else if (p)
             missing << p->name;
         if (!missing.isEmpty()) {
-            const FieldValues read = readRow(conn, t, key, missing);
+            const FieldValues read = periods::readRow(conn, t, key, missing);
             for (const auto& [name, v] : read)
                 if (p && name == p->name && !knownParent)
                     parent = v;
@@ -156,7 +141,7 @@ bool RowWriter::remove(const TableDef& t, const QVariant& key) {
         for (const auto& f : t.fields)
             if (f.type != FieldType::Counter)
                 names << f.name;
-        const FieldValues before = readRow(conn, t, key, names);
+        const FieldValues before = periods::readRow(conn, t, key, names);
         removed = remove();
         if (removed)
             history::recordDelete(conn, t, key, before);
