@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <sys/stat.h>
+#include <vector>
 
 namespace dalvoria::test {
 
@@ -170,6 +171,46 @@ QString modeOf(const QString& path) {
 }
 
 ScopedUmask::ScopedUmask(unsigned mask) : old_(::umask(mode_t(mask))) {}
+
+void givenLedgerLines() {
+    using data::Database;
+    struct R {
+        qint64 id, agency;
+        const char* tour;
+        qint64 acharge;
+        int deleted;
+    };
+    for (const R& r : std::vector<R>{{1, 1, "2027-01-05", 0, 0},
+                                     {2, 1, "2027-01-31", 250000, 0},
+                                     {3, 1, "2027-02-14", 0, 0},
+                                     {4, 1, "2027-03-01", 0, 1},
+                                     {5, 2, "2027-01-20", 125050, 0},
+                                     {6, 2, "2027-03-31", 0, 0},
+                                     {7, 3, "2027-02-01", 0, 0}})
+        Database::exec("INSERT INTO Res (rID, rDate, rTourDate, rAgency, rNumber, rName, "
+                       "rAcharge, rDeleted) VALUES (?, '2026-12-01', ?, ?, ?, ?, ?, ?)",
+                       {r.id, r.tour, r.agency, QString("V%1").arg(r.id),
+                        QString("Guest %1").arg(r.id), r.acharge, r.deleted});
+    struct L {
+        qint64 id, res, total, comm, collect;
+        int paid;
+        const char* datePaid;
+    };
+    for (const L& l : std::vector<L>{{1, 1, 333300, 49995, 0, 0, nullptr},
+                                     {2, 1, 1350000, 150000, 200000, 1, "2027-02-03"},
+                                     {3, 2, 333350, 33335, 0, 0, nullptr},
+                                     {4, 3, 500000, 0, 123450, 0, nullptr},
+                                     {5, 4, 900000, 90000, 0, 0, nullptr},
+                                     {6, 5, 10000, 1500, 0, 1, nullptr},
+                                     {7, 5, 777750, 77775, 0, 0, nullptr},
+                                     {8, 6, 1000000, 100000, 0, 0, nullptr},
+                                     {9, 7, 250000, 25000, 50000, 0, nullptr}})
+        Database::exec(
+            "INSERT INTO Res2 (r2ID, r2Link, r2Total, r2Comm, r2AmtCollect, "
+            "r2CommPaid, r2DatePaid) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {l.id, l.res, l.total, l.comm, l.collect, l.paid,
+             l.datePaid ? QVariant(l.datePaid) : QVariant(QMetaType(QMetaType::QString))});
+}
 
 ScopedUmask::~ScopedUmask() {
     ::umask(mode_t(old_));

@@ -48,6 +48,12 @@ qint64 givenReservation(QDate tourDate, const QVariantMap& fields = {}, qint64 a
 // A detail line of reservation, of 2 people unless given.
 qint64 givenLine(qint64 reservation, const QVariantMap& fields = {});
 
+// The accounts' ledger fixture: seven reservations of agencies 1-3 (made by
+// the caller) over January to March 2027 (an additional charge, a cancelled
+// one) and nine lines (percentages, flat, none, half cents, collect
+// amounts, two paid), stored as written, keys 1-7 and 1-9.
+void givenLedgerLines();
+
 // The value of field in the record of table whose keyField is key; invalid
 // when there is no such record or the field is null.
 QVariant stored(const QString& table, const QString& keyField, const QVariant& key,
