@@ -113,15 +113,19 @@ private:
         seen_ << key;
     }
 
-    static bool yesNo(const QString& v, bool& out) {
-        if (v.compare("yes", Qt::CaseInsensitive) == 0)
+    // A keyword's two words: out is false for the first, true for the
+    // second; false when v is neither.
+    static bool eitherOr(const QString& v, const char* no, const char* yes, bool& out) {
+        if (v.compare(yes, Qt::CaseInsensitive) == 0)
             out = true;
-        else if (v.compare("no", Qt::CaseInsensitive) == 0)
+        else if (v.compare(no, Qt::CaseInsensitive) == 0)
             out = false;
         else
             return false;
         return true;
     }
+
+    static bool yesNo(const QString& v, bool& out) { return eitherOr(v, "no", "yes", out); }
 
     static bool isName(const QString& s) {
         static const QRegularExpression re("^[A-Za-z][A-Za-z0-9_]*$");
@@ -464,11 +468,7 @@ private:
             def_.title = templ(value, Place::Page);
         } else if (key == "orientation") {
             once(key);
-            if (value.compare("portrait", Qt::CaseInsensitive) == 0)
-                def_.landscape = false;
-            else if (value.compare("landscape", Qt::CaseInsensitive) == 0)
-                def_.landscape = true;
-            else
+            if (!eitherOr(value, "portrait", "landscape", def_.landscape))
                 fail("the orientation is 'portrait' or 'landscape'");
         } else if (key == "company") {
             once(key);
@@ -480,19 +480,11 @@ private:
                 fail("'indent:' is 'yes' or 'no'");
         } else if (key == "captions") {
             once(key);
-            if (value.compare("page", Qt::CaseInsensitive) == 0)
-                def_.captionsAboveLines = false;
-            else if (value.compare("lines", Qt::CaseInsensitive) == 0)
-                def_.captionsAboveLines = true;
-            else
+            if (!eitherOr(value, "page", "lines", def_.captionsAboveLines))
                 fail("'captions:' is 'page' or 'lines'");
         } else if (key == "width") {
             once(key);
-            if (value.compare("content", Qt::CaseInsensitive) == 0)
-                def_.pageWide = false;
-            else if (value.compare("page", Qt::CaseInsensitive) == 0)
-                def_.pageWide = true;
-            else
+            if (!eitherOr(value, "content", "page", def_.pageWide))
                 fail("'width:' is 'content' or 'page'");
         } else if (key == "detail") {
             once(key);
