@@ -130,22 +130,26 @@ QString EngineDataDir::serverUrl() const {
     return database_.isEmpty() ? QString() : TestServer::instance().url(database_);
 }
 
+QSqlDatabase openAsOtherUser(const QString& name, const QString& path) {
+    const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
+    QSqlDatabase db;
+    if (server) {
+        db = QSqlDatabase::addDatabase("QPSQL", name);
+        data::openServerConnection(db, *server);
+    } else {
+        db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        db.open();
+        // Another clerk's program folds names as this one does.
+        data::registerCaseFolding(db);
+    }
+    return db;
+}
+
 bool execAsOtherUser(const QString& sql, const QVariantList& params) {
     bool ok = false;
     {
-        const QString path = data::Database::path();
-        const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
-        QSqlDatabase db;
-        if (server) {
-            db = QSqlDatabase::addDatabase("QPSQL", "other-user");
-            data::openServerConnection(db, *server);
-        } else {
-            db = QSqlDatabase::addDatabase("QSQLITE", "other-user");
-            db.setDatabaseName(path);
-            db.open();
-            // Another clerk's program folds names as this one does.
-            data::registerCaseFolding(db);
-        }
+        QSqlDatabase db = openAsOtherUser("other-user", data::Database::path());
         QSqlQuery q(db);
         ok = data::Database::prepare(q, sql);
         data::Database::bind(q, params);

@@ -5,6 +5,7 @@
 // one of this process's own, started on first use and removed at exit.
 // Each test gets a database of its own, dropped when the test ends.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -60,6 +61,11 @@ private:
     Engine engine_;
     QString database_;
 };
+
+// A connection of its own (named name) to the database at path, as another
+// clerk's program has it: the file (its names folded as the program folds
+// them) or the server; the caller closes it and removes the name.
+QSqlDatabase openAsOtherUser(const QString& name, const QString& path);
 
 // Runs sql as another user of the open database would: on a connection of
 // its own, to the same file or server. Returns false when it failed.

@@ -53,14 +53,7 @@ public:
             {
                 const QString path = Database::path();
                 const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
-                QSqlDatabase db = server ? QSqlDatabase::addDatabase("QPSQL", "other-pc")
-                                         : QSqlDatabase::addDatabase("QSQLITE", "other-pc");
-                if (server) {
-                    data::openServerConnection(db, *server);
-                } else {
-                    db.setDatabaseName(path);
-                    db.open();
-                }
+                QSqlDatabase db = test::openAsOtherUser("other-pc", path);
                 QSqlQuery q(db);
                 const QString lock = QString(closing ? "SELECT pg_advisory_xact_lock(%1)"
                                                      : "SELECT pg_advisory_xact_lock_shared(%1)")

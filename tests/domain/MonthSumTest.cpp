@@ -258,14 +258,7 @@ TEST_P(MonthSumTest, sumsMadeWhileAChangeIsOnItsWayKeepTheChange) {
     std::thread other([&] {
         {
             const auto server = data::serverOfDataDirectory(QFileInfo(path).absolutePath());
-            QSqlDatabase db = server ? QSqlDatabase::addDatabase("QPSQL", "other-pc")
-                                     : QSqlDatabase::addDatabase("QSQLITE", "other-pc");
-            if (server) {
-                data::openServerConnection(db, *server);
-            } else {
-                db.setDatabaseName(path);
-                db.open();
-            }
+            QSqlDatabase db = test::openAsOtherUser("other-pc", path);
             QSqlQuery q(db);
             q.exec(server ? "BEGIN" : "BEGIN IMMEDIATE");
             if (server)
